@@ -1,0 +1,101 @@
+#include "app/Game.h"
+
+#include "platform/Systems.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/InputScript.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Time.h"
+
+#include <chrono>
+#include <thread>
+
+namespace zk {
+
+int RunGame(const AppOptions& options) {
+    Log::SetQuiet(options.quiet);
+    Application::SetHeadless(options.headless);
+    std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
+    if (dataDir.empty()) {
+        Log::Error("No data directory: set HOME or XDG_DATA_HOME, or pass --data-dir DIR.");
+        return 1;
+    }
+    Application::SetPersistentDataPath(dataDir);
+    Application::SetAssetsPath(ZAPKIN_SOURCE_ASSETS);
+    Application::SetGeneratedAssetsPath(ZAPKIN_BUILD_ASSETS);
+    Log::OpenFile(JoinPath(dataDir, "zapkin.log"));
+    Prefs::Open(JoinPath(dataDir, "prefs.json"));
+    if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
+
+    RegisterGameScenes();
+    const std::string startScene = options.scene.empty() ? BootSceneName() : options.scene;
+    if (!SceneManager::HasScene(startScene)) {
+        Log::Error("Unknown scene '{}'.", startScene);
+        return 2;
+    }
+
+    EngineConfig config;
+    config.headless = options.headless;
+    config.fixedFrameDtSec = options.dtSec;
+    config.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    RunReport::Clear();
+
+    int exitCode = 0;
+    uint64_t frames = 0;
+    double wallSeconds = 0;
+    std::string lastScene;
+    {
+        Engine engine(config);
+        if (!options.scriptPath.empty()) {
+            auto script = std::make_unique<InputScript>();
+            if (auto error = script->Load(options.scriptPath)) {
+                Log::Error("{}: {}", options.scriptPath, *error);
+                return 2;
+            }
+            engine.AddSystem(std::move(script));
+        }
+        PlatformOptions platform;
+        platform.headless = options.headless;
+        platform.screenshotPath = options.screenshotPath;
+        platform.audioWavPath = options.audioWavPath;
+        if (!InstallPlatformSystems(engine, platform)) return 1;
+
+        engine.scenes().LoadScene(startScene);
+        const auto wallStart = std::chrono::steady_clock::now();
+        auto last = wallStart;
+        while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
+            float dt = options.dtSec;
+            if (!options.headless) {
+                const auto now = std::chrono::steady_clock::now();
+                dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
+                last = now;
+            }
+            engine.Step(dt);
+            ++frames;
+            if (!options.headless && Application::targetFrameRate() > 0) {
+                const auto frameBudget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
+                const auto spent = std::chrono::steady_clock::now() - last;
+                if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
+            }
+        }
+        wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        lastScene = engine.scenes().activeSceneName();
+        RunReport::Set("frames", frames);
+        RunReport::Set("simSeconds", Time::unscaledTime());
+        RunReport::Set("gameSeconds", Time::time());
+        RunReport::Set("wallSeconds", wallSeconds);
+        RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
+        RunReport::Set("scene", lastScene);
+        engine.Shutdown();
+    }
+    Prefs::Close();
+    if (!options.reportPath.empty() && !RunReport::Write(options.reportPath)) exitCode = 1;
+    Log::CloseFile();
+    return exitCode;
+}
+
+}  // namespace zk

@@ -1,0 +1,23 @@
+# Warnings for our own targets only; third-party headers are included as system headers.
+function(zapkin_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wnon-virtual-dtor)
+endfunction()
+
+# A library of one folder: every .cpp below it, headers included from the repository root.
+function(zapkin_library name)
+  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  add_library(${name} STATIC ${sources})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  zapkin_warnings(${name})
+endfunction()
+
+# A test executable registered with CTest; discovery runs each test on its own.
+function(zapkin_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} zapkin_testing GTest::gtest GTest::gmock)
+  zapkin_warnings(${name})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "ZAPKIN_SOURCE_DIR=${PROJECT_SOURCE_DIR};ZAPKIN_BUILD_DIR=${PROJECT_BINARY_DIR}")
+endfunction()

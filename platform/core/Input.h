@@ -1,0 +1,57 @@
+#pragma once
+#include "platform/core/Math.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    /// Screen pixels, origin at the bottom-left.
+    Vec2 position{0, 0};
+    Vec2 deltaPosition{0, 0};
+    TouchPhase phase = TouchPhase::Began;
+};
+
+enum class Key { Back, Space, Return, Unknown };
+
+/// Touches and keys of the current frame. Window events, scripted events and tests all feed it
+/// through the same calls; the mouse is finger 0.
+struct InputState {
+    std::vector<Touch> touches;
+    std::vector<Key> keysDown;
+    std::vector<int> claimed;
+    std::vector<int> pendingUps;
+};
+
+class Input {
+public:
+    static int touchCount() { return static_cast<int>(state.touches.size()); }
+    static const Touch& GetTouch(int index) { return state.touches[static_cast<size_t>(index)]; }
+    static const std::vector<Touch>& touches() { return state.touches; }
+    /// The touch with this finger id, or null.
+    static const Touch* FindTouch(int fingerId);
+    /// True on the frame the key went down.
+    static bool GetKeyDown(Key key);
+
+    /// Drops the ended touches of the last frame and turns the rest stationary; called each frame.
+    static void BeginFrame();
+    static void FingerDown(int fingerId, Vec2 screenPos);
+    static void FingerMove(int fingerId, Vec2 screenPos);
+    static void FingerUp(int fingerId, Vec2 screenPos);
+    static void PressKey(Key key);
+    static void Reset();
+
+    /// Touches consumed by the user interface this frame never reach game code that asks NotOverUI.
+    static void ClaimFinger(int fingerId);
+    static bool IsFingerClaimed(int fingerId);
+
+private:
+    static Touch* Find(int fingerId);
+    static inline InputState state;
+};
+
+}  // namespace zk

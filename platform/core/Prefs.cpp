@@ -1,0 +1,90 @@
+#include "platform/core/Prefs.h"
+
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zk {
+namespace {
+
+struct Store {
+    std::string path;
+    nlohmann::json values = nlohmann::json::object();
+    bool dirty = false;
+};
+Store store;
+
+}  // namespace
+
+void Prefs::Open(const std::string& path) {
+    store = Store{};
+    store.path = path;
+    auto text = ReadFile(path, 4u << 20);
+    if (!text) return;
+    auto parsed = nlohmann::json::parse(*text, nullptr, false);
+    if (parsed.is_discarded() || !parsed.is_object()) {
+        Log::Error("The preferences file {} is damaged; starting with empty preferences.", path);
+        return;
+    }
+    for (auto& [key, value] : parsed.items())
+        if (value.is_number() || value.is_string()) store.values[key] = value;
+}
+
+void Prefs::Close() {
+    SaveIfDirty();
+    store = Store{};
+}
+
+int Prefs::GetInt(const std::string& key, int defaultValue) {
+    auto it = store.values.find(key);
+    return it != store.values.end() && it->is_number_integer() ? it->get<int>() : defaultValue;
+}
+
+float Prefs::GetFloat(const std::string& key, float defaultValue) {
+    auto it = store.values.find(key);
+    return it != store.values.end() && it->is_number_float() ? it->get<float>() : defaultValue;
+}
+
+std::string Prefs::GetString(const std::string& key, const std::string& defaultValue) {
+    auto it = store.values.find(key);
+    return it != store.values.end() && it->is_string() ? it->get<std::string>() : defaultValue;
+}
+
+void Prefs::SetInt(const std::string& key, int value) {
+    store.values[key] = value;
+    store.dirty = true;
+}
+
+void Prefs::SetFloat(const std::string& key, float value) {
+    store.values[key] = static_cast<double>(value);
+    store.dirty = true;
+}
+
+void Prefs::SetString(const std::string& key, const std::string& value) {
+    store.values[key] = value;
+    store.dirty = true;
+}
+
+bool Prefs::HasKey(const std::string& key) { return store.values.contains(key); }
+
+void Prefs::DeleteKey(const std::string& key) {
+    store.dirty |= store.values.erase(key) > 0;
+}
+
+void Prefs::DeleteAll() {
+    store.values = nlohmann::json::object();
+    store.dirty = true;
+}
+
+void Prefs::Save() {
+    store.dirty = false;
+    if (store.path.empty()) return;
+    WriteFileAtomic(store.path, store.values.dump(2));
+}
+
+void Prefs::SaveIfDirty() {
+    if (store.dirty) Save();
+}
+
+}  // namespace zk
