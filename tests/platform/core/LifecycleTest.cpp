@@ -1,0 +1,179 @@
+#include "tests/support/EngineTest.h"
+#include "tests/support/Probe.h"
+
+#include <gmock/gmock.h>
+
+namespace zk::testing {
+namespace {
+
+using ::testing::ElementsAre;
+
+class Lifecycle : public EngineTest {
+protected:
+    std::vector<std::string> journal;
+};
+
+TEST_F(Lifecycle, HooksRunInOrderFromCreationToDestruction) {
+    GameObject* obj = Create("A");
+    Probe* probe = obj->AddComponent<Probe>(&journal, "a");
+    probe->logUpdates = true;
+    Step();
+    GameObject::Destroy(obj);
+    EXPECT_EQ(obj->scene()->roots().size(), 1u) << "destruction waits for the end of the frame";
+    Step();
+    // An object marked for destruction is no longer updated on its last frame.
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
+                                     "a:OnDestroy"));
+    EXPECT_TRUE(scene().roots().empty());
+}
+
+TEST_F(Lifecycle, InactiveObjectWakesOnFirstActivation) {
+    GameObject* obj = Create("A");
+    obj->SetActive(false);
+    obj->AddComponent<Probe>(&journal, "a");
+    Step();
+    EXPECT_TRUE(journal.empty());
+    obj->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start"));
+}
+
+TEST_F(Lifecycle, DeactivatingParentDisablesChildrenAndReactivatingEnablesThem) {
+    GameObject* parent = Create("P");
+    GameObject* child = parent->AddChild("C");
+    child->AddComponent<Probe>(&journal, "c");
+    Step();
+    journal.clear();
+    parent->SetActive(false);
+    EXPECT_FALSE(child->activeInHierarchy());
+    EXPECT_TRUE(child->activeSelf());
+    parent->SetActive(true);
+    Step();
+    EXPECT_THAT(journal, ElementsAre("c:OnDisable", "c:OnEnable")) << "Start runs only once";
+}
+
+TEST_F(Lifecycle, DisabledComponentGetsNoUpdate) {
+    Probe* probe = Create("A")->AddComponent<Probe>(&journal, "a");
+    Step();
+    probe->SetEnabled(false);
+    Step(3);
+    EXPECT_EQ(probe->updates, 1);
+    probe->SetEnabled(true);
+    Step();
+    EXPECT_EQ(probe->updates, 2);
+}
+
+TEST_F(Lifecycle, TemplateComponentsAllExistBeforeAnyAwake) {
+    struct NeedsSibling : Component {
+        bool sawSibling = false;
+        void Awake() override { sawSibling = gameObject().GetChild(0) && gameObject().GetChild(0)->GetComponent<Probe>(); }
+    };
+    NeedsSibling* first = nullptr;
+    Prefab prefab = [&](GameObject& root) {
+        first = root.AddComponent<NeedsSibling>();
+        root.AddChild("child")->AddComponent<Probe>(&journal, "child");
+    };
+    GameObject* parent = Create("Parent");
+    parent->transform().SetPosition({10, 0, 0});
+    GameObject* made = Instantiate(prefab, "Made", parent);
+    EXPECT_TRUE(first->sawSibling);
+    EXPECT_EQ(made->parent(), parent);
+    EXPECT_FLOAT_EQ(made->transform().position().x, 10.0f);
+}
+
+TEST_F(Lifecycle, InstantiateCanKeepWorldPlacement) {
+    GameObject* parent = Create("Parent");
+    parent->transform().SetPosition({10, 0, 0});
+    GameObject* made = Instantiate([](GameObject& root) { root.transform().SetLocalPosition({1, 2, 3}); }, "Made", parent, true);
+    EXPECT_FLOAT_EQ(made->transform().position().x, 1.0f);
+    EXPECT_FLOAT_EQ(made->transform().localPosition().x, -9.0f);
+}
+
+TEST_F(Lifecycle, DestroyingAParentDestroysItsChildren) {
+    GameObject* parent = Create("P");
+    parent->AddComponent<Probe>(&journal, "p");
+    parent->AddChild("C")->AddComponent<Probe>(&journal, "c");
+    Ref<GameObject> childRef = parent->GetChild(0);
+    Step();
+    journal.clear();
+    GameObject::Destroy(parent);
+    Step();
+    EXPECT_FALSE(childRef);
+    EXPECT_THAT(journal, ElementsAre("p:OnDisable", "c:OnDisable", "c:OnDestroy", "p:OnDestroy"));
+}
+
+TEST_F(Lifecycle, DestroyingOneComponentKeepsTheObject) {
+    GameObject* obj = Create("A");
+    Probe* probe = obj->AddComponent<Probe>(&journal, "a");
+    Ref<Probe> ref = probe;
+    Step();
+    GameObject::Destroy(probe);
+    Step();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(obj->components().size(), 0u);
+    EXPECT_EQ(engine().componentCount(), 0u);
+}
+
+TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
+    struct Spawner : Component {
+        std::vector<std::string>* journal = nullptr;
+        void Update() override {
+            if (!spawned) gameObject().AddComponent<Probe>(journal, "late");
+            spawned = true;
+        }
+        bool spawned = false;
+    };
+    Spawner* spawner = Create("A")->AddComponent<Spawner>();
+    spawner->journal = &journal;
+    Step();
+    EXPECT_THAT(journal, ElementsAre("late:Awake", "late:OnEnable"));
+    Step();
+    EXPECT_THAT(journal, ElementsAre("late:Awake", "late:OnEnable", "late:Start"));
+}
+
+TEST_F(Lifecycle, PauseResumeAndQuitReachEveryComponent) {
+    Create("A")->AddComponent<Probe>(&journal, "a");
+    Step();
+    journal.clear();
+    engine().SetPaused(true);
+    engine().SetPaused(false);
+    engine().Shutdown();
+    EXPECT_THAT(journal, ElementsAre("a:Pause", "a:Resume", "a:Quit", "a:OnDisable", "a:OnDestroy"));
+}
+
+TEST_F(Lifecycle, ReparentingKeepsWorldPoseAndMirrorsWithNegativeScale) {
+    GameObject* a = Create("A");
+    a->transform().SetPosition({1, 2, 3});
+    a->transform().SetLocalScale({-1, 1, 1});
+    GameObject* b = Create("B");
+    b->transform().SetPosition({2, 0, 0});
+    b->SetParent(a);
+    EXPECT_NEAR(b->transform().localPosition().x, -1.0f, 1e-5f) << "mirrored parent flips the local x";
+    EXPECT_NEAR(b->transform().position().x, 2.0f, 1e-5f);
+    b->transform().SetLocalPosition({1, 0, 0});
+    EXPECT_NEAR(b->transform().position().x, 0.0f, 1e-5f);
+}
+
+TEST_F(Lifecycle, EulerAnglesRoundTripInDegrees) {
+    const Vec3 cases[] = {{0, 0, 0}, {30, 0, 0}, {0, 90, 0}, {0, 0, 45}, {10, 20, 30}, {350, 10, 200}};
+    for (const Vec3& e : cases) {
+        Transform& t = Create("T")->transform();
+        t.SetLocalEulerAngles(e);
+        const Quat again = QuatFromEuler(t.localEulerAngles());
+        EXPECT_NEAR(std::fabs(glm::dot(again, t.localRotation())), 1.0f, 1e-5f) << e.x << "," << e.y << "," << e.z;
+    }
+}
+
+TEST_F(Lifecycle, FindsByPathAndRefusesCycles) {
+    GameObject* root = Create("Root");
+    GameObject* panel = root->AddChild("Panel");
+    GameObject* title = panel->AddChild("Title");
+    EXPECT_EQ(root->Find("Panel/Title"), title);
+    EXPECT_EQ(scene().Find("Root/Panel/Title"), title);
+    EXPECT_EQ(root->Find("Panel/Missing"), nullptr);
+    root->SetParent(title);
+    EXPECT_EQ(root->parent(), nullptr);
+}
+
+}  // namespace
+}  // namespace zk::testing

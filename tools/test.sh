@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what the game needs, then builds and runs every test: the dev build, the sanitizer
+# build and a bounded fuzzing run of the file readers. Runs without a display or a sound card.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then sudo bash tools/setup.sh; else bash tools/setup.sh; fi
+
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
+jobs=$(nproc)
+
+cmake --preset dev
+cmake --build --preset dev -j "$jobs"
+ctest --preset dev -j "$jobs"
+
+cmake --preset asan
+cmake --build --preset asan -j "$jobs"
+ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+if [ -f fuzz/CMakeLists.txt ]; then
+  cmake --preset fuzz
+  cmake --build --preset fuzz -j "$jobs"
+  bash fuzz/run.sh build/fuzz "${ZAPKIN_FUZZ_SECONDS:-60}"
+fi
+echo "all test stages passed"
