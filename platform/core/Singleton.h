@@ -11,7 +11,10 @@ public:
     static inline T* instance = nullptr;
 
     ~Singleton() override {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        if (owner == this) {
+            instance = nullptr;
+            owner = nullptr;
+        }
     }
 
 protected:
@@ -22,9 +25,14 @@ protected:
             return false;
         }
         instance = static_cast<T*>(this);
+        owner = this;
         if (!gameObject().parent()) gameObject().DontDestroyOnLoad();
         return true;
     }
+
+private:
+    // The base pointer, so the destructor can compare without touching the destroyed derived part.
+    static inline const Singleton* owner = nullptr;
 };
 
 /// Base of scene-bound components with an `instance`: set at creation, cleared when the scene dies.
@@ -34,11 +42,20 @@ public:
     static inline T* instance = nullptr;
 
     ~SceneInstance() override {
-        if (instance == static_cast<T*>(this)) instance = nullptr;
+        if (owner == this) {
+            instance = nullptr;
+            owner = nullptr;
+        }
     }
 
 protected:
-    void RegisterInstance() { instance = static_cast<T*>(this); }
+    void RegisterInstance() {
+        instance = static_cast<T*>(this);
+        owner = this;
+    }
+
+private:
+    static inline const SceneInstance* owner = nullptr;
 };
 
 }  // namespace zk
