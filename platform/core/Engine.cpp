@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/Tweener.h"
 
 #include <algorithm>
 
@@ -23,6 +24,8 @@ Engine::Engine(EngineConfig config) : config_(config) {
     components_.reserve(1024);
     routines_.reserve(1024);
     scenes_ = std::make_unique<SceneManager>();
+    // Tweens run first among the systems, right after the frame's routines.
+    AddSystem(std::make_unique<Tweener>());
 }
 
 Engine::~Engine() {
