@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/core/Component.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -36,13 +36,13 @@ public:
 // Warms the engine, then reports allocations per measured frame next to the time.
 void MeasureFrames(benchmark::State& state, Engine& engine) {
     for (int i = 0; i < 120; ++i) engine.Step(FRAME);
-    const uint64_t before = bench::AllocationCount();
+    const uint64_t before = AllocationCount();
     int64_t frames = 0;
     for (auto _ : state) {
         engine.Step(FRAME);
         ++frames;
     }
-    state.counters["allocsPerFrame"] = double(bench::AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["allocsPerFrame"] = double(AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
 }
 
 void BM_FrameWith1000Components(benchmark::State& state) {

@@ -1,4 +1,4 @@
-#include "bench/support/AllocationCounter.h"
+#include "platform/core/AllocationCounter.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -8,9 +8,9 @@ namespace {
 std::atomic<uint64_t> allocations{0};
 }
 
-namespace zk::bench {
+namespace zk {
 uint64_t AllocationCount() { return allocations.load(std::memory_order_relaxed); }
-}  // namespace zk::bench
+}  // namespace zk
 
 void* operator new(std::size_t size) {
     allocations.fetch_add(1, std::memory_order_relaxed);
