@@ -1,0 +1,96 @@
+#include "run/BlockRegistry.h"
+
+#include "run/BlockFields.h"
+#include "run/BlockPrefabs.h"
+#include "run/Fan.h"
+#include "run/Field.h"
+#include "run/Spinner.h"
+#include "run/Thwomp.h"
+#include "run/Wall.h"
+
+#include <deque>
+
+namespace zk {
+
+namespace {
+
+template <typename T>
+using Reader = void (*)(BlockFields&, T&);
+
+/// One kind's table entry: its component type, category, model and the fields a sheet may set.
+template <typename T>
+BlockKind MakeKind(std::string name, int category, Prefab prefab, Reader<T> read) {
+    BlockKind kind;
+    kind.name = name;
+    kind.category = category;
+    kind.prefab = std::move(prefab);
+    kind.readParameters = [name, read](const nlohmann::json& entry, ObstacleBlock& block, std::string& error) {
+        auto* typed = dynamic_cast<T*>(&block);
+        if (!typed) {
+            error = "the block is not a " + name;
+            return false;
+        }
+        BlockFields fields(entry, error);
+        if (read) read(fields, *typed);
+        return fields.Finish();
+    };
+    kind.addComponent = [category](GameObject& object) -> ObstacleBlock* {
+        T* block = object.AddComponent<T>();
+        block->category = category;
+        return block;
+    };
+    return kind;
+}
+
+void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate); }
+
+std::deque<BlockKind> BuildKinds() {
+    std::deque<BlockKind> kinds;
+    kinds.push_back(MakeKind<Wall>("Wall", 1, BuildWallBlock, [](BlockFields& f, Wall& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<Thwomp>("Thwomp", 4, BuildThwompBlock, [](BlockFields& f, Thwomp& b) {
+        f.Float("speed", b.speed);
+        f.Float("offset", b.offset);
+    }));
+    kinds.push_back(MakeKind<Field>("Field", 5, BuildFieldBlock, [](BlockFields& f, Field& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<Spinner>("Spinner", 6, BuildSpinnerBlock, [](BlockFields& f, Spinner& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<Fan>("Fan", 16, BuildFanBlock, [](BlockFields& f, Fan& b) {
+        f.Int("bladeCount", b.bladeCount);
+        f.Float("spinRate", b.spinRate);
+        f.Bool("useCurveForRate", b.useCurveForRate);
+        f.Curve("spinMovement", b.spinMovement);
+    }));
+    return kinds;
+}
+
+// A deque, so adding a kind leaves the pointers handed out by Find valid.
+std::deque<BlockKind>& Kinds() {
+    static std::deque<BlockKind> kinds = BuildKinds();
+    return kinds;
+}
+
+}  // namespace
+
+const BlockKind* BlockRegistry::Find(std::string_view kind) {
+    for (const BlockKind& k : Kinds())
+        if (k.name == kind) return &k;
+    return nullptr;
+}
+
+const BlockKind* BlockRegistry::ForCategory(int category) {
+    for (const BlockKind& k : Kinds())
+        if (k.category == category) return &k;
+    return nullptr;
+}
+
+void BlockRegistry::Register(BlockKind kind) {
+    auto& kinds = Kinds();
+    for (BlockKind& k : kinds) {
+        if (k.name == kind.name) {
+            k = std::move(kind);
+            return;
+        }
+    }
+    kinds.push_back(std::move(kind));
+}
+
+}  // namespace zk

@@ -1,0 +1,7 @@
+#include "run/ObstacleBlock.h"
+
+namespace zk {
+
+void ObstacleBlock::Setup(ObstacleBlock& _block) {}
+
+}  // namespace zk

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zk {
+
+/// Base of every block placed on an obstacle sheet. A sheet's pooled block is posed like the template
+/// block it stands for, then `Setup` copies the template's own parameters onto it.
+class ObstacleBlock : public Component {
+public:
+    /// Copies the kind's parameters from `_block`, a template block of the same kind; the base copies nothing.
+    virtual void Setup(ObstacleBlock& _block);
+
+    /// Index of the sheet category holding this kind (see BlockRegistry).
+    int category = 0;
+};
+
+}  // namespace zk
