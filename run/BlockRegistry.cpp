@@ -4,6 +4,9 @@
 #include "run/BlockPrefabs.h"
 #include "run/Fan.h"
 #include "run/Field.h"
+#include "run/Lines.h"
+#include "run/Mole.h"
+#include "run/SideLift.h"
 #include "run/Spinner.h"
 #include "run/Thwomp.h"
 #include "run/Wall.h"
@@ -47,12 +50,28 @@ void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate
 std::deque<BlockKind> BuildKinds() {
     std::deque<BlockKind> kinds;
     kinds.push_back(MakeKind<Wall>("Wall", 1, BuildWallBlock, [](BlockFields& f, Wall& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<SideLift>("SideLift", 3, BuildSideLiftBlock, [](BlockFields& f, SideLift& b) {
+        f.Float("startPosX", b.startPosX);
+        f.Float("limitPosX", b.limitPosX);
+        f.Float("startPosY", b.startPosY);
+        f.Float("limitPosY", b.limitPosY);
+        f.Float("moveDuration", b.moveDuration);
+    }));
     kinds.push_back(MakeKind<Thwomp>("Thwomp", 4, BuildThwompBlock, [](BlockFields& f, Thwomp& b) {
         f.Float("speed", b.speed);
         f.Float("offset", b.offset);
     }));
     kinds.push_back(MakeKind<Field>("Field", 5, BuildFieldBlock, [](BlockFields& f, Field& b) { ReadSpin(f, b); }));
     kinds.push_back(MakeKind<Spinner>("Spinner", 6, BuildSpinnerBlock, [](BlockFields& f, Spinner& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<Mole>("Mole", 10, BuildMoleBlock, [](BlockFields& f, Mole& b) {
+        f.Bool("startRaised", b.startRaised);
+        f.Float("changeFrequency", b.changeFrequency);
+    }));
+    kinds.push_back(MakeKind<Lines>("Lines", 11, BuildLinesBlock, [](BlockFields& f, Lines& b) {
+        f.Float("maxChildPosX", b.maxChildPosX);
+        f.Float("moveDuration", b.moveDuration);
+        f.Float("delayDuration", b.delayDuration);
+    }));
     kinds.push_back(MakeKind<Fan>("Fan", 16, BuildFanBlock, [](BlockFields& f, Fan& b) {
         f.Int("bladeCount", b.bladeCount);
         f.Float("spinRate", b.spinRate);

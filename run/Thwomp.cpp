@@ -1,7 +1,7 @@
 #include "run/Thwomp.h"
 
 #include "platform/core/Time.h"
-#include "run/BlockSounds.h"
+#include "shell/AudioManager.h"
 
 namespace zk {
 
@@ -43,7 +43,7 @@ void Thwomp::Update() {
         return;
     }
     if (!opening_ && x < closePositionX) {
-        PlayBlockSound(BlockSfx::Start_Game, 0.33f);
+        if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Start_Game, 0.33f);
         phase_ = Phase::Pause;
         timer_.Start(0.25f);
         return;

@@ -1,0 +1,278 @@
+#include "platform/core/AnimationCurve.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "run/Fan.h"
+#include "run/Lines.h"
+#include "run/Mole.h"
+#include "run/SideLift.h"
+#include "run/SpinningBlock.h"
+#include "run/Thwomp.h"
+#include "tests/run/BlockTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <vector>
+
+namespace zk {
+namespace {
+
+using testing::PlaceBlock;
+
+class HazardTest : public testing::EngineTest {};
+
+float AngleBetween(const Quat& a, const Quat& b) {
+    return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
+}
+
+struct SpinCase {
+    const char* kind;
+    Vec3 axis;
+    bool tagsItself;
+};
+
+TEST_F(HazardTest, SpinningBlocksTurnByTheirRateEveryFrameWhateverTheFrameTime) {
+    for (const SpinCase& c : {SpinCase{"Wall", {1, 0, 0}, true}, SpinCase{"Field", {0, 1, 0}, true},
+                              SpinCase{"Spinner", {0, 0, 1}, false}}) {
+        SCOPED_TRACE(c.kind);
+        auto* block = PlaceBlock<SpinningBlock>(c.kind, [](SpinningBlock& t) { t.spinRate = 3.0f; });
+        ASSERT_NE(block, nullptr);
+        EXPECT_FLOAT_EQ(block->spinRate, 3.0f);
+        const Quat start = block->transform().localRotation();
+        Step(5, 1.0f / 30.0f);
+        Step(5, 1.0f / 120.0f);
+        const Quat expected = start * glm::angleAxis(glm::radians(30.0f), c.axis);
+        EXPECT_LT(AngleBetween(block->transform().localRotation(), expected), 0.05f);
+        EXPECT_EQ(block->CompareTag("Obstacle"), c.tagsItself);
+    }
+}
+
+float BladeAngle(const Fan& fan, const GameObject& blade) {
+    const Quat relative = glm::inverse(fan.transform().rotation()) * blade.transform().rotation();
+    float z = EulerFromQuat(relative).z;
+    if (z > 359.99f) z -= 360.0f;
+    return z;
+}
+
+TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
+    struct Case {
+        int bladeCount;
+        std::vector<float> angles;
+    };
+    const std::vector<Case> cases = {{1, {0}},
+                                     {3, {0, 120, 240}},
+                                     {7, {0, 51, 102, 154, 205, 257, 308}},
+                                     {4, {0, 90, 180, 270}},
+                                     {2, {0, 180}}};
+    Fan* fan = nullptr;
+    GameObject* templateObject = Instantiate([](GameObject&) {}, "Fan template");
+    templateObject->SetActive(false);
+    auto* source = dynamic_cast<Fan*>(BlockRegistry::Find("Fan")->addComponent(*templateObject));
+    source->useCurveForRate = false;
+    fan = PlaceBlock<Fan>("Fan");
+    ASSERT_NE(fan, nullptr);
+    // A turned fan and a blade set already spun: blades are spaced from the fan itself.
+    fan->transform().SetLocalEulerAngles(Vec3(0, 0, 30));
+    Step(7);
+    // One reused fan goes through every count, growing and shrinking its blade list.
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bladeCount);
+        source->bladeCount = c.bladeCount;
+        fan->Setup(*source);
+        ASSERT_EQ(fan->bladeList->size(), c.angles.size());
+        for (size_t i = 0; i < c.angles.size(); ++i)
+            EXPECT_NEAR(BladeAngle(*fan, *(*fan->bladeList)[i]), c.angles[i], 0.01f) << "blade " << i;
+        Step();
+        EXPECT_EQ(fan->bladesParent->childCount(), c.angles.size());
+    }
+}
+
+TEST_F(HazardTest, FanRateFollowsItsCurveAndAReusedFanContinuesIt) {
+    auto configure = [](Fan& t) {
+        t.useCurveForRate = true;
+        t.spinMovement = AnimationCurve::Linear(0, 0, 10, 100);
+    };
+    Fan* fan = PlaceBlock<Fan>("Fan", configure);
+    ASSERT_NE(fan, nullptr);
+    Step(60);
+    EXPECT_NEAR(fan->time, 1.0f, 1e-3f);
+    EXPECT_NEAR(fan->spinRate, 10.0f * 59.0f / 60.0f, 1e-2f);
+
+    GameObject* templateObject = Instantiate([](GameObject&) {}, "Fan template");
+    templateObject->SetActive(false);
+    auto* source = dynamic_cast<Fan*>(BlockRegistry::Find("Fan")->addComponent(*templateObject));
+    configure(*source);
+    fan->gameObject().SetActive(false);
+    fan->Setup(*source);
+    fan->gameObject().SetActive(true);
+    Step(60);
+    EXPECT_NEAR(fan->time, 2.0f, 1e-3f);
+    EXPECT_NEAR(fan->spinRate, 10.0f * (2.0f - 1.0f / 60.0f), 1e-2f);
+}
+
+TEST_F(HazardTest, FanWithAFixedRateTurnsItsBladeSetAboutZ) {
+    Fan* fan = PlaceBlock<Fan>("Fan", [](Fan& t) {
+        t.useCurveForRate = false;
+        t.spinRate = 4.0f;
+    });
+    ASSERT_NE(fan, nullptr);
+    Step(10, 0.05f);
+    EXPECT_FLOAT_EQ(fan->spinRate, 4.0f);
+    EXPECT_LT(AngleBetween(fan->bladesParent->localRotation(), glm::angleAxis(glm::radians(40.0f), Vec3(0, 0, 1))), 0.05f);
+}
+
+TEST_F(HazardTest, ThwompWaitsItsOffsetThenOpensPausesAndSlamsShut) {
+    Thwomp* thwomp = PlaceBlock<Thwomp>("Thwomp", [](Thwomp& t) {
+        t.offset = 1.0f;
+        t.speed = 2.4f;
+    });
+    ASSERT_NE(thwomp, nullptr);
+    auto rightX = [&] { return thwomp->rightThwomp->transform().localPosition().x; };
+    EXPECT_FLOAT_EQ(rightX(), thwomp->closePositionX);
+    EXPECT_TRUE(thwomp->CompareTag("Obstacle"));
+
+    Step(59);
+    EXPECT_FLOAT_EQ(rightX(), thwomp->closePositionX) << "moved before its offset";
+    Step(2);
+    EXPECT_GT(rightX(), thwomp->closePositionX);
+
+    std::vector<float> xs;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        xs.push_back(rightX());
+        EXPECT_FLOAT_EQ(thwomp->leftThwomp->transform().localPosition().x, -xs.back());
+    }
+    const float top = *std::max_element(xs.begin(), xs.end());
+    EXPECT_GT(top, thwomp->openPositionX);
+    EXPECT_LE(top, thwomp->openPositionX + 2.4f / 60.0f + 1e-4f);
+    const auto held = std::count(xs.begin(), xs.end(), top);
+    EXPECT_GE(held, 15) << "pause at the open end";
+    EXPECT_LE(held, 17);
+    EXPECT_LT(*std::min_element(xs.begin(), xs.end()), thwomp->closePositionX) << "never slammed shut";
+}
+
+TEST_F(HazardTest, LinesRippleBarByBarAndTheNextPassStartsAsTheLastLands) {
+    Lines* lines = PlaceBlock<Lines>("Lines", [](Lines& t) {
+        t.maxChildPosX = 2.0f;
+        t.moveDuration = 1.0f;
+        t.delayDuration = 0.25f;
+    });
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->childLines.size(), 3u);
+    auto x = [&](int i) { return lines->childLines[static_cast<size_t>(i)]->localPosition().x; };
+    Step(6);
+    EXPECT_GT(x(0), -2.0f);
+    EXPECT_FLOAT_EQ(x(1), -2.0f);
+    Step(12);
+    EXPECT_GT(x(1), -2.0f);
+    EXPECT_FLOAT_EQ(x(2), -2.0f);
+    // The last bar starts at 0.5 s and lands at 1.5 s, when the first heads back.
+    StepSeconds(1.45f - 18.0f / 60.0f);
+    EXPECT_FLOAT_EQ(x(0), 2.0f);
+    EXPECT_FLOAT_EQ(x(1), 2.0f);
+    StepSeconds(0.15f);
+    EXPECT_LT(x(0), 2.0f);
+    EXPECT_FLOAT_EQ(x(2), 2.0f);
+}
+
+TEST_F(HazardTest, MoleStartsInItsStateAndWithNoWaitFlipsAsEachMoveEnds) {
+    for (bool raised : {false, true}) {
+        Mole* mole = PlaceBlock<Mole>("Mole", [&](Mole& t) {
+            t.startRaised = raised;
+            t.changeFrequency = 0;
+        });
+        ASSERT_NE(mole, nullptr);
+        EXPECT_EQ(mole->isRaised, raised);
+        EXPECT_FLOAT_EQ(mole->mole->transform().localPosition().z, raised ? Mole::MOLE_DOWN_POS : Mole::MOLE_UP_POS);
+        std::vector<double> flips;
+        bool last = mole->isRaised;
+        for (int i = 0; i < 72; ++i) {
+            Step();
+            if (mole->isRaised != last) {
+                flips.push_back(Time::time());
+                last = mole->isRaised;
+                EXPECT_FLOAT_EQ(mole->mole->transform().localPosition().z, last ? Mole::MOLE_DOWN_POS : Mole::MOLE_UP_POS);
+            }
+        }
+        ASSERT_GE(flips.size(), 6u);
+        for (size_t i = 1; i < flips.size(); ++i) {
+            EXPECT_GE(flips[i] - flips[i - 1], 0.15 - 1e-6);
+            EXPECT_LE(flips[i] - flips[i - 1], 0.15 + 2.0 / 60.0 + 1e-6);
+        }
+        GameObject::Destroy(&mole->gameObject());
+        Step();
+    }
+}
+
+TEST_F(HazardTest, MoleWaitsItsChangeFrequencyInEachState) {
+    Mole* mole = PlaceBlock<Mole>("Mole", [](Mole& t) { t.changeFrequency = 0.5f; });
+    ASSERT_NE(mole, nullptr);
+    Step(29);
+    EXPECT_FALSE(mole->isAnimating);
+    Step(2);
+    EXPECT_TRUE(mole->isAnimating);
+    Step(10);
+    EXPECT_TRUE(mole->isRaised);
+    EXPECT_FALSE(mole->isAnimating);
+}
+
+class SideLiftTest : public HazardTest {
+protected:
+    void SetUp() override {
+        HazardTest::SetUp();
+        engine().AddSystem(std::make_unique<PhysicsSystem>());
+        hero = Create("Hero");
+        hero->SetTag("Player");
+        auto* body = hero->AddComponent<Rigidbody>();
+        body->SetIsKinematic(true);
+        body->SetUseGravity(false);
+        hero->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        hero->transform().SetPosition(Vec3(0, -20, 0));
+    }
+    GameObject* hero = nullptr;
+};
+
+TEST_F(SideLiftTest, HeroNearbyStartsTheSlideAndASecondEntryRestartsItFromWhereItIs) {
+    SideLift* lift = PlaceBlock<SideLift>(
+        "SideLift",
+        [](SideLift& t) {
+            t.startPosX = 0;
+            t.startPosY = 5.0f;
+            t.limitPosX = -2.0f;
+            t.limitPosY = 5.0f;
+            t.moveDuration = 1.0f;
+        },
+        Vec3(0, 5, 0));
+    ASSERT_NE(lift, nullptr);
+    EXPECT_TRUE(lift->CompareTag("Obstacle"));
+    Step(3);
+    EXPECT_FLOAT_EQ(lift->transform().localPosition().x, 0.0f);
+
+    hero->transform().SetPosition(Vec3(0, 3.5f, 0));
+    Step(31);
+    const float halfway = lift->transform().localPosition().x;
+    EXPECT_NEAR(halfway, 1.0f, 0.1f);
+
+    hero->transform().SetPosition(Vec3(0, -20, 0));
+    Step(2);
+    hero->transform().SetPosition(Vec3(0, 3.5f, 0));
+    Step(2);
+    const float restart = lift->transform().localPosition().x;
+    Step(30);
+    // A fresh one-second move from about 1.1 towards 2 is about half done.
+    EXPECT_NEAR(lift->transform().localPosition().x, restart + (2.0f - restart) * 0.5f, 0.1f);
+    EXPECT_LT(lift->transform().localPosition().x, 1.9f);
+
+    lift->gameObject().SetActive(false);
+    lift->Setup(*lift);
+    EXPECT_FLOAT_EQ(lift->transform().localPosition().x, 0.0f);
+    EXPECT_FLOAT_EQ(lift->transform().localPosition().y, 5.0f);
+    EXPECT_FALSE(Tween::IsTweening(lift->gameObject()));
+}
+
+}  // namespace
+}  // namespace zk
