@@ -1,0 +1,91 @@
+#include "run/ObstacleSheet.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "run/BlockRegistry.h"
+#include "run/ObstacleBlock.h"
+#include "run/ObstacleManager.h"
+
+#include <algorithm>
+
+namespace zk {
+
+void ObstacleSheet::Awake() {
+    if (!live) return;
+    const size_t categories = blockPrefabs.size();
+    maxObstacleCount.assign(categories, 0);
+    if (ObstacleManager::instance) {
+        for (const ObstacleSheet* sheet : ObstacleManager::instance->allSheets) {
+            const auto& lists = *sheet->templateList;
+            for (size_t i = 0; i < lists.size() && i < categories; ++i)
+                maxObstacleCount[i] = std::max(maxObstacleCount[i], static_cast<int>(lists[i].obstacleBlocks.size()));
+        }
+    }
+    obstacleList.clear();
+    obstacleList.resize(categories);
+    for (size_t j = 0; j < categories; ++j) {
+        GameObject* group = gameObject().AddChild(std::string(BLOCK_CATEGORY_NAMES[j]));
+        if (maxObstacleCount[j] > 0 && !blockPrefabs[j]) {
+            Log::Error("Sheet '{}' has no block model for category {}.", gameObject().name(), BLOCK_CATEGORY_NAMES[j]);
+            continue;
+        }
+        // Built under an inactive group, so no block wakes before a template asks for it.
+        group->SetActive(false);
+        for (int k = 0; k < maxObstacleCount[j]; ++k) {
+            GameObject* block = Instantiate(blockPrefabs[j], fmt::format("{} ({})", BLOCK_CATEGORY_NAMES[j], k), group);
+            block->SetActive(false);
+            if (auto* component = block->GetComponentInChildren<ObstacleBlock>(true))
+                obstacleList[j].obstacleBlocks.push_back(component);
+            else
+                Log::Error("The block model of {} has no block component.", BLOCK_CATEGORY_NAMES[j]);
+        }
+        group->SetActive(true);
+    }
+}
+
+void ObstacleSheet::CopyTemplate(const ObstacleSheet& _template) {
+    templateList = _template.templateList;
+    height = _template.height;
+    gameObject().SetName(_template.sheetName);
+}
+
+void ObstacleSheet::Setup() {
+    const auto& lists = *templateList;
+    for (size_t i = 0; i < lists.size() && i < obstacleList.size(); ++i) {
+        const auto& placed = lists[i].obstacleBlocks;
+        auto& pool = obstacleList[i].obstacleBlocks;
+        for (size_t a = 0; a < placed.size() && a < pool.size(); ++a) {
+            CopyBlock(*pool[a], *placed[a]);
+            pool[a]->gameObject().SetActive(true);
+        }
+    }
+    Scene* scene = gameObject().scene();
+    if (scene && scene->name() == "Main") {
+        if (Random::Range(0, 10) >= 5) reversed = true;
+        transform().SetLocalScale(reversed ? Vec3(-1, 1, 1) : Vec3(1, 1, 1));
+    }
+}
+
+void ObstacleSheet::CopyBlock(ObstacleBlock& _original, ObstacleBlock& _template) {
+    Transform& to = _original.transform();
+    const Transform& from = _template.transform();
+    to.SetLocalPosition(from.localPosition());
+    to.SetLocalRotation(from.localRotation());
+    to.SetLocalScale(from.localScale());
+    _original.Setup(_template);
+}
+
+void ObstacleSheet::Reset() {
+    const auto& lists = *templateList;
+    for (size_t i = 0; i < lists.size() && i < obstacleList.size(); ++i) {
+        auto& pool = obstacleList[i].obstacleBlocks;
+        const size_t used = std::min(lists[i].obstacleBlocks.size(), pool.size());
+        for (size_t a = 0; a < used; ++a) pool[a]->gameObject().SetActive(false);
+    }
+    reversed = false;
+}
+
+ObstacleSheet* ObstacleSheet::OwnerOf(const GameObject& block) { return block.GetComponentInParent<ObstacleSheet>(); }
+
+}  // namespace zk

@@ -1,0 +1,416 @@
+#include "run/Player.h"
+
+#include "customisation/ColorManager.h"
+#include "economy/LevelManager.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "run/BatteryLevel.h"
+#include "run/CameraMovement.h"
+#include "run/GameOverScreen.h"
+#include "run/ObstacleManager.h"
+#include "run/ObstacleSheet.h"
+#include "run/PersistentUI.h"
+#include "run/RhythmManager.h"
+#include "run/RunStats.h"
+#include "services/AnalyticsManager.h"
+#include "services/Sharing.h"
+#include "services/SocialManager.h"
+#include "shell/AudioManager.h"
+
+#include <cmath>
+#include <ctime>
+#include <vector>
+
+namespace zk {
+
+namespace {
+
+const char* StateName(BatteryState state) {
+    switch (state) {
+        case BatteryState::Green: return "Green";
+        case BatteryState::Yellow: return "Yellow";
+        case BatteryState::Red: return "Red";
+        default: return "Universal";
+    }
+}
+
+void PlaySfx(SFXType type, float volume) {
+    if (AudioManager::instance) AudioManager::instance->PlayAudioClip(type, volume);
+}
+
+int HudScore() { return PersistentUI::instance ? PersistentUI::instance->score : 0; }
+
+void SetHudScore(int score) {
+    if (PersistentUI::instance) PersistentUI::instance->ChangeScore(score);
+}
+
+void SetFog(bool on) {
+    ColorManager* colors = ColorManager::instance;
+    if (!colors) return;
+    if (on) colors->SetFog(colors->gameFog);
+    colors->SetFogOn(on);
+}
+
+void ChangeSong(bool shield) {
+    if (RhythmManager::instance) RhythmManager::instance->ChangeSong(TrackRewardObject{}, shield, true);
+}
+
+int LocalHour() {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return local.tm_hour;
+}
+
+// Reused by the anti-tunnelling ray so a warm run casts without touching the heap.
+std::vector<RaycastHit> rayHits;
+
+}  // namespace
+
+void Player::Awake() {
+    RegisterInstance();
+    rigidBody = GetComponent<Rigidbody>();
+    gameObject().SetTag("Player");
+    rayHits.reserve(16);
+}
+
+void Player::OnEnable() {
+    speedIndex = 0;
+    SetFog(false);
+}
+
+float Player::LaneXOfScreenX(float screenX) const {
+    const float w = static_cast<float>(Application::screenWidth());
+    const float h = static_cast<float>(Application::screenHeight());
+    return 2.0f * xBound * (screenX / w - 0.5f) * (w / h) * 16.0f / 9.0f;
+}
+
+float Player::ScreenXOfLaneX(float laneX) const {
+    const float w = static_cast<float>(Application::screenWidth());
+    const float h = static_cast<float>(Application::screenHeight());
+    return (laneX / (2.0f * xBound * (w / h) * 16.0f / 9.0f) + 0.5f) * w;
+}
+
+void Player::StartGame() {
+    if (ObstacleManager::instance) ObstacleManager::instance->sheetsSpawned = 0;
+    gameStarted = true;
+    SetFog(true);
+    inputPosition = Vec3(static_cast<float>(Application::screenWidth()) / 2.0f, 0, 0);
+    SetHudScore(0);
+    speedIndex = 0;
+    if (speedReduction > 0) --speedReduction;
+    if (sharing) sharing->SetSharingCameraEnabled(false);
+    SetBankAxis();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->GameStart(continueCount, StateName(BatteryLevel::GetBatteryState()));
+}
+
+void Player::Update() {
+    if (!gameStarted || gameOver) return;
+    HoldUpdate();
+    const int heightScore = static_cast<int>(transform().position().y / 3.0f);
+    if (HudScore() < heightScore) SetHudScore(heightScore);
+}
+
+void Player::HoldUpdate() {
+    if (gameOver || !gameObject().activeInHierarchy() || !gameStarted) return;
+    Vec3 target = transform().position();
+    const Vec3 old = target;
+
+    bool holding = false;
+    const Touch* touch = nullptr;
+    const int count = Input::touchCount();
+    if (count == 0) {
+        currentTouchID = -1;
+    } else {
+        touch = &Input::GetTouch(0);
+        if (currentTouchID == -1 || count == 1) {
+            currentTouchID = touch->fingerId;
+        } else if (touch->fingerId != currentTouchID) {
+            for (const Touch& t : Input::touches())
+                if (t.fingerId == currentTouchID) {
+                    touch = &t;
+                    break;
+                }
+        }
+    }
+    if (touch && !isBoosting) {
+        Tween::Cancel(gameObject());
+        Tween::Value(&gameObject(), inputPosition, Vec3(touch->position.x, touch->position.y, 0), 0.025f,
+                     [this](Vec3 v) { inputPosition = v; });
+        startedMoving = true;
+        holding = true;
+    }
+    if (stopMovement || !startedMoving || !gameStarted) return;
+
+    const float targetSpeed = TargetSpeed();
+    const float dt = Time::deltaTime();
+    if (holding) {
+        if (speed < targetSpeed)
+            speed += dt * 32.0f;
+        else if (speed > targetSpeed)
+            speed = targetSpeed;
+        target.x = LaneXOfScreenX(inputPosition.x);
+    } else if (speed > targetSpeed / -2.5f) {
+        speed += dt * -16.0f;
+    }
+    const Vec3 next = target + Vec3(0, 1, 0) * (dt * 3.0f * speed);
+    transform().SetPosition(next);
+    transform().SetLocalEulerAngles(bankAxis * maxBank * (next.x / xBound));
+    if (CameraMovement::instance) CameraMovement::instance->MoveWithCharacter();
+
+    if (std::fabs(next.x - old.x) > 0.5f) {
+        const Vec3 origin(old.x, next.y, next.z);
+        const Vec3 travel = next - old;
+        const float distance = glm::length(travel);
+        Physics::RaycastAll(origin, travel / distance, distance, rayHits);
+        for (const RaycastHit& hit : rayHits) {
+            if (!hit.collider || hit.collider->GetComponentInParent<Player>() == this) continue;
+            if (hit.collider->CompareTag("Obstacle")) transform().SetPosition(hit.point);
+            break;
+        }
+    }
+}
+
+void Player::ClearMagnet() {
+    if (!isMagnetized) return;
+    isMagnetized = false;
+    if (magnetParticles) magnetParticles->SetActive(false);
+}
+
+void Player::SpecialPassed() {
+    ClearMagnet();
+    ++speedIndex;
+    if (ObstacleManager* manager = ObstacleManager::instance) {
+        if (++manager->specialIndex > 1) manager->specialIndex = 0;
+    }
+}
+
+void Player::OnCollisionEnter(const Collision& collision) {
+    if (gameOver || !collision.gameObject || !collision.gameObject->CompareTag("Obstacle")) return;
+    if (AnalyticsManager::instance) {
+        const ObstacleSheet* sheet = ObstacleSheet::OwnerOf(*collision.gameObject);
+        AnalyticsManager::instance->DiedToObstacle(sheet ? sheet->gameObject().name() : std::string("none"));
+    }
+    StartCoroutine(GameOver());
+    if (rigidBody) {
+        rigidBody->SetVelocity(rigidBody->velocity() * 10.0f);
+        rigidBody->SetAngularVelocity(rigidBody->angularVelocity() * 10.0f);
+    }
+    PlaySfx(SFXType::pb_paddle, 1.0f);
+}
+
+void Player::OnBecameInvisible() {
+    if (gameOver || !startedMoving || !gameStarted || !gameObject().activeInHierarchy()) return;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->DiedToScreen();
+    StartCoroutine(GameOver());
+}
+
+void Player::OnTriggerEnter(Collider& other) {
+    if (!stopMovement && other.CompareTag("Portal")) {
+        if (CameraMovement::instance) CameraMovement::instance->SwitchGameCamera();
+        SpecialPassed();
+    }
+    if (!gameOver && other.CompareTag("Obstacle") && !other.isTrigger() && isShielded && shieldDecayTimer > 10.0f) {
+        shieldDecayTimer = 1.15f;
+        shieldDecayRoutine = StartCoroutine(SuperArmorRoutine());
+    }
+}
+
+void Player::OnApplicationPause(bool paused) {
+    if (!paused && gameStarted && !gameOver && startedMoving) startedMoving = false;
+}
+
+void Player::GetShield() {
+    if (!isShielded) {
+        isShielded = true;
+        ChangeSong(true);
+    }
+    if (shieldDecayRoutine) {
+        StopCoroutine(shieldDecayRoutine);
+        if (playerCharacter) playerCharacter->SetActive(true);
+        shieldDecayTimer = 1000.0f;
+        if (shieldParticles) Tween::Cancel(*shieldParticles);
+        shieldDecayRoutine = {};
+    }
+    if (shieldParticles) {
+        shieldParticles->SetActive(true);
+        shieldParticles->transform().SetLocalScale(Vec3(1.5f));
+        Tween::Scale(*shieldParticles, Vec3(1.0f), 0.25f);
+    }
+    if (physicsCollider) physicsCollider->SetEnabled(false);
+    if (triggerCollider) triggerCollider->SetEnabled(true);
+}
+
+Routine Player::SuperArmorRoutine() {
+    if (shieldParticles) {
+        GameObject* bubble = shieldParticles;
+        Tween::Cancel(*bubble);
+        bubble->transform().SetLocalScale(Vec3(1.0f));
+        Tween::Scale(*bubble, Vec3(2.0f), 0.5f).SetEase(Ease::InOutBounce).SetOnComplete([bubble] {
+            bubble->transform().SetLocalScale(Vec3(1.0f));
+            bubble->SetActive(false);
+        });
+    }
+    PlaySfx(SFXType::charge_blast, 0.25f);
+    co_await WaitForSeconds(0.5f);
+    ChangeSong(false);
+    isShielded = false;
+    while (shieldDecayTimer > 0.0f) {
+        co_await WaitForSeconds(0.13f);
+        if (playerCharacter) {
+            const bool visible = playerCharacter->activeSelf();
+            playerCharacter->SetActive(!visible);
+            if (visible) PlaySfx(SFXType::pb_wall, 0.3f);
+        }
+        shieldDecayTimer -= 0.13f;
+    }
+    if (playerCharacter) playerCharacter->SetActive(true);
+    shieldDecayTimer = 1000.0f;
+    if (physicsCollider) physicsCollider->SetEnabled(true);
+    if (triggerCollider && physicsCollider != triggerCollider) triggerCollider->SetEnabled(false);
+    shieldDecayRoutine = {};
+}
+
+bool Player::CanOfferContinue() const {
+    if (continueCount >= continueNumberLimit) return false;
+    // No advertising network is linked into the run yet, so no rewarded ad is ever ready.
+    const bool adReady = false;
+    if (!adReady && continueCount == 0) return false;
+    return true;
+}
+
+Routine Player::GameOver() {
+    Tween::Cancel(gameObject());
+    gameOver = true;
+    ++deaths;
+    SetFog(false);
+    OnGameOver.Invoke();
+    const int score = HudScore();
+    PlaySfx(SFXType::Lose, 0.5f);
+    if (AudioManager::instance && AudioManager::instance->BGMAudioSource) AudioManager::instance->BGMAudioSource->Stop();
+    if (RhythmManager::instance) RhythmManager::instance->currentTrack.reset();
+    ClearMagnet();
+    if (sharing) sharing->CaptureScreenshot();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->GameEnd(continueCount, score, "Zapkin");
+    co_await NextFrame();
+    if (!CanOfferContinue()) {
+        continueCount = 0;
+        continueExtraScore = score - preContinueScore;
+        if (LevelManager::instance) co_await LevelManager::instance->GiveExpRoutine(score - preContinueScore);
+        StartCoroutine(FinishGame());
+    } else {
+        if (LevelManager::instance) co_await LevelManager::instance->GiveExpRoutine(score - preContinueScore);
+        if (GameOverScreen::instance) GameOverScreen::instance->AttemptShowContinue();
+        preContinueScore = score;
+    }
+}
+
+Routine Player::FinishGame() {
+    const int score = HudScore();
+    RunStats::RunFinished(score);
+    co_await WaitForEndOfFrame();
+    if (sharing) sharing->GeneratePostcard();
+    Tween::Cancel(gameObject());
+    if (GameOverScreen::instance) GameOverScreen::instance->ShowGameOverScreen();
+    if (SocialManager* social = SocialManager::instance) {
+        if (score >= 400)
+            social->ReportAchievement(Achievements::BatteryLegend, 100);
+        else if (score >= 200)
+            social->ReportAchievement(Achievements::BatteryMan, 100);
+        else if (score >= 100)
+            social->ReportAchievement(Achievements::Zapkin, 100);
+        else if (score >= 50)
+            social->ReportAchievement(Achievements::BatteryBaby, 100);
+        const int hour = LocalHour();
+        if (hour >= 6 && hour <= 11 && PersistentUI::instance && PersistentUI::instance->GetBatteryState() == BatteryState::Red)
+            social->ReportAchievement(Achievements::ForgotToCharge, 100);
+        if (continueCount >= 1 && continueExtraScore <= 1) social->ReportAchievement(Achievements::Whoops, 100);
+    }
+}
+
+void Player::ContinueRun() { StartCoroutine(ContinueRunRoutine()); }
+
+Routine Player::ContinueRunRoutine() {
+    if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->GameStart(continueCount + 1, StateName(BatteryLevel::GetBatteryState()));
+    SetFog(true);
+    continueExtraScore = 0;
+    if (playerCharacter) playerCharacter->SetActive(false);
+    if (sharing) sharing->SetSharingCameraEnabled(false);
+    startedMoving = false;
+    co_await WaitForEndOfFrame();
+
+    const float height = static_cast<float>(HudScore() * 3);
+    if (ObstacleManager::instance) ObstacleManager::instance->Restart(height);
+    Tween::Cancel(gameObject());
+    if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
+    if (GameOverScreen::instance) GameOverScreen::instance->HideCanvas();
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(true);
+        rigidBody->SetVelocity(Vec3(0));
+        rigidBody->SetAngularVelocity(Vec3(0));
+    }
+    transform().SetPosition(Vec3(0, height, 0));
+    transform().SetRotation(Quat(1, 0, 0, 0));
+    if (rigidBody) rigidBody->SetIsKinematic(false);
+    if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
+    ChangeSong(false);
+    if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
+    if (reviveParticles) reviveParticles->SetActive(true);
+    co_await WaitForSeconds(1.1f);
+    if (playerCharacter) playerCharacter->SetActive(true);
+    co_await WaitForSeconds(0.65f);
+    PlaySfx(SFXType::pb_goodPrize, 0.85f);
+    co_await WaitForSeconds(0.15f);
+    ++continueCount;
+    speedReduction = std::min(speedIndex, 7 - continueCount);
+    gameOver = false;
+}
+
+void Player::RestartGame() {
+    SetHudScore(0);
+    if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
+    if (sharing) sharing->SetSharingCameraEnabled(false);
+    startedMoving = false;
+    gameStarted = false;
+    Tween::Cancel(gameObject());
+    if (ObstacleManager::instance) {
+        ObstacleManager::instance->sheetsSpawned = 0;
+        ObstacleManager::instance->Restart(0);
+    }
+    transform().SetPosition(Vec3(0));
+    transform().SetRotation(Quat(1, 0, 0, 0));
+    if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
+    if (rigidBody) {
+        rigidBody->SetIsKinematic(true);
+        rigidBody->SetVelocity(Vec3(0));
+        rigidBody->SetAngularVelocity(Vec3(0));
+    }
+    if (GameOverScreen::instance) GameOverScreen::instance->HideCanvas();
+    if (playerCharacter) playerCharacter->SetActive(true);
+    gameOver = false;
+    continueCount = 0;
+    // A finished run's last continue must not lower the next run's experience.
+    preContinueScore = 0;
+    if (rigidBody) rigidBody->SetIsKinematic(false);
+    ChangeSong(false);
+    if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
+    StartGame();
+    StartCoroutine(DelayGameStart());
+}
+
+Routine Player::DelayGameStart() {
+    gameStarted = false;
+    co_await WaitForSeconds(0.5f);
+    gameStarted = true;
+}
+
+}  // namespace zk

@@ -1,0 +1,90 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Singleton.h"
+
+namespace zk {
+
+class Collider;
+class Rigidbody;
+class Sharing;
+
+/// The hero of a run: follows the finger sideways, climbs at a speed that grows with every special
+/// passed, keeps the score, decides what kills it and runs the routines of a run's life.
+class Player : public SceneInstance<Player> {
+public:
+    /// Raised at the first step of every death.
+    static inline Event<> OnGameOver;
+
+    void Awake() override;
+    void OnEnable() override;
+    void Update() override;
+    void OnCollisionEnter(const Collision& collision) override;
+    void OnTriggerEnter(Collider& other) override;
+    void OnBecameInvisible() override;
+    void OnApplicationPause(bool paused) override;
+
+    virtual void StartGame();
+    /// The per-frame input and movement step.
+    virtual void HoldUpdate();
+    void GetShield();
+    /// Counts a portal or power-up passed: clears the magnet, raises the speed step, flips the next special.
+    void SpecialPassed();
+    void ContinueRun();
+    /// A new run in place, without reloading the scene.
+    void RestartGame();
+
+    virtual Routine GameOver();
+    virtual Routine FinishGame();
+    virtual Routine ContinueRunRoutine();
+    Routine SuperArmorRoutine();
+    Routine DelayGameStart();
+
+    float CurrentSpeed() const { return speed; }
+    /// Speed factor the hero accelerates to: 2.25 plus 0.15 per effective speed step.
+    float TargetSpeed() const { return 2.25f + static_cast<float>(speedIndex - speedReduction) * 0.15f; }
+    /// Maps a screen x in pixels onto the lane (the inverse is what a finger must do to reach a lane x).
+    float LaneXOfScreenX(float screenX) const;
+    float ScreenXOfLaneX(float laneX) const;
+
+    Rigidbody* rigidBody = nullptr;
+    Collider* triggerCollider = nullptr;
+    Collider* physicsCollider = nullptr;
+    GameObject* reviveParticles = nullptr;
+    int continueCount = 0;
+    int continueNumberLimit = 3;
+    bool startedMoving = false;
+    bool gameStarted = false;
+    bool gameOver = false;
+    GameObject* playerCharacter = nullptr;
+    int speedIndex = 0;
+    int speedReduction = 0;
+    int preContinueScore = 0;
+    int continueExtraScore = 0;
+    float speed = 0;
+    float xBound = 2.5f;
+    bool stopMovement = false;
+    bool isBoosting = false;
+    Vec3 bankAxis{0, 0, 1};
+    float maxBank = 270.0f;
+    bool isShielded = false;
+    bool isMagnetized = false;
+    GameObject* shieldParticles = nullptr;
+    /// The magnet aura: a child with a trigger tagged "Magnet", active while magnetised.
+    GameObject* magnetParticles = nullptr;
+    float shieldDecayTimer = 1000.0f;
+    RoutineHandle shieldDecayRoutine;
+    int currentTouchID = -1;
+    Sharing* sharing = nullptr;
+    Vec3 inputPosition{0, 0, 0};
+
+    /// Deaths over the scene's life (for the run report).
+    int deaths = 0;
+
+protected:
+    void SetBankAxis() {}
+    void ClearMagnet();
+    bool CanOfferContinue() const;
+};
+
+}  // namespace zk

@@ -1,0 +1,45 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
+#include "shell/AudioManager.h"
+
+#include <array>
+#include <optional>
+
+namespace zk {
+
+enum class BeatType : int32_t { Quarter = 1, Half = 2, Full = 3 };
+
+struct BeatEventArgs {
+    BeatType beatType = BeatType::Quarter;
+    int beatCounter = 0;
+};
+
+/// A music track as the rewards describe it: its normal and its shielded version.
+struct TrackRewardObject {
+    BGMType bgmType = BGMType::Main_Theme;
+    BGMType shieldBgmType = BGMType::Shielded_Main_Theme;
+};
+
+/// Plays the current track (or its shielded version) and ticks a beat clock.
+class RhythmManager : public SceneInstance<RhythmManager> {
+public:
+    static inline Event<const BeatEventArgs&> OnBeatTick;
+    static constexpr std::array<BeatType, 4> beatOrder = {BeatType::Quarter, BeatType::Half, BeatType::Quarter, BeatType::Full};
+
+    void Awake() override { RegisterInstance(); }
+    void Update() override;
+
+    void ChangeSong(const TrackRewardObject& _track, bool _shield, bool _keepTime);
+    void ChangeTempoByIndex(int index);
+
+    BeatType currentBeat = BeatType::Quarter;
+    int beatCounter = 0;
+    float tempo = 96.0f;
+    float timer = 0;
+    float timePerBeat = 30.0f / 96.0f;
+    std::optional<TrackRewardObject> currentTrack;
+    BGMType currentBGMType = BGMType::Main_Theme;
+};
+
+}  // namespace zk

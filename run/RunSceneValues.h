@@ -1,0 +1,30 @@
+#pragma once
+#include "customisation/ColorManager.h"
+#include "run/CameraMovement.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+/// The numbers a designer tunes for the scene "Main": lane, hero, camera poses, fog and palettes.
+struct RunSceneValues {
+    float xBound = 2.5f;
+    int continueNumberLimit = 3;
+    float maxBank = 270.0f;
+    Vec3 bankAxis{0, 0, -0.1f};
+    float heroRadius = 0.32f;
+    float triggerRadius = 0.38f;
+    float magnetRadius = 3.0f;
+    float cameraMovementRange = 3.0f;
+    FogValues gameFog{13, 18};
+    CameraPose startPose;
+    std::vector<CameraPose> runningPoses;
+    std::vector<CameraPose> boostPoses;
+    std::vector<ColorPalette> palettes;
+
+    /// Reads the file; false with every problem in `errors` ("<file>: <field>: <reason>").
+    static bool Load(const std::string& path, RunSceneValues& out, std::vector<std::string>& errors);
+};
+
+}  // namespace zk

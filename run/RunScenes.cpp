@@ -1,0 +1,163 @@
+#include "run/RunScenes.h"
+
+#include "customisation/ColorManager.h"
+#include "economy/LevelManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Physics.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+#include "run/AutoPlay.h"
+#include "run/BlockRegistry.h"
+#include "run/CameraMovement.h"
+#include "run/GameOverScreen.h"
+#include "run/HeroModel.h"
+#include "run/ObstacleManager.h"
+#include "run/ObstacleSheet.h"
+#include "run/PersistentUI.h"
+#include "run/Player.h"
+#include "run/RhythmManager.h"
+#include "run/RunSceneValues.h"
+#include "run/SheetLoader.h"
+#include "run/StartScreen.h"
+#include "services/AnalyticsManager.h"
+#include "services/Sharing.h"
+#include "services/SocialManager.h"
+#include "shell/AudioManager.h"
+
+namespace zk {
+
+namespace {
+
+/// Layer of the hero's hierarchy during a boost: it meets nothing.
+constexpr int BOOST_LAYER = 13;
+
+template <typename T>
+void EnsureSingleton(Scene& scene, const char* name) {
+    if (!T::instance) scene.CreateGameObject(name)->AddComponent<T>();
+}
+
+void BuildLiveSheet(GameObject& root) {
+    auto* sheet = root.AddComponent<ObstacleSheet>();
+    sheet->live = true;
+    sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
+    for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
+        if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
+}
+
+void BuildHero(Scene& scene, const RunSceneValues& values) {
+    GameObject* hero = scene.CreateGameObject("Player");
+    auto* body = hero->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    auto* solid = hero->AddComponent<SphereCollider>();
+    solid->SetRadius(values.heroRadius);
+    // The trigger stands in for the solid collider while it is off (shield up or blinking), so each
+    // overlap reaches the hero once.
+    auto* trigger = hero->AddComponent<SphereCollider>();
+    trigger->SetRadius(values.triggerRadius);
+    trigger->SetIsTrigger(true);
+    trigger->SetEnabled(false);
+    auto* player = hero->AddComponent<Player>();
+    player->physicsCollider = solid;
+    player->triggerCollider = trigger;
+    player->xBound = values.xBound;
+    player->continueNumberLimit = values.continueNumberLimit;
+    player->maxBank = values.maxBank;
+    player->bankAxis = values.bankAxis;
+    player->sharing = hero->AddComponent<Sharing>();
+
+    player->playerCharacter = hero->AddChild("Character");
+    BuildHeroModel(*player->playerCharacter, values.heroRadius);
+
+    // The aura has a body of its own so its overlaps reach the coins, not the hero.
+    GameObject* aura = hero->AddChild("Magnet Aura");
+    aura->SetTag("Magnet");
+    aura->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    auto* auraCollider = aura->AddComponent<SphereCollider>();
+    auraCollider->SetRadius(values.magnetRadius);
+    auraCollider->SetIsTrigger(true);
+    BuildMagnetAuraModel(*aura, values.magnetRadius);
+    aura->SetActive(false);
+    player->magnetParticles = aura;
+
+    GameObject* shield = hero->AddChild("Shield Bubble");
+    BuildShieldBubbleModel(*shield, values.heroRadius);
+    shield->SetActive(false);
+    player->shieldParticles = shield;
+}
+
+void BuildCameraRig(Scene& scene, const RunSceneValues& values) {
+    GameObject* rig = scene.CreateGameObject("Camera Rig");
+    GameObject* main = rig->AddChild("Main Camera");
+    GameObject* background = rig->AddChild("Background Camera");
+    BuildRunCameras(*main, *background);
+    auto* camera = rig->AddComponent<CameraMovement>();
+    camera->mainCamera = main;
+    camera->backgroundCamera = background;
+    camera->startCamera = values.startPose;
+    camera->gameCameras = values.runningPoses;
+    camera->boostCameras = values.boostPoses;
+    camera->cameraMovementRange = values.cameraMovementRange;
+    camera->boostParticles = rig->AddChild("Boost Particles");
+    camera->boostParticles->SetActive(false);
+    camera->portalEffect = rig->AddChild("Portal Effect");
+    camera->portalEffect->SetActive(false);
+}
+
+}  // namespace
+
+bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
+    std::vector<std::string> errors;
+    RunSceneValues values;
+    const std::string runDir = JoinPath(assetsRoot, "run");
+    RunSceneValues::Load(JoinPath(runDir, "scene.json"), values, errors);
+
+    GameObject* managerObject = scene.CreateGameObject("Obstacle Manager");
+    GameObject* templates = managerObject->AddChild("Templates");
+    auto* manager = managerObject->AddComponent<ObstacleManager>();
+    SheetLoader::Load(JoinPath(runDir, "sheets"), *templates, *manager, errors);
+    if (!errors.empty()) {
+        for (const std::string& e : errors) Log::Error("{}", e);
+        Log::Error("The run's content is broken ({} problems); the run will not start.", errors.size());
+        RunReport::Set("contentErrors", errors.size());
+        GameObject::Destroy(managerObject);
+        return false;
+    }
+    manager->obstacleSheetPrefab = BuildLiveSheet;
+
+    EnsureSingleton<AudioManager>(scene, "AudioManager");
+    EnsureSingleton<PersistentUI>(scene, "PersistentUI");
+    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
+    EnsureSingleton<SocialManager>(scene, "SocialManager");
+    EnsureSingleton<LevelManager>(scene, "LevelManager");
+    if (!ColorManager::instance) {
+        auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
+        colors->colorPalettes = values.palettes;
+        colors->gameFog = values.gameFog;
+        colors->batteryLevelSource = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : 1.0f; };
+    }
+    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
+
+    BuildRunWorld(scene);
+    BuildCameraRig(scene, values);
+    BuildHero(scene, values);
+    scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
+    scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
+    scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
+    if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
+    return true;
+}
+
+void RegisterRunScenes() {
+    SceneManager::RegisterScene("Main", [](Scene& scene) {
+        if (!BuildRunScene(scene, Application::assetsPath()))
+            if (Engine* engine = Engine::current()) engine->RequestQuit();
+    });
+}
+
+}  // namespace zk

@@ -1,0 +1,17 @@
+#pragma once
+
+namespace zk {
+
+/// Figures of the runs played since the app started, for `--report`.
+struct RunStats {
+    static inline int runsFinished = 0;
+    static inline long long scoreSum = 0;
+    static inline int highScore = 0;
+    static inline int lastScore = 0;
+
+    static void RunFinished(int score);
+    /// Writes score, highScore, deaths, wallet, sheetsSpawned, speedIndex and runs into the run report.
+    static void Publish();
+};
+
+}  // namespace zk

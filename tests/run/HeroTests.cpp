@@ -1,0 +1,222 @@
+#include "platform/Systems.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/BoxCollider.h"
+#include "run/CameraMovement.h"
+#include "run/GameOverScreen.h"
+#include "run/ObstacleManager.h"
+#include "run/PersistentUI.h"
+#include "run/Player.h"
+#include "run/RunScenes.h"
+#include "run/StartScreen.h"
+#include "services/SocialManager.h"
+#include "tests/support/EngineTest.h"
+
+#include <cmath>
+
+namespace zk {
+namespace {
+
+/// The real scene "Main" on the headless platform, with the track moved far above the hero so only
+/// the obstacles a test places are in the way.
+class HeroTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Device::ForceBatteryLevel(1.0f);
+        PlatformOptions options;
+        options.headless = true;
+        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
+        RegisterRunScenes();
+        engine().scenes().LoadScene("Main");
+        Step(2);
+        player = Player::instance;
+        camera = CameraMovement::instance;
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(camera, nullptr);
+    }
+    void TearDown() override {
+        Input::Reset();
+        Device::ForceBatteryLevel(-1.0f);
+        EngineTest::TearDown();
+    }
+    /// Starts a run from the menu and moves the track out of reach.
+    void StartRun() {
+        StartScreen::instance->StartGame();
+        StepSeconds(0.2f);
+        ASSERT_TRUE(player->gameStarted);
+        ClearTrack();
+    }
+    void ClearTrack() { ObstacleManager::instance->Restart(100000.0f); }
+    float ScreenX(float laneX) const { return player->ScreenXOfLaneX(laneX); }
+    void Down(int finger, float laneX) { Input::FingerDown(finger, Vec2(ScreenX(laneX), 300)); }
+    float HeroX() const { return player->transform().position().x; }
+    float HeroY() const { return player->transform().position().y; }
+
+    Player* player = nullptr;
+    CameraMovement* camera = nullptr;
+};
+
+TEST_F(HeroTest, FollowsTheFirstFingerUntilItLiftsThenAdoptsTheOther) {
+    StartRun();
+    Down(0, -1.5f);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(HeroX(), -1.5f, 0.02f);
+    Down(1, 1.5f);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(HeroX(), -1.5f, 0.02f) << "a second finger does not take over";
+    Input::FingerUp(0, Vec2(ScreenX(-1.5f), 300));
+    StepSeconds(0.3f);
+    EXPECT_NEAR(HeroX(), 1.5f, 0.02f) << "the remaining finger is followed";
+    EXPECT_EQ(player->currentTouchID, 1);
+}
+
+TEST_F(HeroTest, ClimbsAtThreeTimesTheSpeedAndScoresAThirdOfTheHeight) {
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(player->CurrentSpeed(), 2.25f);
+    const float y0 = HeroY();
+    StepSeconds(2.0f);
+    EXPECT_NEAR(HeroY() - y0, 13.5f, 0.15f);
+    EXPECT_EQ(PersistentUI::instance->score, static_cast<int>(HeroY() / 3.0f));
+}
+
+TEST_F(HeroTest, ReleaseSlowsSinksAndTheCameraFollowsOnlyThreeUnitsDown) {
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(1.5f);
+    const float rigTop = camera->transform().position().y;
+    Input::FingerUp(0, Vec2(ScreenX(0), 300));
+    Step(1);
+    const float before = player->CurrentSpeed();
+    Step(6);
+    EXPECT_NEAR(player->CurrentSpeed(), before - 6 * 16.0f / 60.0f, 1e-3f);
+    StepSeconds(1.0f);
+    const float floor = -2.25f / 2.5f;
+    EXPECT_LE(player->CurrentSpeed(), floor);
+    EXPECT_GT(player->CurrentSpeed(), floor - 16.0f / 60.0f - 1e-4f);
+    const float y0 = HeroY();
+    Step(30);
+    EXPECT_NEAR(y0 - HeroY(), 3.0f * -player->CurrentSpeed() * 0.5f, 0.01f);
+    StepSeconds(3.0f);
+    EXPECT_GE(camera->transform().position().y, rigTop - camera->cameraMovementRange - 0.3f);
+    EXPECT_LT(HeroY(), camera->transform().position().y - 6.0f);
+    EXPECT_TRUE(player->gameOver) << "sinking out of the view ends the life";
+}
+
+TEST_F(HeroTest, ScoreAchievementsReportOnlyTheHighestReachedThroughTheFinish) {
+    const std::pair<int, std::vector<Achievements>> cases[] = {
+        {49, {}},
+        {50, {Achievements::BatteryBaby}},
+        {199, {Achievements::Zapkin}},
+        {399, {Achievements::BatteryMan}},
+        {400, {Achievements::BatteryLegend}},
+    };
+    for (const auto& [score, expected] : cases) {
+        StartRun();
+        SocialManager::instance->requestedAchievements.clear();
+        PersistentUI::instance->ChangeScore(score);
+        player->StartCoroutine(player->GameOver());
+        StepSeconds(2.0f);
+        EXPECT_EQ(SocialManager::instance->requestedAchievements, expected) << "score " << score;
+        EXPECT_EQ(player->continueCount, 0) << "no rewarded ad is ready, so the first death offers nothing";
+        player->RestartGame();
+        Step();
+    }
+}
+
+TEST_F(HeroTest, ContinuesLowerTheSpeedStepAndARestartTakesOneOff) {
+    StartRun();
+    player->speedIndex = 9;
+    const int expectedReduction[] = {6, 5};
+    for (int k = 0; k < 2; ++k) {
+        player->StartCoroutine(player->GameOver());
+        Step(2);
+        ASSERT_TRUE(player->gameOver);
+        player->ContinueRun();
+        StepSeconds(2.2f);
+        EXPECT_FALSE(player->gameOver);
+        EXPECT_EQ(player->continueCount, k + 1);
+        EXPECT_EQ(player->speedReduction, expectedReduction[k]);
+        EXPECT_FALSE(player->startedMoving) << "the revived hero waits for a touch";
+        ClearTrack();
+    }
+    EXPECT_FLOAT_EQ(player->TargetSpeed(), 2.25f + (9 - 5) * 0.15f);
+    player->RestartGame();
+    Step();
+    EXPECT_EQ(player->speedReduction, 4);
+    EXPECT_EQ(player->continueCount, 0);
+    EXPECT_FLOAT_EQ(player->TargetSpeed(), 2.25f - 4 * 0.15f);
+}
+
+TEST_F(HeroTest, ASidewaysJumpAcrossAnObstacleStopsAtItsSurface) {
+    StartRun();
+    Down(0, -2.0f);
+    StepSeconds(0.5f);
+    ASSERT_NEAR(HeroX(), -2.0f, 0.02f);
+    GameObject* wall = engine().scenes().activeScene()->CreateGameObject("Thin Wall");
+    wall->SetTag("Obstacle");
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(0.1f, 40.0f, 2.0f));
+    wall->transform().SetPosition(Vec3(0.0f, HeroY() + 10.0f, 0.0f));
+    Step();
+    Input::FingerMove(0, Vec2(ScreenX(2.0f), 300));
+    Step(1, 0.03f);
+    EXPECT_LT(HeroX(), 0.0f) << "the hero must not pass through the wall";
+    StepSeconds(0.3f);
+    EXPECT_TRUE(player->gameOver);
+}
+
+TEST_F(HeroTest, AnObstacleBeyondTheJumpIsNotTouched) {
+    StartRun();
+    Down(0, -2.0f);
+    StepSeconds(0.5f);
+    GameObject* wall = engine().scenes().activeScene()->CreateGameObject("Far Wall");
+    wall->SetTag("Obstacle");
+    wall->AddComponent<BoxCollider>()->SetSize(Vec3(0.1f, 40.0f, 2.0f));
+    wall->transform().SetPosition(Vec3(2.45f, HeroY() + 10.0f, 0.0f));
+    Step();
+    Input::FingerMove(0, Vec2(ScreenX(1.0f), 300));
+    Step(1, 0.03f);
+    EXPECT_NEAR(HeroX(), 1.0f, 0.05f);
+    StepSeconds(0.2f);
+    EXPECT_FALSE(player->gameOver);
+}
+
+TEST_F(HeroTest, AShieldTakesOneHitThenBlinksBackToNormal) {
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(0.5f);
+    player->GetShield();
+    EXPECT_TRUE(player->isShielded);
+    EXPECT_FALSE(player->physicsCollider->enabled());
+    GameObject* block = engine().scenes().activeScene()->CreateGameObject("Block");
+    block->SetTag("Obstacle");
+    block->AddComponent<BoxCollider>()->SetSize(Vec3(1.0f, 0.5f, 2.0f));
+    block->transform().SetPosition(Vec3(0.0f, HeroY() + 1.5f, 0.0f));
+    StepSeconds(0.5f);
+    EXPECT_FALSE(player->gameOver);
+    EXPECT_FALSE(player->isShielded) << "the first obstacle breaks the shield";
+    EXPECT_TRUE(static_cast<bool>(player->shieldDecayRoutine));
+    GameObject::Destroy(block);
+    StepSeconds(1.5f);
+    EXPECT_FALSE(static_cast<bool>(player->shieldDecayRoutine));
+    EXPECT_TRUE(player->physicsCollider->enabled());
+    EXPECT_FLOAT_EQ(player->shieldDecayTimer, 1000.0f);
+    EXPECT_TRUE(player->playerCharacter->activeSelf());
+}
+
+TEST_F(HeroTest, ResumingFromAPauseWaitsForANewTouch) {
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(0.3f);
+    ASSERT_TRUE(player->startedMoving);
+    engine().SetPaused(true);
+    engine().SetPaused(false);
+    EXPECT_FALSE(player->startedMoving);
+}
+
+}  // namespace
+}  // namespace zk
