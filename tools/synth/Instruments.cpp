@@ -43,10 +43,12 @@ struct Osc {
 
 void Kick(StereoBuffer& out, const Note& note) {
     const float length = 0.42f;
+    const double base = MidiToHz(note.midi);
     Osc osc;
     Noise noise(note.seed);
     Emit(out, note, length, [&](float t) {
-        const double hz = 44.0 + 120.0 * std::exp(-t * 32.0);
+        // The note tunes the drum, so each track has a kick of its own.
+        const double hz = base + base * 2.7 * std::exp(-t * 32.0);
         const float body = osc.Next(Wave::Sine, hz) * Perc(t, 7.5f, length);
         const float click = noise.Next() * Perc(t, 400.0f, length) * 0.25f;
         return std::tanh(1.6f * (body + click)) * 0.85f;

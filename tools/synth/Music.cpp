@@ -68,7 +68,7 @@ struct Song {
 const std::vector<Song>& Songs() {
     static const std::vector<Song> songs = {
         {"Zapkin Theme", 11, 60, MAJOR, {0, 4, 5, 3, 0, 4, 3, 4}, false, 0.0f, 0.6f, {
-            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.9f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.72f, 0.0f, 0.0f, false, 29.0f},
             {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.1f, 0.15f},
             {Role::Drum, Instrument::HatClosed, "..x...x...x...x.", 0, 0.45f, 0.3f, 0.05f},
             {Role::Drum, Instrument::Shaker, "o.o.o.o.o.o.o.oo", 0, 0.35f, -0.35f, 0.05f},
@@ -79,7 +79,7 @@ const std::vector<Song>& Songs() {
             {Role::Chord, Instrument::Pad, "x---------------", 1, 0.35f, 0.25f, 0.5f, true},
         }},
         {"Electro Hip-Hop", 23, 57, MINOR, {0, 5, 2, 6, 0, 5, 2, 6}, true, 0.28f, 0.5f, {
-            {Role::Drum, Instrument::Kick, "x.....x...x.....x.....x..xx.....", 0, 0.95f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x.....x...x.....x.....x..xx.....", 0, 0.76f, 0.0f, 0.0f, false, 26.0f},
             {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.65f, 0.05f, 0.2f},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxx", 0, 0.4f, 0.3f, 0.05f},
             {Role::Bass, Instrument::SubBass, "R-----R-..R--F-.", -2, 0.75f, 0.0f, 0.0f},
@@ -89,7 +89,7 @@ const std::vector<Song>& Songs() {
             {Role::Drum, Instrument::Shaker, "..o...o...o...oo", 0, 0.35f, 0.4f, 0.1f, true},
         }},
         {"Mind the Arrow", 37, 62, MINOR, {0, 0, 5, 6, 0, 0, 3, 4}, false, 0.0f, 0.55f, {
-            {Role::Drum, Instrument::Kick, "x..x..x...x..x..", 0, 0.9f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x..x..x...x..x..", 0, 0.72f, 0.0f, 0.0f, false, 30.0f},
             {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.6f, 0.0f, 0.2f},
             {Role::Drum, Instrument::HatClosed, "xoooxoooxoooxooo", 0, 0.4f, -0.3f, 0.05f},
             {Role::Bass, Instrument::Bass, "RRORRORRRRORRFRO", -2, 0.7f, 0.0f, 0.0f},
@@ -98,7 +98,7 @@ const std::vector<Song>& Songs() {
             {Role::Melody, Instrument::Lead, "x-------x---x---x-------x-------x-------x---x---x---x---x-------", 1, 0.55f, 0.0f, 0.35f},
         }},
         {"Gelato Flicker", 41, 65, MAJOR, {0, 5, 1, 4, 0, 5, 1, 4}, true, 0.12f, 0.65f, {
-            {Role::Drum, Instrument::Kick, "x.......x.x.....", 0, 0.75f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x.......x.x.....", 0, 0.60f, 0.0f, 0.0f, false, 31.0f},
             {Role::Drum, Instrument::Clap, "....o.......o...", 0, 0.45f, 0.0f, 0.2f},
             {Role::Drum, Instrument::Shaker, "oxoxoxoxoxoxoxox", 0, 0.35f, 0.35f, 0.05f},
             {Role::Bass, Instrument::Bass, "R..F..O.R..T..F.", -2, 0.7f, 0.0f, 0.0f},
@@ -108,7 +108,7 @@ const std::vector<Song>& Songs() {
             {Role::Chord, Instrument::Pad, "x---------------", 1, 0.3f, 0.3f, 0.5f, true},
         }},
         {"Factory", 53, 52, PHRYGIAN, {0, 0, 1, 0, 0, 0, 1, 6}, false, 0.0f, 0.45f, {
-            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.95f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.76f, 0.0f, 0.0f, false, 28.0f},
             {Role::Drum, Instrument::Metal, "..x...x...x..x.x", 0, 0.6f, 0.3f, 0.3f, false, 76.0f},
             {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, -0.1f, 0.2f},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxo", 0, 0.4f, -0.35f, 0.05f},
@@ -117,7 +117,7 @@ const std::vector<Song>& Songs() {
             {Role::Melody, Instrument::Pluck, "x..x..x.x..x....x..x..x.x-x-....x..x..x.x..x....x..x..x.x-------", 0, 0.55f, 0.25f, 0.25f},
         }},
         {"Enterprise", 67, 55, MAJOR, {3, 4, 2, 5, 3, 4, 0, 0}, false, 0.0f, 0.6f, {
-            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.85f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.68f, 0.0f, 0.0f, false, 32.0f},
             {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.0f, 0.2f},
             {Role::Drum, Instrument::HatOpen, "..x...x...x...x.", 0, 0.35f, 0.3f, 0.1f},
             {Role::Drum, Instrument::Shaker, "oooooooooooooooo", 0, 0.3f, -0.3f, 0.05f},
@@ -126,7 +126,7 @@ const std::vector<Song>& Songs() {
             {Role::Melody, Instrument::Pluck, "x---x-x-x---x-..x-x-x-x-x-------x---x-x-x---x-..x-x-x-x-x-------", 1, 0.7f, 0.15f, 0.3f},
         }},
         {"The Beginning", 79, 63, LYDIAN, {0, 0, 4, 4, 5, 5, 3, 4}, true, 0.0f, 0.85f, {
-            {Role::Drum, Instrument::Kick, "o.......................o.......", 0, 0.6f, 0.0f, 0.1f},
+            {Role::Drum, Instrument::Kick, "o.......................o.......", 0, 0.48f, 0.0f, 0.1f, false, 27.0f},
             {Role::Drum, Instrument::Shaker, "..o...o...o...o.", 0, 0.3f, 0.3f, 0.2f},
             {Role::Bass, Instrument::SubBass, "R---------------", -2, 0.6f, 0.0f, 0.0f},
             {Role::Chord, Instrument::Pad, "x---------------", 0, 0.6f, 0.0f, 0.5f},
@@ -134,7 +134,7 @@ const std::vector<Song>& Songs() {
             {Role::Arp, Instrument::Glass, "0...1...2...3...", 1, 0.5f, -0.35f, 0.6f},
         }},
         {"Collaboration", 97, 58, DORIAN, {0, 3, 0, 3, 0, 3, 4, 4}, true, 0.2f, 0.5f, {
-            {Role::Drum, Instrument::Kick, "x..x..x...x.x...", 0, 0.9f, 0.0f, 0.0f},
+            {Role::Drum, Instrument::Kick, "x..x..x...x.x...", 0, 0.72f, 0.0f, 0.0f, false, 33.0f},
             {Role::Drum, Instrument::Snare, "....x.......x..o", 0, 0.6f, 0.05f, 0.2f},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxo", 0, 0.4f, 0.3f, 0.05f},
             {Role::Bass, Instrument::Bass, "R.RO.R.FR..RO.TF", -2, 0.75f, 0.0f, 0.0f},

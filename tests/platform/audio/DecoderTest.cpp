@@ -1,0 +1,212 @@
+#include "platform/audio/AudioDecoder.h"
+
+#include <gtest/gtest.h>
+#include <vorbis/vorbisenc.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace zk::testing {
+namespace {
+
+void Put(std::string& out, uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+/// A WAV file with the given format fields and raw sample bytes; `extraChunk` goes before "data".
+std::string Wav(uint16_t format, uint16_t channels, uint32_t rate, uint16_t bits, const std::string& data,
+                const std::string& extraChunk = {}) {
+    std::string fmt;
+    Put(fmt, format, 2);
+    Put(fmt, channels, 2);
+    Put(fmt, rate, 4);
+    Put(fmt, rate * channels * bits / 8, 4);
+    Put(fmt, static_cast<uint32_t>(channels * bits / 8), 2);
+    Put(fmt, bits, 2);
+    std::string body = "WAVEfmt ";
+    Put(body, static_cast<uint32_t>(fmt.size()), 4);
+    body += fmt + extraChunk + "data";
+    Put(body, static_cast<uint32_t>(data.size()), 4);
+    body += data;
+    std::string out = "RIFF";
+    Put(out, static_cast<uint32_t>(body.size()), 4);
+    return out + body;
+}
+
+std::string Bytes(std::initializer_list<int> values) {
+    std::string out;
+    for (int v : values) out.push_back(static_cast<char>(v & 0xFF));
+    return out;
+}
+
+std::string FloatBytes(std::initializer_list<float> values) {
+    std::string out;
+    for (float f : values) {
+        uint32_t bits;
+        std::memcpy(&bits, &f, 4);
+        Put(out, bits, 4);
+    }
+    return out;
+}
+
+struct FormatCase {
+    const char* name;
+    uint16_t format;
+    uint16_t channels;
+    uint16_t bits;
+    std::string data;
+    std::vector<int16_t> expected;
+};
+
+TEST(AudioDecoder, ReadsEveryIntegerAndFloatLayoutAs16Bit) {
+    const std::vector<FormatCase> cases = {
+        {"8-bit unsigned mono", 1, 1, 8, Bytes({0x80, 0xFF, 0x00}), {0, 127 << 8, -32768}},
+        {"16-bit stereo", 1, 2, 16, Bytes({0x01, 0x00, 0xFF, 0xFF}), {1, -1}},
+        {"24-bit keeps the top 16 bits", 1, 1, 24, Bytes({0x55, 0x34, 0x12, 0x00, 0x00, 0x80}), {0x1234, -32768}},
+        {"32-bit integer", 1, 1, 32, Bytes({0, 0, 0xFF, 0x7F}), {32767}},
+        {"32-bit float clamps", 3, 1, 32, FloatBytes({0.5f, -2.0f}), {16384, -32767}},
+    };
+    for (const auto& c : cases) {
+        std::string error;
+        const auto pcm = DecodeWav(Wav(c.format, c.channels, 22050, c.bits, c.data), error);
+        ASSERT_TRUE(pcm.has_value()) << c.name << ": " << error;
+        EXPECT_EQ(pcm->channels, c.channels) << c.name;
+        EXPECT_EQ(pcm->sampleRate, 22050) << c.name;
+        EXPECT_EQ(pcm->samples, c.expected) << c.name;
+    }
+}
+
+TEST(AudioDecoder, EncodedWavReadsBackUnchanged) {
+    PcmData pcm{2, 44100, {0, 1, -1, 32767, -32768, 1234}};
+    std::string error;
+    const auto back = DecodeWav(EncodeWav(pcm), error);
+    ASSERT_TRUE(back.has_value()) << error;
+    EXPECT_EQ(back->channels, 2);
+    EXPECT_EQ(back->sampleRate, 44100);
+    EXPECT_EQ(back->samples, pcm.samples);
+}
+
+TEST(AudioDecoder, SkipsUnknownChunksWithOddSizes) {
+    std::string list = "LIST";
+    Put(list, 3, 4);
+    list += "abc";
+    list += '\0';  // RIFF pads odd chunks to an even size
+    std::string error;
+    const auto pcm = DecodeWav(Wav(1, 1, 8000, 16, Bytes({0x10, 0x00}), list), error);
+    ASSERT_TRUE(pcm.has_value()) << error;
+    EXPECT_EQ(pcm->samples, std::vector<int16_t>{16});
+}
+
+TEST(AudioDecoder, FileCutShortKeepsTheWholeFramesThatArrived) {
+    std::string file = Wav(1, 2, 8000, 16, Bytes({1, 0, 2, 0, 3, 0, 4, 0}));
+    file.resize(file.size() - 3);
+    std::string error;
+    const auto pcm = DecodeWav(file, error);
+    ASSERT_TRUE(pcm.has_value()) << error;
+    EXPECT_EQ(pcm->samples, (std::vector<int16_t>{1, 2}));
+}
+
+TEST(AudioDecoder, RejectsDamagedOrUnsupportedFilesWithAReason) {
+    std::string noData = Wav(1, 1, 8000, 16, "");
+    noData.resize(noData.size() - 8);
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"empty", ""},
+        {"not RIFF", "RIFX0000WAVE"},
+        {"header only", Wav(1, 1, 8000, 16, "").substr(0, 12)},
+        {"no data chunk", noData},
+        {"ADPCM", Wav(2, 1, 8000, 4, Bytes({0, 0}))},
+        {"three channels", Wav(1, 3, 8000, 16, Bytes({0, 0, 0, 0, 0, 0}))},
+        {"absurd rate", Wav(1, 1, 10, 16, Bytes({0, 0}))},
+        {"12-bit", Wav(1, 1, 8000, 12, Bytes({0, 0}))},
+    };
+    for (const auto& [name, bytes] : cases) {
+        std::string error;
+        EXPECT_FALSE(DecodeAudio(bytes, error).has_value()) << name;
+        EXPECT_FALSE(error.empty()) << name;
+    }
+}
+
+/// Ogg Vorbis of a tone, made with the reference encoder.
+std::string EncodeOggTone(float hz, int frames, int rate, int channels) {
+    vorbis_info info;
+    vorbis_info_init(&info);
+    EXPECT_EQ(vorbis_encode_init_vbr(&info, channels, rate, 0.4f), 0);
+    vorbis_comment comment;
+    vorbis_comment_init(&comment);
+    vorbis_dsp_state dsp;
+    vorbis_block block;
+    vorbis_analysis_init(&dsp, &info);
+    vorbis_block_init(&dsp, &block);
+    ogg_stream_state stream;
+    ogg_stream_init(&stream, 1);
+    std::string out;
+    ogg_page page;
+    ogg_packet header, commentPacket, codePacket;
+    vorbis_analysis_headerout(&dsp, &comment, &header, &commentPacket, &codePacket);
+    ogg_stream_packetin(&stream, &header);
+    ogg_stream_packetin(&stream, &commentPacket);
+    ogg_stream_packetin(&stream, &codePacket);
+    auto drain = [&] {
+        while (ogg_stream_flush(&stream, &page)) {
+            out.append(reinterpret_cast<const char*>(page.header), static_cast<size_t>(page.header_len));
+            out.append(reinterpret_cast<const char*>(page.body), static_cast<size_t>(page.body_len));
+        }
+    };
+    drain();
+    float** buffer = vorbis_analysis_buffer(&dsp, frames);
+    for (int i = 0; i < frames; ++i)
+        for (int c = 0; c < channels; ++c) buffer[c][i] = 0.4f * static_cast<float>(std::sin(2.0 * 3.14159265358979 * hz * i / rate));
+    vorbis_analysis_wrote(&dsp, frames);
+    vorbis_analysis_wrote(&dsp, 0);
+    ogg_packet packet;
+    while (vorbis_analysis_blockout(&dsp, &block) == 1) {
+        vorbis_analysis(&block, nullptr);
+        vorbis_bitrate_addblock(&block);
+        while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
+            ogg_stream_packetin(&stream, &packet);
+            // Small pages, so a file cut short still holds whole pages of sound.
+            drain();
+        }
+    }
+    drain();
+    ogg_stream_clear(&stream);
+    vorbis_block_clear(&block);
+    vorbis_dsp_clear(&dsp);
+    vorbis_comment_clear(&comment);
+    vorbis_info_clear(&info);
+    return out;
+}
+
+TEST(AudioDecoder, OggVorbisDecodesToItsExactLength) {
+    const std::string ogg = EncodeOggTone(440.0f, 24000, 48000, 2);
+    std::string error;
+    const auto pcm = DecodeAudio(ogg, error);
+    ASSERT_TRUE(pcm.has_value()) << error;
+    EXPECT_EQ(pcm->channels, 2);
+    EXPECT_EQ(pcm->sampleRate, 48000);
+    EXPECT_EQ(pcm->frames(), 24000u);
+    int crossings = 0;
+    for (size_t i = 1; i < pcm->frames(); ++i)
+        if (pcm->samples[(i - 1) * 2] < 0 && pcm->samples[i * 2] >= 0) ++crossings;
+    EXPECT_NEAR(crossings, 220, 3);
+}
+
+TEST(AudioDecoder, DamagedOggIsRefusedOrKeepsWhatDecoded) {
+    const std::string ogg = EncodeOggTone(440.0f, 4 * 48000, 48000, 1);
+    std::string error;
+    EXPECT_FALSE(DecodeAudio(ogg.substr(0, 40), error).has_value());
+    EXPECT_FALSE(error.empty());
+
+    // Cut in the middle of the audio, past the headers: the first part still plays.
+    const std::string damaged = ogg.substr(0, ogg.size() * 2 / 3);
+    error.clear();
+    const auto partial = DecodeAudio(damaged, error);
+    ASSERT_TRUE(partial.has_value()) << error;
+    EXPECT_GT(partial->frames(), 48000u);
+    EXPECT_LT(partial->frames(), 4u * 48000u);
+}
+
+}  // namespace
+}  // namespace zk::testing
