@@ -6,6 +6,8 @@ namespace zk {
 
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {}
 
+GameObject* AddSparks(GameObject& parent, std::string name, Color color) { return parent.AddChild(std::move(name)); }
+
 GameObject* AddPart(GameObject& parent, std::string name, Vec3 localPos, ModelShape shape, Vec3 size, Color color,
                     std::string_view tag) {
     GameObject* part = parent.AddChild(std::move(name));

@@ -4,7 +4,8 @@
 
 namespace zk {
 
-enum class ModelShape { Box, RoundedBox, Cylinder, Sphere, Disc };
+/// Cylinders and cones stand along y, discs face the camera (axis z), tori lie in the x-z plane.
+enum class ModelShape { Box, RoundedBox, Cylinder, Sphere, Disc, Cone, Torus };
 
 /// The block palette: hazards read as hot colours, pickups as cool ones, at phone size.
 namespace BlockColors {
@@ -23,6 +24,9 @@ inline constexpr Color ARROW_ON{1.0f, 1.0f, 1.0f};
 
 /// Gives the object a procedural mesh of `size` (centred on its origin) in a plain colour.
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color);
+
+/// A child holding a small burst effect of sparks in `color`, stopped until played.
+GameObject* AddSparks(GameObject& parent, std::string name, Color color);
 
 /// A child at `localPos` with a model and, when `tag` is not empty, a solid box collider of the same size.
 GameObject* AddPart(GameObject& parent, std::string name, Vec3 localPos, ModelShape shape, Vec3 size, Color color,

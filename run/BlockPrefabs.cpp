@@ -2,7 +2,15 @@
 
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "run/BlockModels.h"
+#include "run/Boost.h"
+#include "run/BumperBlock.h"
+#include "run/ElectricGate.h"
+#include "run/Magnet.h"
+#include "run/Portal.h"
+#include "run/Shield.h"
+#include "run/SpinningElectricGate.h"
 #include "run/Fan.h"
 #include "run/Field.h"
 #include "run/Lines.h"
@@ -32,6 +40,38 @@ void AddSolid(GameObject& object, Vec3 size, Vec3 center = Vec3(0)) {
     auto* box = object.AddComponent<BoxCollider>();
     box->SetSize(size);
     box->SetCenter(center);
+}
+
+void AddTrigger(GameObject& object, Vec3 size, Vec3 center = Vec3(0)) {
+    auto* box = object.AddComponent<BoxCollider>();
+    box->SetIsTrigger(true);
+    box->SetSize(size);
+    box->SetCenter(center);
+}
+
+// Posts are scenery; only the current between them kills, so a gate's edges stay fair.
+void BuildGate(GameObject& root, ElectricGate& gate, float halfWidth, int rings) {
+    for (float side : {-1.0f, 1.0f}) {
+        AddPart(root, side < 0 ? "Left Post" : "Right Post", Vec3(side * halfWidth, 0, 0.1f), ModelShape::Cylinder,
+                Vec3(0.35f, 1.5f, 0.35f), BlockColors::METAL, "");
+    }
+    for (int i = 0; i < rings; ++i) {
+        RingSet ring;
+        const float y = -0.5f + static_cast<float>(i) / static_cast<float>(std::max(rings - 1, 1));
+        for (float side : {-1.0f, 1.0f}) {
+            ring.parts.push_back(AddPart(root, "Ring " + std::to_string(i), Vec3(side * halfWidth, y, 0.1f), ModelShape::Torus,
+                                         Vec3(0.6f, 0.12f, 0.6f), BlockColors::RING_OFF, ""));
+        }
+        gate.ringParts.push_back(ring);
+    }
+    gate.electricCurrent = AddPart(root, "Current", Vec3(0), ModelShape::Box, Vec3(halfWidth * 2.0f, 0.22f, 0.3f),
+                                   BlockColors::ELECTRIC);
+    gate.electricCurrent->SetActive(false);
+}
+
+void AddArrow(GameObject& parent, std::string name, Vec3 localPos, std::vector<GameObject*>& out) {
+    out.push_back(AddPart(parent, std::move(name), localPos, ModelShape::Cone, Vec3(0.5f, 0.35f, 0.15f),
+                          BlockColors::ARROW_OFF, ""));
 }
 
 }  // namespace
@@ -112,8 +152,78 @@ void BuildSideLiftBlock(GameObject& root) {
     // The sensing volume reaches below the lift, so it moves before the hero gets there.
     auto* sensor = root.AddComponent<BoxCollider>();
     sensor->SetIsTrigger(true);
-    sensor->SetSize(Vec3(6.0f, 3.0f, 2.0f));
-    sensor->SetCenter(Vec3(0, -2.0f, 0));
+    sensor->SetSize(Vec3(6.0f, 4.2f, 2.0f));
+    sensor->SetCenter(Vec3(0, -2.6f, 0));
+}
+
+void BuildBumperBlock(GameObject& root) {
+    AddBlock<BumperBlock>(root, 7);
+    // The sparks must be the first child: the bumper plays its first child on a hit.
+    AddSparks(root, "Sparks", BlockColors::RING_ON);
+    const Vec3 size(1.0f, 1.0f, 0.8f);
+    AddModel(root, ModelShape::RoundedBox, size, BlockColors::HAZARD);
+    AddSolid(root, size);
+}
+
+void BuildElectricGateBlock(GameObject& root) {
+    auto* gate = AddBlock<ElectricGate>(root, 8);
+    BuildGate(root, *gate, 2.45f, 4);
+}
+
+void BuildSpinningElectricGateBlock(GameObject& root) {
+    auto* gate = AddBlock<SpinningElectricGate>(root, 9);
+    BuildGate(root, *gate, 1.5f, 3);
+}
+
+void BuildBoostBlock(GameObject& root) {
+    auto* boost = AddBlock<Boost>(root, 12);
+    AddTrigger(root, Vec3(1.2f, 1.8f, 1.0f));
+    AddModel(root, ModelShape::RoundedBox, Vec3(1.1f, 1.7f, 0.2f), BlockColors::ARROW_OFF);
+    for (int i = 0; i < 3; ++i)
+        AddArrow(root, "Arrow " + std::to_string(i), Vec3(0, -0.55f + 0.55f * static_cast<float>(i), -0.15f), boost->arrowRenderers);
+}
+
+void BuildShieldBlock(GameObject& root) {
+    auto* shield = AddBlock<Shield>(root, 13);
+    auto* trigger = root.AddComponent<SphereCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.6f);
+    shield->shield = AddPart(root, "Shield", Vec3(0), ModelShape::Sphere, Vec3(1.0f), BlockColors::PICKUP, "");
+    AddPart(*shield->shield, "Emblem", Vec3(0, 0, -0.3f), ModelShape::Disc, Vec3(0.5f, 0.6f, 0.1f), BlockColors::ARROW_ON, "");
+}
+
+void BuildMagnetBlock(GameObject& root) {
+    auto* magnet = AddBlock<Magnet>(root, 14);
+    auto* trigger = root.AddComponent<SphereCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.6f);
+    // A horseshoe: two legs and the bend between them.
+    magnet->magnet = root.AddChild("Magnet");
+    AddPart(*magnet->magnet, "Left Leg", Vec3(-0.3f, 0.1f, 0), ModelShape::RoundedBox, Vec3(0.22f, 0.7f, 0.22f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Right Leg", Vec3(0.3f, 0.1f, 0), ModelShape::RoundedBox, Vec3(0.22f, 0.7f, 0.22f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Bend", Vec3(0, -0.3f, 0), ModelShape::RoundedBox, Vec3(0.82f, 0.22f, 0.22f), BlockColors::HAZARD, "");
+    magnet->electric = root.AddChild("Electric");
+    for (int i = 0; i < 3; ++i)
+        AddPart(*magnet->electric, "Spark", Vec3(-0.3f + 0.3f * static_cast<float>(i), 0.6f, 0), ModelShape::Sphere, Vec3(0.12f),
+                BlockColors::ELECTRIC, "");
+}
+
+void BuildPortalBlock(GameObject& root) {
+    auto* portal = AddBlock<Portal>(root, 2);
+    root.SetTag("Portal");
+    AddTrigger(root, Vec3(5.0f, 0.6f, 2.0f));
+    AddPart(root, "Arch", Vec3(0, 0, 0.6f), ModelShape::Torus, Vec3(4.6f, 0.25f, 4.6f), BlockColors::PORTAL, "")
+        ->transform()
+        .SetLocalEulerAngles(Vec3(90, 0, 0));
+    // Arrow 2 is the lowest, so the light runs upward through 2, 1, 0.
+    for (int i = 0; i < 3; ++i) {
+        const float y = 0.6f - 0.6f * static_cast<float>(i);
+        std::vector<GameObject*> made;
+        AddArrow(root, "Left Arrow " + std::to_string(i), Vec3(-1.6f, y, 0), made);
+        AddArrow(root, "Right Arrow " + std::to_string(i), Vec3(1.6f, y, 0), made);
+        portal->leftArrows[static_cast<size_t>(i)] = made[0];
+        portal->rightArrows[static_cast<size_t>(i)] = made[1];
+    }
 }
 
 }  // namespace zk

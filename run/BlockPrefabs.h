@@ -13,5 +13,12 @@ void BuildThwompBlock(GameObject& root);
 void BuildLinesBlock(GameObject& root);
 void BuildMoleBlock(GameObject& root);
 void BuildSideLiftBlock(GameObject& root);
+void BuildBumperBlock(GameObject& root);
+void BuildElectricGateBlock(GameObject& root);
+void BuildSpinningElectricGateBlock(GameObject& root);
+void BuildBoostBlock(GameObject& root);
+void BuildShieldBlock(GameObject& root);
+void BuildMagnetBlock(GameObject& root);
+void BuildPortalBlock(GameObject& root);
 
 }  // namespace zk

@@ -1,6 +1,13 @@
 #include "run/BlockRegistry.h"
 
 #include "run/BlockFields.h"
+#include "run/Boost.h"
+#include "run/BumperBlock.h"
+#include "run/ElectricGate.h"
+#include "run/Magnet.h"
+#include "run/Portal.h"
+#include "run/Shield.h"
+#include "run/SpinningElectricGate.h"
 #include "run/BlockPrefabs.h"
 #include "run/Fan.h"
 #include "run/Field.h"
@@ -47,9 +54,16 @@ BlockKind MakeKind(std::string name, int category, Prefab prefab, Reader<T> read
 
 void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate); }
 
+void ReadGate(BlockFields& f, ElectricGate& b) {
+    f.Float("onTime", b.onTime);
+    f.Float("offTime", b.offTime);
+    f.Float("startTime", b.startTime);
+}
+
 std::deque<BlockKind> BuildKinds() {
     std::deque<BlockKind> kinds;
     kinds.push_back(MakeKind<Wall>("Wall", 1, BuildWallBlock, [](BlockFields& f, Wall& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<Portal>("Portal", 2, BuildPortalBlock, nullptr));
     kinds.push_back(MakeKind<SideLift>("SideLift", 3, BuildSideLiftBlock, [](BlockFields& f, SideLift& b) {
         f.Float("startPosX", b.startPosX);
         f.Float("limitPosX", b.limitPosX);
@@ -63,6 +77,13 @@ std::deque<BlockKind> BuildKinds() {
     }));
     kinds.push_back(MakeKind<Field>("Field", 5, BuildFieldBlock, [](BlockFields& f, Field& b) { ReadSpin(f, b); }));
     kinds.push_back(MakeKind<Spinner>("Spinner", 6, BuildSpinnerBlock, [](BlockFields& f, Spinner& b) { ReadSpin(f, b); }));
+    kinds.push_back(MakeKind<BumperBlock>("BumperBlock", 7, BuildBumperBlock, nullptr));
+    kinds.push_back(MakeKind<ElectricGate>("ElectricGate", 8, BuildElectricGateBlock, ReadGate));
+    kinds.push_back(MakeKind<SpinningElectricGate>("SpinningElectricGate", 9, BuildSpinningElectricGateBlock,
+                                                   [](BlockFields& f, SpinningElectricGate& b) {
+                                                       ReadGate(f, b);
+                                                       f.Float("spinRate", b.spinRate);
+                                                   }));
     kinds.push_back(MakeKind<Mole>("Mole", 10, BuildMoleBlock, [](BlockFields& f, Mole& b) {
         f.Bool("startRaised", b.startRaised);
         f.Float("changeFrequency", b.changeFrequency);
@@ -72,6 +93,9 @@ std::deque<BlockKind> BuildKinds() {
         f.Float("moveDuration", b.moveDuration);
         f.Float("delayDuration", b.delayDuration);
     }));
+    kinds.push_back(MakeKind<Boost>("Boost", 12, BuildBoostBlock, nullptr));
+    kinds.push_back(MakeKind<Shield>("Shield", 13, BuildShieldBlock, nullptr));
+    kinds.push_back(MakeKind<Magnet>("Magnet", 14, BuildMagnetBlock, nullptr));
     kinds.push_back(MakeKind<Fan>("Fan", 16, BuildFanBlock, [](BlockFields& f, Fan& b) {
         f.Int("bladeCount", b.bladeCount);
         f.Float("spinRate", b.spinRate);

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+namespace zk {
+
+/// Obstacle colour `index` of the current theme palette (the block palette's when no theme is up).
+Color PaletteColor(int index);
+
+/// Tints the object's model (its own renderer, or its first child's).
+void SetLookColor(GameObject& object, Color color);
+/// Lights the model up (full colour, glowing) or dims it: the lit and unlit looks of arrows and rings.
+void SetLookLit(GameObject& object, bool lit);
+/// Shows or hides the model without touching its colliders.
+void SetLookVisible(GameObject& object, bool visible);
+/// Activates a particle effect object and plays it; stopping lets its particles die out.
+void PlayEffect(GameObject& effect);
+void StopEffect(GameObject& effect);
+
+}  // namespace zk
