@@ -1,0 +1,253 @@
+#include "economy/SaveFile.h"
+
+#include "platform/serialization/NrbfGraph.h"
+
+#include <fmt/format.h>
+
+#include <cstring>
+#include <vector>
+
+namespace zk {
+
+namespace {
+
+using nrbf::FormatError;
+using nrbf::Graph;
+using nrbf::Object;
+using nrbf::PrimitiveType;
+using nrbf::Value;
+
+/// Whether a stream's class name names `name`, ignoring any namespace or outer class another writer put before it.
+bool IsClass(std::string_view streamName, std::string_view name) {
+    if (streamName == name) return true;
+    if (streamName.size() <= name.size() || !streamName.ends_with(name)) return false;
+    const char before = streamName[streamName.size() - name.size() - 1];
+    return before == '.' || before == '+';
+}
+
+/// Turns one stream's graph into the game's objects. Objects reached twice come out as one shared object.
+class SaveReader {
+public:
+    explicit SaveReader(const Graph& graph) : graph_(graph), shared_(graph.objectCount()) {}
+
+    std::unique_ptr<SaveData> Read() {
+        const Object* root = graph_.root();
+        if (!root || root->kind != Object::Kind::Class) throw FormatError("the root object is not a class");
+        const std::string_view rootName = graph_.Class(*root).name;
+        if (!IsClass(rootName, "SaveData")) throw FormatError(fmt::format("the root object is a {}, not a SaveData", rootName));
+
+        auto data = std::make_unique<SaveData>(SaveData::Empty{});
+        const auto names = graph_.MemberNames(*root);
+        const auto values = graph_.Values(*root);
+        for (size_t i = 0; i < names.size(); ++i) ReadMember(*data, names[i], values[i]);
+        return data;
+    }
+
+private:
+    [[noreturn]] static void Wrong(std::string_view member, std::string_view expected) {
+        throw FormatError(fmt::format("member {} is not {}", member, expected));
+    }
+
+    int32_t Int32(std::string_view member, const Value& v) const {
+        if (!v.isPrimitive(PrimitiveType::Int32)) Wrong(member, "an Int32");
+        return static_cast<int32_t>(static_cast<uint32_t>(v.bits));
+    }
+    bool Boolean(std::string_view member, const Value& v) const {
+        if (!v.isPrimitive(PrimitiveType::Boolean)) Wrong(member, "a Boolean");
+        return v.bits != 0;
+    }
+    float Single(std::string_view member, const Value& v) const {
+        if (!v.isPrimitive(PrimitiveType::Single)) Wrong(member, "a Single");
+        const auto bits = static_cast<uint32_t>(v.bits);
+        float f;
+        std::memcpy(&f, &bits, sizeof f);
+        return f;
+    }
+    DateTime Date(std::string_view member, const Value& v) const {
+        if (!v.isPrimitive(PrimitiveType::DateTime)) Wrong(member, "a DateTime");
+        return DateTime::FromBinary(v.bits);
+    }
+    std::optional<std::string> String(std::string_view member, const Value& v) const {
+        if (v.isNull()) return std::nullopt;
+        const Object* o = graph_.Deref(v);
+        if (!o || o->kind != Object::Kind::String) Wrong(member, "a string");
+        return std::string(graph_.Text(*o));
+    }
+    const Object& ClassObject(std::string_view member, const Value& v) const {
+        const Object* o = graph_.Deref(v);
+        if (!o || o->kind != Object::Kind::Class) Wrong(member, "an object");
+        return *o;
+    }
+    const Value& Field(const Object& o, std::string_view owner, std::string_view name) const {
+        const Value* v = graph_.Member(o, name);
+        if (!v) throw FormatError(fmt::format("{} has no member {}", owner, name));
+        return *v;
+    }
+
+    /// An enumeration value: an object of the enumeration's class holding "value__", or a bare Int32.
+    int32_t Enum(std::string_view member, const Value& v) const {
+        if (v.kind == Value::Kind::Primitive) return Int32(member, v);
+        if (v.isNull()) return 0;
+        const Object& o = ClassObject(member, v);
+        return Int32(member, Field(o, member, "value__"));
+    }
+
+    Currency ReadCurrency(std::string_view member, const Value& v) const {
+        // A missing wallet reads as an empty one: nothing the game does can use a null wallet.
+        if (v.isNull()) return {};
+        const Object& o = ClassObject(member, v);
+        auto part = [&](std::string_view name) {
+            const Value* field = graph_.Member(o, name);
+            return field ? Int32(name, *field) : 0;
+        };
+        return {part("green"), part("yellow"), part("red"), part("universal")};
+    }
+
+    template <typename T>
+    std::shared_ptr<T> Shared(const Object& o, std::string_view member) {
+        auto& slot = shared_[graph_.IndexOf(o)];
+        if (slot.object && slot.type != &typeid(T)) Wrong(member, "the same kind of object everywhere it is referred to");
+        return std::static_pointer_cast<T>(slot.object);
+    }
+    template <typename T>
+    void Remember(const Object& o, const std::shared_ptr<T>& object) {
+        shared_[graph_.IndexOf(o)] = {object, &typeid(T)};
+    }
+
+    std::shared_ptr<StringList> List(std::string_view member, const Value& v) {
+        if (v.isNull()) return nullptr;
+        const Object& o = ClassObject(member, v);
+        if (auto known = Shared<StringList>(o, member)) return known;
+
+        const int32_t size = Int32(member, Field(o, member, "_size"));
+        const Value* versionValue = graph_.Member(o, "_version");
+        const int32_t version = versionValue ? Int32(member, *versionValue) : 0;
+        const Value& itemsValue = Field(o, member, "_items");
+        std::vector<StringList::Item> items;
+        int32_t capacity = 0;
+        if (!itemsValue.isNull()) {
+            const Object* array = graph_.Deref(itemsValue);
+            if (!array || array->kind != Object::Kind::Array) Wrong(member, "a list with an item array");
+            const auto slots = graph_.Values(*array);
+            capacity = static_cast<int32_t>(slots.size());
+            if (size < 0 || size > capacity) throw FormatError(fmt::format("list {} holds {} items in {} slots", member, size, capacity));
+            items.reserve(static_cast<size_t>(size));
+            for (int32_t i = 0; i < size; ++i) items.push_back(String(member, slots[static_cast<size_t>(i)]));
+        } else if (size != 0) {
+            throw FormatError(fmt::format("list {} holds {} items and no item array", member, size));
+        }
+        auto list = std::make_shared<StringList>(StringList::Restore(std::move(items), capacity, version));
+        Remember(o, list);
+        return list;
+    }
+
+    std::shared_ptr<CharacterSaveData> Character(std::string_view member, const Value& v) {
+        if (v.isNull()) return nullptr;
+        const Object& o = ClassObject(member, v);
+        if (!IsClass(graph_.Class(o).name, "CharacterSaveData"))
+            throw FormatError(fmt::format("{} holds a {}, not a CharacterSaveData", member, graph_.Class(o).name));
+        if (auto known = Shared<CharacterSaveData>(o, member)) return known;
+        auto part = [&](std::string_view name) -> std::optional<std::string> {
+            const Value* field = graph_.Member(o, name);
+            return field ? String(name, *field) : std::nullopt;
+        };
+        auto character = std::make_shared<CharacterSaveData>(part("character_track"), part("character_skin"), part("character_accessory"));
+        Remember(o, character);
+        return character;
+    }
+
+    template <typename V>
+    std::shared_ptr<StringDictionary<V>> Dictionary(std::string_view member, const Value& v) {
+        if (v.isNull()) return nullptr;
+        const Object& o = ClassObject(member, v);
+        if (auto known = Shared<StringDictionary<V>>(o, member)) return known;
+
+        const Value* versionValue = graph_.Member(o, "Version");
+        const Value* hashValue = graph_.Member(o, "HashSize");
+        const int32_t version = versionValue ? Int32(member, *versionValue) : 0;
+        const int32_t hashSize = hashValue ? Int32(member, *hashValue) : 0;
+        auto dictionary = std::make_shared<StringDictionary<V>>();
+        // Remembered before the pairs are read, so a pair that refers back to it does not read it again.
+        Remember(o, dictionary);
+        if (hashSize < 0) throw FormatError(fmt::format("dictionary {} has {} buckets", member, hashSize));
+        const Value* pairsValue = graph_.Member(o, "KeyValuePairs");
+        if (hashSize == 0 || !pairsValue || pairsValue->isNull()) {
+            dictionary->EndRestore(version);
+            return dictionary;
+        }
+        const Object* array = graph_.Deref(*pairsValue);
+        if (!array || array->kind != Object::Kind::Array) Wrong(member, "a dictionary with a pair array");
+        const auto pairs = graph_.Values(*array);
+        dictionary->BeginRestore(hashSize);
+        for (const Value& pairValue : pairs) {
+            const Object& pair = ClassObject(member, pairValue);
+            const std::optional<std::string> key = String(member, Field(pair, member, "key"));
+            if (!key) throw FormatError(fmt::format("dictionary {} has a null key", member));
+            const Value& value = Field(pair, member, "value");
+            bool added;
+            if constexpr (std::is_same_v<V, bool>) added = dictionary->Add(*key, Boolean(member, value));
+            else added = dictionary->Add(*key, Character(member, value));
+            if (!added) throw FormatError(fmt::format("dictionary {} has the key \"{}\" twice", member, *key));
+        }
+        dictionary->EndRestore(version);
+        return dictionary;
+    }
+
+    void ReadMember(SaveData& d, std::string_view name, const Value& v) {
+        if (name == "tutorialStep") d.tutorialStep = static_cast<TutorialStep>(Enum(name, v));
+        else if (name == "player_currency") d.player_currency = ReadCurrency(name, v);
+        else if (name == "player_highScore") d.player_highScore = Int32(name, v);
+        else if (name == "player_highscore_character") d.player_highscore_character = String(name, v);
+        else if (name == "player_characterSelected") d.player_characterSelected = String(name, v);
+        else if (name == "player_newItems") d.player_newItems = List(name, v);
+        else if (name == "player_unlocks") d.player_unlocks = Dictionary<bool>(name, v);
+        else if (name == "player_characters") d.player_characters = Dictionary<std::shared_ptr<CharacterSaveData>>(name, v);
+        else if (name == "player_consent") d.player_consent = Boolean(name, v);
+        else if (name == "loginCount") d.loginCount = Int32(name, v);
+        else if (name == "moreGamesPressed") d.moreGamesPressed = Boolean(name, v);
+        else if (name == "player_bundles") d.player_bundles = Dictionary<bool>(name, v);
+        else if (name == "player_first_open") d.player_first_open = Date(name, v);
+        else if (name == "sfxSetting") d.sfxSetting = Single(name, v);
+        else if (name == "bgmSetting") d.bgmSetting = Single(name, v);
+        else if (name == "bloomSetting") d.bloomSetting = Int32(name, v);
+        else if (name == "facebookAutoLogin") d.facebookAutoLogin = Boolean(name, v);
+        else if (name == "languageSetting") d.languageSetting = static_cast<Language>(Enum(name, v));
+        else if (name == "lastCaseGeneration") d.lastCaseGeneration = Date(name, v);
+        else if (name == "startEasyCaseIndex") d.startEasyCaseIndex = Int32(name, v);
+        else if (name == "multiCaseIndex") d.multiCaseIndex = Int32(name, v);
+        else if (name == "greenCaseRewards") d.greenCaseRewards = List(name, v);
+        else if (name == "yellowCaseRewards") d.yellowCaseRewards = List(name, v);
+        else if (name == "redCaseRewards") d.redCaseRewards = List(name, v);
+        else if (name == "multiCaseRewards") d.multiCaseRewards = List(name, v);
+        else if (name == "friendsPassed") d.friendsPassed = Int32(name, v);
+        else if (name == "currentExp") d.currentExp = Int32(name, v);
+        else if (name == "currentBundleID") d.currentBundleID = String(name, v);
+        else if (name == "lastBundlePicked") d.lastBundlePicked = Date(name, v);
+        // Any other member belongs to another version of the class and is skipped.
+    }
+
+    struct SharedSlot {
+        std::shared_ptr<void> object;
+        const std::type_info* type = nullptr;
+    };
+
+    const Graph& graph_;
+    std::vector<SharedSlot> shared_;
+};
+
+}  // namespace
+
+std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error) {
+    Graph graph;
+    if (!nrbf::ReadGraph(bytes, graph, error)) return nullptr;
+    try {
+        return SaveReader(graph).Read();
+    } catch (const FormatError& e) {
+        error = e.what();
+    } catch (const std::bad_alloc&) {
+        error = "out of memory while reading";
+    }
+    return nullptr;
+}
+
+}  // namespace zk

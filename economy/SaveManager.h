@@ -1,0 +1,45 @@
+#pragma once
+#include "economy/SaveData.h"
+#include "platform/core/Singleton.h"
+
+#include <memory>
+#include <string>
+
+namespace zk {
+
+/// Owns the one `SaveData` of the app run: loads it at creation, writes it whole on `Save()` and
+/// whenever the app is paused. Lives on an object that survives scene loads.
+class SaveManager : public Singleton<SaveManager> {
+public:
+    void Awake() override;
+    void OnApplicationPause(bool paused) override;
+
+    /// Writes the whole save. The old file stays whole until the new one is complete on disk, so a
+    /// crash at any moment leaves one of the two. False (logged) when the file cannot be written.
+    bool Save();
+    /// Reads the save file, or starts a new save when there is none. A file that cannot be read is
+    /// kept aside as "data.dat.bad" before a new save replaces it. Moves on to "InitialLoad" when the
+    /// active scene is "SaveOnly".
+    void Load();
+    /// Waits for the end of the frame, then loads the scene "InitialLoad".
+    Routine SlowLoad();
+    /// When a save file exists: removes it and writes a new default save.
+    void Delete();
+    /// The save part of starting over: a new default save written and the wallet re-read. The caller
+    /// zeroes the level's experience first and then runs the catalogue, cases, unlocks and character steps.
+    void NewGame();
+
+    /// Where a save that failed to load is kept.
+    static std::string DamagedPath() { return PathOf() + ".bad"; }
+
+    std::unique_ptr<SaveData> saveData;
+
+private:
+    static std::string PathOf();
+    void LoadFile(bool retry);
+    void KeepDamagedFile();
+
+    std::string buffer_;  // reused between saves
+};
+
+}  // namespace zk
