@@ -35,7 +35,7 @@ struct Note {
     uint64_t seed = 1;
 };
 
-/// Adds the note, release tail included, into `out`.
-void RenderNote(StereoBuffer& out, const Note& note);
+/// Adds the note, release tail included, into `out`; returns how many frames it spans.
+size_t RenderNote(StereoBuffer& out, const Note& note);
 
 }  // namespace zk::synth

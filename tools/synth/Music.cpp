@@ -218,6 +218,8 @@ void RenderPart(const Song& song, const Part& part, size_t partIndex, Buses& bus
     const int base = song.rootMidi + 12 * part.octave;
     const std::vector<int> melody = part.role == Role::Melody ? MelodyDegrees(song, pattern) : std::vector<int>{};
     size_t melodyIndex = 0;
+    // Longer than any note with its release.
+    StereoBuffer scratch(static_cast<size_t>(SAMPLE_RATE * 4));
     const float stepSec = static_cast<float>(STEP_FRAMES) / SAMPLE_RATE;
     auto place = [&](float midi, size_t step, float velocity, float pan) {
         Note note;
@@ -230,10 +232,14 @@ void RenderPart(const Song& song, const Part& part, size_t partIndex, Buses& bus
         // A slight, repeatable unevenness, as a player would have.
         note.velocity = velocity * part.gain * (0.94f + 0.06f * static_cast<float>(note.seed % 1000) / 1000.0f);
         note.pan = pan;
-        RenderNote(buses.dry, note);
-        if (part.send > 0) {
-            note.velocity *= part.send;
-            RenderNote(buses.send, note);
+        // Rendered once and laid into both buses, the room's share scaled down.
+        const size_t start = note.startFrame;
+        note.startFrame = 0;
+        const size_t frames = std::min(RenderNote(scratch, note), scratch.frames());
+        for (size_t i = 0; i < frames; ++i) {
+            buses.dry.Add(start + i, scratch.left[i], scratch.right[i]);
+            if (part.send > 0) buses.send.Add(start + i, scratch.left[i] * part.send, scratch.right[i] * part.send);
+            scratch.left[i] = scratch.right[i] = 0.0f;
         }
     };
     for (size_t step = 0; step < LOOP_STEPS; ++step) {
