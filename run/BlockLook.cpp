@@ -1,9 +1,22 @@
 #include "run/BlockLook.h"
 
 #include "customisation/ColorManager.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/Renderer.h"
 #include "run/BlockModels.h"
 
 namespace zk {
+
+namespace {
+
+// Walks the subtree by hand: collecting components into a vector would allocate on every step of an animation.
+template <typename Fn>
+void ForEachLook(GameObject& object, const Fn& fn) {
+    if (auto* look = object.GetComponent<ModelLook>()) fn(*look);
+    for (size_t i = 0; i < object.childCount(); ++i) ForEachLook(*object.GetChild(i), fn);
+}
+
+}  // namespace
 
 Color PaletteColor(int index) {
     if (ColorManager::instance) {
@@ -13,10 +26,48 @@ Color PaletteColor(int index) {
     return index == 0 ? BlockColors::PICKUP : BlockColors::ELECTRIC;
 }
 
-void SetLookColor(GameObject& object, Color color) {}
-void SetLookLit(GameObject& object, bool lit) {}
-void SetLookVisible(GameObject& object, bool visible) {}
-void PlayEffect(GameObject& effect) { effect.SetActive(true); }
-void StopEffect(GameObject& effect) {}
+void SetLookColor(GameObject& object, Color color) {
+    ForEachLook(object, [&](ModelLook& look) {
+        if (look.baseColor == color) return;
+        look.baseColor = color;
+        look.Apply();
+    });
+}
+
+void SetLookLit(GameObject& object, bool lit) {
+    ForEachLook(object, [&](ModelLook& look) {
+        if (look.lit == lit) return;
+        look.lit = lit;
+        look.Apply();
+    });
+}
+
+bool IsLookLit(GameObject& object) {
+    bool lit = false;
+    ForEachLook(object, [&](ModelLook& look) { lit = lit || look.lit; });
+    return lit;
+}
+
+void SetLookVisible(GameObject& object, bool visible) {
+    ForEachLook(object, [&](ModelLook& look) {
+        look.visible = visible;
+        if (look.renderer) look.renderer->SetEnabled(visible);
+    });
+}
+
+void PlayEffect(GameObject& effect) {
+    effect.SetActive(true);
+    for (const auto& component : effect.components())
+        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) particles->Play();
+    for (size_t i = 0; i < effect.childCount(); ++i)
+        if (auto* particles = effect.GetChild(i)->GetComponent<ParticleSystem>()) particles->Play();
+}
+
+void StopEffect(GameObject& effect) {
+    for (const auto& component : effect.components())
+        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) particles->Stop(false);
+    for (size_t i = 0; i < effect.childCount(); ++i)
+        if (auto* particles = effect.GetChild(i)->GetComponent<ParticleSystem>()) particles->Stop(false);
+}
 
 }  // namespace zk

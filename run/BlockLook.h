@@ -11,6 +11,8 @@ Color PaletteColor(int index);
 void SetLookColor(GameObject& object, Color color);
 /// Lights the model up (full colour, glowing) or dims it: the lit and unlit looks of arrows and rings.
 void SetLookLit(GameObject& object, bool lit);
+/// True when any model in the subtree has the lit look.
+bool IsLookLit(GameObject& object);
 /// Shows or hides the model without touching its colliders.
 void SetLookVisible(GameObject& object, bool visible);
 /// Activates a particle effect object and plays it; stopping lets its particles die out.

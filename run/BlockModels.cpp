@@ -1,12 +1,100 @@
 #include "run/BlockModels.h"
 
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "run/BlockLook.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include <map>
+#include <tuple>
 
 namespace zk {
 
-void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {}
+namespace {
 
-GameObject* AddSparks(GameObject& parent, std::string name, Color color) { return parent.AddChild(std::move(name)); }
+MeshData Scaled(const MeshData& unit, Vec3 size) {
+    MeshData out;
+    Meshes::Append(out, unit, glm::scale(Mat4(1.0f), size));
+    return out;
+}
+
+MeshData BuildMesh(ModelShape shape, Vec3 size) {
+    switch (shape) {
+        case ModelShape::Box: return Meshes::Box(size);
+        case ModelShape::RoundedBox:
+            return Meshes::RoundedBox(size, 0.25f * std::min({size.x, size.y, size.z}), 2);
+        case ModelShape::Cylinder: return Scaled(Meshes::Cylinder(0.5f, 1.0f, 16), size);
+        case ModelShape::Sphere: return Scaled(Meshes::Sphere(0.5f, 16, 10), size);
+        case ModelShape::Disc: {
+            // A cylinder turned to face the camera: its axis along z.
+            MeshData out;
+            Meshes::Append(out, Meshes::Cylinder(0.5f, 1.0f, 20),
+                           glm::scale(Mat4(1.0f), size) * glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0)));
+            return out;
+        }
+        case ModelShape::Cone: return Scaled(Meshes::Cone(0.5f, 1.0f, 12), size);
+        case ModelShape::Torus: {
+            const float minor = size.y * 0.5f;
+            return Meshes::Torus(std::max(size.x * 0.5f - minor, minor), minor, 20, 8);
+        }
+    }
+    return Meshes::Box(size);
+}
+
+// Blocks of one kind share meshes and materials, so a pool of them draws in a few instanced calls.
+std::shared_ptr<Mesh> SharedMesh(ModelShape shape, Vec3 size) {
+    static std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> meshes;
+    auto& mesh = meshes[{static_cast<int>(shape), size.x, size.y, size.z}];
+    if (!mesh) mesh = Mesh::Create(BuildMesh(shape, size));
+    return mesh;
+}
+
+}  // namespace
+
+std::shared_ptr<Material> ModelLook::SharedMaterial(Color color, bool lit) {
+    static std::map<std::tuple<float, float, float, float, bool>, std::shared_ptr<Material>> materials;
+    auto& material = materials[{color.r, color.g, color.b, color.a, lit}];
+    if (!material) {
+        material = Material::Create("Standard", lit ? color : Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a));
+        if (lit) material->SetColor("_EmissionColor", Color(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1));
+    }
+    return material;
+}
+
+void ModelLook::Apply() {
+    if (renderer) renderer->SetSharedMaterial(SharedMaterial(baseColor, lit));
+}
+
+void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {
+    auto* look = object.AddComponent<ModelLook>();
+    look->baseColor = color;
+    look->renderer = object.AddComponent<MeshRenderer>(SharedMesh(shape, size), ModelLook::SharedMaterial(color, true));
+}
+
+GameObject* AddSparks(GameObject& parent, std::string name, Color color) {
+    GameObject* sparks = parent.AddChild(std::move(name));
+    sparks->transform().SetLocalPosition(Vec3(0, 0, -0.5f));
+    auto* particles = sparks->AddComponent<ParticleSystem>();
+    particles->loop = false;
+    particles->playOnAwake = false;
+    particles->duration = 0.4f;
+    particles->rateOverTime = 0;
+    particles->bursts = {{0.0f, 14}};
+    particles->startLifetime = RandomRange(0.25f, 0.45f);
+    particles->startSpeed = RandomRange(2.0f, 4.5f);
+    particles->startSize = RandomRange(0.08f, 0.16f);
+    particles->startColor = color;
+    particles->shape = EmitShape::Sphere;
+    particles->shapeRadius = 0.4f;
+    particles->maxParticles = 32;
+    auto material = Material::Create("Particles", color);
+    material->blendMode = BlendMode::Additive;
+    particles->SetSharedMaterial(material);
+    return sparks;
+}
 
 GameObject* AddPart(GameObject& parent, std::string name, Vec3 localPos, ModelShape shape, Vec3 size, Color color,
                     std::string_view tag) {

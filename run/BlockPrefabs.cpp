@@ -6,6 +6,7 @@
 #include "run/BlockModels.h"
 #include "run/Boost.h"
 #include "run/BumperBlock.h"
+#include "run/Coin.h"
 #include "run/ElectricGate.h"
 #include "run/Magnet.h"
 #include "run/Portal.h"
@@ -60,7 +61,7 @@ void BuildGate(GameObject& root, ElectricGate& gate, float halfWidth, int rings)
         const float y = -0.5f + static_cast<float>(i) / static_cast<float>(std::max(rings - 1, 1));
         for (float side : {-1.0f, 1.0f}) {
             ring.parts.push_back(AddPart(root, "Ring " + std::to_string(i), Vec3(side * halfWidth, y, 0.1f), ModelShape::Torus,
-                                         Vec3(0.6f, 0.12f, 0.6f), BlockColors::RING_OFF, ""));
+                                         Vec3(0.6f, 0.12f, 0.6f), BlockColors::RING_ON, ""));
         }
         gate.ringParts.push_back(ring);
     }
@@ -71,7 +72,7 @@ void BuildGate(GameObject& root, ElectricGate& gate, float halfWidth, int rings)
 
 void AddArrow(GameObject& parent, std::string name, Vec3 localPos, std::vector<GameObject*>& out) {
     out.push_back(AddPart(parent, std::move(name), localPos, ModelShape::Cone, Vec3(0.5f, 0.35f, 0.15f),
-                          BlockColors::ARROW_OFF, ""));
+                          BlockColors::ARROW_ON, ""));
 }
 
 }  // namespace
@@ -173,6 +174,14 @@ void BuildElectricGateBlock(GameObject& root) {
 void BuildSpinningElectricGateBlock(GameObject& root) {
     auto* gate = AddBlock<SpinningElectricGate>(root, 9);
     BuildGate(root, *gate, 1.5f, 3);
+}
+
+void BuildCoinBlock(GameObject& root) {
+    AddBlock<Coin>(root, 0);
+    AddModel(root, ModelShape::Disc, Vec3(0.6f, 0.6f, 0.12f), BlockColors::COIN);
+    auto* trigger = root.AddComponent<SphereCollider>();
+    trigger->SetIsTrigger(true);
+    trigger->SetRadius(0.4f);
 }
 
 void BuildBoostBlock(GameObject& root) {

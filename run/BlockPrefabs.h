@@ -16,6 +16,7 @@ void BuildSideLiftBlock(GameObject& root);
 void BuildBumperBlock(GameObject& root);
 void BuildElectricGateBlock(GameObject& root);
 void BuildSpinningElectricGateBlock(GameObject& root);
+void BuildCoinBlock(GameObject& root);
 void BuildBoostBlock(GameObject& root);
 void BuildShieldBlock(GameObject& root);
 void BuildMagnetBlock(GameObject& root);

@@ -3,6 +3,7 @@
 #include "run/BlockFields.h"
 #include "run/Boost.h"
 #include "run/BumperBlock.h"
+#include "run/Coin.h"
 #include "run/ElectricGate.h"
 #include "run/Magnet.h"
 #include "run/Portal.h"
@@ -62,6 +63,7 @@ void ReadGate(BlockFields& f, ElectricGate& b) {
 
 std::deque<BlockKind> BuildKinds() {
     std::deque<BlockKind> kinds;
+    kinds.push_back(MakeKind<Coin>("Coin", 0, BuildCoinBlock, nullptr));
     kinds.push_back(MakeKind<Wall>("Wall", 1, BuildWallBlock, [](BlockFields& f, Wall& b) { ReadSpin(f, b); }));
     kinds.push_back(MakeKind<Portal>("Portal", 2, BuildPortalBlock, nullptr));
     kinds.push_back(MakeKind<SideLift>("SideLift", 3, BuildSideLiftBlock, [](BlockFields& f, SideLift& b) {

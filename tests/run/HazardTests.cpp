@@ -4,11 +4,14 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "run/BlockLook.h"
+#include "run/ElectricGate.h"
 #include "run/Fan.h"
 #include "run/Lines.h"
 #include "run/Mole.h"
 #include "run/SideLift.h"
 #include "run/SpinningBlock.h"
+#include "run/SpinningElectricGate.h"
 #include "run/Thwomp.h"
 #include "tests/run/BlockTestSupport.h"
 #include "tests/support/EngineTest.h"
@@ -149,7 +152,8 @@ TEST_F(HazardTest, ThwompWaitsItsOffsetThenOpensPausesAndSlamsShut) {
     const float top = *std::max_element(xs.begin(), xs.end());
     EXPECT_GT(top, thwomp->openPositionX);
     EXPECT_LE(top, thwomp->openPositionX + 2.4f / 60.0f + 1e-4f);
-    const auto held = std::count(xs.begin(), xs.end(), top);
+    const auto first = std::find(xs.begin(), xs.end(), top);
+    const auto held = std::find_if(first, xs.end(), [&](float x) { return x != top; }) - first;
     EXPECT_GE(held, 15) << "pause at the open end";
     EXPECT_LE(held, 17);
     EXPECT_LT(*std::min_element(xs.begin(), xs.end()), thwomp->closePositionX) << "never slammed shut";
@@ -218,6 +222,72 @@ TEST_F(HazardTest, MoleWaitsItsChangeFrequencyInEachState) {
     Step(10);
     EXPECT_TRUE(mole->isRaised);
     EXPECT_FALSE(mole->isAnimating);
+}
+
+int LitRings(ElectricGate& gate) {
+    int lit = 0;
+    for (const RingSet& ring : gate.ringParts) {
+        bool all = !ring.parts.empty();
+        for (GameObject* part : ring.parts) all = all && IsLookLit(*part);
+        lit += all ? 1 : 0;
+    }
+    return lit;
+}
+
+TEST_F(HazardTest, ElectricGateCountsDownItsRingsWhileOffAndTheLastLightsWithTheCurrent) {
+    for (const char* kind : {"ElectricGate", "SpinningElectricGate"}) {
+        SCOPED_TRACE(kind);
+        ElectricGate* gate = PlaceBlock<ElectricGate>(kind, [](ElectricGate& t) {
+            t.onTime = 1.0f;
+            t.offTime = 2.0f;
+            t.startTime = 0.5f;
+        });
+        ASSERT_NE(gate, nullptr);
+        ASSERT_EQ(gate->ringParts.size(), std::string(kind) == "ElectricGate" ? 4u : 3u);
+        const int rings = static_cast<int>(gate->ringParts.size());
+        ASSERT_NE(gate->electricCurrent, nullptr);
+        EXPECT_TRUE(gate->electricCurrent->CompareTag("Obstacle"));
+        EXPECT_FLOAT_EQ(gate->totalTime, 3.0f);
+
+        const double placed = Time::time();
+        // (seconds since placement, rings lit, current on) at every change.
+        struct Change {
+            double at;
+            int lit;
+            bool on;
+        };
+        std::vector<Change> changes{{0, LitRings(*gate), gate->electricCurrent->activeSelf()}};
+        for (int frame = 0; frame < 60 * 7; ++frame) {
+            Step();
+            const Change now{Time::time() - placed, LitRings(*gate), gate->electricCurrent->activeSelf()};
+            if (now.lit != changes.back().lit || now.on != changes.back().on) changes.push_back(now);
+        }
+        // Off and dark until the start time, on with every ring lit for onTime, then the countdown.
+        std::vector<Change> expected{{0, 0, false}, {0.5, rings, true}, {1.5, 0, false}};
+        const double ringStep = 2.0 / rings;
+        for (int i = 1; i < rings; ++i) expected.push_back({1.5 + ringStep * i, i, false});
+        expected.push_back({3.5, rings, true});
+        expected.push_back({4.5, 0, false});
+        for (int i = 1; i < rings; ++i) expected.push_back({4.5 + ringStep * i, i, false});
+        expected.push_back({6.5, rings, true});
+        ASSERT_EQ(changes.size(), expected.size());
+        for (size_t i = 0; i < expected.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_NEAR(changes[i].at, expected[i].at, 1.0 / 60.0 + 1e-6);
+            EXPECT_EQ(changes[i].lit, expected[i].lit);
+            EXPECT_EQ(changes[i].on, expected[i].on);
+        }
+        GameObject::Destroy(&gate->gameObject());
+        Step();
+    }
+}
+
+TEST_F(HazardTest, SpinningElectricGateTurnsAboutZByItsRateEveryFrame) {
+    auto* gate = PlaceBlock<SpinningElectricGate>("SpinningElectricGate", [](SpinningElectricGate& t) { t.spinRate = -1.5f; });
+    ASSERT_NE(gate, nullptr);
+    EXPECT_FLOAT_EQ(gate->spinRate, -1.5f);
+    Step(20, 0.1f);
+    EXPECT_LT(AngleBetween(gate->transform().localRotation(), glm::angleAxis(glm::radians(-30.0f), Vec3(0, 0, 1))), 0.05f);
 }
 
 class SideLiftTest : public HazardTest {

@@ -1,0 +1,44 @@
+#include "run/Coin.h"
+
+#include "economy/CurrencyManager.h"
+#include "platform/core/Random.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "run/BatteryLevel.h"
+#include "run/PersistentUI.h"
+#include "run/Player.h"
+#include "shell/AudioManager.h"
+
+namespace zk {
+
+void Coin::OnEnable() {
+    transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));
+}
+
+void Coin::LateUpdate() { transform().Rotate(Vec3(0, spinRate, 0)); }
+
+int Coin::PickupAmount() { return 1; }
+
+void Coin::OnTriggerEnter(Collider& other) {
+    if (!other.CompareTag("Player")) return;
+    Player* hero = Player::instance;
+    if (!hero || hero->gameOver) return;
+    const BatteryState state = PersistentUI::instance ? PersistentUI::instance->GetBatteryState() : BatteryLevel::GetBatteryState();
+    currencyValue = Currency().SetToState(state, PickupAmount());
+    gameObject().SetActive(false);
+    if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Collect, 1.0f);
+    // The coin flight to the counters is not in the game yet: the payment it would make on landing is made now.
+    if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(currencyValue, false, true);
+}
+
+void Coin::OnTriggerStay(Collider& other) {
+    if (!other.CompareTag("Magnet")) return;
+    const Vec3 here = transform().position();
+    const Vec3 target = other.transform().position();
+    const Vec3 delta = target - here;
+    const float distance = glm::length(delta);
+    const float step = MAGNET_PULL_SPEED * Time::fixedDeltaTime();
+    transform().SetPosition(distance <= step ? target : here + delta * (step / distance));
+}
+
+}  // namespace zk
