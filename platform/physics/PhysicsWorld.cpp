@@ -1,0 +1,1364 @@
+#include "platform/physics/PhysicsWorld.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/MeshData.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/Collision.h"
+#include "platform/physics/HingeJoint.h"
+#include "platform/physics/Rigidbody.h"
+
+#include <BulletCollision/CollisionDispatch/btCollisionDispatcher.h>
+#include <BulletCollision/CollisionShapes/btEmptyShape.h>
+#include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace zk {
+
+namespace {
+
+constexpr int KIND_BODY = 1;
+constexpr int KIND_COLLIDER = 2;
+/// Solid contacts count from this separation on, so a resting body keeps touching its floor.
+constexpr float CONTACT_OFFSET = 0.01f;
+/// A kinematic body moved faster than this by its transform is taken as a teleport, not a push.
+constexpr float KINEMATIC_TELEPORT_SPEED = 100.0f;
+constexpr float MIN_EXTENT = 1e-4f;
+
+btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
+
+Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
+
+bool SameScale(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
+
+bool SameTransform(const btTransform& a, const btTransform& b) {
+    return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
+           std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
+}
+
+/// Whether a receiving object may hear callbacks: it is in the live scene graph and staying.
+bool Listening(const GameObject& object) { return object.activeInHierarchy() && !object.destroyRequested(); }
+
+class OverlapFilter : public btOverlapFilterCallback {
+public:
+    explicit OverlapFilter(const PhysicsWorld& world) : world_(world) {}
+    bool needBroadphaseCollision(btBroadphaseProxy* proxy0, btBroadphaseProxy* proxy1) const override {
+        return world_.PairAllowed(static_cast<const btCollisionObject*>(proxy0->m_clientObject),
+                                  static_cast<const btCollisionObject*>(proxy1->m_clientObject));
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+class Dispatcher : public btCollisionDispatcher {
+public:
+    Dispatcher(btCollisionConfiguration* configuration, const PhysicsWorld& world)
+        : btCollisionDispatcher(configuration), world_(world) {}
+    bool needsCollision(const btCollisionObject* body0, const btCollisionObject* body1) override {
+        if (!body0->isActive() && !body1->isActive()) return false;
+        return world_.PairAllowed(body0, body1);
+    }
+
+private:
+    const PhysicsWorld& world_;
+};
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() {
+    configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
+    dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
+    broadphase_ = std::make_unique<btDbvtBroadphase>();
+    solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
+    world_ = std::make_unique<btDiscreteDynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(),
+                                                       configuration_.get());
+    filter_ = std::make_unique<OverlapFilter>(*this);
+    world_->getPairCache()->setOverlapFilterCallback(filter_.get());
+    world_->setGravity(ToBt(gravity_));
+    // Contacts are reported from the manifolds of the latest step, so they must not be cleared by
+    // a split impulse pass that looks ahead.
+    world_->getSolverInfo().m_splitImpulse = true;
+    castSphere_ = std::make_unique<btSphereShape>(0.5f);
+    layerMasks_.fill(~0u);
+    colliders_.reserve(256);
+    bodies_.reserve(256);
+    pairs_.reserve(256);
+    pairsNext_.reserve(256);
+    contacts_.reserve(256);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    for (auto& rec : joints_) {
+        if (rec.joint) rec.joint->physicsSlot_ = NONE;
+        DestroyJoint(rec);
+    }
+    for (auto& rec : colliders_) {
+        if (rec.collider) rec.collider->physicsSlot_ = NONE;
+        RemoveStandalone(rec);
+    }
+    for (auto& rec : bodies_) {
+        if (rec.rigidbody) rec.rigidbody->physicsSlot_ = NONE;
+        RemoveBodyFromWorld(rec);
+    }
+}
+
+template <typename Rec>
+uint32_t PhysicsWorld::Allocate(std::vector<Rec>& records, std::vector<uint32_t>& freeList) {
+    if (!freeList.empty()) {
+        const uint32_t slot = freeList.back();
+        freeList.pop_back();
+        records[slot] = Rec{};
+        return slot;
+    }
+    records.emplace_back();
+    return static_cast<uint32_t>(records.size() - 1);
+}
+
+// ---- registration -------------------------------------------------------------------------
+
+void PhysicsWorld::AddCollider(Collider& collider) {
+    if (collider.physicsSlot_ != NONE) return;
+    const uint32_t slot = Allocate(colliders_, freeColliders_);
+    colliders_[slot].collider = &collider;
+    collider.physicsSlot_ = slot;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveCollider(Collider& collider) {
+    const uint32_t slot = collider.physicsSlot_;
+    if (slot == NONE || slot >= colliders_.size() || colliders_[slot].collider != &collider) return;
+    EndPairsOf(slot);
+    const uint32_t body = colliders_[slot].body;
+    const bool wasSolid = body != NONE && colliders_[slot].childIndex >= 0;
+    DetachCollider(slot);
+    // The compound still points at this collider's shape: rebuild it before the shape goes.
+    if (wasSolid) RebuildBody(body);
+    colliders_[slot] = ColliderRec{};
+    freeColliders_.push_back(slot);
+    collider.physicsSlot_ = NONE;
+}
+
+void PhysicsWorld::ColliderChanged(Collider& collider) {
+    const uint32_t slot = collider.physicsSlot_;
+    if (slot == NONE) return;
+    ColliderRec& rec = colliders_[slot];
+    // A collider that turns into a trigger (or back) ends what it was doing before.
+    if (rec.inWorld || rec.childIndex >= 0)
+        if (rec.trigger != collider.isTrigger()) EndPairsOf(slot);
+    rec.attachDirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddBody(Rigidbody& body) {
+    if (body.physicsSlot_ != NONE) return;
+    const uint32_t slot = Allocate(bodies_, freeBodies_);
+    BodyRec& rec = bodies_[slot];
+    rec.rigidbody = &body;
+    rec.compound = std::make_unique<btCompoundShape>();
+    btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, rec.compound.get());
+    rec.body = std::make_unique<btRigidBody>(info);
+    rec.body->setUserIndex(static_cast<int>(slot));
+    rec.body->setUserIndex2(KIND_BODY);
+    rec.body->setSleepingThresholds(0.05f, 0.05f);
+    body.physicsSlot_ = slot;
+    // Colliders below this object now belong to it.
+    for (auto& c : colliders_)
+        if (c.collider) c.attachDirty = true;
+    for (auto& j : joints_)
+        if (j.joint) j.frameDirty = j.frameDirty || !j.constraint;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody& body) {
+    const uint32_t slot = body.physicsSlot_;
+    if (slot == NONE || slot >= bodies_.size() || bodies_[slot].rigidbody != &body) return;
+    for (auto& j : joints_)
+        if (j.joint && (j.bodyA == slot || j.bodyB == slot)) {
+            DestroyJoint(j);
+            j.frameDirty = true;
+        }
+    BodyRec& rec = bodies_[slot];
+    for (uint32_t c : rec.solids) {
+        colliders_[c].body = NONE;
+        colliders_[c].childIndex = -1;
+        colliders_[c].attachDirty = true;
+    }
+    for (uint32_t c : rec.triggers) {
+        RemoveStandalone(colliders_[c]);
+        colliders_[c].body = NONE;
+        colliders_[c].attachDirty = true;
+    }
+    RemoveBodyFromWorld(rec);
+    bodies_[slot] = BodyRec{};
+    freeBodies_.push_back(slot);
+    body.physicsSlot_ = NONE;
+    for (auto& c : colliders_)
+        if (c.collider) c.attachDirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::BodyChanged(Rigidbody& body) {
+    if (body.physicsSlot_ == NONE) return;
+    bodies_[body.physicsSlot_].propsDirty = true;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::AddJoint(HingeJoint& joint) {
+    if (joint.physicsSlot_ != NONE) return;
+    const uint32_t slot = Allocate(joints_, freeJoints_);
+    joints_[slot].joint = &joint;
+    joint.physicsSlot_ = slot;
+    structureDirty_ = true;
+}
+
+void PhysicsWorld::RemoveJoint(HingeJoint& joint) {
+    const uint32_t slot = joint.physicsSlot_;
+    if (slot == NONE || slot >= joints_.size() || joints_[slot].joint != &joint) return;
+    DestroyJoint(joints_[slot]);
+    joints_[slot] = JointRec{};
+    freeJoints_.push_back(slot);
+    joint.physicsSlot_ = NONE;
+}
+
+void PhysicsWorld::JointChanged(HingeJoint& joint, bool rebuild) {
+    if (joint.physicsSlot_ == NONE) return;
+    JointRec& rec = joints_[joint.physicsSlot_];
+    if (rebuild) {
+        DestroyJoint(rec);
+        rec.frameDirty = true;
+        rec.framesSet = false;
+    }
+    rec.drivesDirty = true;
+    structureDirty_ = true;
+}
+
+// ---- structure -----------------------------------------------------------------------------
+
+uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
+    for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
+        for (const auto& c : o->components())
+            if (auto* rb = dynamic_cast<const Rigidbody*>(c.get()); rb && rb->physicsSlot_ != NONE)
+                return rb->physicsSlot_;
+    }
+    return NONE;
+}
+
+btTransform PhysicsWorld::ObjectPose(const Transform& t) const {
+    return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.position()));
+}
+
+btTransform PhysicsWorld::BodyPoseFor(const BodyRec& rec) const {
+    return ObjectPose(rec.rigidbody->transform()) * rec.bodyOffset;
+}
+
+btTransform PhysicsWorld::ColliderWorldPose(const ColliderRec& rec) const {
+    const Transform& t = rec.collider->transform();
+    return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.TransformPoint(rec.desc.center)));
+}
+
+void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
+    rec.shape.reset();
+    rec.meshInterface.reset();
+    rec.mesh.reset();
+    const ColliderShapeDesc& d = rec.desc;
+    const int axis = std::clamp(d.direction, 0, 2);
+    auto thinMargin = [](btCollisionShape& shape, float smallestHalf) {
+        shape.setMargin(std::min(0.04f, std::max(MIN_EXTENT, smallestHalf * 0.25f)));
+    };
+    switch (d.shape) {
+        case ColliderShape::Box: {
+            const Vec3 half = glm::max(glm::abs(d.size * scale) * 0.5f, Vec3(MIN_EXTENT));
+            auto box = std::make_unique<btBoxShape>(ToBt(half));
+            thinMargin(*box, std::min({half.x, half.y, half.z}));
+            rec.shape = std::move(box);
+            break;
+        }
+        case ColliderShape::Sphere:
+            rec.shape = std::make_unique<btSphereShape>(
+                std::max(MIN_EXTENT, std::fabs(d.radius) * std::max({scale.x, scale.y, scale.z})));
+            break;
+        case ColliderShape::Capsule: {
+            const float r = std::max(MIN_EXTENT, std::fabs(d.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
+            const float cylinder = std::max(0.0f, std::fabs(d.height) * scale[axis] - 2 * r);
+            if (axis == 0) rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1) rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            break;
+        }
+        case ColliderShape::Cylinder: {
+            const float r = std::max(MIN_EXTENT, std::fabs(d.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
+            const float halfHeight = std::max(MIN_EXTENT, std::fabs(d.height) * scale[axis] * 0.5f);
+            btVector3 half(r, r, r);
+            half[axis] = halfHeight;
+            if (axis == 0) rec.shape = std::make_unique<btCylinderShapeX>(half);
+            else if (axis == 1) rec.shape = std::make_unique<btCylinderShape>(half);
+            else rec.shape = std::make_unique<btCylinderShapeZ>(half);
+            thinMargin(*rec.shape, std::min(r, halfHeight));
+            break;
+        }
+        case ColliderShape::Mesh: {
+            const MeshData* mesh = d.mesh.get();
+            bool usable = mesh && mesh->positions.size() >= 3 && mesh->indices.size() >= 3;
+            if (usable)
+                for (uint32_t index : mesh->indices)
+                    if (index >= mesh->positions.size()) {
+                        usable = false;
+                        break;
+                    }
+            if (!usable) {
+                Log::Warning("MeshCollider on '{}' has no usable triangles; it collides with nothing.",
+                             rec.collider->name());
+                rec.shape = std::make_unique<btEmptyShape>();
+                break;
+            }
+            const bool convex = d.convex || (rec.body != NONE && !rec.trigger);
+            if (convex) {
+                auto hull = std::make_unique<btConvexHullShape>();
+                for (const Vec3& p : mesh->positions) hull->addPoint(ToBt(p * scale), false);
+                hull->recalcLocalAabb();
+                hull->optimizeConvexHull();
+                rec.shape = std::move(hull);
+            } else {
+                rec.mesh = d.mesh;
+                // Bullet reads the vertex and index arrays in place; the shared mesh keeps them alive.
+                rec.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
+                    static_cast<int>(mesh->indices.size() / 3),
+                    reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data())), 3 * int(sizeof(uint32_t)),
+                    static_cast<int>(mesh->positions.size()),
+                    reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh->positions.data())), int(sizeof(Vec3)));
+                auto triangles = std::make_unique<btBvhTriangleMeshShape>(rec.meshInterface.get(), true);
+                triangles->setLocalScaling(ToBt(scale));
+                rec.shape = std::move(triangles);
+            }
+            break;
+        }
+    }
+    rec.builtScale = scale;
+}
+
+void PhysicsWorld::AttachCollider(uint32_t slot) {
+    DetachCollider(slot);
+    ColliderRec& rec = colliders_[slot];
+    Collider& collider = *rec.collider;
+    rec.desc = collider.Describe();
+    rec.trigger = collider.isTrigger();
+    rec.layer = collider.gameObject().layer();
+    rec.body = OwnerBodyOf(collider);
+    BuildShape(rec, AbsScale(collider.transform()));
+    if (rec.body != NONE && !rec.trigger) {
+        bodies_[rec.body].solids.push_back(slot);
+        bodies_[rec.body].structureDirty = true;
+    } else {
+        if (rec.body != NONE) {
+            BodyRec& body = bodies_[rec.body];
+            body.triggers.push_back(slot);
+            rec.offset = BodyPoseFor(body).inverse() * ColliderWorldPose(rec);
+        }
+        AddStandalone(slot);
+    }
+    rec.attachDirty = false;
+    rec.seenChange = collider.transform().changeCount();
+}
+
+void PhysicsWorld::DetachCollider(uint32_t slot) {
+    ColliderRec& rec = colliders_[slot];
+    if (rec.body != NONE) {
+        BodyRec& body = bodies_[rec.body];
+        auto drop = [slot](std::vector<uint32_t>& list) {
+            auto it = std::find(list.begin(), list.end(), slot);
+            if (it == list.end()) return false;
+            list.erase(it);
+            return true;
+        };
+        if (drop(body.solids)) body.structureDirty = true;
+        drop(body.triggers);
+    }
+    RemoveStandalone(rec);
+    rec.body = NONE;
+    rec.childIndex = -1;
+}
+
+void PhysicsWorld::AddStandalone(uint32_t slot) {
+    ColliderRec& rec = colliders_[slot];
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(rec.shape.get());
+    int flags = 0;
+    if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    if (rec.body != NONE) {
+        flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
+        object->setWorldTransform(bodies_[rec.body].body->getWorldTransform() * rec.offset);
+        object->forceActivationState(DISABLE_DEACTIVATION);
+    } else {
+        flags |= btCollisionObject::CF_STATIC_OBJECT;
+        object->setWorldTransform(ColliderWorldPose(rec));
+        object->forceActivationState(ISLAND_SLEEPING);
+    }
+    object->setCollisionFlags(flags);
+    object->setUserIndex(static_cast<int>(slot));
+    object->setUserIndex2(KIND_COLLIDER);
+    world_->addCollisionObject(object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    rec.object = std::move(object);
+    rec.inWorld = true;
+}
+
+void PhysicsWorld::RemoveStandalone(ColliderRec& rec) {
+    if (rec.object && rec.inWorld) world_->removeCollisionObject(rec.object.get());
+    rec.object.reset();
+    rec.inWorld = false;
+}
+
+void PhysicsWorld::RemoveBodyFromWorld(BodyRec& rec) {
+    if (rec.body && rec.inWorld) world_->removeRigidBody(rec.body.get());
+    rec.inWorld = false;
+}
+
+void PhysicsWorld::AddBodyToWorld(BodyRec& rec) {
+    if (rec.inWorld) return;
+    rec.layer = rec.rigidbody->gameObject().layer();
+    world_->addRigidBody(rec.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    // Adding resets gravity and the sleep state; put ours back.
+    const bool kinematic = rec.body->isKinematicObject();
+    if (kinematic) rec.body->forceActivationState(DISABLE_DEACTIVATION);
+    else rec.body->forceActivationState(ACTIVE_TAG);
+    rec.body->setGravity(rec.rigidbody->useGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
+    rec.inWorld = true;
+}
+
+void PhysicsWorld::RebuildBody(uint32_t slot) {
+    BodyRec& rec = bodies_[slot];
+    RemoveBodyFromWorld(rec);
+    const btTransform objectPose = ObjectPose(rec.rigidbody->transform());
+    const btTransform toObject = objectPose.inverse();
+
+    // The centre of mass sits at the volume-weighted middle of the solid colliders.
+    btVector3 weighted(0, 0, 0);
+    btScalar totalVolume = 0;
+    struct Part {
+        btTransform local;
+        btScalar volume;
+    };
+    std::vector<Part> parts;
+    parts.reserve(rec.solids.size());
+    for (uint32_t c : rec.solids) {
+        ColliderRec& col = colliders_[c];
+        const btTransform local = toObject * ColliderWorldPose(col);
+        btVector3 mn, mx;
+        col.shape->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 e = mx - mn;
+        const btScalar volume = std::max(btScalar(1e-9), e.x() * e.y() * e.z());
+        parts.push_back({local, volume});
+        weighted += local.getOrigin() * volume;
+        totalVolume += volume;
+    }
+    rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
+    btVector3 inertia(0, 0, 0);
+    rec.usesCompound = rec.solids.size() != 1;
+    if (!rec.usesCompound) {
+        ColliderRec& col = colliders_[rec.solids[0]];
+        col.childIndex = 0;
+        rec.bodyOffset = parts[0].local;
+        col.shape->calculateLocalInertia(1, inertia);
+    } else {
+        rec.bodyOffset = btTransform(btQuaternion::getIdentity(),
+                                     totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0));
+    }
+    const btTransform fromCenter = rec.bodyOffset.inverse();
+    for (size_t i = 0; rec.usesCompound && i < rec.solids.size(); ++i) {
+        ColliderRec& col = colliders_[rec.solids[i]];
+        col.childIndex = static_cast<int>(i);
+        const btTransform child = fromCenter * parts[i].local;
+        rec.compound->addChildShape(child, col.shape.get());
+        // Inertia per unit of mass: each part's own plus its offset from the centre.
+        const btScalar share = parts[i].volume / totalVolume;
+        btVector3 own;
+        col.shape->calculateLocalInertia(share, own);
+        const btVector3 d = child.getOrigin();
+        inertia += own + share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
+                                           d.x() * d.x() + d.y() * d.y());
+    }
+    if (rec.solids.empty()) inertia = btVector3(0.1f, 0.1f, 0.1f);
+    rec.inertiaPerMass = inertia;
+    rec.body->setCollisionShape(rec.usesCompound ? static_cast<btCollisionShape*>(rec.compound.get())
+                                                 : colliders_[rec.solids[0]].shape.get());
+
+    const btTransform pose = BodyPoseFor(rec);
+    rec.body->setWorldTransform(pose);
+    rec.body->setInterpolationWorldTransform(pose);
+    rec.previous = rec.current = rec.kinematicTarget = pose;
+    rec.kinematicSteps = rec.kinematicDone = 0;
+    for (uint32_t t : rec.triggers) {
+        ColliderRec& col = colliders_[t];
+        col.offset = pose.inverse() * ColliderWorldPose(col);
+        if (col.object) col.object->setWorldTransform(pose * col.offset);
+    }
+    rec.structureDirty = false;
+    rec.propsDirty = true;
+    rec.seenChange = rec.rigidbody->transform().changeCount();
+    // Joints hold frames relative to the centre of mass, which may have moved.
+    for (auto& j : joints_)
+        if (j.joint && j.constraint && (j.bodyA == slot || j.bodyB == slot)) {
+            DestroyJoint(j);
+            j.frameDirty = true;
+        }
+    ApplyBodyProps(rec);
+}
+
+void PhysicsWorld::ApplyBodyProps(BodyRec& rec) {
+    Rigidbody& rb = *rec.rigidbody;
+    btRigidBody& body = *rec.body;
+    const bool wasInWorld = rec.inWorld;
+    RemoveBodyFromWorld(rec);
+    int flags = body.getCollisionFlags();
+    if (rb.isKinematic()) {
+        body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
+        body.setMassProps(0, btVector3(0, 0, 0));
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+    } else {
+        body.setCollisionFlags(flags & ~btCollisionObject::CF_KINEMATIC_OBJECT);
+        const float mass = std::max(1e-6f, rb.mass());
+        body.setMassProps(mass, rec.inertiaPerMass * mass);
+    }
+    body.updateInertiaTensor();
+    body.setFlags(rb.useGravity() ? body.getFlags() & ~BT_DISABLE_WORLD_GRAVITY : body.getFlags() | BT_DISABLE_WORLD_GRAVITY);
+    body.setDamping(1.0f - std::exp(-std::max(0.0f, rb.drag())), 1.0f - std::exp(-std::max(0.0f, rb.angularDrag())));
+    const RigidbodyConstraints c = rb.constraints();
+    using RC = RigidbodyConstraints;
+    body.setLinearFactor(btVector3(HasFlag(c, RC::FreezePositionX) ? 0 : 1, HasFlag(c, RC::FreezePositionY) ? 0 : 1,
+                                   HasFlag(c, RC::FreezePositionZ) ? 0 : 1));
+    body.setAngularFactor(btVector3(HasFlag(c, RC::FreezeRotationX) ? 0 : 1, HasFlag(c, RC::FreezeRotationY) ? 0 : 1,
+                                    HasFlag(c, RC::FreezeRotationZ) ? 0 : 1));
+    body.setLinearVelocity(body.getLinearVelocity() * body.getLinearFactor());
+    body.setAngularVelocity(body.getAngularVelocity() * body.getAngularFactor());
+    if (rb.continuousCollision() && !rb.isKinematic() && !rec.solids.empty()) {
+        btVector3 mn, mx;
+        body.getCollisionShape()->getAabb(btTransform::getIdentity(), mn, mx);
+        const btVector3 half = (mx - mn) * 0.5f;
+        const btScalar smallest = std::max(MIN_EXTENT, std::min({half.x(), half.y(), half.z()}));
+        body.setCcdMotionThreshold(smallest * 0.5f);
+        body.setCcdSweptSphereRadius(smallest * 0.8f);
+    } else {
+        body.setCcdMotionThreshold(0);
+    }
+    rec.propsDirty = false;
+    (void)wasInWorld;
+    AddBodyToWorld(rec);
+    body.activate(true);
+}
+
+void PhysicsWorld::ReAddEverything() {
+    for (auto& rec : bodies_)
+        if (rec.rigidbody && rec.inWorld) {
+            RemoveBodyFromWorld(rec);
+            AddBodyToWorld(rec);
+        }
+    for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+        ColliderRec& rec = colliders_[slot];
+        if (!rec.collider || !rec.inWorld) continue;
+        world_->removeCollisionObject(rec.object.get());
+        world_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
+    }
+    everythingDirty_ = false;
+}
+
+void PhysicsWorld::BuildJoint(uint32_t slot) {
+    JointRec& rec = joints_[slot];
+    HingeJoint& joint = *rec.joint;
+    auto* own = joint.GetComponent<Rigidbody>();
+    if (!own || own->physicsSlot_ == NONE) {
+        if (!rec.warned)
+            Log::Warning("HingeJoint on '{}' needs an enabled Rigidbody on the same object; it holds nothing.",
+                         joint.name());
+        rec.warned = true;
+        return;
+    }
+    Rigidbody* other = joint.connectedBody();
+    if (other == own) other = nullptr;
+    if (other && other->physicsSlot_ == NONE) return;  // waits for the connected body to be enabled
+    rec.bodyB = own->physicsSlot_;
+    rec.bodyA = other ? other->physicsSlot_ : NONE;
+    BodyRec& bodyB = bodies_[rec.bodyB];
+    const btTransform objectB = ObjectPose(own->transform());
+    const btTransform objectA = other ? ObjectPose(other->transform()) : btTransform::getIdentity();
+    if (!rec.framesSet) {
+        // The hinge frame in the world: x along the axis, through the anchor.
+        const Transform& t = joint.transform();
+        Vec3 axis = t.TransformDirection(joint.axis());
+        axis = glm::length(axis) > 1e-6f ? glm::normalize(axis) : Vec3(1, 0, 0);
+        btVector3 x = ToBt(axis), y, z;
+        btPlaneSpace1(x, y, z);
+        const btMatrix3x3 basis(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z());
+        const btTransform frame(basis, ToBt(t.TransformPoint(joint.anchor())));
+        rec.frameInObjectA = objectA.inverse() * frame;
+        rec.frameInObjectB = objectB.inverse() * frame;
+        rec.framesSet = true;
+    }
+    btRigidBody& rbA = other ? *bodies_[rec.bodyA].body : btTypedConstraint::getFixedBody();
+    const btTransform comA = other ? bodies_[rec.bodyA].bodyOffset : btTransform::getIdentity();
+    const btTransform comB = bodyB.bodyOffset;
+    const btTransform frameA = comA.inverse() * rec.frameInObjectA;
+    const btTransform frameB = comB.inverse() * rec.frameInObjectB;
+    // Bullet's hinge turns about the frame's z axis; ours is x.
+    const btTransform zToX(btQuaternion(btVector3(0, 1, 0), SIMD_HALF_PI));
+    rec.hinge = std::make_unique<btHingeConstraint>(rbA, *bodyB.body, frameA * zToX, frameB * zToX);
+    world_->addConstraint(rec.hinge.get(), true);
+    rec.constraint = std::make_unique<btGeneric6DofSpring2Constraint>(rbA, *bodyB.body, frameA, frameB, RO_XYZ);
+    rec.constraint->setLinearLowerLimit(btVector3(1, 1, 1));
+    rec.constraint->setLinearUpperLimit(btVector3(-1, -1, -1));
+    rec.constraint->setAngularLowerLimit(btVector3(1, 1, 1));
+    rec.constraint->setAngularUpperLimit(btVector3(-1, -1, -1));
+    world_->addConstraint(rec.constraint.get(), true);
+    rec.frameDirty = false;
+    rec.drivesDirty = true;
+    ApplyJointDrives(rec);
+}
+
+void PhysicsWorld::DestroyJoint(JointRec& rec) {
+    if (rec.constraint) world_->removeConstraint(rec.constraint.get());
+    if (rec.hinge) world_->removeConstraint(rec.hinge.get());
+    rec.constraint.reset();
+    rec.hinge.reset();
+}
+
+void PhysicsWorld::ApplyJointDrives(JointRec& rec) {
+    if (!rec.constraint) return;
+    const HingeJoint& joint = *rec.joint;
+    btGeneric6DofSpring2Constraint& c = *rec.constraint;
+    constexpr int HINGE = 3;  // the angular x axis
+    // Bullet measures the world side against this body; our angles turn this body by the right-hand
+    // rule about the axis, hence the signs.
+    constexpr float HINGE_SIGN = -1;
+    if (joint.useLimits()) {
+        const float lo = std::min(joint.limits().min, joint.limits().max) * Mathf::DEG2RAD;
+        const float hi = std::max(joint.limits().min, joint.limits().max) * Mathf::DEG2RAD;
+        rec.hinge->setLimit(HINGE_SIGN * (HINGE_SIGN > 0 ? lo : hi), HINGE_SIGN * (HINGE_SIGN > 0 ? hi : lo));
+    } else {
+        // A lower limit above the upper one leaves the hinge free.
+        rec.hinge->setLimit(1, -1);
+    }
+    c.enableSpring(HINGE, joint.useSpring());
+    if (joint.useSpring()) {
+        c.setStiffness(HINGE, std::max(0.0f, joint.spring().spring));
+        c.setDamping(HINGE, std::max(0.0f, joint.spring().damper));
+        c.setEquilibriumPoint(HINGE, -joint.spring().targetPosition * Mathf::DEG2RAD);
+    }
+    c.enableMotor(HINGE, joint.useMotor());
+    if (joint.useMotor()) {
+        c.setTargetVelocity(HINGE, -joint.motor().targetVelocity * Mathf::DEG2RAD);
+        c.setMaxMotorForce(HINGE, std::max(0.0f, joint.motor().force));
+    }
+    if (rec.bodyB != NONE) bodies_[rec.bodyB].body->activate(true);
+    if (rec.bodyA != NONE) bodies_[rec.bodyA].body->activate(true);
+    rec.drivesDirty = false;
+}
+
+void PhysicsWorld::ApplyStructure() {
+    if (everythingDirty_) ReAddEverything();
+    if (!structureDirty_) return;
+    structureDirty_ = false;
+    for (uint32_t slot = 0; slot < colliders_.size(); ++slot)
+        if (colliders_[slot].collider && colliders_[slot].attachDirty) AttachCollider(slot);
+    for (uint32_t slot = 0; slot < bodies_.size(); ++slot) {
+        BodyRec& rec = bodies_[slot];
+        if (!rec.rigidbody) continue;
+        if (rec.structureDirty) RebuildBody(slot);
+        else if (rec.propsDirty) ApplyBodyProps(rec);
+    }
+    for (uint32_t slot = 0; slot < joints_.size(); ++slot) {
+        JointRec& rec = joints_[slot];
+        if (!rec.joint) continue;
+        if (!rec.constraint && rec.frameDirty) BuildJoint(slot);
+        else if (rec.drivesDirty) ApplyJointDrives(rec);
+    }
+}
+
+void PhysicsWorld::Sync() {
+    SyncTransforms();
+    ApplyStructure();
+}
+
+// ---- transforms ----------------------------------------------------------------------------
+
+void PhysicsWorld::SyncTransforms() {
+    for (BodyRec& rec : bodies_) {
+        if (!rec.rigidbody || !rec.inWorld) continue;
+        const Transform& t = rec.rigidbody->transform();
+        if (rec.rigidbody->gameObject().layer() != rec.layer) {
+            RemoveBodyFromWorld(rec);
+            AddBodyToWorld(rec);
+        }
+        if (t.changeCount() == rec.seenChange && !rec.moved) continue;
+        rec.seenChange = t.changeCount();
+        const btTransform pose = rec.moved ? rec.moveTarget : BodyPoseFor(rec);
+        rec.kinematicFromMove = rec.moved;
+        rec.moved = false;
+        btRigidBody& body = *rec.body;
+        if (body.isKinematicObject()) {
+            const btTransform& from = body.getWorldTransform();
+            const float frameSec = std::max(1, framestepsLeft_) * fixedDtSec_;
+            const float speed = (pose.getOrigin() - from.getOrigin()).length() / frameSec;
+            if (speed > KINEMATIC_TELEPORT_SPEED) {
+                body.setWorldTransform(pose);
+                body.setInterpolationWorldTransform(pose);
+                rec.kinematicSteps = rec.kinematicDone = 0;
+            } else {
+                rec.kinematicStart = from;
+                rec.kinematicSteps = std::max(1, framestepsLeft_);
+                rec.kinematicDone = 0;
+            }
+            rec.kinematicTarget = pose;
+        } else {
+            body.setWorldTransform(pose);
+            body.setInterpolationWorldTransform(pose);
+            rec.previous = rec.current = pose;
+            body.activate(true);
+        }
+    }
+    for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
+        ColliderRec& rec = colliders_[slot];
+        if (!rec.collider || rec.attachDirty) continue;
+        const Transform& t = rec.collider->transform();
+        if (rec.collider->gameObject().layer() != rec.layer) {
+            rec.layer = rec.collider->gameObject().layer();
+            if (rec.inWorld) {
+                world_->removeCollisionObject(rec.object.get());
+                world_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
+                                           btBroadphaseProxy::AllFilter);
+            }
+        }
+        if (t.changeCount() == rec.seenChange) continue;
+        rec.seenChange = t.changeCount();
+        if (!SameScale(AbsScale(t), rec.builtScale)) {
+            rec.attachDirty = true;
+            structureDirty_ = true;
+            continue;
+        }
+        const btTransform world = ColliderWorldPose(rec);
+        if (rec.body != NONE) {
+            BodyRec& body = bodies_[rec.body];
+            const btTransform bodyPose =
+                body.body->isKinematicObject() ? body.kinematicTarget : body.body->getWorldTransform();
+            const btTransform local = bodyPose.inverse() * world;
+            if (rec.childIndex >= 0 && !body.usesCompound) {
+                // The body frame sits on its one collider; a collider that moves on its own moves the frame.
+                if (!SameTransform(local, btTransform::getIdentity())) {
+                    body.structureDirty = true;
+                    structureDirty_ = true;
+                }
+            } else if (rec.childIndex >= 0) {
+                if (!SameTransform(local, body.compound->getChildTransform(rec.childIndex)))
+                    body.compound->updateChildTransform(rec.childIndex, local, true);
+            } else {
+                rec.offset = local;
+            }
+        } else if (rec.object) {
+            rec.object->setWorldTransform(world);
+            world_->updateSingleAabb(rec.object.get());
+        }
+    }
+}
+
+void PhysicsWorld::WriteBody(BodyRec& rec, const btTransform& pose) {
+    const btTransform object = pose * rec.bodyOffset.inverse();
+    Transform& t = rec.rigidbody->transform();
+    t.SetPosition(ToVec(object.getOrigin()));
+    t.SetRotation(ToQuat(object.getRotation()));
+    RefreshSeen(rec);
+}
+
+void PhysicsWorld::RefreshSeen(BodyRec& rec) {
+    rec.seenChange = rec.rigidbody->transform().changeCount();
+    for (uint32_t c : rec.solids) colliders_[c].seenChange = colliders_[c].collider->transform().changeCount();
+    for (uint32_t c : rec.triggers) colliders_[c].seenChange = colliders_[c].collider->transform().changeCount();
+}
+
+void PhysicsWorld::WriteTransforms(float remainderSec, float fixedDtSec) {
+    const float alpha = fixedDtSec > 0 ? std::clamp(remainderSec / fixedDtSec, 0.0f, 1.0f) : 0.0f;
+    for (BodyRec& rec : bodies_) {
+        if (!rec.rigidbody || !rec.inWorld || rec.body->isKinematicObject()) continue;
+        const RigidbodyInterpolation mode = rec.rigidbody->interpolation();
+        if (mode == RigidbodyInterpolation::None) continue;  // each step already wrote it
+        btTransform pose;
+        if (mode == RigidbodyInterpolation::Interpolate) {
+            pose.setOrigin(rec.previous.getOrigin().lerp(rec.current.getOrigin(), alpha));
+            pose.setRotation(rec.previous.getRotation().slerp(rec.current.getRotation(), alpha));
+        } else {
+            btTransformUtil::integrateTransform(rec.current, rec.body->getLinearVelocity(),
+                                                rec.body->getAngularVelocity(), remainderSec, pose);
+        }
+        WriteBody(rec, pose);
+    }
+}
+
+// ---- stepping ------------------------------------------------------------------------------
+
+void PhysicsWorld::Step(float dtSec) {
+    fixedDtSec_ = dtSec;
+    ApplyStructure();
+    ++stepCount_;
+    for (BodyRec& rec : bodies_) {
+        if (!rec.rigidbody || !rec.inWorld) continue;
+        btRigidBody& body = *rec.body;
+        if (body.isKinematicObject()) {
+            if (rec.kinematicDone < rec.kinematicSteps) {
+                ++rec.kinematicDone;
+                const btScalar f = btScalar(rec.kinematicDone) / btScalar(rec.kinematicSteps);
+                btTransform pose;
+                pose.setOrigin(rec.kinematicStart.getOrigin().lerp(rec.kinematicTarget.getOrigin(), f));
+                pose.setRotation(rec.kinematicStart.getRotation().slerp(rec.kinematicTarget.getRotation(), f));
+                body.setWorldTransform(pose);
+            }
+            rec.velocityBeforeStep =
+                (body.getWorldTransform().getOrigin() - body.getInterpolationWorldTransform().getOrigin()) / dtSec;
+        } else {
+            if (!rec.force.isZero() || !rec.torque.isZero()) {
+                body.applyCentralForce(rec.force);
+                body.applyTorque(rec.torque);
+                body.activate(true);
+                rec.force.setZero();
+                rec.torque.setZero();
+            }
+            rec.velocityBeforeStep = body.getLinearVelocity();
+            rec.previous = body.getWorldTransform();
+        }
+        for (uint32_t t : rec.triggers)
+            if (colliders_[t].object) colliders_[t].object->setWorldTransform(body.getWorldTransform() * colliders_[t].offset);
+    }
+    world_->stepSimulation(dtSec, 0, dtSec);
+    for (BodyRec& rec : bodies_) {
+        if (!rec.rigidbody || !rec.inWorld) continue;
+        if (rec.body->isKinematicObject()) {
+            if (rec.kinematicFromMove) WriteBody(rec, rec.body->getWorldTransform());
+            if (rec.kinematicDone >= rec.kinematicSteps) rec.kinematicFromMove = false;
+            continue;
+        }
+        rec.current = rec.body->getWorldTransform();
+        if (rec.body->isActive() || !SameTransform(rec.previous, rec.current)) WriteBody(rec, rec.current);
+    }
+    if (framestepsLeft_ > 0) --framestepsLeft_;
+    GatherContacts();
+    UpdatePairs();
+    DispatchPairs();
+}
+
+// ---- contacts ------------------------------------------------------------------------------
+
+bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
+    struct Side {
+        uint32_t body = NONE;
+        int layer = 0;
+        bool trigger = false;
+        bool dynamic = false;
+    };
+    auto side = [this](const btCollisionObject* o) {
+        Side s;
+        const uint32_t slot = static_cast<uint32_t>(o->getUserIndex());
+        if (o->getUserIndex2() == KIND_BODY) {
+            const BodyRec& rec = bodies_[slot];
+            s.body = slot;
+            s.layer = rec.layer;
+            s.dynamic = !rec.body->isKinematicObject();
+        } else {
+            const ColliderRec& rec = colliders_[slot];
+            s.body = rec.body;
+            s.layer = rec.layer;
+            s.trigger = rec.trigger;
+            s.dynamic = rec.body != NONE && !bodies_[rec.body].body->isKinematicObject();
+        }
+        return s;
+    };
+    if (a->getUserIndex2() == 0 || b->getUserIndex2() == 0) return false;
+    const Side sa = side(a);
+    const Side sb = side(b);
+    if (sa.body != NONE && sa.body == sb.body) return false;
+    if (!LayersCollide(sa.layer, sb.layer)) return false;
+    if (sa.trigger || sb.trigger) return sa.body != NONE || sb.body != NONE;
+    return sa.dynamic || sb.dynamic;
+}
+
+uint32_t PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
+    const uint32_t slot = static_cast<uint32_t>(object->getUserIndex());
+    if (object->getUserIndex2() == KIND_COLLIDER) return slot;
+    if (object->getUserIndex2() != KIND_BODY) return NONE;
+    const BodyRec& rec = bodies_[slot];
+    if (rec.solids.empty()) return NONE;
+    if (childIndex < 0 || childIndex >= static_cast<int>(rec.solids.size())) return rec.solids[0];
+    return rec.solids[static_cast<size_t>(childIndex)];
+}
+
+void PhysicsWorld::GatherContacts() {
+    contacts_.clear();
+    const int manifolds = dispatcher_->getNumManifolds();
+    for (int m = 0; m < manifolds; ++m) {
+        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
+        const int points = manifold->getNumContacts();
+        if (points == 0) continue;
+        const btCollisionObject* o0 = manifold->getBody0();
+        const btCollisionObject* o1 = manifold->getBody1();
+        const bool triggerPair = !o0->hasContactResponse() || !o1->hasContactResponse();
+        const float threshold = triggerPair ? 0.0f : CONTACT_OFFSET;
+        const size_t first = contacts_.size();
+        for (int p = 0; p < points; ++p) {
+            const btManifoldPoint& pt = manifold->getContactPoint(p);
+            if (pt.getDistance() > threshold) continue;
+            const uint32_t c0 = ColliderAt(o0, pt.m_index0);
+            const uint32_t c1 = ColliderAt(o1, pt.m_index1);
+            if (c0 == NONE || c1 == NONE || c0 == c1) continue;
+            const ColliderRec& r0 = colliders_[c0];
+            const ColliderRec& r1 = colliders_[c1];
+            if (!LayersCollide(r0.layer, r1.layer)) continue;
+            const bool swap = c1 < c0;
+            const uint32_t a = swap ? c1 : c0;
+            const uint32_t b = swap ? c0 : c1;
+            ContactSet* set = nullptr;
+            for (size_t i = first; i < contacts_.size(); ++i)
+                if (contacts_[i].a == a && contacts_[i].b == b) set = &contacts_[i];
+            if (!set) {
+                contacts_.emplace_back();
+                set = &contacts_.back();
+                set->a = a;
+                set->b = b;
+                set->trigger = r0.trigger || r1.trigger;
+                const uint32_t bodyA = colliders_[a].body;
+                const uint32_t bodyB = colliders_[b].body;
+                set->velocityA = bodyA != NONE ? bodies_[bodyA].velocityBeforeStep : btVector3(0, 0, 0);
+                set->velocityB = bodyB != NONE ? bodies_[bodyB].velocityBeforeStep : btVector3(0, 0, 0);
+            }
+            if (set->count < Collision::MAX_CONTACTS) {
+                const int i = set->count++;
+                set->pointOnA[i] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+                // Bullet's normal points from body 1 toward body 0; ours from b toward a.
+                set->normalOnB[i] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
+                set->distance[i] = pt.getDistance();
+            }
+        }
+    }
+    std::sort(contacts_.begin(), contacts_.end(),
+              [](const ContactSet& l, const ContactSet& r) { return l.key() < r.key(); });
+    // Two manifolds can hold the same collider pair (a compound against a compound): merge them.
+    size_t out = 0;
+    for (size_t i = 0; i < contacts_.size(); ++i) {
+        if (out > 0 && contacts_[out - 1].key() == contacts_[i].key()) {
+            ContactSet& into = contacts_[out - 1];
+            for (int p = 0; p < contacts_[i].count && into.count < Collision::MAX_CONTACTS; ++p) {
+                into.pointOnA[into.count] = contacts_[i].pointOnA[p];
+                into.normalOnB[into.count] = contacts_[i].normalOnB[p];
+                into.distance[into.count] = contacts_[i].distance[p];
+                ++into.count;
+            }
+            continue;
+        }
+        if (out != i) contacts_[out] = contacts_[i];
+        ++out;
+    }
+    contacts_.resize(out);
+}
+
+void PhysicsWorld::UpdatePairs() {
+    pairsNext_.clear();
+    size_t i = 0, j = 0;
+    while (i < pairs_.size() || j < contacts_.size()) {
+        if (i < pairs_.size() && pairs_[i].finished) {
+            ++i;
+            continue;
+        }
+        const bool haveOld = i < pairs_.size();
+        const bool haveNew = j < contacts_.size();
+        if (haveOld && haveNew && pairs_[i].key() == contacts_[j].key() && pairs_[i].trigger == contacts_[j].trigger) {
+            Pair p = pairs_[i++];
+            p.touching = true;
+            p.contact = static_cast<int>(j++);
+            pairsNext_.push_back(p);
+        } else if (haveOld && (!haveNew || pairs_[i].key() <= contacts_[j].key())) {
+            Pair p = pairs_[i++];
+            p.touching = false;
+            p.contact = -1;
+            pairsNext_.push_back(p);
+        } else {
+            Pair p;
+            p.a = contacts_[j].a;
+            p.b = contacts_[j].b;
+            p.trigger = contacts_[j].trigger;
+            p.touching = true;
+            p.contact = static_cast<int>(j++);
+            pairsNext_.push_back(p);
+        }
+    }
+    pairs_.swap(pairsNext_);
+}
+
+void PhysicsWorld::DispatchPairs() {
+    ++dispatchDepth_;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        if (pairs_[i].finished) continue;
+        if (pairs_[i].touching) {
+            Dispatch(i, pairs_[i].enteredA || pairs_[i].enteredB ? Event::Stay : Event::Enter, false);
+        } else {
+            Dispatch(i, Event::Exit, false);
+            pairs_[i].finished = true;
+            pairsNeedCompact_ = true;
+        }
+    }
+    --dispatchDepth_;
+    CompactPairs();
+}
+
+PhysicsWorld::Side PhysicsWorld::SideOf(uint32_t colliderSlot) const {
+    Side side;
+    const ColliderRec& rec = colliders_[colliderSlot];
+    side.collider = rec.collider;
+    side.rigidbody = rec.body != NONE ? bodies_[rec.body].rigidbody : nullptr;
+    return side;
+}
+
+void PhysicsWorld::Dispatch(size_t pairIndex, Event event, bool removal) {
+    if (quiet_) return;
+    // Nothing is freed while physics runs, so these stay valid even if a callback switches a side off.
+    const Side sideA = SideOf(pairs_[pairIndex].a);
+    const Side sideB = SideOf(pairs_[pairIndex].b);
+    const bool trigger = pairs_[pairIndex].trigger;
+    const int contact = pairs_[pairIndex].contact;
+    for (int side = 0; side < 2; ++side) {
+        Pair& p = pairs_[pairIndex];
+        const bool selfIsA = side == 0;
+        if (p.finished) {
+            // The first side's enter callback ended the pair before this side heard of it: it hears both now.
+            if (event == Event::Enter && side == 1 && !p.enteredB) {
+                const ContactSet* contacts = contact >= 0 ? &contacts_[static_cast<size_t>(contact)] : nullptr;
+                Send(sideB, sideA, trigger, contacts, false, Event::Enter);
+                Send(sideB, sideA, trigger, nullptr, false, Event::Exit);
+            }
+            return;
+        }
+        bool& entered = selfIsA ? p.enteredA : p.enteredB;
+        const uint32_t self = selfIsA ? p.a : p.b;
+        if (event == Event::Enter) entered = true;
+        else if (!entered) continue;
+        if (removal && colliders_[self].removing) continue;
+        if (event == Event::Exit) entered = false;
+        const ContactSet* contacts = contact >= 0 ? &contacts_[static_cast<size_t>(contact)] : nullptr;
+        Send(selfIsA ? sideA : sideB, selfIsA ? sideB : sideA, trigger, contacts, selfIsA, event);
+    }
+}
+
+void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const ContactSet* contacts, bool selfIsA,
+                        Event event) {
+    if (!self.collider || !other.collider) return;
+    GameObject* targets[2] = {&self.collider->gameObject(), nullptr};
+    if (self.rigidbody && &self.rigidbody->gameObject() != targets[0]) targets[1] = &self.rigidbody->gameObject();
+    Collision collision;
+    if (!trigger) {
+        collision.collider = other.collider;
+        collision.gameObject = &other.collider->gameObject();
+        collision.transform = &other.collider->transform();
+        collision.rigidbody = other.rigidbody;
+        if (contacts && event != Event::Exit) {
+            const btVector3 vSelf = selfIsA ? contacts->velocityA : contacts->velocityB;
+            const btVector3 vOther = selfIsA ? contacts->velocityB : contacts->velocityA;
+            collision.relativeVelocity = ToVec(vOther - vSelf);
+            collision.contactCount = contacts->count;
+            for (int i = 0; i < contacts->count; ++i) {
+                ContactPoint& cp = collision.contacts[static_cast<size_t>(i)];
+                cp.point = ToVec(contacts->pointOnA[i]);
+                cp.normal = ToVec(selfIsA ? contacts->normalOnB[i] : -contacts->normalOnB[i]);
+                cp.separation = contacts->distance[i];
+                cp.thisCollider = self.collider;
+                cp.otherCollider = other.collider;
+            }
+        }
+    }
+    for (GameObject* target : targets) {
+        if (!target || !Listening(*target)) continue;
+        // Index loop: a callback may add components to this object.
+        for (size_t k = 0; k < target->components().size(); ++k) {
+            Component* c = target->components()[k].get();
+            if (trigger) {
+                if (event == Event::Enter) c->OnTriggerEnter(*other.collider);
+                else if (event == Event::Stay) c->OnTriggerStay(*other.collider);
+                else c->OnTriggerExit(*other.collider);
+            } else {
+                if (event == Event::Enter) c->OnCollisionEnter(collision);
+                else if (event == Event::Stay) c->OnCollisionStay(collision);
+                else c->OnCollisionExit(collision);
+            }
+        }
+    }
+}
+
+void PhysicsWorld::EndPairsOf(uint32_t colliderSlot) {
+    colliders_[colliderSlot].removing = true;
+    for (size_t i = 0; i < pairs_.size(); ++i) {
+        Pair& p = pairs_[i];
+        if (p.finished || (p.a != colliderSlot && p.b != colliderSlot)) continue;
+        // Only the other side hears it: the collider that goes away is being switched off or torn down.
+        p.contact = -1;
+        Dispatch(i, Event::Exit, true);
+        pairs_[i].finished = true;
+        pairsNeedCompact_ = true;
+    }
+    colliders_[colliderSlot].removing = false;
+    if (dispatchDepth_ == 0) CompactPairs();
+}
+
+void PhysicsWorld::CompactPairs() {
+    if (!pairsNeedCompact_ || dispatchDepth_ > 0) return;
+    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.finished; }), pairs_.end());
+    pairsNeedCompact_ = false;
+}
+
+size_t PhysicsWorld::activePairCount() const {
+    size_t n = 0;
+    for (const Pair& p : pairs_)
+        if (!p.finished && p.touching) ++n;
+    return n;
+}
+
+size_t PhysicsWorld::colliderCount() const { return colliders_.size() - freeColliders_.size(); }
+size_t PhysicsWorld::bodyCount() const { return bodies_.size() - freeBodies_.size(); }
+
+// ---- body state ----------------------------------------------------------------------------
+
+btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) const {
+    if (body.physicsSlot_ == NONE || body.physicsSlot_ >= bodies_.size()) return nullptr;
+    return bodies_[body.physicsSlot_].body.get();
+}
+
+Vec3 PhysicsWorld::BodyPosition(const Rigidbody& body) const {
+    if (body.physicsSlot_ == NONE) return body.transform().position();
+    const BodyRec& rec = bodies_[body.physicsSlot_];
+    return ToVec((rec.body->getWorldTransform() * rec.bodyOffset.inverse()).getOrigin());
+}
+
+Quat PhysicsWorld::BodyRotation(const Rigidbody& body) const {
+    if (body.physicsSlot_ == NONE) return body.transform().rotation();
+    const BodyRec& rec = bodies_[body.physicsSlot_];
+    return ToQuat((rec.body->getWorldTransform() * rec.bodyOffset.inverse()).getRotation());
+}
+
+void PhysicsWorld::QueueForce(Rigidbody& body, const Vec3& force, const Vec3& torque) {
+    if (body.physicsSlot_ == NONE) return;
+    BodyRec& rec = bodies_[body.physicsSlot_];
+    rec.force += ToBt(force);
+    rec.torque += ToBt(torque);
+}
+
+void PhysicsWorld::MoveBody(Rigidbody& body, const Vec3* worldPos, const Quat* worldRot) {
+    if (body.physicsSlot_ == NONE) return;
+    BodyRec& rec = bodies_[body.physicsSlot_];
+    btTransform object = rec.moved ? rec.moveTarget * rec.bodyOffset.inverse() : ObjectPose(body.transform());
+    if (worldPos) object.setOrigin(ToBt(*worldPos));
+    if (worldRot) object.setRotation(ToBt(glm::normalize(*worldRot)));
+    rec.moveTarget = object * rec.bodyOffset;
+    rec.moved = true;
+}
+
+float PhysicsWorld::JointAngle(const HingeJoint& joint) const {
+    if (joint.physicsSlot_ == NONE) return 0;
+    const JointRec& rec = joints_[joint.physicsSlot_];
+    if (!rec.constraint) return 0;
+    rec.constraint->calculateTransforms();
+    return -rec.constraint->getAngle(0) * Mathf::RAD2DEG;
+}
+
+float PhysicsWorld::JointVelocity(const HingeJoint& joint) const {
+    if (joint.physicsSlot_ == NONE) return 0;
+    const JointRec& rec = joints_[joint.physicsSlot_];
+    if (!rec.constraint) return 0;
+    rec.constraint->calculateTransforms();
+    const btVector3 axis = rec.constraint->getAxis(0);
+    const btVector3 own = rec.constraint->getRigidBodyB().getAngularVelocity();
+    const btVector3 other = rec.constraint->getRigidBodyA().getAngularVelocity();
+    return (own - other).dot(axis) * Mathf::RAD2DEG;
+}
+
+// ---- settings ------------------------------------------------------------------------------
+
+void PhysicsWorld::SetGravity(const Vec3& gravity) {
+    gravity_ = gravity;
+    world_->setGravity(ToBt(gravity));
+    for (BodyRec& rec : bodies_)
+        if (rec.rigidbody && rec.inWorld && rec.rigidbody->useGravity() && !rec.body->isKinematicObject()) {
+            rec.body->setGravity(ToBt(gravity));
+            rec.body->activate(true);
+        }
+}
+
+void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) {
+        Log::Warning("IgnoreLayerCollision({}, {}): layers are 0..31; nothing changed.", layerA, layerB);
+        return;
+    }
+    const uint32_t bitA = 1u << layerA, bitB = 1u << layerB;
+    if (ignore) {
+        layerMasks_[layerA] &= ~bitB;
+        layerMasks_[layerB] &= ~bitA;
+    } else {
+        layerMasks_[layerA] |= bitB;
+        layerMasks_[layerB] |= bitA;
+    }
+    // Pairs the broadphase already holds were let through under the old matrix.
+    everythingDirty_ = true;
+}
+
+bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
+    if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
+    return !LayersCollide(layerA, layerB);
+}
+
+// ---- queries -------------------------------------------------------------------------------
+
+void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
+                           const btVector3& normal, float distance, RaycastHit& hit) const {
+    const uint32_t slot = ColliderAt(object, childIndex);
+    hit.point = ToVec(point);
+    hit.normal = ToVec(normal.fuzzyZero() ? normal : normal.normalized());
+    hit.distance = distance;
+    hit.collider = slot != NONE ? colliders_[slot].collider : nullptr;
+    const uint32_t body = slot != NONE ? colliders_[slot].body : NONE;
+    hit.rigidbody = body != NONE ? bodies_[body].rigidbody : nullptr;
+    hit.transform = hit.collider ? &hit.collider->transform() : nullptr;
+}
+
+namespace {
+
+int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
+
+}  // namespace
+
+bool PhysicsWorld::QueryAccepts(const btCollisionObject* object, int childIndex, int layerMask) const {
+    if (!object->hasContactResponse()) return false;  // triggers
+    const uint32_t slot = ColliderAt(object, childIndex);
+    if (slot == NONE) return false;
+    const ColliderRec& rec = colliders_[slot];
+    return !rec.trigger && ((static_cast<uint32_t>(layerMask) >> (rec.layer & 31)) & 1u);
+}
+
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
+                           int layerMask) {
+    Sync();
+    if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return false;
+    const Vec3 dir = glm::normalize(direction);
+    const float length = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+
+    struct Closest : btCollisionWorld::RayResultCallback {
+        const PhysicsWorld* world;
+        int mask;
+        const btCollisionObject* object = nullptr;
+        int child = -1;
+        btVector3 normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_collisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
+            if (!world->QueryAccepts(r.m_collisionObject, index, mask)) return m_closestHitFraction;
+            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            m_collisionObject = r.m_collisionObject;
+            object = r.m_collisionObject;
+            child = index;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } callback;
+    callback.world = this;
+    callback.mask = layerMask;
+    world_->rayTest(from, to, callback);
+    if (!callback.object) return false;
+    if (hit)
+        FillHit(callback.object, callback.child, from.lerp(to, callback.m_closestHitFraction), callback.normal,
+                callback.m_closestHitFraction * length, *hit);
+    return true;
+}
+
+int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
+                             std::vector<RaycastHit>& hits, int layerMask) {
+    hits.clear();
+    Sync();
+    if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return 0;
+    const Vec3 dir = glm::normalize(direction);
+    const float length = std::min(maxDistance, 1e6f);
+    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
+
+    struct All : btCollisionWorld::RayResultCallback {
+        const PhysicsWorld* world;
+        int mask;
+        float length;
+        btVector3 from, to;
+        std::vector<RaycastHit>* hits;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_collisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
+            if (!world->QueryAccepts(r.m_collisionObject, index, mask)) return m_closestHitFraction;
+            m_collisionObject = r.m_collisionObject;
+            const btVector3 n = normalInWorldSpace
+                                    ? r.m_hitNormalLocal
+                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            RaycastHit hit;
+            world->FillHit(r.m_collisionObject, index, from.lerp(to, r.m_hitFraction), n, r.m_hitFraction * length, hit);
+            hits->push_back(hit);
+            return m_closestHitFraction;
+        }
+    } callback;
+    callback.world = this;
+    callback.mask = layerMask;
+    callback.length = length;
+    callback.from = from;
+    callback.to = to;
+    callback.hits = &hits;
+    world_->rayTest(from, to, callback);
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return static_cast<int>(hits.size());
+}
+
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
+                              float maxDistance, int layerMask) {
+    Sync();
+    if (glm::length(direction) < 1e-8f || !(maxDistance > 0) || !(radius > 0)) return false;
+    const Vec3 dir = glm::normalize(direction);
+    const float length = std::min(maxDistance, 1e6f);
+    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
+    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
+
+    struct Closest : btCollisionWorld::ConvexResultCallback {
+        const PhysicsWorld* world;
+        int mask;
+        const btCollisionObject* object = nullptr;
+        int child = -1;
+        btVector3 point, normal;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
+            const int index = r.m_hitCollisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
+            if (!world->QueryAccepts(r.m_hitCollisionObject, index, mask)) return m_closestHitFraction;
+            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
+            m_closestHitFraction = r.m_hitFraction;
+            object = r.m_hitCollisionObject;
+            child = index;
+            point = r.m_hitPointLocal;
+            normal = normalInWorldSpace ? r.m_hitNormalLocal
+                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            return r.m_hitFraction;
+        }
+    } callback;
+    callback.world = this;
+    callback.mask = layerMask;
+    castSphere_->setUnscaledRadius(radius);
+    world_->convexSweepTest(castSphere_.get(), from, to, callback, 0.0f);
+    if (!callback.object) return false;
+    FillHit(callback.object, callback.child, callback.point, callback.normal, callback.m_closestHitFraction * length, hit);
+    return true;
+}
+
+}  // namespace zk

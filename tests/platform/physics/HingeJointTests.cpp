@@ -1,0 +1,121 @@
+#include "platform/physics/HingeJoint.h"
+#include "tests/platform/physics/PhysicsTest.h"
+
+#include <gtest/gtest.h>
+
+namespace zk::testing {
+namespace {
+
+class HingeJointTest : public PhysicsTest {
+protected:
+    /// A flipper: a long box whose pivot is at its left end, turning about the world y axis.
+    HingeJoint* Flipper(const Vec3& pos = {0, 0, 0}) {
+        GameObject* f = Create("Flipper");
+        f->transform().SetPosition(pos);
+        auto* rb = f->AddComponent<Rigidbody>();
+        rb->SetUseGravity(false);
+        rb->SetMass(0.5f);
+        f->AddComponent<BoxCollider>()->SetCenter({1, 0, 0});
+        f->GetComponent<BoxCollider>()->SetSize({2, 0.2f, 0.4f});
+        auto* hinge = f->AddComponent<HingeJoint>();
+        hinge->SetAxis({0, 1, 0});
+        hinge->SetAnchor({0, 0, 0});
+        return hinge;
+    }
+};
+
+TEST_F(HingeJointTest, SpringPullsTheFlipperToItsTargetAndBackToRest) {
+    HingeJoint* hinge = Flipper();
+    hinge->SetUseSpring(true);
+    hinge->SetSpring({200, 20, 0});
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-10, 50});
+    Step();
+    EXPECT_NEAR(hinge->angle(), 0, 0.5f);
+
+    hinge->SetSpring({200, 20, 40});  // pressed
+    StepSeconds(1.0f);
+    EXPECT_NEAR(hinge->angle(), 40, 2.0f);
+
+    hinge->SetSpring({200, 20, 0});  // released
+    StepSeconds(1.0f);
+    EXPECT_NEAR(hinge->angle(), 0, 2.0f);
+    EXPECT_NEAR(hinge->velocity(), 0, 5.0f) << "damped to a stop";
+
+    const Vec3 pivot = hinge->transform().position();
+    EXPECT_NEAR(glm::length(pivot), 0.0f, 0.01f) << "the pivot stays on the anchor";
+}
+
+TEST_F(HingeJointTest, KickedFlipperStopsAtItsLimitsAndReturnsToRest) {
+    struct Case {
+        float kick;
+        float limit;
+    } cases[] = {{30, 20}, {-30, -5}};
+    float z = 0;
+    for (const Case& c : cases) {
+        HingeJoint* hinge = Flipper({0, 0, z});
+        hinge->SetUseSpring(true);
+        hinge->SetSpring({100, 4, 0});
+        hinge->SetUseLimits(true);
+        hinge->SetLimits({-5, 20});
+        Step();
+        hinge->GetComponent<Rigidbody>()->SetAngularVelocity({0, c.kick, 0});
+        float widest = 0;
+        for (int frame = 0; frame < 120; ++frame) {
+            Step();
+            if (std::fabs(hinge->angle()) > std::fabs(widest)) widest = hinge->angle();
+        }
+        EXPECT_NEAR(widest, c.limit, 3.0f) << "the kick drove it to the limit and no further";
+        EXPECT_NEAR(hinge->angle(), 0, 1.5f) << c.kick;
+        z += 10;
+    }
+}
+
+TEST_F(HingeJointTest, AngleFollowsTheAxisDirectionAndTheMotorDrivesIt) {
+    struct Case {
+        float motorVelocity;
+        float sign;
+    } cases[] = {{90, 1}, {-90, -1}};
+    float z = 0;
+    for (const Case& c : cases) {
+        HingeJoint* hinge = Flipper({0, 0, z});
+        hinge->SetUseMotor(true);
+        hinge->SetMotor({c.motorVelocity, 100});
+        StepSeconds(0.5f);
+        EXPECT_NEAR(hinge->angle(), c.sign * 45, 5) << c.motorVelocity;
+        EXPECT_NEAR(hinge->velocity(), c.motorVelocity, 5) << c.motorVelocity;
+        // A positive angle about +y swings the tip from +x toward -z.
+        const Vec3 tip = hinge->transform().TransformPoint({2, 0, 0}) - Vec3(0, 0, z);
+        EXPECT_NEAR(tip.z, -c.sign * 2 * std::sin(glm::radians(hinge->angle()) * c.sign), 0.05f);
+        z += 10;
+    }
+}
+
+TEST_F(HingeJointTest, ConnectedBodyCarriesTheHinge) {
+    GameObject* arm = Create("Arm");
+    auto* armBody = arm->AddComponent<Rigidbody>();
+    armBody->SetIsKinematic(true);
+    arm->AddComponent<BoxCollider>()->SetSize({0.2f, 0.2f, 0.2f});
+    HingeJoint* hinge = Flipper({0, 0, 0});
+    hinge->SetConnectedBody(armBody);
+    hinge->SetUseSpring(true);
+    hinge->SetSpring({200, 20, 0});
+    Step();
+    for (int frame = 0; frame < 60; ++frame) {
+        arm->transform().SetPosition({0, frame * 0.02f, 0});
+        Step();
+    }
+    EXPECT_NEAR(hinge->transform().position().y, 59 * 0.02f, 0.05f) << "the flipper rode up with the arm";
+    EXPECT_NEAR(hinge->angle(), 0, 2);
+}
+
+TEST_F(HingeJointTest, HingeWithoutABodyWarnsOnce) {
+    LogCapture log;
+    GameObject* g = Create("Lonely");
+    g->AddComponent<HingeJoint>();
+    Step(3);
+    EXPECT_EQ(log.Count("HingeJoint on 'Lonely' needs an enabled Rigidbody"), 1u);
+}
+
+}  // namespace
+}  // namespace zk::testing

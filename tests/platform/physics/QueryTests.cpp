@@ -1,0 +1,95 @@
+#include "platform/physics/Physics.h"
+#include "tests/platform/physics/PhysicsTest.h"
+
+#include <gtest/gtest.h>
+
+namespace zk::testing {
+namespace {
+
+class QueryTest : public PhysicsTest {
+protected:
+    /// Along +z from the origin: a trigger at 2, a layer-9 wall at 4, a layer-0 wall at 6.
+    void SetUp() override {
+        PhysicsTest::SetUp();
+        GameObject* trigger = Create("Trigger");
+        trigger->transform().SetPosition({0, 0, 2});
+        trigger->AddComponent<BoxCollider>()->SetIsTrigger(true);
+        GameObject* near = Create("Near");
+        near->transform().SetPosition({0, 0, 4.5f});
+        near->SetLayer(9);
+        near->AddComponent<BoxCollider>();
+        GameObject* far = Create("Far");
+        far->transform().SetPosition({0, 0, 6.5f});
+        far->AddComponent<BoxCollider>();
+    }
+};
+
+TEST_F(QueryTest, RaycastFindsTheNearestSolidColliderOnTheMaskedLayers) {
+    struct Case {
+        const char* name;
+        int mask;
+        float maxDistance;
+        const char* expected;
+        float distance;
+    } cases[] = {
+        {"AllLayers", Physics::ALL_LAYERS, 100, "Near", 4},
+        {"WithoutLayer9", ~(1 << 9), 100, "Far", 6},
+        {"OnlyLayer13", 1 << 13, 100, nullptr, 0},
+        {"TooShort", Physics::ALL_LAYERS, 3.9f, nullptr, 0},
+        {"DefaultLayers", Physics::DEFAULT_RAYCAST_LAYERS, 100, "Near", 4},
+    };
+    for (const Case& c : cases) {
+        RaycastHit hit;
+        const bool found = Physics::Raycast({0, 0, 0}, {0, 0, 1}, c.maxDistance, hit, c.mask);
+        EXPECT_EQ(found, c.expected != nullptr) << c.name;
+        EXPECT_EQ(Physics::Raycast({0, 0, 0}, {0, 0, 2}, c.maxDistance, c.mask), found) << c.name;
+        if (!found || !c.expected) continue;
+        EXPECT_EQ(hit.collider->name(), c.expected) << c.name;
+        EXPECT_NEAR(hit.distance, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit.point.z, c.distance, 1e-3f) << c.name;
+        EXPECT_NEAR(hit.normal.z, -1, 1e-3f) << c.name;
+        EXPECT_EQ(hit.transform, &hit.collider->transform()) << c.name;
+    }
+}
+
+TEST_F(QueryTest, RaycastAllListsSolidsNearestFirst) {
+    std::vector<RaycastHit> hits(5);
+    ASSERT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, hits, Physics::ALL_LAYERS), 2);
+    EXPECT_EQ(hits[0].collider->name(), "Near");
+    EXPECT_EQ(hits[1].collider->name(), "Far");
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 0}, {0, 0, 1}, 100, hits, 1 << 13), 0);
+    EXPECT_TRUE(hits.empty());
+}
+
+TEST_F(QueryTest, SphereCastStopsWhereTheSphereFirstTouches) {
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::SphereCast({0.8f, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider->name(), "Near") << "a plain ray at x = 0.8 would miss it";
+    EXPECT_NEAR(hit.distance, 3.6f, 0.03f) << "touches the box edge at x = 0.5";
+    EXPECT_FALSE(Physics::SphereCast({2, 0, 0}, 0.5f, {0, 0, 1}, hit, 100, Physics::ALL_LAYERS));
+}
+
+TEST_F(QueryTest, RaysIgnoreDisabledCollidersAndSeeNewOnesAtOnce) {
+    GameObject* near = scene().Find("Near");
+    ASSERT_NE(near, nullptr);
+    near->GetComponent<Collider>()->SetEnabled(false);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider->name(), "Far");
+    GameObject* fresh = Create("Fresh");
+    fresh->transform().SetPosition({0, 0, 1});
+    fresh->AddComponent<SphereCollider>()->SetRadius(0.25f);
+    ASSERT_TRUE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 100, hit, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider->name(), "Fresh");
+    EXPECT_NEAR(hit.distance, 0.75f, 1e-3f);
+}
+
+TEST_F(QueryTest, ADegenerateRayFindsNothing) {
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, 0, hit));
+    EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1, hit));
+}
+
+}  // namespace
+}  // namespace zk::testing
