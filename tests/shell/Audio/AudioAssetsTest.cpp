@@ -15,17 +15,20 @@ namespace {
 
 constexpr double BEAT_SEC = 60.0 / 96.0;
 
+/// This build's synthesized clips (the test runner's environment may not name the build folder).
+std::string GeneratedDir() { return ZAPKIN_TEST_BUILD_ASSETS; }
+
 /// The synthesized clips of this build, read straight from the build's assets folder.
 class GeneratedAudio : public ::testing::Test {
 protected:
     void SetUp() override {
-        Application::SetGeneratedAssetsPath(BuildAssetsDir());
+        Application::SetGeneratedAssetsPath(GeneratedDir());
         Application::SetAssetsPath(SourceAssetsDir());
     }
     void TearDown() override { AudioClip::UnloadAll(); }
 
     static PcmData Read(BGMType bgm) {
-        const std::string path = JoinPath(BuildAssetsDir(), std::string(BGMResourcePath(bgm)) + ".wav");
+        const std::string path = JoinPath(GeneratedDir(), std::string(BGMResourcePath(bgm)) + ".wav");
         const auto bytes = ReadFile(path, 256u << 20);
         EXPECT_TRUE(bytes.has_value()) << path;
         std::string error;
@@ -48,14 +51,14 @@ TEST_F(GeneratedAudio, EffectsThatPickAtRandomHaveSeveralDistinctVariants) {
     for (SFXType sfx : {SFXType::Collision, SFXType::UI_Button, SFXType::pb_bumper, SFXType::pb_wall, SFXType::zap}) {
         const auto clips = AudioClip::LoadAll(SFXResourcePath(sfx));
         ASSERT_GE(clips.size(), 2u) << SFXResourcePath(sfx);
-        const std::string a = *ReadFile(JoinPath(BuildAssetsDir(), std::string(SFXResourcePath(sfx)) + "/" + clips[0]->name() + ".wav"));
-        const std::string b = *ReadFile(JoinPath(BuildAssetsDir(), std::string(SFXResourcePath(sfx)) + "/" + clips[1]->name() + ".wav"));
+        const std::string a = *ReadFile(JoinPath(GeneratedDir(), std::string(SFXResourcePath(sfx)) + "/" + clips[0]->name() + ".wav"));
+        const std::string b = *ReadFile(JoinPath(GeneratedDir(), std::string(SFXResourcePath(sfx)) + "/" + clips[1]->name() + ".wav"));
         EXPECT_NE(a, b) << SFXResourcePath(sfx);
     }
 }
 
 TEST_F(GeneratedAudio, EveryClipSoundsWithoutClippingAndEndsInSilence) {
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(JoinPath(BuildAssetsDir(), "Audio"))) {
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(JoinPath(GeneratedDir(), "Audio"))) {
         if (entry.path().extension() != ".wav") continue;
         std::string error;
         const auto pcm = DecodeWav(*ReadFile(entry.path().string(), 256u << 20), error);

@@ -19,6 +19,7 @@ protected:
 };
 
 TEST_F(HeadlessRun, TheRecordedMixHoldsTheEffectAndTheMusicWhereTheyPlayed) {
+    Application::SetGeneratedAssetsPath(ZAPKIN_TEST_BUILD_ASSETS);
     const std::string wav = dataDir() + "/run.wav";
     PlatformOptions options;
     options.headless = true;
