@@ -31,7 +31,7 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
     UseGameClips();
     {
         Engine engine(EngineConfig{.headless = true});
-        AudioSystem::Install(engine, {.headless = true});
+        AudioSystem::Install(engine, {.headless = true, .captureWavPath = {}, .sampleRate = static_cast<int>(state.range(0))});
         auto* manager = engine.scenes().targetScene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
         manager->PlayAudioClip(BGMType::Main_Theme, 1.0f, AudioManager::MAIN_SOURCE, 0.0f);
         uint64_t frame = 0;
@@ -47,19 +47,20 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
         const uint64_t framesBefore = frame;
         for (auto _ : state) step();
         const double frames = static_cast<double>(frame - framesBefore);
+        state.SetLabel(state.range(0) == 0 ? "headless run, nobody listening" : "recorded at full rate");
         state.counters["allocationsPerFrame"] = frames > 0 ? static_cast<double>(AllocationCount() - allocationsBefore) / frames : 0.0;
         state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         engine.Shutdown();
     }
     AudioClip::UnloadAll();
 }
-BENCHMARK(BM_MixedFrameWithMusicAndCoins)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_MixedFrameWithMusicAndCoins)->Arg(48000)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadEveryClipOfTheGame(benchmark::State& state) {
     UseGameClips();
     for (auto _ : state) {
         Engine engine(EngineConfig{.headless = true});
-        AudioSystem::Install(engine, {.headless = true});
+        AudioSystem::Install(engine, {.headless = true, .captureWavPath = {}});
         auto* manager = engine.scenes().targetScene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
         benchmark::DoNotOptimize(manager);
         engine.Shutdown();

@@ -35,6 +35,8 @@ struct VoiceParams {
 class AudioDevice {
 public:
     static constexpr int DEFAULT_SAMPLE_RATE = 48000;
+    /// Mixing costs about in proportion to the rate; this is the lowest OpenAL Soft accepts.
+    static constexpr int UNHEARD_SAMPLE_RATE = 8000;
     static constexpr int ONE_SHOT_VOICES = 32;
 
     /// The sound card. Without one, a loopback device whose mix goes nowhere, after one warning,

@@ -9,8 +9,11 @@
 namespace zk {
 
 AudioSystem::AudioSystem(const AudioOptions& options) {
-    const bool loopback = options.headless || !options.captureWavPath.empty();
-    device_ = loopback ? AudioDevice::OpenLoopback(options.sampleRate) : AudioDevice::OpenSoundCard();
+    const bool capturing = !options.captureWavPath.empty();
+    const bool loopback = options.headless || capturing;
+    int rate = options.sampleRate;
+    if (rate <= 0) rate = options.headless && !capturing ? AudioDevice::UNHEARD_SAMPLE_RATE : AudioDevice::DEFAULT_SAMPLE_RATE;
+    device_ = loopback ? AudioDevice::OpenLoopback(rate) : AudioDevice::OpenSoundCard();
     if (device_ && !options.captureWavPath.empty()) StartCapture(options.captureWavPath);
 }
 

@@ -15,7 +15,9 @@ struct AudioOptions {
     /// When set, the mix is written to this WAV; capturing needs the loopback device, so the
     /// sound card is not used.
     std::string captureWavPath;
-    int sampleRate = AudioDevice::DEFAULT_SAMPLE_RATE;
+    /// 0 picks: the full rate when the mix is heard or recorded, the lowest rate OpenAL mixes at
+    /// for a headless run nobody hears (positions and clip ends still advance exactly).
+    int sampleRate = 0;
 };
 
 /// The engine's audio: owns the device, mixes the frame's duration of sound on a loopback device

@@ -42,6 +42,29 @@ TEST_F(Mixing, MusicKeepsGoingWhileGameTimeIsStopped) {
     EXPECT_NEAR(source->time(), 0.5f, 0.02f);
 }
 
+TEST(AudioSystemRate, AHeadlessRunNobodyHearsMixesCheaplyAndKeepsTime) {
+    struct Case {
+        std::string capture;
+        int expectedRate;
+    };
+    TempDir temp;
+    for (const Case& c : {Case{"", AudioDevice::UNHEARD_SAMPLE_RATE}, Case{temp.File("mix.wav"), AudioDevice::DEFAULT_SAMPLE_RATE}}) {
+        Engine engine(EngineConfig{.headless = true});
+        AudioSystem* system = AudioSystem::Install(engine, {.headless = true, .captureWavPath = c.capture});
+        ASSERT_NE(system->device(), nullptr);
+        EXPECT_EQ(system->device()->sampleRate(), c.expectedRate);
+        auto clip = AudioClip::Create("tone", Tone(440.0f, 0.5f));
+        auto* source = engine.scenes().targetScene().CreateGameObject("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(clip.get());
+        source->Play();
+        for (int i = 0; i < 15; ++i) engine.Step(1.0f / 60.0f);
+        EXPECT_NEAR(source->time(), 0.25f, 0.005f) << c.expectedRate;
+        for (int i = 0; i < 16; ++i) engine.Step(1.0f / 60.0f);
+        EXPECT_FALSE(source->isPlaying()) << c.expectedRate;
+        engine.Shutdown();
+    }
+}
+
 TEST_F(Mixing, CaptureOnlyWhereTheMixIsOurs) {
     LogCapture log;
     EXPECT_FALSE(audio->StartCapture(dataDir() + "/no/such/folder/mix.wav"));
