@@ -1,5 +1,7 @@
 #include "shell/AudioManager.h"
 
+#include "economy/CurrencyManager.h"
+#include "economy/SaveManager.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -7,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace zk {
 namespace {
@@ -60,7 +63,20 @@ std::string_view BGMResourcePath(BGMType bgm) {
     return index < BGM_PATHS.size() ? BGM_PATHS[index] : std::string_view{};
 }
 
-AudioVolumes AudioManager::SavedVolumes() { return AudioVolumes{}; }
+AudioVolumes AudioManager::SavedVolumes() {
+    AudioVolumes volumes;
+    if (!SaveManager::instance || !SaveManager::instance->saveData) return volumes;
+    const SaveData& save = *SaveManager::instance->saveData;
+    // A damaged value must not leave the game silent for good: it falls back to full volume.
+    auto checked = [](float value, const char* name) {
+        if (std::isfinite(value) && value >= 0.0f && value <= 1.0f) return value;
+        Log::Warning("The saved {} {} is not a volume from 0 to 1; using 1.", name, value);
+        return 1.0f;
+    };
+    volumes.sfx = checked(save.sfxSetting, "sfxSetting");
+    volumes.bgm = checked(save.bgmSetting, "bgmSetting");
+    return volumes;
+}
 
 AudioSource* AudioManager::AddSource(bool loop) {
     auto* source = gameObject().AddComponent<AudioSource>();
@@ -91,7 +107,10 @@ void AudioManager::Awake() {
     const AudioVolumes saved = SavedVolumes();
     SetSFXVolume(saved.sfx);
     SetBGMVolume(saved.bgm);
+    CurrencyManager::collectSound.Add([this] { PlayAudioClip(SFXType::Collect, 1.0f); }, this);
 }
+
+void AudioManager::OnDestroy() { CurrencyManager::collectSound.RemoveOwner(this); }
 
 void AudioManager::PlayRandomOneShot(AudioSource* source, const std::vector<AudioClip*>& clips, float scale) {
     if (!source || clips.empty()) return;

@@ -83,8 +83,10 @@ public:
     std::vector<float> coinNotes{1.0f, 1.498307f, 1.259921f, 1.122462f};
     int currentCoinNote = 0;
 
-    /// Adds the sources, loads every clip of both tables once and takes the volumes from the save.
+    /// Adds the sources, loads every clip of both tables once, takes the volumes from the save and
+    /// plays the coin note whenever the wallet asks for its sound.
     void Awake() override;
+    void OnDestroy() override;
 
     /// One effect at sfxVolume × `volume`, a random clip of the type; coin pickups climb the coin melody.
     void PlayAudioClip(SFXType sfxToPlay, float volume);
@@ -119,7 +121,7 @@ public:
     /// The music source with the number PlayAudioClip takes, or null for another number.
     AudioSource* MusicSource(int audioSource) const;
 
-    /// Where the manager reads the player's volumes at creation (the save once it is loaded).
+    /// The player's volumes from the save; full volume before the save is loaded.
     static AudioVolumes SavedVolumes();
 
 private:
