@@ -74,6 +74,9 @@ class AnyLibraryBinder : SerializationBinder {
 static class Program {
     static readonly string[] Cases = { "default", "filled", "empty-dictionaries", "capacity", "nulls", "shared", "unicode", "dates", "enums" };
 
+    // Equal strings are one object here, as the game's ids are: the writer then refers to a repeated id.
+    static string Id(string text) { return string.Intern(text); }
+
     static SaveData Make(string name) {
         var s = new SaveData();
         switch (name) {
@@ -92,14 +95,14 @@ static class Program {
             s.friendsPassed = 12;
             s.startEasyCaseIndex = 2;
             s.multiCaseIndex = 1;
-            for (int i = 0; i < 300; i++) s.player_unlocks["U_" + i.ToString("D6")] = i % 3 == 0;
+            for (int i = 0; i < 300; i++) s.player_unlocks[Id("U_" + i.ToString("D6"))] = i % 3 == 0;
             for (int i = 0; i < 12; i++)
-                s.player_characters["C_" + i.ToString("D6")] = new CharacterSaveData("T_" + (i % 4), "S_" + i, i % 2 == 0 ? "A_" + i : null);
-            for (int i = 0; i < 40; i++) s.player_newItems.Add("U_" + (i * 7).ToString("D6"));
+                s.player_characters[Id("C_" + i.ToString("D6"))] = new CharacterSaveData(Id("T_" + (i % 4)), Id("S_" + i), i % 2 == 0 ? Id("A_" + i) : null);
+            for (int i = 0; i < 40; i++) s.player_newItems.Add(Id("U_" + (i * 7).ToString("D6")));
             s.player_bundles["B_000000"] = true;
             s.player_bundles["B_000001"] = false;
             foreach (var list in new[] { s.greenCaseRewards, s.yellowCaseRewards, s.redCaseRewards, s.multiCaseRewards })
-                for (int i = 0; i < 5; i++) list.Add("U_" + (i * 11).ToString("D6"));
+                for (int i = 0; i < 5; i++) list.Add(Id("U_" + (i * 11).ToString("D6")));
             break;
         case "empty-dictionaries":
             // player_unlocks held an entry once: it keeps its buckets and writes an empty pair array.
