@@ -1,0 +1,12 @@
+#include "platform/ui/Button.h"
+
+namespace zk {
+
+void Button::OnPointerClick(const PointerEventData&) { Press(); }
+
+void Button::Press() {
+    if (!isActiveAndEnabled() || !IsInteractable()) return;
+    onClick.Invoke();
+}
+
+}  // namespace zk

@@ -1,0 +1,17 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/ui/Selectable.h"
+
+namespace zk {
+
+/// A tap target: `onClick` runs when a finger lifts over the button it pressed, while it is interactable.
+class Button : public Selectable {
+public:
+    Event<> onClick;
+
+    void OnPointerClick(const PointerEventData& e) override;
+    /// Clicks the button as a tap would (the autoplay bot and tests press buttons this way).
+    void Press();
+};
+
+}  // namespace zk

@@ -1,0 +1,49 @@
+#include "platform/ui/Canvas.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace zk {
+
+void Canvas::Awake() {
+    creationIndex_ = nextIndex_++;
+    RectTransform& r = RectOf(gameObject());
+    if (renderMode == RenderMode::ScreenSpaceOverlay) FitToScreen();
+    else r.SetRootSize(r.sizeDelta());
+}
+
+void Canvas::OnEnable() {
+    all_.push_back(this);
+}
+
+void Canvas::OnDisable() { std::erase(all_, this); }
+
+void Canvas::FitToScreen() {
+    RectTransform& r = RectOf(gameObject());
+    if (renderMode == RenderMode::WorldSpace) {
+        r.SetRootSize(r.sizeDelta());
+        return;
+    }
+    const float w = static_cast<float>(std::max(1, Application::screenWidth()));
+    const float h = static_cast<float>(std::max(1, Application::screenHeight()));
+    scaleFactor_ = std::min(w / std::max(1.0f, referenceResolution.x), h / std::max(1.0f, referenceResolution.y));
+    r.SetPivot({0.5f, 0.5f});
+    r.SetRootSize({w / scaleFactor_, h / scaleFactor_});
+    transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1});
+    transform().SetPosition({w * 0.5f, h * 0.5f, 0});
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    // Screens change sorting orders at will, and there are only a few canvases.
+    std::stable_sort(all_.begin(), all_.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
+        return a->creationIndex_ < b->creationIndex_;
+    });
+    return all_;
+}
+
+}  // namespace zk

@@ -1,0 +1,243 @@
+#include "platform/ui/Text.h"
+
+#include "platform/ui/Font.h"
+#include "platform/ui/RectTransform.h"
+
+#include <cmath>
+#include <limits>
+
+namespace zk {
+
+namespace {
+
+bool IsCjk(uint32_t cp) {
+    return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) || (cp >= 0xF900 && cp <= 0xFAFF) ||
+           (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+bool ParseHexColor(std::string_view hex, Color& out) {
+    if (hex.size() != 6 && hex.size() != 8) return false;
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size(); i += 2) {
+        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+        if (hi < 0 || lo < 0) return false;
+        bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+    }
+    out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+    return true;
+}
+
+}  // namespace
+
+void Text::ParseRichText(const std::string& text, bool rich, std::vector<Run>& runs, std::vector<Color>& colors) {
+    runs.clear();
+    colors.clear();
+    std::vector<int> stack;
+    size_t plainFrom = 0;
+    auto flushPlain = [&](size_t to) {
+        if (to <= plainFrom) return;
+        const int colour = stack.empty() ? -1 : stack.back();
+        for (uint32_t cp : DecodeUtf8(text.substr(plainFrom, to - plainFrom))) runs.push_back({cp, colour});
+    };
+    if (rich) {
+        for (size_t i = 0; i < text.size(); ++i) {
+            if (text[i] != '<') continue;
+            const size_t close = text.find('>', i);
+            if (close == std::string::npos) break;
+            const std::string_view tag(text.data() + i + 1, close - i - 1);
+            Color c;
+            if (tag.starts_with("color=#") && ParseHexColor(tag.substr(7), c)) {
+                flushPlain(i);
+                colors.push_back(c);
+                stack.push_back(static_cast<int>(colors.size() - 1));
+            } else if (tag == "/color" && !stack.empty()) {
+                flushPlain(i);
+                stack.pop_back();
+            } else {
+                continue;
+            }
+            plainFrom = close + 1;
+            i = close;
+        }
+    }
+    flushPlain(text.size());
+}
+
+std::string Text::VisibleText() const {
+    std::vector<Run> runs;
+    std::vector<Color> colors;
+    ParseRichText(text_, richText, runs, colors);
+    std::string out;
+    for (const Run& r : runs) {
+        const uint32_t cp = r.codepoint;
+        if (cp < 0x80) out += static_cast<char>(cp);
+        else if (cp < 0x800) {
+            out += static_cast<char>(0xC0 | (cp >> 6));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else if (cp < 0x10000) {
+            out += static_cast<char>(0xE0 | (cp >> 12));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (cp >> 18));
+            out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (cp & 0x3F));
+        }
+    }
+    return out;
+}
+
+Font* Text::ResolveFont() const { return font ? font : FontLibrary::Current(); }
+
+bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float& widthOut, float& heightOut) {
+    Font* f = ResolveFont();
+    const Vec2 rectSize = Rt().rect().size * scale;
+    const FontMetrics m = f ? f->Metrics(pixelSize) : FontMetrics{};
+    const float maxWidth = wrapLines ? rectSize.x + 0.5f : std::numeric_limits<float>::infinity();
+    auto advance = [&](size_t i) { return f ? f->GetGlyph(runs_[i].codepoint, pixelSize).advance : 0.0f; };
+
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> lines;
+    auto pushLine = [&](size_t begin, size_t end) {
+        size_t e = end;
+        while (e > begin && runs_[e - 1].codepoint == ' ') --e;  // trailing spaces take no room
+        float w = 0;
+        for (size_t k = begin; k < e; ++k) w += advance(k);
+        lines.push_back({begin, e, w});
+    };
+    size_t lineStart = 0, lastBreak = SIZE_MAX;
+    float x = 0;
+    for (size_t i = 0; i < runs_.size(); ++i) {
+        const uint32_t cp = runs_[i].codepoint;
+        if (cp == '\n') {
+            pushLine(lineStart, i);
+            lineStart = i + 1;
+            x = 0;
+            lastBreak = SIZE_MAX;
+            continue;
+        }
+        if (IsCjk(cp) && i > lineStart) lastBreak = i;
+        const float adv = advance(i);
+        if (wrapLines && cp != ' ' && i > lineStart && x + adv > maxWidth) {
+            const size_t cut = (lastBreak != SIZE_MAX && lastBreak > lineStart) ? lastBreak : i;
+            pushLine(lineStart, cut);
+            lineStart = cut;
+            while (lineStart < i && runs_[lineStart].codepoint == ' ') ++lineStart;
+            x = 0;
+            for (size_t k = lineStart; k < i; ++k) x += advance(k);
+            lastBreak = SIZE_MAX;
+        }
+        x += adv;
+        if (cp == ' ' || IsCjk(cp)) lastBreak = i + 1;
+    }
+    pushLine(lineStart, runs_.size());
+
+    const float step = m.lineHeight * lineSpacing;
+    const float blockHeight = (lines.size() - 1) * step + (m.ascender - m.descender);
+    float widest = 0;
+    for (const Line& l : lines) widest = std::max(widest, l.width);
+    widthOut = widest / scale;
+    heightOut = blockHeight / scale;
+    const bool fits = blockHeight <= rectSize.y + 0.5f && (!wrapLines || widest <= maxWidth);
+    if (!emit) return fits;
+
+    quads_.clear();
+    lineCount_ = lines.size();
+    const int column = static_cast<int>(alignment) % 3;
+    const int row = static_cast<int>(alignment) / 3;
+    const float top = row == 0 ? rectSize.y : row == 1 ? (rectSize.y + blockHeight) * 0.5f : blockHeight;
+    for (size_t li = 0; li < lines.size(); ++li) {
+        const Line& l = lines[li];
+        const float baseline = top - m.ascender - static_cast<float>(li) * step;
+        if (truncateVertically && baseline + m.descender < -0.5f) break;
+        float pen = column == 0 ? 0.0f : column == 1 ? (rectSize.x - l.width) * 0.5f : rectSize.x - l.width;
+        pen = std::round(pen);
+        for (size_t k = l.begin; k < l.end; ++k) {
+            const Glyph& g = f->GetGlyph(runs_[k].codepoint, pixelSize);
+            if (g.size.x > 0 && g.size.y > 0) {
+                const Vec2 lo{pen + g.bearing.x, std::round(baseline) + g.bearing.y - g.size.y};
+                quads_.push_back({lo / scale, (lo + g.size) / scale, g.uv, g.page, runs_[k].colorIndex});
+            }
+            pen += g.advance;
+        }
+    }
+    return fits;
+}
+
+void Text::EnsureLayout(float scale) {
+    if (scale <= 0) scale = 1.0f;
+    lastScale_ = scale;
+    Key key{text_, ResolveFont(), fontSize, scale, Rt().rect().size, alignment, wrap, truncateVertically, bestFit, richText,
+            minSize, maxSize, lineSpacing};
+    if (hasLayout_ && key == key_) return;
+    if (!hasLayout_ || key.text != key_.text || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
+    key_ = std::move(key);
+    hasLayout_ = true;
+    ++layoutCount_;
+    float w = 0, h = 0;
+    int size = fontSize;
+    if (bestFit) {
+        // The largest size that fits, found by halving the range.
+        int lo = std::max(1, minSize), hi = std::max(lo, maxSize);
+        size = lo;
+        while (lo <= hi) {
+            const int mid = (lo + hi) / 2;
+            if (LayoutAt(std::max(1, static_cast<int>(std::lround(mid * scale))), scale, false, wrap, w, h)) {
+                size = mid;
+                lo = mid + 1;
+            } else {
+                hi = mid - 1;
+            }
+        }
+    }
+    resolvedSize_ = size;
+    LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
+}
+
+int Text::resolvedFontSize() {
+    EnsureLayout(lastScale_);
+    return resolvedSize_;
+}
+
+float Text::preferredWidth() {
+    EnsureLayout(lastScale_);
+    float w = 0, h = 0;
+    LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, false, w, h);
+    return w;
+}
+
+float Text::preferredHeight() {
+    EnsureLayout(lastScale_);
+    float w = 0, h = 0;
+    LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, wrap, w, h);
+    return h;
+}
+
+void Text::OnPopulate(UiDrawList& list, const UiDrawContext& context) {
+    if (text_.empty()) return;
+    EnsureLayout(context.scaleFactor);
+    const Vec2 origin = Rt().rect().min;
+    const float alpha = color.a * context.alpha;
+    if (alpha <= 0.0f) return;
+    for (const Quad& q : quads_) {
+        const Color base = q.colorIndex < 0 ? color : colors_[static_cast<size_t>(q.colorIndex)];
+        const Color c = base.WithAlpha(base.a * (q.colorIndex < 0 ? context.alpha : alpha));
+        list.SetState({UiTextureRef::Kind::GlyphAtlas, q.page, nullptr}, context.clip);
+        const Vec2 lo = origin + q.min, hi = origin + q.max;
+        list.AddQuad({ToScreen(lo), {q.uv.x, q.uv.y}, c}, {ToScreen({hi.x, lo.y}), {q.uv.z, q.uv.y}, c},
+                     {ToScreen(hi), {q.uv.z, q.uv.w}, c}, {ToScreen({lo.x, hi.y}), {q.uv.x, q.uv.w}, c});
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,95 @@
+#pragma once
+#include "platform/ui/Graphic.h"
+
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class Font;
+
+enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+
+/// A text drawn from the glyph atlas: alignment, wrapping at word (and CJK character) boundaries, best fit
+/// between two sizes, and rich-text colour tags `<color=#rrggbb>…</color>` (also #rrggbbaa). The layout is kept
+/// until the text, its settings or its rectangle change; texts catch no touches unless asked.
+class Text : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+
+    const std::string& text() const { return text_; }
+    void SetText(std::string text) { text_ = std::move(text); }
+
+    /// Null uses the current language's font.
+    Font* font = nullptr;
+    /// In canvas units.
+    int fontSize = 32;
+    TextAnchor alignment = TextAnchor::MiddleCenter;
+    bool wrap = true;
+    /// Lines below the rectangle are dropped instead of drawn outside it.
+    bool truncateVertically = false;
+    bool bestFit = false;
+    int minSize = 10;
+    int maxSize = 40;
+    bool richText = true;
+    float lineSpacing = 1.0f;
+
+    /// The font size the last layout used (differs from `fontSize` with best fit).
+    int resolvedFontSize();
+    /// Width of the text on one line and the height of the wrapped text, in canvas units.
+    float preferredWidth();
+    float preferredHeight();
+    /// The text without its tags, as it is drawn.
+    std::string VisibleText() const;
+    /// How many times the layout was computed (the cache keeps it at one while nothing changes).
+    uint64_t layoutCount() const { return layoutCount_; }
+    /// Lines of the last layout.
+    size_t lineCount() const { return lineCount_; }
+
+    struct Run {
+        uint32_t codepoint;
+        int colorIndex;  // -1: the text's colour
+    };
+    /// Splits rich text into characters and tag colours; tags that are not colour tags stay as text.
+    static void ParseRichText(const std::string& text, bool rich, std::vector<Run>& runs, std::vector<Color>& colors);
+
+protected:
+    void OnPopulate(UiDrawList& list, const UiDrawContext& context) override;
+
+private:
+    struct Quad {
+        Vec2 min, max;
+        Vec4 uv;
+        uint32_t page;
+        int colorIndex;
+    };
+    struct Key {
+        std::string text;
+        Font* font = nullptr;
+        int fontSize = 0;
+        float scale = 0;
+        Vec2 size{0, 0};
+        TextAnchor alignment{};
+        bool wrap = false, truncate = false, bestFit = false, rich = false;
+        int minSize = 0, maxSize = 0;
+        float lineSpacing = 0;
+        bool operator==(const Key&) const = default;
+    };
+    Font* ResolveFont() const;
+    void EnsureLayout(float scale);
+    /// Lays out at one pixel size; returns whether it fits the rectangle.
+    bool LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float& widthOut, float& heightOut);
+
+    std::string text_;
+    Key key_;
+    bool hasLayout_ = false;
+    std::vector<Quad> quads_;
+    std::vector<Run> runs_;
+    std::vector<Color> colors_;
+    int resolvedSize_ = 0;
+    float lastScale_ = 1.0f;
+    uint64_t layoutCount_ = 0;
+    size_t lineCount_ = 0;
+};
+
+}  // namespace zk

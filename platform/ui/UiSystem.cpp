@@ -1,0 +1,286 @@
+#include "platform/ui/UiSystem.h"
+
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
+#include "platform/core/Time.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/UiBatch.h"
+#include "platform/ui/UiBatchSink.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Font.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+#include <memory>
+
+namespace zk {
+
+namespace {
+
+Rect ScreenBounds(RectTransform& r, const Canvas* canvas) {
+    auto corners = r.GetWorldCorners();
+    if (canvas && canvas->worldToScreen)
+        for (Vec3& c : corners) {
+            Vec2 s{0, 0};
+            canvas->worldToScreen(c, s);
+            c = {s.x, s.y, 0};
+        }
+    Vec2 lo{corners[0].x, corners[0].y}, hi = lo;
+    for (const Vec3& c : corners) {
+        lo = glm::min(lo, Vec2(c.x, c.y));
+        hi = glm::max(hi, Vec2(c.x, c.y));
+    }
+    return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+}
+
+Rect Intersect(const Rect& a, const Rect& b) {
+    const float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
+    const float x1 = std::min(a.x + a.width, b.x + b.width), y1 = std::min(a.y + a.height, b.y + b.height);
+    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
+}
+
+template <typename Pred>
+PointerHandler* FindHandler(GameObject* object, Component** owner, Pred pred) {
+    for (GameObject* o = object; o; o = o->parent()) {
+        for (const auto& c : o->components()) {
+            auto* h = dynamic_cast<PointerHandler*>(c.get());
+            if (h && c->isActiveAndEnabled() && pred(*h)) {
+                if (owner) *owner = c.get();
+                return h;
+            }
+        }
+        if (o->GetComponent<Canvas>()) break;
+    }
+    return nullptr;
+}
+
+PointerHandler* AsHandler(const Ref<Component>& ref) {
+    Component* c = ref.get();
+    return c ? dynamic_cast<PointerHandler*>(c) : nullptr;
+}
+
+}  // namespace
+
+PointerHandler* FindPressHandler(GameObject* object, Component** owner) {
+    return FindHandler(object, owner, [](const PointerHandler& h) { return h.HandlesPress(); });
+}
+
+PointerHandler* FindDragHandler(GameObject* object, Component** owner) {
+    return FindHandler(object, owner, [](const PointerHandler& h) { return h.HandlesDrag(); });
+}
+
+UiSystem& UiSystem::Install(Engine& engine) {
+    if (auto* existing = engine.GetSystem<UiSystem>()) return *existing;
+    UiSystem& ui = *engine.AddSystem(std::make_unique<UiSystem>());
+    if (RenderSystem* render = RenderSystem::current(); render && render->drawing()) {
+        ui.ownSink_ = std::make_unique<UiBatchSink>();
+        ui.sink_ = ui.ownSink_.get();
+        ui.submitter_ = true;
+        UiBatch::Get().SetSubmitter([&ui](UiBatch&) { ui.SubmitFrame(); });
+    }
+    return ui;
+}
+
+UiSystem::~UiSystem() {
+    if (submitter_) UiBatch::Get().SetSubmitter({});
+}
+
+UiSystem* UiSystem::current() {
+    Engine* e = Engine::current();
+    return e ? e->GetSystem<UiSystem>() : nullptr;
+}
+
+void UiSystem::LayoutAll() {
+    for (Canvas* canvas : Canvas::All()) canvas->FitToScreen();
+}
+
+void UiSystem::Collect() {
+    entries_.clear();
+    for (Canvas* canvas : Canvas::All()) {
+        if (!canvas->isActiveAndEnabled()) continue;
+        // A nested canvas still fades and stops blocking with the groups above it.
+        GameObject* parent = canvas->gameObject().parent();
+        const CanvasGroup::Effective above = parent ? CanvasGroup::For(*parent) : CanvasGroup::Effective{};
+        CollectTree(canvas, canvas->gameObject(), above.alpha, above.blocksRaycasts, nullptr, true);
+    }
+}
+
+void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root) {
+    if (!object.activeInHierarchy()) return;
+    if (!root && object.GetComponent<Canvas>()) return;  // a nested canvas is collected as its own root
+    if (auto* r = object.GetComponent<RectTransform>()) r->UpdateLayout();
+    if (const auto* g = object.GetComponent<CanvasGroup>(); g && g->enabled()) {
+        alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
+    }
+    Rect ownClip;
+    if (object.GetComponent<RectMask>()) {
+        const Rect bounds = ScreenBounds(RectOf(object), canvas->renderMode == Canvas::RenderMode::WorldSpace ? canvas : nullptr);
+        ownClip = clip ? Intersect(*clip, bounds) : bounds;
+        clip = &ownClip;
+    }
+    for (const auto& c : object.components()) {
+        if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
+            entries_.push_back({graphic, clip ? *clip : Rect{}, clip != nullptr, alpha, blocks, canvas});
+    }
+    for (size_t i = 0; i < object.childCount(); ++i) CollectTree(canvas, *object.GetChild(i), alpha, blocks, clip, false);
+}
+
+Graphic* UiSystem::Raycast(Vec2 screenPos) {
+    if (collectedFrame_ != Time::frameCount()) {
+        LayoutAll();
+        Collect();
+    }
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        if (!it->blocks || !it->graphic->raycastTarget || !it->graphic->isActiveAndEnabled()) continue;
+        if (it->clipped && !it->clip.Contains(screenPos)) continue;
+        if (!Contains(*it, screenPos)) continue;
+        if (!it->graphic->AcceptsTouchAt(screenPos)) continue;
+        return it->graphic;
+    }
+    return nullptr;
+}
+
+bool UiSystem::Contains(const Entry& entry, Vec2 screenPos) const {
+    RectTransform& r = entry.graphic->rectTransform();
+    if (entry.canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) return r.ContainsScreenPoint(screenPos);
+    if (!entry.canvas->worldToScreen) return false;
+    // The projected rectangle is a convex quad: inside when on the same side of all four edges.
+    const auto corners = r.GetWorldCorners();
+    Vec2 q[4];
+    for (int i = 0; i < 4; ++i)
+        if (!entry.canvas->worldToScreen(corners[static_cast<size_t>(i)], q[i])) return false;
+    float sign = 0;
+    for (int i = 0; i < 4; ++i) {
+        const Vec2 a = q[i], b = q[(i + 1) % 4];
+        const float cross = (b.x - a.x) * (screenPos.y - a.y) - (b.y - a.y) * (screenPos.x - a.x);
+        if (cross == 0) continue;
+        if (sign == 0) sign = cross;
+        else if ((cross > 0) != (sign > 0)) return false;
+    }
+    return true;
+}
+
+UiSystem::Pointer* UiSystem::FindPointer(int fingerId) {
+    for (auto& p : pointers_)
+        if (p.fingerId == fingerId) return &p;
+    return nullptr;
+}
+
+void UiSystem::BeforeUpdate() {
+    LayoutAll();
+    Collect();
+    collectedFrame_ = Time::frameCount();
+    HandleTouches();
+}
+
+void UiSystem::HandleTouches() {
+    // Copied: handlers may open panels or feed input while we iterate.
+    const std::vector<Touch> touches = Input::touches();
+    for (const Touch& t : touches) {
+        Pointer* p = FindPointer(t.fingerId);
+        if (t.phase == TouchPhase::Began && !p) {
+            Graphic* hit = Raycast(t.position);
+            if (!hit) continue;
+            Input::ClaimFinger(t.fingerId);
+            Pointer np;
+            np.fingerId = t.fingerId;
+            np.data = {t.fingerId, t.position, t.position, {0, 0}, false};
+            Component* pressOwner = nullptr;
+            Component* dragOwner = nullptr;
+            PointerHandler* press = FindPressHandler(&hit->gameObject(), &pressOwner);
+            FindDragHandler(&hit->gameObject(), &dragOwner);
+            np.press = pressOwner;
+            np.drag = dragOwner;
+            pointers_.push_back(np);
+            if (press) press->OnPointerDown(np.data);
+            continue;
+        }
+        if (!p) continue;
+        Input::ClaimFinger(t.fingerId);
+        const Vec2 delta = t.position - p->data.position;
+        p->data.delta = delta;
+        p->data.position = t.position;
+        if (t.phase == TouchPhase::Moved || (t.phase != TouchPhase::Began && delta != Vec2(0, 0))) {
+            if (!p->data.dragging && AsHandler(p->drag) &&
+                glm::length(t.position - p->data.pressPosition) > dragThresholdPx) {
+                p->data.dragging = true;
+                if (p->press.get() != p->drag.get()) {
+                    if (PointerHandler* press = AsHandler(p->press)) press->OnPointerUp(p->data);
+                    p->press.reset();
+                }
+                if (PointerHandler* drag = AsHandler(p->drag)) drag->OnBeginDrag(p->data);
+            }
+            if (p->data.dragging)
+                if (PointerHandler* drag = AsHandler(p->drag)) drag->OnDrag(p->data);
+        }
+        if (t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled) {
+            const Pointer done = *p;
+            std::erase_if(pointers_, [&](const Pointer& q) { return q.fingerId == done.fingerId; });
+            if (done.data.dragging) {
+                if (PointerHandler* drag = AsHandler(done.drag)) drag->OnEndDrag(done.data);
+                if (done.press.get() == done.drag.get())
+                    if (PointerHandler* press = AsHandler(done.press)) press->OnPointerUp(done.data);
+                continue;
+            }
+            PointerHandler* press = AsHandler(done.press);
+            if (!press) continue;
+            press->OnPointerUp(done.data);
+            if (t.phase != TouchPhase::Ended) continue;
+            Graphic* hit = Raycast(t.position);
+            Component* owner = nullptr;
+            if (hit && FindPressHandler(&hit->gameObject(), &owner) && owner == done.press.get())
+                if (PointerHandler* still = AsHandler(done.press)) still->OnPointerClick(done.data);
+        }
+    }
+    // Fingers that vanished without an end (input reset) let go of their controls.
+    std::erase_if(pointers_, [](const Pointer& p) { return Input::FindTouch(p.fingerId) == nullptr; });
+}
+
+void UiSystem::BuildDrawList() {
+    LayoutAll();
+    Collect();
+    drawList_.Clear();
+    for (const Entry& e : entries_) {
+        const bool world = e.canvas->renderMode == Canvas::RenderMode::WorldSpace;
+        if (world && !e.canvas->worldToScreen) continue;
+        UiDrawContext context{e.alpha, e.clipped ? &e.clip : nullptr, e.canvas->scaleFactor(),
+                              world ? &e.canvas->worldToScreen : nullptr};
+        e.graphic->Populate(drawList_, context);
+    }
+}
+
+void UiSystem::Render() {
+    // With the renderer's submitter the frame is built when the 2D pass asks for it.
+    if (submitter_) return;
+    if (sink_) SubmitFrame();
+    else if (buildWithoutSink_) BuildDrawList();
+}
+
+void UiSystem::SubmitFrame() {
+    BuildDrawList();
+    if (!sink_) return;
+    GlyphAtlas& atlas = FontLibrary::Atlas();
+    if (atlas.AnyDirty()) {
+        const auto& pages = atlas.pages();
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (pages[i].dirty)
+                sink_->UploadGlyphAtlas(static_cast<uint32_t>(i), GlyphAtlas::PAGE_SIZE, GlyphAtlas::PAGE_SIZE,
+                                        pages[i].pixels.data());
+        atlas.ClearDirty();
+    }
+    sink_->DrawOverlay(drawList_);
+}
+
+void UiSystem::OnShutdown() {
+    if (submitter_) UiBatch::Get().SetSubmitter({});
+    submitter_ = false;
+    sink_ = nullptr;
+    pointers_.clear();
+    entries_.clear();
+}
+
+}  // namespace zk

@@ -1,0 +1,86 @@
+#pragma once
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/UiDraw.h"
+
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+class Canvas;
+class Component;
+class Engine;
+class Graphic;
+
+/// Runs the interface each frame: before any Update it lays the canvases out, hit-tests new touches front to
+/// back and sends press, click and drag events, claiming every finger that lands on the interface
+/// (`Input::ClaimFinger`) so game code never steers with it; after LateUpdate it builds the frame's triangles and
+/// hands them to the render sink. Works without a renderer.
+class UiSystem : public EngineSystem {
+public:
+    /// Adds the system to the engine (once) and returns it.
+    static UiSystem& Install(Engine& engine);
+    /// The installed system of the running engine, or null.
+    static UiSystem* current();
+
+    ~UiSystem() override;
+    /// Where frames are drawn. Install picks the renderer's 2D pass when a render system runs; null draws nothing.
+    void SetRenderSink(UiRenderSink* sink) { sink_ = sink; }
+    /// Builds the frame and hands it to the sink (the renderer calls this right before its 2D pass).
+    void SubmitFrame();
+    /// Builds the frame's triangles even without a sink (tests and benchmarks look at them).
+    void SetBuildWithoutSink(bool build) { buildWithoutSink_ = build; }
+    const UiDrawList& drawList() const { return drawList_; }
+
+    /// The front-most graphic that takes a touch at this screen point, or null.
+    Graphic* Raycast(Vec2 screenPos);
+    /// Lays every canvas out now (the system does it each frame before input and before drawing).
+    void LayoutAll();
+    /// Builds the draw list now.
+    void BuildDrawList();
+
+    /// Finger travel in screen pixels before a press turns into a drag.
+    float dragThresholdPx = 10.0f;
+
+    void BeforeUpdate() override;
+    void Render() override;
+    void OnShutdown() override;
+
+private:
+    struct Pointer {
+        int fingerId = 0;
+        Ref<Component> press;
+        Ref<Component> drag;
+        PointerEventData data;
+    };
+    struct Entry {
+        Graphic* graphic;
+        Rect clip;
+        bool clipped;
+        float alpha;
+        bool blocks;
+        Canvas* canvas;
+    };
+    void Collect();
+    void CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root);
+    bool Contains(const Entry& entry, Vec2 screenPos) const;
+    void HandleTouches();
+    Pointer* FindPointer(int fingerId);
+
+    std::vector<Entry> entries_;
+    std::vector<Pointer> pointers_;
+    UiDrawList drawList_;
+    UiRenderSink* sink_ = nullptr;
+    std::unique_ptr<UiRenderSink> ownSink_;
+    bool submitter_ = false;
+    bool buildWithoutSink_ = false;
+    uint64_t collectedFrame_ = UINT64_MAX;
+};
+
+/// The nearest component at or above `object` that takes this part of a gesture.
+PointerHandler* FindPressHandler(GameObject* object, Component** owner);
+PointerHandler* FindDragHandler(GameObject* object, Component** owner);
+
+}  // namespace zk
