@@ -1,4 +1,5 @@
 #include "app/Game.h"
+#include "app/RenderDemoScene.h"
 
 #include "platform/core/SceneManager.h"
 
@@ -7,6 +8,7 @@ namespace zk {
 void RegisterGameScenes() {
     // The development sandbox: an empty world to try engine pieces in.
     SceneManager::RegisterScene("Sandbox", [](Scene& scene) { scene.CreateGameObject("Sandbox Root"); });
+    SceneManager::RegisterScene("RenderDemo", BuildRenderDemoScene);
 }
 
 const char* BootSceneName() { return "Sandbox"; }

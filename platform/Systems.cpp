@@ -3,12 +3,16 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
 
 namespace zk {
 
 bool InstallPlatformSystems(Engine& engine, const PlatformOptions& options) {
     (void)engine;
     (void)options;
+    if (!RenderSystem::Install(engine, {.headless = options.headless, .offscreen = options.renderOffscreen || (options.headless && !options.screenshotPath.empty()), .width = options.windowWidth, .height = options.windowHeight, .screenshotPath = options.screenshotPath})) return false;
+    UiSystem::Install(engine);
     if (!engine.GetSystem<PhysicsSystem>()) engine.AddSystem(std::make_unique<PhysicsSystem>());
     AudioSystem::Install(engine, {.headless = options.headless, .captureWavPath = options.audioWavPath});
     return true;

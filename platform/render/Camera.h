@@ -1,0 +1,77 @@
+#pragma once
+#include "platform/core/Application.h"
+#include "platform/core/Component.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/RenderTypes.h"
+
+#include <memory>
+#include <vector>
+
+namespace zk {
+
+enum class CameraClearFlags : uint8_t {
+    /// Clears colour to `backgroundColor` and depth.
+    SolidColor,
+    /// Clears depth only: draws over what earlier cameras drew.
+    Depth,
+    Nothing,
+};
+
+/// Looks along its transform's +z with +y up. Cameras draw in ascending `depth`; each draws the
+/// renderers whose layer is in `cullingMask`, into its viewport `rect` (0..1 of the target) of the
+/// screen or of `targetTexture`.
+class Camera : public Component {
+public:
+    /// Vertical, in degrees.
+    float fieldOfView = 60.0f;
+    float nearClipPlane = 0.3f;
+    float farClipPlane = 1000.0f;
+    bool orthographic = false;
+    /// Half the view's height in world units when orthographic.
+    float orthographicSize = 5.0f;
+    CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
+    Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
+    uint32_t cullingMask = LayerMask::EVERYTHING;
+    float depth = 0;
+    Rect rect{0, 0, 1, 1};
+    std::shared_ptr<RenderTexture> targetTexture;
+
+    /// The enabled camera tagged "MainCamera", or else the first enabled camera; null if none.
+    static Camera* main();
+    /// Enabled cameras on active objects, in ascending depth (stable for equal depths).
+    static const std::vector<Camera*>& allCameras();
+
+    /// Size in pixels of what it draws into (its viewport of the screen or target).
+    int pixelWidth() const;
+    int pixelHeight() const;
+    float aspect() const;
+
+    Mat4 worldToCameraMatrix() const;
+    Mat4 projectionMatrix() const;
+    Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
+
+    /// Pixels from the bottom-left of the camera's viewport; z is the distance along the view direction.
+    Vec3 WorldToScreenPoint(const Vec3& worldPos) const;
+    /// x, y in 0..1 of the viewport; z as above.
+    Vec3 WorldToViewportPoint(const Vec3& worldPos) const;
+    /// From the camera through a screen pixel (bottom-left origin).
+    Ray ScreenPointToRay(const Vec2& screenPos) const;
+    Ray ViewportPointToRay(const Vec2& viewportPos) const;
+    /// x, y in 0..1 of the viewport, z the distance in front of the camera.
+    Vec3 ViewportToWorldPoint(const Vec3& viewportPos) const;
+    Vec3 ScreenToWorldPoint(const Vec3& screenPos) const;
+
+    /// Whether world bounds touch the view volume (what visibility uses).
+    bool SeesBounds(const Bounds& bounds) const;
+
+    ~Camera() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    size_t slot_ = SIZE_MAX;
+    static inline std::vector<Camera*> enabled_;
+    static inline std::vector<Camera*> sorted_;
+};
+
+}  // namespace zk

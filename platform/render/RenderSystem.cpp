@@ -1,0 +1,147 @@
+#include "platform/render/RenderSystem.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/GlRenderer.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Texture.h"
+#include "platform/render/UiBatch.h"
+#include "platform/render/Window.h"
+
+namespace zk {
+
+namespace {
+// Scratch lists kept between frames so a warm frame allocates nothing.
+std::vector<Renderer*> frameRenderers;
+std::vector<uint32_t> frameSeenBy;
+std::vector<Camera*> frameCameras;
+std::vector<Renderer*> cameraVisible;
+}  // namespace
+
+RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
+    const bool wantsGpu = options.offscreen || !options.headless;
+    if (wantsGpu) {
+        window_ = Window::Open({.width = options.width, .height = options.height, .title = options.title, .offscreen = options.offscreen});
+        if (window_) {
+            gl_ = GlRenderer::Create(window_->drawableWidth(), window_->drawableHeight());
+            if (!gl_) window_.reset();
+        }
+    }
+    current_ = this;
+}
+
+RenderSystem::~RenderSystem() {
+    gl_.reset();
+    window_.reset();
+    if (current_ == this) current_ = nullptr;
+}
+
+RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options) {
+    auto system = std::make_unique<RenderSystem>(options);
+    if (!system->drawing()) {
+        if (!options.headless) return nullptr;
+        if (options.offscreen) Log::Warning("Offscreen rendering is not available; frames are not drawn.");
+        if (!options.screenshotPath.empty())
+            Log::Warning("A headless run draws nothing, so no screenshot is written; set SDL_VIDEODRIVER=offscreen to draw.");
+    } else {
+        Log::Info("Rendering with {}.", system->rendererName());
+    }
+    return engine.AddSystem(std::move(system));
+}
+
+std::string RenderSystem::rendererName() const { return gl_ ? gl_->rendererName() : "null"; }
+
+void RenderSystem::BeforeUpdate() {
+    if (window_ && Engine::current()) window_->PumpEvents(*Engine::current());
+}
+
+void RenderSystem::UpdateVisibility() {
+    frameCameras.clear();
+    for (Camera* c : Camera::allCameras())
+        if (c->isActiveAndEnabled() && frameCameras.size() < 32) frameCameras.push_back(c);
+    frameRenderers.assign(Renderer::all().begin(), Renderer::all().end());
+    frameSeenBy.assign(frameRenderers.size(), 0u);
+    int visible = 0;
+    for (size_t i = 0; i < frameRenderers.size(); ++i) {
+        Renderer* r = frameRenderers[i];
+        Bounds bounds;
+        if (!r->isActiveAndEnabled() || !r->GetWorldBounds(bounds)) continue;
+        const uint32_t layerBit = LayerMask::Of(r->gameObject().layer());
+        uint32_t seen = 0;
+        for (size_t c = 0; c < frameCameras.size(); ++c)
+            if ((frameCameras[c]->cullingMask & layerBit) && frameCameras[c]->SeesBounds(bounds)) seen |= 1u << c;
+        frameSeenBy[i] = seen;
+        if (seen) ++visible;
+    }
+    stats_.visibleRenderers = visible;
+    // Hooks may enable, disable or destroy renderers; the list above is a copy, and a renderer
+    // disabled by an earlier hook is skipped.
+    for (size_t i = 0; i < frameRenderers.size(); ++i) {
+        Renderer* r = frameRenderers[i];
+        if (r->listed()) r->SetVisible(frameSeenBy[i] != 0);
+    }
+}
+
+void RenderSystem::Render() {
+    stats_ = {};
+    UpdateVisibility();
+    UiBatch& ui = UiBatch::Get();
+    if (!gl_) {
+        ui.Clear();
+        return;
+    }
+    ui.RunSubmitter();
+    const int w = window_->drawableWidth(), h = window_->drawableHeight();
+    gl_->BeginFrame(w, h, stats_);
+    for (size_t c = 0; c < frameCameras.size(); ++c) {
+        cameraVisible.clear();
+        for (size_t i = 0; i < frameRenderers.size(); ++i)
+            if (frameSeenBy[i] & (1u << c)) cameraVisible.push_back(frameRenderers[i]);
+        gl_->DrawCamera(*frameCameras[c], cameraVisible, ui, stats_);
+    }
+    gl_->DrawOverlay(ui, stats_);
+    gl_->Present(w, h);
+    window_->Swap();
+    ui.Clear();
+    framesDrawn_ = true;
+}
+
+bool RenderSystem::ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
+    if (!gl_ || !framesDrawn_) return false;
+    return gl_->ReadFrame(rgba, width, height);
+}
+
+std::shared_ptr<Texture> RenderSystem::CaptureScreenshot() const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadScreenPixels(rgba, w, h)) return nullptr;
+    auto texture = Texture::Create(w, h);
+    texture->SetPixels(rgba.data(), rgba.size());
+    return texture;
+}
+
+bool RenderSystem::SaveScreenshot(const std::string& pngPath) const {
+    std::vector<uint8_t> rgba;
+    int w = 0, h = 0;
+    if (!ReadScreenPixels(rgba, w, h)) {
+        Log::Error("No frame was drawn, so {} is not written.", pngPath);
+        return false;
+    }
+    // The picture is opaque whatever alpha the last draws left behind.
+    for (size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;
+    return WritePng(pngPath, w, h, rgba.data());
+}
+
+bool RenderSystem::ReadRenderTexture(RenderTexture& target) const { return gl_ && gl_->ReadTarget(target); }
+
+void RenderSystem::OnShutdown() {
+    if (!options_.screenshotPath.empty() && gl_) {
+        if (SaveScreenshot(options_.screenshotPath)) Log::Info("Screenshot written to {}.", options_.screenshotPath);
+    }
+}
+
+}  // namespace zk

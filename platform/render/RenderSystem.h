@@ -1,0 +1,78 @@
+#pragma once
+#include "platform/core/EngineSystem.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class Engine;
+class GlRenderer;
+class RenderTexture;
+class Texture;
+class Window;
+
+struct RenderOptions {
+    /// No window and no GPU: visibility only. Overridden by `offscreen`.
+    bool headless = false;
+    /// Real GL without a display (SDL's offscreen driver with EGL), also for headless runs.
+    bool offscreen = false;
+    int width = 540;
+    int height = 960;
+    std::string title = "Zapkin";
+    /// Written as PNG from the last frame when the engine shuts down.
+    std::string screenshotPath;
+};
+
+struct RenderStats {
+    int cameras = 0;
+    int visibleRenderers = 0;
+    int drawCalls = 0;
+    int instances = 0;
+};
+
+/// The engine's rendering: the window (or none), per-camera visibility every frame (also headless),
+/// drawing with OpenGL, the 2D pass, screenshots. Game code reaches it through components and
+/// `RenderSystem::current()` for screenshots.
+class RenderSystem : public EngineSystem {
+public:
+    explicit RenderSystem(const RenderOptions& options);
+    ~RenderSystem() override;
+
+    /// Opens the window (or not, headless) and adds the system to the engine; null (logged) when a
+    /// window was asked for and could not be opened.
+    static RenderSystem* Install(Engine& engine, const RenderOptions& options);
+    static RenderSystem* current() { return current_; }
+
+    /// True when frames are really drawn (a window or offscreen GL), false for the null renderer.
+    bool drawing() const { return gl_ != nullptr; }
+    /// The GL_RENDERER string, or "null" headless.
+    std::string rendererName() const;
+    const RenderStats& stats() const { return stats_; }
+
+    /// RGBA rows of the last drawn frame, bottom row first; false without a GPU or before a frame.
+    bool ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
+    /// The last drawn frame as a texture (null without a GPU).
+    std::shared_ptr<Texture> CaptureScreenshot() const;
+    bool SaveScreenshot(const std::string& pngPath) const;
+    /// Copies a render texture's pixels into its texture (RenderTexture::ReadPixels calls this).
+    bool ReadRenderTexture(RenderTexture& target) const;
+
+    void BeforeUpdate() override;
+    void Render() override;
+    void OnShutdown() override;
+
+private:
+    void UpdateVisibility();
+
+    static inline RenderSystem* current_ = nullptr;
+    RenderOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<GlRenderer> gl_;
+    RenderStats stats_;
+    bool framesDrawn_ = false;
+};
+
+}  // namespace zk

@@ -1,0 +1,157 @@
+#include "platform/render/Window.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Input.h"
+#include "platform/core/Log.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <cstring>
+
+namespace zk {
+
+namespace {
+
+Key KeyOf(SDL_Keycode code) {
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+        case SDLK_BACKSPACE:
+            return Key::Back;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+            return Key::Return;
+        default:
+            return Key::Unknown;
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
+    if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    // Touches are handled as touches; SDL's mouse copies of them would count twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error("No display to open a window on ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen for offscreen rendering.",
+                   SDL_GetError());
+        return nullptr;
+    }
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (!window) {
+        Log::Error("The window could not be opened ({}); run with --headless.", SDL_GetError());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GLContext context = SDL_GL_CreateContext(window);
+    if (!context) {
+        Log::Error("No OpenGL 3.3 context ({}); run with --headless.", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window, context);
+    // The game paces its own frames; waiting for the display would double the wait.
+    SDL_GL_SetSwapInterval(0);
+    std::unique_ptr<Window> w(new Window());
+    w->window_ = window;
+    w->context_ = context;
+    w->offscreen_ = offscreen;
+    Application::SetScreenSize(w->drawableWidth(), w->drawableHeight());
+    Application::SetSafeArea({0, 0, static_cast<float>(w->drawableWidth()), static_cast<float>(w->drawableHeight())});
+    return w;
+}
+
+Window::~Window() {
+    if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+int Window::drawableWidth() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return w > 0 ? w : 1;
+}
+
+int Window::drawableHeight() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(static_cast<SDL_Window*>(window_), &w, &h);
+    return h > 0 ? h : 1;
+}
+
+void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
+
+void Window::PumpEvents(Engine& engine) {
+    SDL_Event e;
+    int winW = 1, winH = 1;
+    SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
+    const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(winW > 0 ? winW : 1);
+    const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(winH > 0 ? winH : 1);
+    // Window coordinates start at the top-left; the game's screen starts at the bottom-left.
+    auto toScreen = [&](int x, int y) { return Vec2(x * sx, (static_cast<float>(winH) - static_cast<float>(y)) * sy); };
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+            case SDL_QUIT:
+                engine.RequestQuit();
+                break;
+            case SDL_WINDOWEVENT:
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    Application::SetScreenSize(drawableWidth(), drawableHeight());
+                    Application::SetSafeArea({0, 0, static_cast<float>(drawableWidth()), static_cast<float>(drawableHeight())});
+                } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
+                    engine.SetPaused(true);
+                } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    engine.SetPaused(false);
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (e.button.button == SDL_BUTTON_LEFT) {
+                    mouseDown_ = true;
+                    Input::FingerDown(0, toScreen(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_MOUSEMOTION:
+                if (mouseDown_) Input::FingerMove(0, toScreen(e.motion.x, e.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (e.button.button == SDL_BUTTON_LEFT && mouseDown_) {
+                    mouseDown_ = false;
+                    Input::FingerUp(0, toScreen(e.button.x, e.button.y));
+                }
+                break;
+            case SDL_FINGERDOWN:
+            case SDL_FINGERMOTION:
+            case SDL_FINGERUP: {
+                // Finger 0 is the mouse; real fingers count from 1.
+                const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
+                const Vec2 pos(e.tfinger.x * drawableWidth(), (1.0f - e.tfinger.y) * drawableHeight());
+                if (e.type == SDL_FINGERDOWN) Input::FingerDown(id, pos);
+                else if (e.type == SDL_FINGERMOTION) Input::FingerMove(id, pos);
+                else Input::FingerUp(id, pos);
+                break;
+            }
+            case SDL_KEYDOWN:
+                if (!e.key.repeat) {
+                    const Key key = KeyOf(e.key.keysym.sym);
+                    if (key != Key::Unknown) Input::PressKey(key);
+                }
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,41 @@
+#pragma once
+#include <memory>
+#include <string>
+
+namespace zk {
+
+class Engine;
+
+struct WindowOptions {
+    int width = 540;
+    int height = 960;
+    std::string title = "Zapkin";
+    /// Use SDL's offscreen driver (EGL without a display) whatever SDL_VIDEODRIVER says.
+    bool offscreen = false;
+};
+
+/// The SDL window with its OpenGL 3.3 core context; turns window events into Input calls.
+class Window {
+public:
+    /// Null with one log line when no window or GL context can be made.
+    static std::unique_ptr<Window> Open(const WindowOptions& options);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    /// Feeds mouse, touch and key events to Input; a close request asks the engine to quit.
+    void PumpEvents(Engine& engine);
+    void Swap();
+    int drawableWidth() const;
+    int drawableHeight() const;
+    bool offscreen() const { return offscreen_; }
+
+private:
+    Window() = default;
+    void* window_ = nullptr;
+    void* context_ = nullptr;
+    bool offscreen_ = false;
+    bool mouseDown_ = false;
+};
+
+}  // namespace zk
