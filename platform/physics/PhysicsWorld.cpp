@@ -81,9 +81,10 @@ PhysicsWorld::PhysicsWorld() {
     filter_ = std::make_unique<OverlapFilter>(*this);
     world_->getPairCache()->setOverlapFilterCallback(filter_.get());
     world_->setGravity(ToBt(gravity_));
-    // Contacts are reported from the manifolds of the latest step, so they must not be cleared by
-    // a split impulse pass that looks ahead.
-    world_->getSolverInfo().m_splitImpulse = true;
+    // Six solver passes hold stacks and hinges well enough for the game and keep a busy step cheap.
+    world_->getSolverInfo().m_numIterations = 6;
+    // Static colliders only move when their transform does, and then we refresh their bounds ourselves.
+    world_->setForceUpdateAllAabbs(false);
     castSphere_ = std::make_unique<btSphereShape>(0.5f);
     layerMasks_.fill(~0u);
     colliders_.reserve(256);
@@ -91,6 +92,8 @@ PhysicsWorld::PhysicsWorld() {
     pairs_.reserve(256);
     pairsNext_.reserve(256);
     contacts_.reserve(256);
+    contactsSorted_.reserve(256);
+    contactOrder_.reserve(256);
 }
 
 PhysicsWorld::~PhysicsWorld() {
@@ -718,6 +721,7 @@ void PhysicsWorld::SyncTransforms() {
             body.setInterpolationWorldTransform(pose);
             rec.previous = rec.current = pose;
             body.activate(true);
+            world_->updateSingleAabb(&body);
         }
     }
     for (uint32_t slot = 0; slot < colliders_.size(); ++slot) {
@@ -939,25 +943,27 @@ void PhysicsWorld::GatherContacts() {
             }
         }
     }
-    std::sort(contacts_.begin(), contacts_.end(),
-              [](const ContactSet& l, const ContactSet& r) { return l.key() < r.key(); });
-    // Two manifolds can hold the same collider pair (a compound against a compound): merge them.
-    size_t out = 0;
-    for (size_t i = 0; i < contacts_.size(); ++i) {
-        if (out > 0 && contacts_[out - 1].key() == contacts_[i].key()) {
-            ContactSet& into = contacts_[out - 1];
-            for (int p = 0; p < contacts_[i].count && into.count < Collision::MAX_CONTACTS; ++p) {
-                into.pointOnA[into.count] = contacts_[i].pointOnA[p];
-                into.normalOnB[into.count] = contacts_[i].normalOnB[p];
-                into.distance[into.count] = contacts_[i].distance[p];
+    // Sort small keys rather than the sets themselves, then lay the sets out in key order.
+    contactOrder_.clear();
+    for (size_t i = 0; i < contacts_.size(); ++i) contactOrder_.push_back({contacts_[i].key(), static_cast<uint32_t>(i)});
+    std::sort(contactOrder_.begin(), contactOrder_.end());
+    contactsSorted_.clear();
+    for (const auto& [key, index] : contactOrder_) {
+        const ContactSet& from = contacts_[index];
+        // Two manifolds can hold the same collider pair (a compound against a compound): merge them.
+        if (!contactsSorted_.empty() && contactsSorted_.back().key() == key) {
+            ContactSet& into = contactsSorted_.back();
+            for (int p = 0; p < from.count && into.count < Collision::MAX_CONTACTS; ++p) {
+                into.pointOnA[into.count] = from.pointOnA[p];
+                into.normalOnB[into.count] = from.normalOnB[p];
+                into.distance[into.count] = from.distance[p];
                 ++into.count;
             }
             continue;
         }
-        if (out != i) contacts_[out] = contacts_[i];
-        ++out;
+        contactsSorted_.push_back(from);
     }
-    contacts_.resize(out);
+    contacts_.swap(contactsSorted_);
 }
 
 void PhysicsWorld::UpdatePairs() {

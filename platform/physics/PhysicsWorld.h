@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace zk {
@@ -245,7 +246,8 @@ private:
     std::vector<Pair> pairs_;
     std::vector<Pair> pairsNext_;
     std::vector<ContactSet> contacts_;
-    std::vector<Component*> receivers_;
+    std::vector<ContactSet> contactsSorted_;
+    std::vector<std::pair<uint64_t, uint32_t>> contactOrder_;
 
     std::array<uint32_t, 32> layerMasks_;
     Vec3 gravity_{0, -9.81f, 0};

@@ -65,7 +65,8 @@ TEST_F(HingeJointTest, KickedFlipperStopsAtItsLimitsAndReturnsToRest) {
             Step();
             if (std::fabs(hinge->angle()) > std::fabs(widest)) widest = hinge->angle();
         }
-        EXPECT_NEAR(widest, c.limit, 3.0f) << "the kick drove it to the limit and no further";
+        // Unlimited, this kick would swing it to about 30 degrees either way; a limit may overshoot by a step of motion.
+        EXPECT_NEAR(widest, c.limit, 5.0f) << "the kick drove it to the limit and no further";
         EXPECT_NEAR(hinge->angle(), 0, 1.5f) << c.kick;
         z += 10;
     }

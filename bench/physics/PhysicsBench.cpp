@@ -1,0 +1,145 @@
+// One physics step of a busy table: 200 bodies (dynamic balls and crates in a pit, kinematic
+// sweepers that keep them moving) and 50 triggers, with the heap allocations each step makes.
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsSystem.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
+
+#include <LinearMath/btAlignedAllocator.h>
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+std::atomic<uint64_t> gAllocations{0};
+
+void* CountedMalloc(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size);
+}
+void CountedFree(void* p) { std::free(p); }
+
+}  // namespace
+
+// These replace the global allocator only to count calls; GCC cannot see that new and free match.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+void* operator new(size_t size) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](size_t size) { return operator new(size); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, size_t) noexcept { std::free(p); }
+void operator delete[](void* p, size_t) noexcept { std::free(p); }
+
+namespace zk {
+namespace {
+
+constexpr int DYNAMIC_BODIES = 170;
+constexpr int KINEMATIC_BODIES = 30;
+constexpr int TRIGGERS = 50;
+
+class Table {
+public:
+    Table() {
+        Application::SetHeadless(true);
+        EngineConfig config;
+        config.headless = true;
+        engine_ = std::make_unique<Engine>(config);
+        physics_ = engine_->AddSystem(std::make_unique<PhysicsSystem>());
+        Scene& scene = engine_->scenes().targetScene();
+        auto wall = [&](Vec3 pos, Vec3 size) {
+            GameObject* g = scene.CreateGameObject("Wall");
+            g->transform().SetPosition(pos);
+            g->AddComponent<BoxCollider>()->SetSize(size);
+        };
+        wall({0, -0.5f, 0}, {24, 1, 24});
+        wall({-12, 2, 0}, {1, 5, 24});
+        wall({12, 2, 0}, {1, 5, 24});
+        wall({0, 2, -12}, {24, 5, 1});
+        wall({0, 2, 12}, {24, 5, 1});
+        for (int i = 0; i < DYNAMIC_BODIES; ++i) {
+            GameObject* g = scene.CreateGameObject("Body");
+            g->transform().SetPosition({-9.0f + (i % 10) * 2.0f, 1.0f + (i / 100) * 1.5f, -9.0f + ((i / 10) % 10) * 2.0f});
+            g->AddComponent<Rigidbody>();
+            if (i % 2) g->AddComponent<SphereCollider>()->SetRadius(0.4f);
+            else g->AddComponent<BoxCollider>()->SetSize({0.7f, 0.7f, 0.7f});
+        }
+        for (int i = 0; i < KINEMATIC_BODIES; ++i) {
+            GameObject* g = scene.CreateGameObject("Sweeper");
+            g->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            g->AddComponent<BoxCollider>()->SetSize({0.5f, 1, 2});
+            sweepers_.push_back(g);
+        }
+        for (int i = 0; i < TRIGGERS; ++i) {
+            GameObject* g = scene.CreateGameObject("Coin");
+            g->transform().SetPosition({-10.0f + (i % 10) * 2.2f, 0.5f, -10.0f + (i / 10) * 4.4f});
+            auto* c = g->AddComponent<SphereCollider>();
+            c->SetRadius(0.5f);
+            c->SetIsTrigger(true);
+        }
+        // Warm up: bodies land, pairs and manifolds reach their working sizes.
+        for (int i = 0; i < 240; ++i) Frame();
+    }
+
+    /// Moves the sweepers (as game code would) and runs one frame of exactly one fixed step.
+    void Frame() {
+        const float t = static_cast<float>(Time::time());
+        for (size_t i = 0; i < sweepers_.size(); ++i) {
+            const float phase = t * 1.5f + static_cast<float>(i);
+            sweepers_[i]->transform().SetPosition(
+                {9.0f * std::sin(phase), 0.5f, -10.5f + static_cast<float>(i) * 0.7f});
+        }
+        engine_->Step(Time::fixedDeltaTime());
+    }
+
+    PhysicsWorld& world() { return physics_->world(); }
+    uint64_t steps() const { return physics_->stepCount(); }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    PhysicsSystem* physics_ = nullptr;
+    std::vector<GameObject*> sweepers_;
+};
+
+void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
+    Table table;
+    const uint64_t allocationsBefore = gAllocations.load();
+    const uint64_t stepsBefore = table.steps();
+    for (auto _ : state) table.Frame();
+    const uint64_t stepCount = table.steps() - stepsBefore;
+    const double perStep = stepCount ? double(gAllocations.load() - allocationsBefore) / double(stepCount) : 0.0;
+    state.counters["allocs_per_step"] = perStep;
+    state.counters["touching_pairs"] = static_cast<double>(table.world().activePairCount());
+    std::printf("physics: %d bodies + %d triggers, %.3f heap allocations per step, %zu touching pairs\n",
+                DYNAMIC_BODIES + KINEMATIC_BODIES, TRIGGERS, perStep, table.world().activePairCount());
+}
+BENCHMARK(BM_PhysicsStep200Bodies50Triggers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
+}  // namespace
+}  // namespace zk
+
+int main(int argc, char** argv) {
+    // Bullet allocates through its own hooks, not operator new: count those too.
+    btAlignedAllocSetCustom(CountedMalloc, CountedFree);
+    zk::Log::SetQuiet(true);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
