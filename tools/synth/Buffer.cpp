@@ -38,6 +38,13 @@ float StereoBuffer::Peak() const {
     return peak;
 }
 
+float StereoBuffer::Rms() const {
+    if (left.empty()) return 0.0f;
+    double sum = 0;
+    for (size_t i = 0; i < frames(); ++i) sum += static_cast<double>(left[i]) * left[i] + static_cast<double>(right[i]) * right[i];
+    return static_cast<float>(std::sqrt(sum / (2.0 * static_cast<double>(frames()))));
+}
+
 bool WriteWav(const std::string& path, const StereoBuffer& buffer) {
     const auto dataBytes = static_cast<uint32_t>(buffer.frames() * 4);
     std::vector<unsigned char> out;

@@ -26,6 +26,8 @@ struct StereoBuffer {
     void Mix(const StereoBuffer& other, float gain);
     void Scale(float gain);
     float Peak() const;
+    /// Root mean square over both channels.
+    float Rms() const;
 };
 
 /// Writes a 16-bit stereo WAV at the synth's sample rate through a temporary file, so a reader

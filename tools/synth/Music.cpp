@@ -13,6 +13,7 @@ namespace {
 constexpr size_t STEP_FRAMES = static_cast<size_t>(SAMPLE_RATE * 60.0 / TEMPO_BPM / 4.0);
 constexpr size_t LOOP_STEPS = static_cast<size_t>(LOOP_BARS * STEPS_PER_BAR);
 constexpr size_t LOOP_FRAMES = LOOP_STEPS * STEP_FRAMES;
+constexpr float TARGET_RMS = 0.16f;
 static_assert(STEP_FRAMES * 4 * TEMPO_BPM == SAMPLE_RATE * 60.0, "a beat must be a whole number of frames");
 
 using Scale = std::array<int, 7>;
@@ -322,8 +323,12 @@ RenderedSong RenderSong(size_t index) {
         out.shielded.Mix(shield.dry, 1.0f);
         out.shielded.Mix(Room(shield.send, song.roomSize), 1.0f);
     }
-    const float peak = std::max(out.plain.Peak(), out.shielded.Peak());
-    const float gain = peak > 0 ? 0.85f / peak : 1.0f;
+    // Every track at about the same loudness, without clipping; the shielded version sets the
+    // gain for both so a switch between them does not jump in level.
+    const StereoBuffer& loudest = hasShield ? out.shielded : out.plain;
+    const float peak = loudest.Peak();
+    const float rms = loudest.Rms();
+    const float gain = peak > 0 && rms > 0 ? std::min(TARGET_RMS / rms, 0.89f / peak) : 1.0f;
     out.plain.Scale(gain);
     out.shielded.Scale(gain);
     out.plain.wrap = out.shielded.wrap = false;
