@@ -2,6 +2,16 @@
 
 namespace zk {
 
+void SFXOnSelect::Start() {
+    button_ = GetComponent<Button>();
+    if (Button* button = button_.get()) button->onClick.Add([this] { OnSelect(); }, this);
+}
+
+void SFXOnSelect::OnDestroy() {
+    if (Button* button = button_.get()) button->onClick.RemoveOwner(this);
+    button_ = nullptr;
+}
+
 void SFXOnSelect::OnSelect() {
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(sfx, CLICK_VOLUME);
 }

@@ -1,18 +1,27 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Ref.h"
+#include "platform/ui/Button.h"
 #include "shell/AudioManager.h"
 
 namespace zk {
 
-/// Gives the element it sits on its click sound.
+/// Gives the button it sits on its click sound.
 class SFXOnSelect : public Component {
 public:
     static constexpr float CLICK_VOLUME = 0.75f;
 
     SFXType sfx = SFXType::UI_Button;
 
+    /// Called once before the first frame; every component of the scene exists, so the button is found here.
+    void Start() override;
+    void OnDestroy() override;
+
     /// The player tapped the element: plays `sfx` at the click volume.
     void OnSelect();
+
+private:
+    Ref<Button> button_;
 };
 
 }  // namespace zk

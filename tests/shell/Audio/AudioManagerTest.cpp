@@ -1,5 +1,6 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
+#include "platform/ui/Button.h"
 #include "shell/AudioManager.h"
 #include "shell/SFXOnSelect.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -251,13 +252,16 @@ TEST_F(AudioManagerTest, ASecondManagerRemovesItselfAndTheFirstOutlivesTheScene)
     EXPECT_EQ(manager->gameObject().scene(), &engine().scenes().persistentScene());
 }
 
-TEST_F(AudioManagerTest, SFXOnSelectPlaysItsEffectAtThreeQuarters) {
-    auto* button = Create("Button")->AddComponent<SFXOnSelect>();
+TEST_F(AudioManagerTest, SFXOnSelectPlaysItsEffectAtThreeQuartersWhenItsButtonIsTapped) {
+    GameObject* object = Create("Button");
+    auto* tap = object->AddComponent<Button>();
+    auto* button = object->AddComponent<SFXOnSelect>();
+    Step();
     EXPECT_EQ(button->sfx, SFXType::UI_Button);
     manager->PlayAudioClip(SFXType::UI_Button, 1.0f);
     const auto reference = Run(0.2f);
     StepSeconds(0.2f);
-    button->OnSelect();
+    tap->Press();
     EXPECT_TRUE(manager->SFXAudioSource->isPlaying());
     const auto click = Run(0.2f);
     StepSeconds(0.2f);
@@ -268,6 +272,29 @@ TEST_F(AudioManagerTest, SFXOnSelectPlaysItsEffectAtThreeQuarters) {
     const double full = mix.Rms(reference.first, reference.second);
     EXPECT_NEAR(mix.Rms(click.first, click.second), 0.75 * full, 0.03 * full);
     EXPECT_LT(mix.Rms(silent.first, silent.second), 1e-4);
+}
+
+TEST_F(AudioManagerTest, SFXOnSelectLetsGoOfItsButton) {
+    GameObject* object = Create("Button");
+    auto* tap = object->AddComponent<Button>();
+    auto* sound = object->AddComponent<SFXOnSelect>();
+    Step();
+    EXPECT_EQ(tap->onClick.listenerCount(), 1u);
+    GameObject::Destroy(sound);
+    Step();
+    EXPECT_EQ(tap->onClick.listenerCount(), 0u);
+    tap->Press();
+    EXPECT_FALSE(manager->SFXAudioSource->isPlaying());
+
+    // A sound whose button went first does not reach for it.
+    GameObject* other = Create("Other");
+    auto* gone = other->AddComponent<Button>();
+    other->AddComponent<SFXOnSelect>();
+    Step();
+    GameObject::Destroy(gone);
+    Step();
+    GameObject::Destroy(other);
+    Step();
 }
 
 }  // namespace
