@@ -1,0 +1,244 @@
+#include "economy/Globals.h"
+#include "economy/SaveFile.h"
+#include "economy/SaveJson.h"
+#include "economy/SaveManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "tests/economy/SaveSamples.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <random>
+
+namespace zk {
+namespace {
+
+constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
+
+class SaveManagerTest : public testing::EngineTest {
+protected:
+    SaveManager* CreateManager() { return Create("SaveManager")->AddComponent<SaveManager>(); }
+    std::string SavePath() const { return GLOBALS::PATH_SAVE_DATA(); }
+    std::unique_ptr<SaveData> FileContents() {
+        std::string error;
+        auto data = ReadSaveData(ReadFile(SavePath()).value_or(""), error);
+        EXPECT_TRUE(data) << error;
+        return data;
+    }
+};
+
+TEST_F(SaveManagerTest, FirstStartWritesADefaultSaveAtOnce) {
+    ASSERT_FALSE(std::filesystem::exists(SavePath()));
+    EXPECT_EQ(SavePath(), dataDir() + "/data.dat");
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    ASSERT_EQ(SaveManager::instance, manager);
+    ASSERT_TRUE(manager->saveData);
+    EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
+    const auto written = FileContents();
+    ASSERT_TRUE(written);
+    EXPECT_EQ(SaveDataToJson(*written), SaveDataToJson(*manager->saveData));
+    EXPECT_FALSE(log.Contains(LogLevel::Error, LOAD_FAILED));
+}
+
+TEST_F(SaveManagerTest, AnExistingSaveLoadsWithoutBeingRewritten) {
+    const auto filled = testing::FilledSave();
+    filled->player_bundles = nullptr;  // an older layout without bundles
+    const std::string bytes = WriteSaveData(*filled);
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), bytes));
+    SaveManager* manager = CreateManager();
+    EXPECT_EQ(manager->saveData->player_highScore, 4321);
+    EXPECT_EQ(manager->saveData->player_currency, Currency(120, 35, 7, 999));
+    EXPECT_EQ(manager->saveData->player_unlocks->Count(), 300);
+    ASSERT_TRUE(manager->saveData->player_bundles) << "a missing collection becomes an empty one";
+    EXPECT_TRUE(manager->saveData->player_bundles->empty());
+    EXPECT_EQ(ReadFile(SavePath()), bytes);
+}
+
+TEST_F(SaveManagerTest, AFileThatDoesNotLoadIsKeptAsideAndAFreshSaveWritten) {
+    std::mt19937 random(7);
+    std::string noise(700, '\0');
+    for (char& c : noise) c = static_cast<char>(random());
+    std::string truncated = WriteSaveData(*testing::FilledSave());
+    truncated.resize(truncated.size() / 2);
+    std::string otherRoot = WriteSaveData(SaveData());
+    otherRoot.replace(otherRoot.find("SaveData"), 8, "SaveDatb");
+
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {{"zero bytes", ""}, {"random bytes", noise}, {"half a save", truncated}, {"another root class", otherRoot}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileAtomic(SavePath(), c.bytes));
+        LogCapture log;
+        SaveManager* manager = CreateManager();
+        EXPECT_EQ(log.Count(LOAD_FAILED), 1u);
+        EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
+        EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
+        EXPECT_EQ(manager->saveData->loginCount, 0);
+        // The damaged bytes are kept, replacing an older damaged copy, and the new save loads.
+        EXPECT_EQ(ReadFile(SaveManager::DamagedPath()), c.bytes);
+        EXPECT_TRUE(FileContents());
+        GameObject::Destroy(&manager->gameObject());
+        Step();
+        ASSERT_EQ(SaveManager::instance, nullptr);
+    }
+}
+
+TEST_F(SaveManagerTest, PausingSavesAndResumingDoesNot) {
+    SaveManager* manager = CreateManager();
+    manager->saveData->player_highScore = 99;
+    engine().SetPaused(false);
+    EXPECT_EQ(FileContents()->player_highScore, 0);
+    engine().SetPaused(true);
+    EXPECT_EQ(FileContents()->player_highScore, 99);
+}
+
+TEST_F(SaveManagerTest, DeleteWritesANewSaveOnlyWhenAFileExists) {
+    SaveManager* manager = CreateManager();
+    manager->saveData->player_highScore = 5;
+    manager->Save();
+    manager->saveData->player_highScore = 6;
+    manager->Delete();
+    EXPECT_EQ(manager->saveData->player_highScore, 0);
+    EXPECT_EQ(FileContents()->player_highScore, 0);
+
+    std::filesystem::remove(SavePath());
+    manager->saveData->player_highScore = 7;
+    manager->Delete();
+    EXPECT_EQ(manager->saveData->player_highScore, 7);
+    EXPECT_FALSE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(SaveManagerTest, ASecondManagerDestroysItself) {
+    SaveManager* first = CreateManager();
+    first->saveData->player_highScore = 12;
+    SaveManager* second = CreateManager();
+    EXPECT_EQ(SaveManager::instance, first);
+    Step();
+    EXPECT_EQ(SaveManager::instance, first);
+    EXPECT_EQ(first->saveData->player_highScore, 12);
+    (void)second;
+}
+
+TEST_F(SaveManagerTest, TheSaveOnlySceneMovesOnToInitialLoadAndTheManagerStays) {
+    SceneManager::RegisterScene("SaveOnly", [](Scene& s) { s.CreateGameObject("SaveManager")->AddComponent<SaveManager>(); });
+    SceneManager::RegisterScene("InitialLoad", [](Scene& s) { s.CreateGameObject("Loader"); });
+    engine().scenes().LoadScene("SaveOnly");
+    Step();
+    ASSERT_TRUE(SaveManager::instance);
+    for (int i = 0; i < 3 && engine().scenes().activeSceneName() != "InitialLoad"; ++i) Step();
+    EXPECT_EQ(engine().scenes().activeSceneName(), "InitialLoad");
+    ASSERT_TRUE(SaveManager::instance) << "the manager survives the scene change";
+    EXPECT_TRUE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(SaveManagerTest, OutsideTheSaveOnlySceneNoSceneIsLoaded) {
+    SceneManager::RegisterScene("Elsewhere", [](Scene& s) { s.CreateGameObject("SaveManager")->AddComponent<SaveManager>(); });
+    engine().scenes().LoadScene("Elsewhere");
+    Step(4);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Elsewhere");
+}
+
+TEST_F(SaveManagerTest, AWriteThatFailsIsLoggedAndKeepsTheGameState) {
+    SaveManager* manager = CreateManager();
+    // A data folder that cannot exist: its parent is a file.
+    ASSERT_TRUE(WriteFileAtomic(dataDir() + "/blocker", "x"));
+    Application::SetPersistentDataPath(dataDir() + "/blocker/folder");
+    manager->saveData->player_highScore = 3;
+    LogCapture log;
+    EXPECT_FALSE(manager->Save());
+    EXPECT_EQ(manager->saveData->player_highScore, 3);
+    EXPECT_FALSE(log.lines().empty());
+    Application::SetPersistentDataPath(dataDir());
+}
+
+// Catalogue stand-ins with the fields the validations read.
+struct Reward {
+    std::string unlockId;
+    int tier = 1;
+};
+struct Character {
+    std::string unlockId;
+    const Reward* defaultTrack = nullptr;
+    const Reward* defaultSkin = nullptr;
+    const Reward* defaultAccessory = nullptr;
+    int tier = 1;
+};
+
+TEST_F(SaveManagerTest, ValidationsAddWhatIsMissingAndNeverChangeWhatIsThere) {
+    SaveManager* manager = CreateManager();
+    SaveData& save = *manager->saveData;
+    save.player_unlocks->Set("T_1", true);
+    save.player_characters->Set("C_1", std::make_shared<CharacterSaveData>("T_9", "S_9", "A_9"));
+
+    const Reward track{"T_1"}, skin{"S_1"}, accessory{"A_1", 0};
+    const std::vector<Character> characters = {{"C_1", &track, &skin, &accessory}, {"C_2", &track, &skin, nullptr}};
+    save.ValidateCharacters(characters);
+    EXPECT_EQ(**save.player_characters->Find("C_1"), CharacterSaveData("T_9", "S_9", "A_9"));
+    EXPECT_EQ(**save.player_characters->Find("C_2"), CharacterSaveData("T_1", "S_1", std::nullopt));
+    EXPECT_EQ(*save.player_unlocks->Find("C_2"), false);
+    EXPECT_EQ(FileContents()->player_characters->Count(), 2) << "validations save";
+
+    const std::vector<const Reward*> rewards = {&track, &skin, &accessory};
+    save.ValidateTracks(rewards);
+    EXPECT_EQ(*save.player_unlocks->Find("T_1"), true);
+    EXPECT_EQ(*save.player_unlocks->Find("S_1"), false);
+
+    const std::vector<Reward> tiers = {{"F_free", 0}, {"P_premium", 5}, {"E_epic", 3}, {"B_in_bundle", 2}};
+    const std::vector<std::string> premiumBundle = {"B_in_bundle"};
+    save.player_highScore = 77;
+    save.ValidateFree(tiers, premiumBundle);
+    EXPECT_EQ(*save.player_unlocks->Find("F_free"), true);
+    EXPECT_EQ(*save.player_unlocks->Find("P_premium"), true);
+    EXPECT_EQ(save.player_unlocks->Find("E_epic"), nullptr);
+    EXPECT_EQ(*save.player_unlocks->Find("B_in_bundle"), true);
+    EXPECT_EQ(FileContents()->player_highScore, 0) << "ValidateFree does not save";
+
+    const std::vector<Reward> bundles = {{"B_000000"}, {"B_000001"}};
+    save.player_bundles->Set("B_000000", true);
+    save.ValidateBundles(bundles);
+    EXPECT_EQ(*save.player_bundles->Find("B_000000"), true);
+    EXPECT_EQ(*save.player_bundles->Find("B_000001"), false);
+}
+
+TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
+    SaveManager* manager = CreateManager();
+    manager->saveData = testing::FilledSave(5000, 1000);
+    ASSERT_TRUE(manager->Save());
+    std::mt19937 random(1234);
+    for (int round = 0; round < 40; ++round) {
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Save over and over, each save different, until killed.
+            for (int32_t i = 1;; ++i) {
+                manager->saveData->player_highScore = i;
+                manager->saveData->player_newItems->Add("N_" + std::to_string(i));
+                manager->Save();
+            }
+        }
+        usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 30'000)(random)));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        std::string error;
+        const auto bytes = ReadFile(SavePath());
+        ASSERT_TRUE(bytes) << "round " << round;
+        const auto loaded = ReadSaveData(*bytes, error);
+        ASSERT_TRUE(loaded) << "round " << round << ": " << error;
+        EXPECT_EQ(loaded->player_unlocks->Count(), 5000);
+    }
+}
+
+}  // namespace
+}  // namespace zk
