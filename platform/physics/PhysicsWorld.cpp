@@ -136,7 +136,7 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     const uint32_t slot = collider.physicsSlot_;
     if (slot == NONE || slot >= colliders_.size() || colliders_[slot].collider != &collider) return;
-    EndPairsOf(slot);
+    EndPairsOf(slot, false);
     const uint32_t body = colliders_[slot].body;
     const bool wasSolid = body != NONE && colliders_[slot].childIndex >= 0;
     DetachCollider(slot);
@@ -153,7 +153,7 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
     ColliderRec& rec = colliders_[slot];
     // A collider that turns into a trigger (or back) ends what it was doing before.
     if (rec.inWorld || rec.childIndex >= 0)
-        if (rec.trigger != collider.isTrigger()) EndPairsOf(slot);
+        if (rec.trigger != collider.isTrigger()) EndPairsOf(slot, true);
     rec.attachDirty = true;
     structureDirty_ = true;
 }
@@ -1097,12 +1097,12 @@ void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const
     }
 }
 
-void PhysicsWorld::EndPairsOf(uint32_t colliderSlot) {
-    colliders_[colliderSlot].removing = true;
+void PhysicsWorld::EndPairsOf(uint32_t colliderSlot, bool bothHear) {
+    colliders_[colliderSlot].removing = !bothHear;
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (p.finished || (p.a != colliderSlot && p.b != colliderSlot)) continue;
-        // Only the other side hears it: the collider that goes away is being switched off or torn down.
+        // A collider that goes away is being switched off or torn down: only the other side hears it.
         p.contact = -1;
         Dispatch(i, Event::Exit, true);
         pairs_[i].finished = true;

@@ -224,7 +224,7 @@ private:
     Side SideOf(uint32_t colliderSlot) const;
     void Dispatch(size_t pairIndex, Event event, bool removal);
     void Send(const Side& self, const Side& other, bool trigger, const ContactSet* contacts, bool selfIsA, Event event);
-    void EndPairsOf(uint32_t colliderSlot);
+    void EndPairsOf(uint32_t colliderSlot, bool bothHear);
     void CompactPairs();
     uint32_t ColliderAt(const btCollisionObject* object, int childIndex) const;
 

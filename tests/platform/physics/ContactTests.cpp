@@ -183,5 +183,38 @@ TEST_F(ContactTest, ChangingTheMatrixOrALayerAppliesToExistingPairs) {
     EXPECT_LT(ball->transform().position().y, 0.0f) << "the resting ball drops through once the layers ignore each other";
 }
 
+TEST_F(ContactTest, EachColliderOfACompoundBodyReportsItsOwnContact) {
+    Ground();
+    GameObject* dumbbell = Create("Dumbbell");
+    dumbbell->transform().SetPosition({0, 1, 0});
+    dumbbell->AddComponent<Rigidbody>();
+    dumbbell->AddComponent<ContactJournal>(&journal, "body");
+    for (float x : {-1.0f, 1.0f}) {
+        GameObject* end = dumbbell->AddChild(x < 0 ? "Left" : "Right");
+        end->transform().SetLocalPosition({x, 0, 0});
+        end->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        end->AddComponent<ContactJournal>(&journal, x < 0 ? "left" : "right");
+    }
+    StepSeconds(1.5f);
+    EXPECT_EQ(Only("left:CollisionEnter:Ground").size(), 1u);
+    EXPECT_EQ(Only("right:CollisionEnter:Ground").size(), 1u);
+    EXPECT_EQ(Only("body:CollisionEnter:Ground").size(), 2u) << "one per collider pair";
+    const auto* left = dumbbell->Find("Left")->GetComponent<ContactJournal>();
+    EXPECT_EQ(left->lastEnter.GetContact(0).thisCollider, dumbbell->Find("Left")->GetComponent<Collider>());
+    EXPECT_NEAR(dumbbell->transform().position().y, 0.4f, 0.05f) << "it rests on both ends";
+}
+
+TEST_F(ContactTest, ATriggerTurnedSolidEndsTheOverlapAndStartsAContact) {
+    GameObject* gate = Ground("Gate");
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(true);
+    gate->AddComponent<ContactJournal>(&journal, "gate");
+    GameObject* ball = Ball("Ball", {0, 0.45f, 0});
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Step(3);
+    gate->GetComponent<BoxCollider>()->SetIsTrigger(false);
+    Step(3);
+    EXPECT_EQ(Story("gate"), (Story_{"TriggerEnter", "TriggerStay", "TriggerExit", "CollisionEnter", "CollisionStay"}));
+}
+
 }  // namespace
 }  // namespace zk::testing

@@ -295,5 +295,33 @@ TEST_F(RigidbodyTest, ColliderOnAChildJoinsTheParentBody) {
     EXPECT_EQ(hit.rigidbody, rb);
 }
 
+TEST_F(RigidbodyTest, KinematicPlaceAndReleaseRestartsABodyAtRest) {
+    GameObject* hero = Ball("Hero", {0, 0, 0});
+    auto* rb = hero->GetComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetVelocity({3, 4, 0});
+    rb->SetAngularVelocity({0, 0, 2});
+    Step(5);
+    rb->SetIsKinematic(true);
+    EXPECT_EQ(rb->velocity(), Vec3(0)) << "a kinematic body has no velocity of its own";
+    hero->transform().SetPosition({0, 30, 0});
+    hero->transform().SetRotation(Quat(1, 0, 0, 0));
+    rb->SetIsKinematic(false);
+    Step(5);
+    EXPECT_NEAR(glm::length(rb->position() - Vec3(0, 30, 0)), 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(rb->velocity()), 0.0f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
+    GameObject* bumper = Create("Bumper");
+    bumper->AddComponent<SphereCollider>()->SetRadius(0.5f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
+    bumper->transform().SetLocalScale({2, 2, 2});
+    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+}
+
 }  // namespace
 }  // namespace zk::testing
