@@ -1,0 +1,343 @@
+#include "platform/render/Camera.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/SpriteRenderer.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/UiBatch.h"
+#include "tests/support/EngineTest.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdlib>
+#include <ostream>
+
+namespace zk {
+
+void PrintTo(const Color& c, std::ostream* os) { *os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")"; }
+
+namespace {
+
+constexpr int W = 90;
+constexpr int H = 160;
+
+/// Draws with real GL on SDL's offscreen driver (EGL + llvmpipe without a display).
+class Pixels : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        EngineTest::SetUp();
+        RenderSettings::Reset();
+        render = engine().AddSystem(std::make_unique<RenderSystem>(RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}}));
+        ASSERT_TRUE(render->drawing()) << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+        GameObject* o = Create("Camera");
+        camera = o->AddComponent<Camera>();
+        camera->backgroundColor = Color::Black();
+    }
+    void TearDown() override {
+        RenderSettings::Reset();
+        EngineTest::TearDown();
+    }
+    GameObject* Box(const Vec3& pos, const Color& color, const char* shader = "Unlit", Vec3 size = Vec3(1)) {
+        GameObject* o = Create("Box");
+        o->transform().SetPosition(pos);
+        o->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Box(size)), Material::Create(shader, color));
+        return o;
+    }
+    /// The colour at a pixel of the last drawn frame (origin bottom-left).
+    Color At(int x, int y) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+    Color Centre() { return At(W / 2, H / 2); }
+    RenderSystem* render = nullptr;
+    Camera* camera = nullptr;
+};
+
+MATCHER_P2(IsNear, expected, tolerance, "") {
+    return std::fabs(arg.r - expected.r) <= tolerance && std::fabs(arg.g - expected.g) <= tolerance &&
+           std::fabs(arg.b - expected.b) <= tolerance;
+}
+
+TEST_F(Pixels, ARedBoxSitsAtTheCentreOnTheBackground) {
+    camera->backgroundColor = Color(0, 0, 1);
+    Box({0, 0, 5}, Color(1, 0, 0));
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(1, 0, 0), 0.02f));
+    EXPECT_THAT(At(2, 2), IsNear(Color(0, 0, 1), 0.02f));
+    EXPECT_THAT(At(W - 3, H - 3), IsNear(Color(0, 0, 1), 0.02f));
+    EXPECT_GT(render->stats().drawCalls, 0);
+}
+
+TEST_F(Pixels, LitFacesTowardsTheSunAreBrighterThanFacesAway) {
+    RenderSettings::state.sunDirection = Vec3(0, 0, 1);  // shining the way the camera looks
+    RenderSettings::state.ambientLight = Color(0.2f, 0.2f, 0.2f);
+    RenderSettings::state.sunColor = Color(0.8f, 0.8f, 0.8f);
+    GameObject* box = Box({0, 0, 5}, Color(1, 1, 1), "Standard");
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(1, 1, 1), 0.03f));
+    box->transform().SetPosition({0, 0, 5});
+    RenderSettings::state.sunDirection = Vec3(0, 0, -1);  // lighting the far side only
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(0.2f, 0.2f, 0.2f), 0.03f));
+}
+
+TEST_F(Pixels, OnlyTheFrontOfAOneSidedQuadIsDrawnEvenWhenMirrored) {
+    struct Case {
+        const char* what;
+        Vec3 euler;
+        Vec3 scale;
+        bool drawn;
+    };
+    const Case cases[] = {{"facing the camera", {0, 0, 0}, {1, 1, 1}, true},
+                          {"turned away", {0, 180, 0}, {1, 1, 1}, false},
+                          {"mirrored in x", {0, 0, 0}, {-1, 1, 1}, true},
+                          {"mirrored and turned away", {0, 180, 0}, {-1, 1, 1}, false}};
+    GameObject* quad = Create("Quad");
+    quad->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad({2, 2})), Material::Create("Unlit", Color(0, 1, 0)));
+    quad->transform().SetPosition({0, 0, 4});
+    for (const Case& c : cases) {
+        quad->transform().SetEulerAngles(c.euler);
+        quad->transform().SetLocalScale(c.scale);
+        Step();
+        EXPECT_EQ(Centre().g > 0.5f, c.drawn) << c.what;
+    }
+}
+
+TEST_F(Pixels, FogDarkensFarObjectsAndNotNearOnes) {
+    camera->farClipPlane = 100;
+    RenderSettings::SetFogColor(Color::Black());
+    RenderSettings::SetFogStartDistance(3);
+    RenderSettings::SetFogEndDistance(40);
+    // Two white boxes, the far one big enough to cover the same pixel column above the near one.
+    Box({0, -1.5f, 4}, Color::White(), "Unlit", Vec3(1));
+    Box({0, 6, 30}, Color::White(), "Unlit", Vec3(8));
+    Step();
+    const int nearY = Camera::main()->WorldToScreenPoint({0, -1.5f, 4}).y;
+    const int farY = Camera::main()->WorldToScreenPoint({0, 6, 30}).y;
+    const Color nearOff = At(W / 2, nearY), farOff = At(W / 2, farY);
+    EXPECT_THAT(nearOff, IsNear(Color::White(), 0.02f));
+    EXPECT_THAT(farOff, IsNear(Color::White(), 0.02f));
+    RenderSettings::SetFog(true);
+    Step();
+    const Color nearFog = At(W / 2, nearY), farFog = At(W / 2, farY);
+    EXPECT_GT(nearFog.r, 0.9f);
+    EXPECT_LT(farFog.r, 0.4f);
+    EXPECT_GT(farFog.r, 0.1f) << "linear fog between start and end is partial";
+}
+
+TEST_F(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
+    GameObject* o = Create("Burst");
+    o->SetActive(false);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->startSpeed = 0.0f;
+    ps->startSize = 1.5f;
+    ps->startLifetime = 5.0f;
+    ps->shape = EmitShape::Point;
+    ps->startColor = Color(1, 0.8f, 0.2f);
+    o->SetActive(true);
+    o->transform().SetPosition({0, 0, 5});
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f));
+    ps->Emit(30);
+    Step();
+    const Color lit = Centre();
+    EXPECT_GT(lit.r, 0.6f);
+    EXPECT_GT(lit.r, lit.b);
+    ps->Clear();
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f));
+}
+
+TEST_F(Pixels, ATrailDrawsAlongThePathTheObjectTook) {
+    GameObject* o = Create("Comet");
+    auto* trail = o->AddComponent<TrailRenderer>();
+    trail->timeSec = 5;
+    trail->widthMultiplier = 0.4f;
+    trail->colorGradient = Gradient::Constant(Color(0, 1, 1, 1));
+    for (int i = 0; i <= 20; ++i) {
+        o->transform().SetPosition({-1.5f + i * 0.15f, 0, 5});
+        Step();
+    }
+    EXPECT_GT(Centre().g, 0.8f);
+    EXPECT_LT(At(W / 2, H / 2 + 20).g, 0.1f) << "the ribbon is narrow";
+}
+
+TEST_F(Pixels, ACameraDrawsIntoARenderTextureThatReadsBack) {
+    GameObject* o = Create("Offscreen Camera");
+    Camera* rtCamera = o->AddComponent<Camera>();
+    auto target = RenderTexture::Create(32, 32);
+    rtCamera->targetTexture = target;
+    rtCamera->backgroundColor = Color(1, 0, 1);
+    rtCamera->cullingMask = LayerMask::Of(9);
+    GameObject* box = Box({0, 0, 5}, Color(0, 1, 0));
+    box->SetLayer(9);
+    camera->cullingMask = LayerMask::Of(0);
+    Step();
+    ASSERT_TRUE(target->ReadPixels());
+    EXPECT_THAT(target->texture()->GetPixel(16, 16), IsNear(Color(0, 1, 0), 0.02f));
+    EXPECT_THAT(target->texture()->GetPixel(1, 1), IsNear(Color(1, 0, 1), 0.02f));
+    EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f)) << "the screen camera does not see layer 9";
+
+    // The texture can be drawn in the world like any other.
+    GameObject* card = Create("Card");
+    auto m = Material::Create("Unlit");
+    m->SetMainTexture(target->texture());
+    card->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad({3, 3})), m);
+    card->transform().SetPosition({0, 0, 3});
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(0, 1, 0), 0.05f));
+}
+
+TEST_F(Pixels, LaterCamerasThatClearOnlyDepthDrawOverEarlierOnes) {
+    Box({0, 0, 5}, Color(1, 0, 0));
+    GameObject* o = Create("Overlay Camera");
+    Camera* overlay = o->AddComponent<Camera>();
+    overlay->depth = 1;
+    overlay->clearFlags = CameraClearFlags::Depth;
+    overlay->cullingMask = LayerMask::Of(5);
+    GameObject* front = Box({0, 0, 20}, Color(0, 0, 1), "Unlit", Vec3(0.5f));
+    front->SetLayer(5);
+    camera->cullingMask = LayerMask::Of(0);
+    Step();
+    // Far behind the red box in the world, but drawn by the later camera on top of it.
+    EXPECT_THAT(Centre(), IsNear(Color(0, 0, 1), 0.02f));
+    overlay->rect = {0.5f, 0, 0.5f, 1};
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(1, 0, 0), 0.02f)) << "the overlay camera now draws only its right half, off centre";
+}
+
+TEST_F(Pixels, ShadersByNameGreyEmitAndSample) {
+    struct Case {
+        const char* what;
+        const char* shader;
+        Color color;
+        Color emission;
+        Color expected;
+    };
+    RenderSettings::state.sunDirection = Vec3(0, 0, 1);
+    RenderSettings::state.ambientLight = Color(0, 0, 0);
+    RenderSettings::state.sunColor = Color(1, 1, 1);
+    const Case cases[] = {
+        {"greyscale of red", "Greyscale", Color(1, 0, 0), Color::Clear(), Color(0.299f, 0.299f, 0.299f)},
+        {"emission lights a black surface", "Standard", Color(0, 0, 0), Color(0, 0.5f, 0), Color(0, 0.5f, 0)},
+        {"unknown shaders draw as standard", "NoSuchShader", Color(0, 0, 1), Color::Clear(), Color(0, 0, 1)},
+    };
+    GameObject* box = Box({0, 0, 5}, Color::White());
+    auto* renderer = box->GetComponent<MeshRenderer>();
+    for (const Case& c : cases) {
+        Material* m = renderer->material();
+        m->SetShader(c.shader);
+        m->SetColor(c.color);
+        m->SetColor("_EmissionColor", c.emission);
+        Step();
+        EXPECT_THAT(Centre(), IsNear(c.expected, 0.02f)) << c.what;
+    }
+}
+
+TEST_F(Pixels, MainTextureOffsetShiftsWhatIsSampled) {
+    auto tex = Texture::Create(2, 1);
+    tex->SetPixel(0, 0, Color(1, 0, 0));
+    tex->SetPixel(1, 0, Color(0, 0, 1));
+    tex->SetFilter(FilterMode::Point);
+    tex->SetWrap(WrapMode::Repeat);
+    GameObject* card = Create("Card");
+    auto m = Material::Create("Unlit");
+    m->SetMainTexture(tex);
+    card->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad({1, 1})), m);
+    card->transform().SetPosition({0, 0, 1});
+    // Sample a quarter in from the left of the card: red, then blue once shifted by half.
+    const int x = static_cast<int>(camera->WorldToScreenPoint({-0.25f, 0, 1}).x);
+    Step();
+    EXPECT_THAT(At(x, H / 2), IsNear(Color(1, 0, 0), 0.02f));
+    m->SetMainTextureOffset({0.5f, 0});
+    Step();
+    EXPECT_THAT(At(x, H / 2), IsNear(Color(0, 0, 1), 0.02f));
+    // Texture edits after the first upload reach the GPU.
+    tex->SetPixel(1, 0, Color(0, 1, 0));
+    Step();
+    EXPECT_THAT(At(x, H / 2), IsNear(Color(0, 1, 0), 0.02f));
+}
+
+TEST_F(Pixels, SpritesAreTintedAndBlendedOverTheScene) {
+    Box({0, 0, 6}, Color(1, 0, 0));
+    auto tex = Texture::Create(4, 4);
+    tex->Fill(Color(1, 1, 1, 1));
+    GameObject* o = Create("Sprite");
+    auto* sprite = o->AddComponent<SpriteRenderer>();
+    sprite->SetSprite(tex, 4.0f);
+    sprite->SetColor(Color(0, 0, 1, 0.5f));
+    o->transform().SetPosition({0, 0, 3});
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(0.5f, 0, 0.5f), 0.03f));
+}
+
+TEST_F(Pixels, TheTwoDimensionalPassDrawsClippedQuadsInOrderOverEverything) {
+    Box({0, 0, 5}, Color(1, 0, 0));
+    const float w = static_cast<float>(W), h = static_cast<float>(H);
+    const Rect clip{0, 0, w / 2, h};
+    UiBatch& ui = UiBatch::Get();
+    // Submitted out of order: the green one must end on top.
+    ui.SetSubmitter([&](UiBatch& b) {
+        b.AddRect({0, 0, w, h}, Color(0, 1, 0), nullptr, {0, 0}, {1, 1}, &clip, 2);
+        b.AddRect({0, 0, w, h}, Color(0, 0, 1), nullptr, {0, 0}, {1, 1}, nullptr, 1);
+    });
+    Step();
+    ui.SetSubmitter(nullptr);
+    EXPECT_THAT(At(W / 4, H / 2), IsNear(Color(0, 1, 0), 0.02f));
+    EXPECT_THAT(At(3 * W / 4, H / 2), IsNear(Color(0, 0, 1), 0.02f));
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(1, 0, 0), 0.02f)) << "the batch is emptied after each frame";
+}
+
+TEST_F(Pixels, AlphaTexturesInTheTwoDimensionalPassTintByTheirAlpha) {
+    auto glyphs = Texture::Create(2, 1, TextureFormat::Alpha8);
+    const uint8_t coverage[2] = {255, 0};
+    glyphs->UpdateRect(0, 0, 2, 1, coverage);
+    glyphs->SetFilter(FilterMode::Point);
+    UiBatch::Get().AddRect({0, 0, static_cast<float>(W), static_cast<float>(H)}, Color(1, 1, 0), glyphs.get());
+    Step();
+    EXPECT_THAT(At(W / 4, H / 2), IsNear(Color(1, 1, 0), 0.02f));
+    EXPECT_THAT(At(3 * W / 4, H / 2), IsNear(Color::Black(), 0.02f));
+}
+
+TEST_F(Pixels, ScreenshotsAreWrittenAsPngOfTheLastFrame) {
+    camera->backgroundColor = Color(0, 1, 0);
+    Box({0, 0, 5}, Color(1, 0, 0));
+    Step();
+    const std::string path = dataDir() + "/shot.png";
+    ASSERT_TRUE(render->SaveScreenshot(path));
+    auto png = Texture::Load(path);
+    ASSERT_TRUE(png);
+    EXPECT_EQ(png->width(), W);
+    EXPECT_EQ(png->height(), H);
+    EXPECT_THAT(png->GetPixel(W / 2, H / 2), IsNear(Color(1, 0, 0), 0.02f));
+    EXPECT_THAT(png->GetPixel(1, H - 2), IsNear(Color(0, 1, 0), 0.02f));
+    auto shot = render->CaptureScreenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_FALSE(shot->EncodeJpg().empty());
+}
+
+TEST_F(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
+    auto mesh = Mesh::Create(Meshes::Box(Vec3(0.1f)));
+    auto material = Material::Create("Standard", Color(1, 1, 1));
+    for (int i = 0; i < 200; ++i) {
+        GameObject* o = Create("Box");
+        o->transform().SetPosition({(i % 20 - 10) * 0.2f, (i / 20 - 5) * 0.2f, 6});
+        o->AddComponent<MeshRenderer>(mesh, material);
+    }
+    Step();
+    EXPECT_EQ(render->stats().drawCalls, 1);
+    EXPECT_EQ(render->stats().instances, 200);
+}
+
+}  // namespace
+}  // namespace zk
