@@ -22,6 +22,8 @@ public:
     RectTransform* handleRect = nullptr;
     Event<float> onValueChanged;
 
+    /// A slider keeps its size under the finger, so the value follows the finger exactly.
+    Slider() { pressedScale = 1.0f; }
     void Start() override;
     float value() const { return value_; }
     void SetValue(float v);

@@ -149,7 +149,7 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
     for (const Line& l : lines) widest = std::max(widest, l.width);
     widthOut = widest / scale;
     heightOut = blockHeight / scale;
-    const bool fits = blockHeight <= rectSize.y + 0.5f && (!wrapLines || widest <= maxWidth);
+    const bool fits = blockHeight <= rectSize.y + 0.5f && widest <= rectSize.x + 0.5f;
     if (!emit) return fits;
 
     quads_.clear();

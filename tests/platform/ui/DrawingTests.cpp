@@ -1,0 +1,240 @@
+#include "platform/ui/Font.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include <cmath>
+
+namespace zk::testing {
+namespace {
+
+float CoveredArea(const UiDrawList& list) {
+    float area = 0;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+    }
+    return area;
+}
+
+Vec2 Centroid(const UiDrawList& list) {
+    Vec2 sum{0, 0};
+    float area = 0;
+    const auto& v = list.vertices();
+    const auto& idx = list.indices();
+    for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+        const Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        const float t = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
+        sum += (a + b + c) / 3.0f * t;
+        area += t;
+    }
+    return area > 0 ? sum / area : Vec2(0, 0);
+}
+
+using ImageDrawing = UiTest;
+
+struct FillCase {
+    const char* what;
+    Image::FillMethod method;
+    int origin;
+    bool clockwise;
+    float amount;
+    Vec2 centroid;  // screen pixels; the image spans 170..370 × 380..580
+};
+
+TEST_F(ImageDrawing, FillsCoverTheirShareOfTheImageFromTheirOrigin) {
+    const FillCase cases[] = {
+        {"left half", Image::FillMethod::Horizontal, 0, true, 0.5f, {220, 480}},
+        {"right quarter", Image::FillMethod::Horizontal, 1, true, 0.25f, {345, 480}},
+        {"bottom three quarters", Image::FillMethod::Vertical, 0, true, 0.75f, {270, 455}},
+        {"top tenth", Image::FillMethod::Vertical, 1, true, 0.1f, {270, 570}},
+        {"radial from the top, clockwise half: right side", Image::FillMethod::Radial360, 2, true, 0.5f, {320, 480}},
+        {"radial from the top, counter-clockwise half: left side", Image::FillMethod::Radial360, 2, false, 0.5f, {220, 480}},
+        {"radial from the bottom, clockwise half: left side", Image::FillMethod::Radial360, 0, true, 0.5f, {220, 480}},
+        {"radial from the right, clockwise quarter: bottom-right", Image::FillMethod::Radial360, 1, true, 0.25f, {320, 430}},
+        {"radial from the left, clockwise eighth", Image::FillMethod::Radial360, 3, true, 0.125f, {203.3f, 513.3f}},
+        {"radial full", Image::FillMethod::Radial360, 3, true, 1.0f, {270, 480}},
+    };
+    Image* image = Ui::CreateImage(root(), "Mask", Color::White(), {200, 200});
+    image->type = Image::Type::Filled;
+    for (const auto& c : cases) {
+        image->fillMethod = c.method;
+        image->fillOrigin = c.origin;
+        image->fillClockwise = c.clockwise;
+        image->SetFillAmount(c.amount);
+        ui->BuildDrawList();
+        EXPECT_NEAR(CoveredArea(ui->drawList()), 40000 * c.amount, 1.0f) << c.what;
+        const Vec2 centre = Centroid(ui->drawList());
+        EXPECT_NEAR(centre.x, c.centroid.x, 0.5f) << c.what;
+        EXPECT_NEAR(centre.y, c.centroid.y, 0.5f) << c.what;
+    }
+    image->SetFillAmount(0);
+    ui->BuildDrawList();
+    EXPECT_EQ(ui->drawList().triangleCount(), 0u);
+}
+
+TEST_F(ImageDrawing, RoundedPanelsCutTheirCorners) {
+    Image* panel = Ui::CreateImage(root(), "Panel", Color::White(), {200, 100});
+    panel->cornerRadius = 20;
+    ui->BuildDrawList();
+    // A rectangle less four corner squares plus four quarter discs, give or take the polygon's flat segments.
+    const float exact = 200 * 100 - (4 - Mathf::PI) * 20 * 20;
+    EXPECT_NEAR(CoveredArea(ui->drawList()), exact, exact * 0.01f);
+    EXPECT_LT(CoveredArea(ui->drawList()), 200 * 100 - 1);
+}
+
+TEST_F(ImageDrawing, DrawOrderFollowsTheTreeAndTheCanvasOrder) {
+    Canvas* top = Ui::CreateCanvas(scene(), "Top", 3);
+    Ui::CreateImage(top->gameObject(), "C", Color(0, 0, 1, 1), {10, 10});
+    Ui::CreateImage(root(), "A", Color(1, 0, 0, 1), {10, 10});
+    Ui::CreateImage(root(), "B", Color(0, 1, 0, 1), {10, 10});
+    ui->BuildDrawList();
+    const auto& v = ui->drawList().vertices();
+    ASSERT_EQ(v.size(), 12u);
+    EXPECT_EQ(v[0].color, Color(1, 0, 0, 1));
+    EXPECT_EQ(v[4].color, Color(0, 1, 0, 1));
+    EXPECT_EQ(v[8].color, Color(0, 0, 1, 1));
+}
+
+TEST_F(ImageDrawing, TransparentPixelsLetTouchesThroughWithAnAlphaFilter) {
+    Image* image = Ui::CreateImage(root(), "Ring", Color::White(), {200, 200});
+    image->alphaWidth = 2;
+    image->alphaHeight = 1;
+    image->alphaMask = {0, 255};  // left half transparent
+    image->alphaHitTest = true;
+    Step();
+    EXPECT_EQ(ui->Raycast({200, 480}), nullptr);
+    EXPECT_EQ(ui->Raycast({340, 480}), image);
+}
+
+using TextDrawing = UiTest;
+
+TEST_F(TextDrawing, TheLatinAndChineseFontsAreFoundThroughFontconfig) {
+    ASSERT_NE(FontLibrary::Latin(), nullptr);
+    ASSERT_NE(FontLibrary::Cjk(), nullptr);
+    EXPECT_EQ(FontLibrary::Latin()->family(), "DejaVu Sans");
+    EXPECT_EQ(FontLibrary::Cjk()->family(), "WenQuanYi Micro Hei");
+    EXPECT_EQ(FontLibrary::ForLanguage("zh_TW"), FontLibrary::Cjk());
+    EXPECT_EQ(FontLibrary::ForLanguage("fr"), FontLibrary::Latin());
+    EXPECT_TRUE(FontLibrary::Cjk()->HasGlyph(0x4E2D));  // 中
+    EXPECT_FALSE(FontLibrary::Latin()->HasGlyph(0x4E2D));
+}
+
+TEST_F(TextDrawing, GlyphsAreRasterisedOnceAndTheLayoutIsKept) {
+    Text* text = Ui::CreateText(root(), "Score", "Best 12,345", 40, {400, 60});
+    Step();
+    const uint64_t rasterised = FontLibrary::Atlas().rasterisedCount();
+    ui->BuildDrawList();
+    const size_t quads = ui->drawList().triangleCount() / 2;
+    EXPECT_EQ(quads, 10u) << "one quad per visible glyph, none for the space";
+    for (int i = 0; i < 5; ++i) ui->BuildDrawList();
+    EXPECT_EQ(text->layoutCount(), 1u);
+    EXPECT_EQ(FontLibrary::Atlas().rasterisedCount(), rasterised);
+
+    text->SetText("Best 54,321");  // the same glyphs in another order
+    ui->BuildDrawList();
+    EXPECT_EQ(text->layoutCount(), 2u);
+    EXPECT_EQ(FontLibrary::Atlas().rasterisedCount(), rasterised);
+}
+
+TEST_F(TextDrawing, ChineseTextDrawsWithTheFallbackFont) {
+    Text* text = Ui::CreateText(root(), "Caption", "开始游戏", 40, {400, 60});
+    ui->BuildDrawList();
+    EXPECT_EQ(ui->drawList().triangleCount() / 2, 4u);
+    EXPECT_EQ(ui->drawList().commands().back().texture.kind, UiTextureRef::Kind::GlyphAtlas);
+    (void)text;
+}
+
+TEST_F(TextDrawing, LongTextWrapsAtWordsAndBestFitShrinksIt) {
+    Text* text = Ui::CreateText(root(), "Body", "Watch a short video to continue your climb", 32, {200, 400});
+    ui->BuildDrawList();
+    EXPECT_GE(text->lineCount(), 3u);
+    EXPECT_LE(text->preferredHeight(), 400);
+    for (const UiDrawVertex& v : ui->drawList().vertices()) {
+        EXPECT_GE(v.position.x, 170 - 1);
+        EXPECT_LE(v.position.x, 370 + 1);
+    }
+
+    text->wrap = false;
+    ui->BuildDrawList();
+    EXPECT_EQ(text->lineCount(), 1u);
+    EXPECT_GT(text->preferredWidth(), 200);
+
+    text->bestFit = true;
+    text->minSize = 8;
+    text->maxSize = 32;
+    RectOf(text->gameObject()).SetSizeDelta({200, 40});
+    ui->BuildDrawList();
+    EXPECT_LT(text->resolvedFontSize(), 32);
+    EXPECT_LE(text->preferredWidth(), 200 + 0.5f);
+}
+
+TEST_F(TextDrawing, ChineseWrapsBetweenCharacters) {
+    Text* text = Ui::CreateText(root(), "Body", "电池电量决定硬币的颜色和障碍", 32, {120, 400});
+    ui->BuildDrawList();
+    EXPECT_GE(text->lineCount(), 3u);
+}
+
+TEST_F(TextDrawing, AlignmentPlacesLinesLeftCentreOrRight) {
+    Text* text = Ui::CreateText(root(), "Label", "Go", 40, {400, 100});  // spans x 70..470
+    const struct {
+        TextAnchor anchor;
+        float expectCentreX, expectCentreY;
+    } cases[] = {{TextAnchor::UpperLeft, 70 + 28, 480 + 50 - 22}, {TextAnchor::MiddleCenter, 270, 480},
+                 {TextAnchor::LowerRight, 470 - 28, 480 - 50 + 22}};
+    for (const auto& c : cases) {
+        text->alignment = c.anchor;
+        ui->BuildDrawList();
+        Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+        for (const UiDrawVertex& v : ui->drawList().vertices()) {
+            lo = glm::min(lo, v.position);
+            hi = glm::max(hi, v.position);
+        }
+        // "Go" at 40 px is about 56 px wide and 30 px tall; its ink sits within a few pixels of these centres.
+        EXPECT_NEAR((lo.x + hi.x) * 0.5f, c.expectCentreX, 6) << static_cast<int>(c.anchor);
+        EXPECT_NEAR((lo.y + hi.y) * 0.5f, c.expectCentreY, 10) << static_cast<int>(c.anchor);
+    }
+}
+
+TEST_F(TextDrawing, ColourTagsColourTheirCharactersAndOtherTagsStayText) {
+    Text* text = Ui::CreateText(root(), "Rich", "a<color=#ff0000>b</color><b>c", 40, {400, 100});
+    text->color = Color(1, 1, 1, 0.5f);
+    EXPECT_EQ(text->VisibleText(), "ab<b>c");
+    ui->BuildDrawList();
+    const auto& v = ui->drawList().vertices();
+    ASSERT_GE(v.size(), 8u);
+    EXPECT_EQ(v[0].color, Color(1, 1, 1, 0.5f));
+    EXPECT_EQ(v[4].color, Color(1, 0, 0, 0.5f)) << "a tag colour keeps the text's alpha";
+
+    text->richText = false;
+    EXPECT_EQ(text->VisibleText(), "a<color=#ff0000>b</color><b>c");
+    text->richText = true;
+    text->SetText("<color=#zz0000>x</color>");
+    EXPECT_EQ(text->VisibleText(), "<color=#zz0000>x</color>") << "a broken colour is shown as text";
+}
+
+TEST(NumberFormat, GroupsThousandsAndRounds) {
+    const struct {
+        double value;
+        const char* n0;
+        const char* zero;
+    } cases[] = {{0, "0", "0"},        {25, "25", "25"},         {999.5, "1,000", "1000"},
+                 {1234567, "1,234,567", "1234567"}, {-4321, "-4,321", "-4321"}, {12.4, "12", "12"}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormatN0(c.value), c.n0);
+        EXPECT_EQ(Format0(c.value), c.zero);
+        EXPECT_EQ(FormatNumber(c.value, "n0"), c.n0);
+    }
+}
+
+TEST(Utf8, BrokenSequencesBecomeReplacementCharacters) {
+    EXPECT_EQ(DecodeUtf8("a\xE4\xB8\xAD"), (std::vector<uint32_t>{'a', 0x4E2D}));
+    EXPECT_EQ(DecodeUtf8("\xE4\xB8"), (std::vector<uint32_t>{0xFFFD, 0xFFFD}));
+    EXPECT_EQ(DecodeUtf8("\xFFz"), (std::vector<uint32_t>{0xFFFD, 'z'}));
+}
+
+}  // namespace
+}  // namespace zk::testing

@@ -1,0 +1,316 @@
+#include "platform/core/Input.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include <string>
+
+namespace zk::testing {
+namespace {
+
+/// Records which fingers reached game code as a hero would read them: only fingers the interface did not take.
+class FingerReader : public Component {
+public:
+    void Update() override {
+        for (const Touch& t : Input::touches())
+            if (!Input::IsFingerClaimed(t.fingerId)) ++unclaimedFrames;
+    }
+    int unclaimedFrames = 0;
+};
+
+using HitTesting = UiTest;
+
+TEST_F(HitTesting, TheFrontMostTargetTakesTheTouch) {
+    Image* back = Ui::CreateImage(root(), "Back", Color::White(), {200, 200});
+    Image* front = Ui::CreateImage(root(), "Front", Color::White(), {100, 100});
+    Canvas* top = Ui::CreateCanvas(scene(), "Popup", 10);
+    Image* popup = Ui::CreateImage(top->gameObject(), "PopupPanel", Color::White(), {40, 40});
+    RectOf(popup->gameObject()).SetAnchoredPosition({-80, -80});
+    Step();
+    EXPECT_EQ(ui->Raycast({270, 480}), front) << "later siblings lie on top";
+    EXPECT_EQ(ui->Raycast({250, 400}), back);
+    EXPECT_EQ(ui->Raycast({190, 400}), popup) << "a canvas with a higher order lies on top of everything";
+    EXPECT_EQ(ui->Raycast({10, 10}), nullptr);
+
+    front->raycastTarget = false;
+    EXPECT_EQ(ui->Raycast({270, 480}), back);
+    front->gameObject().SetActive(false);
+    back->gameObject().AddComponent<CanvasGroup>()->blocksRaycasts = false;
+    Step();
+    EXPECT_EQ(ui->Raycast({270, 480}), nullptr) << "a group that blocks nothing lets touches through";
+}
+
+TEST_F(HitTesting, TextsCatchNoTouchesUnlessAsked) {
+    Text* label = Ui::CreateText(root(), "Score", "123", 40, {300, 100});
+    Step();
+    EXPECT_EQ(ui->Raycast({270, 480}), nullptr);
+    label->raycastTarget = true;
+    EXPECT_EQ(ui->Raycast({270, 480}), label);
+}
+
+TEST_F(HitTesting, TouchesOnAPanelNeverReachTheGameButOthersDo) {
+    auto* reader = Create("Hero")->AddComponent<FingerReader>();
+    Ui::CreateImage(root(), "Panel", Color::White(), {200, 200});
+    Down(0, {270, 480});
+    Step();
+    Move(0, {500, 900});  // leaving the panel keeps the finger taken
+    Step(3);
+    Up(0, {500, 900});
+    Step(2);
+    EXPECT_EQ(reader->unclaimedFrames, 0);
+
+    Down(1, {20, 20});
+    Step(3);
+    EXPECT_GT(reader->unclaimedFrames, 0);
+}
+
+TEST_F(HitTesting, AHiddenBlockingGroupStopsNothingWhileAShownOneStopsAll) {
+    auto* reader = Create("Hero")->AddComponent<FingerReader>();
+    Image* overlay = Ui::CreatePanel(root(), "GameOver", Color(0, 0, 0, 0.5f));
+    auto* group = overlay->gameObject().AddComponent<CanvasGroup>();
+    group->alpha = 0;
+    group->blocksRaycasts = false;
+    Tap({270, 100});
+    EXPECT_GT(reader->unclaimedFrames, 0);
+    reader->unclaimedFrames = 0;
+    group->alpha = 1;
+    group->blocksRaycasts = true;
+    Tap({270, 100});
+    EXPECT_EQ(reader->unclaimedFrames, 0);
+}
+
+using Buttons = UiTest;
+
+TEST_F(Buttons, ClickOnlyWhenTheFingerLiftsOverTheButtonItPressed) {
+    Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    Tap({270, 480});
+    EXPECT_EQ(clicks, 1);
+
+    Down(0, {270, 480});
+    Step();
+    Move(0, {270, 700});
+    Step();
+    Up(0, {270, 700});
+    Step();
+    EXPECT_EQ(clicks, 1) << "lifted elsewhere";
+
+    Down(0, {20, 20});
+    Step();
+    Move(0, {270, 480});
+    Step();
+    Up(0, {270, 480});
+    Step();
+    EXPECT_EQ(clicks, 1) << "pressed elsewhere";
+}
+
+TEST_F(Buttons, NonInteractableButtonsAndGroupsIgnoreTaps) {
+    Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    button->interactable = false;
+    Tap({270, 480});
+    button->interactable = true;
+    auto* group = button->gameObject().AddComponent<CanvasGroup>();
+    group->interactable = false;
+    Tap({270, 480});
+    button->Press();
+    EXPECT_EQ(clicks, 0);
+    group->interactable = true;
+    button->Press();
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(Buttons, APressedButtonShrinksAndTintsThenComesBack) {
+    Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
+    auto* image = button->GetComponent<Image>();
+    Down(0, {270, 480});
+    Step();
+    EXPECT_NEAR(button->transform().localScale().x, 0.95f, 1e-5f);
+    EXPECT_LT(image->color.r, 1.0f);
+    Up(0, {270, 480});
+    Step(2);
+    EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(image->color.r, 1.0f);
+}
+
+TEST_F(Buttons, AButtonThatOpensAPanelUnderTheFingerDoesNotClickThePanel) {
+    Button* open = Ui::CreateButton(root(), "Open", "Open", {200, 80}, Color::White());
+    Canvas* popupCanvas = Ui::CreateCanvas(scene(), "Popup", 5);
+    Button* popupButton = Ui::CreateButton(popupCanvas->gameObject(), "Ok", "Ok", {200, 80}, Color::White());
+    popupCanvas->gameObject().SetActive(false);
+    int popupClicks = 0;
+    popupButton->onClick.Add([&] { ++popupClicks; });
+    open->onClick.Add([&] { popupCanvas->gameObject().SetActive(true); });
+    Tap({270, 480});
+    EXPECT_TRUE(popupCanvas->gameObject().activeSelf());
+    EXPECT_EQ(popupClicks, 0);
+    Tap({270, 480});
+    EXPECT_EQ(popupClicks, 1);
+}
+
+using Toggles = UiTest;
+
+TEST_F(Toggles, AGroupKeepsExactlyOneOn) {
+    auto* group = root().AddComponent<ToggleGroup>();
+    std::vector<Toggle*> toggles;
+    std::string changes;
+    for (int i = 0; i < 3; ++i) {
+        Image* img = Ui::CreateImage(root(), "Tab" + std::to_string(i), Color::White(), {100, 100});
+        RectOf(img->gameObject()).SetAnchoredPosition({(i - 1) * 150.0f, 0});
+        auto* t = img->gameObject().AddComponent<Toggle>();
+        t->graphic = Ui::CreateElement(img->gameObject(), "Check");
+        t->SetGroup(group);
+        t->onValueChanged.Add([&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
+        toggles.push_back(t);
+    }
+    toggles[0]->SetIsOn(true);
+    Tap({420, 480});
+    EXPECT_TRUE(toggles[2]->isOn());
+    EXPECT_FALSE(toggles[0]->isOn());
+    EXPECT_FALSE(toggles[0]->graphic->activeSelf());
+    EXPECT_TRUE(toggles[2]->graphic->activeSelf());
+    EXPECT_EQ(group->ActiveToggle(), toggles[2]);
+    Tap({420, 480});
+    EXPECT_TRUE(toggles[2]->isOn()) << "tapping the one that is on keeps it on";
+    EXPECT_EQ(changes, "0+0-2+") << "the old one turns off before the new one reports";
+
+    group->allowSwitchOff = true;
+    Tap({420, 480});
+    EXPECT_FALSE(group->AnyTogglesOn());
+}
+
+using Sliders = UiTest;
+
+TEST_F(Sliders, PressingAndDraggingSetTheValueAndTheFill) {
+    Image* track = Ui::CreateImage(root(), "Track", Color::White(), {400, 40});  // spans x 70..470
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    slider->minValue = 0;
+    slider->maxValue = 100;
+    GameObject* fill = Ui::CreateElement(track->gameObject(), "Fill");
+    RectOf(*fill).Stretch();
+    slider->fillRect = &RectOf(*fill);
+    std::vector<float> seen;
+    slider->onValueChanged.Add([&](float v) { seen.push_back(v); });
+
+    Tap({370, 480});
+    EXPECT_NEAR(slider->value(), 75, 1e-3f);
+    EXPECT_NEAR(RectOf(*fill).size().x, 300, 1e-2f);
+
+    slider->wholeNumbers = true;
+    Drag({370, 480}, {120.4f, 480});
+    EXPECT_FLOAT_EQ(slider->value(), 13);
+    Drag({370, 480}, {900, 480});
+    EXPECT_FLOAT_EQ(slider->value(), 100) << "clamped at the end";
+    ASSERT_FALSE(seen.empty());
+    EXPECT_FLOAT_EQ(seen.back(), 100);
+
+    slider->direction = Slider::Direction::RightToLeft;
+    slider->SetValue(25);
+    Step();
+    EXPECT_NEAR(RectOf(*fill).GetWorldCorners()[0].x, 370, 1e-2f);
+}
+
+using Scrolling = UiTest;
+
+struct ScrollFixture {
+    ScrollRect* scroll;
+    RectTransform* content;
+    Button* item;
+};
+
+ScrollFixture MakeList(GameObject& root) {
+    Image* view = Ui::CreateImage(root, "View", Color::White(), {300, 400});  // y 280..680
+    view->gameObject().AddComponent<RectMask>();
+    auto* scroll = view->gameObject().AddComponent<ScrollRect>();
+    GameObject* content = Ui::CreateElement(view->gameObject(), "Content");
+    RectOf(*content).Place({0.5f, 1}, {0, 0}, {300, 1200}, {0.5f, 1});
+    scroll->content = &RectOf(*content);
+    Button* item = Ui::CreateButton(*content, "Item", "Item", {280, 100}, Color::White());
+    RectOf(item->gameObject()).Place({0.5f, 1}, {0, -60}, {280, 100}, {0.5f, 0.5f});
+    return {scroll, &RectOf(*content), item};
+}
+
+TEST_F(Scrolling, DraggingMovesTheContentWithinItsBoundsAndCancelsTheItemsTap) {
+    ScrollFixture f = MakeList(root());
+    int clicks = 0;
+    f.item->onClick.Add([&] { ++clicks; });
+    f.scroll->inertia = false;
+    Drag({270, 620}, {270, 820});  // leaves the view, still scrolls
+    EXPECT_EQ(clicks, 0);
+    EXPECT_NEAR(f.content->anchoredPosition().y, 200, 1e-2f);
+
+    Drag({270, 400}, {270, 300 + 2000});
+    EXPECT_NEAR(f.content->anchoredPosition().y, 800, 1e-2f) << "the content's bottom stops at the view's bottom";
+    EXPECT_NEAR(f.scroll->normalizedPosition().y, 0, 1e-3f);
+    Drag({270, 620}, {270, -3000});
+    EXPECT_NEAR(f.content->anchoredPosition().y, 0, 1e-2f);
+    EXPECT_NEAR(f.scroll->normalizedPosition().y, 1, 1e-3f);
+    Tap({270, 620});
+    EXPECT_EQ(clicks, 1) << "a tap without a drag still reaches the item";
+}
+
+TEST_F(Scrolling, ReleasedContentCoastsAndSlowsDown) {
+    ScrollFixture f = MakeList(root());
+    Drag({270, 400}, {270, 520}, 4);
+    const float atRelease = f.content->anchoredPosition().y;
+    ASSERT_GT(f.scroll->velocity().y, 0);
+    Step(10);
+    const float after = f.content->anchoredPosition().y;
+    EXPECT_GT(after, atRelease);
+    const float speed = f.scroll->velocity().y;
+    Step(10);
+    EXPECT_LT(f.scroll->velocity().y, speed);
+    StepSeconds(6);
+    EXPECT_EQ(f.scroll->velocity().y, 0);
+    EXPECT_LE(f.content->anchoredPosition().y, 800);
+}
+
+TEST_F(Scrolling, TheMaskClipsItemsOutsideTheView) {
+    ScrollFixture f = MakeList(root());
+    Button* below = Ui::CreateButton(f.content->gameObject(), "Below", "Below", {280, 100}, Color::White());
+    RectOf(below->gameObject()).Place({0.5f, 1}, {0, -600}, {280, 100}, {0.5f, 0.5f});  // y 30..130, under the view
+    Step();
+    EXPECT_EQ(ui->Raycast({270, 80}), nullptr);
+    ASSERT_FALSE(ui->drawList().commands().empty());
+    EXPECT_TRUE(ui->drawList().commands().back().clipped);
+}
+
+using DragEvents = UiTest;
+
+TEST_F(DragEvents, BeginDragEndArriveInOrderAfterTheThreshold) {
+    Image* pad = Ui::CreateImage(root(), "Pad", Color::White(), {300, 300});
+    auto* events = pad->gameObject().AddComponent<PointerEvents>();
+    std::string log;
+    events->onPointerDown.Add([&](const PointerEventData&) { log += "down "; });
+    events->onBeginDrag.Add([&](const PointerEventData&) { log += "begin "; });
+    events->onDrag.Add([&](const PointerEventData& e) { log += "drag "; (void)e; });
+    events->onEndDrag.Add([&](const PointerEventData& e) {
+        log += "end ";
+        EXPECT_NEAR(e.position.x - e.pressPosition.x, 60, 1e-3f);
+    });
+    events->onPointerUp.Add([&](const PointerEventData&) { log += "up "; });
+    events->onClick.Add([&](const PointerEventData&) { log += "click "; });
+    Down(0, {270, 480});
+    Step();
+    Move(0, {275, 480});  // under the threshold: still a press
+    Step();
+    Move(0, {330, 480});
+    Step();
+    Up(0, {330, 480});
+    Step();
+    EXPECT_EQ(log, "down begin drag end up ");
+    log.clear();
+    Tap({270, 480});
+    EXPECT_EQ(log, "down up click ");
+}
+
+}  // namespace
+}  // namespace zk::testing
