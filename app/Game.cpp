@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "platform/Systems.h"
+#include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -10,6 +11,8 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
+#include "run/AutoPlay.h"
+#include "run/RunStats.h"
 
 #include <chrono>
 #include <thread>
@@ -30,6 +33,7 @@ int RunGame(const AppOptions& options) {
     Log::OpenFile(JoinPath(dataDir, "zapkin.log"));
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
+    AutoPlay::enabled = options.autoplay;
 
     RegisterGameScenes();
     const std::string startScene = options.scene.empty() ? BootSceneName() : options.scene;
@@ -67,6 +71,9 @@ int RunGame(const AppOptions& options) {
         engine.scenes().LoadScene(startScene);
         const auto wallStart = std::chrono::steady_clock::now();
         auto last = wallStart;
+        // Allocations are counted from the end of the first second, once the scene is warm.
+        const uint64_t warmFrames = static_cast<uint64_t>(1.0f / options.dtSec + 0.5f);
+        uint64_t warmAllocations = 0;
         while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
@@ -76,12 +83,14 @@ int RunGame(const AppOptions& options) {
             }
             engine.Step(dt);
             ++frames;
+            if (frames == warmFrames) warmAllocations = AllocationCount();
             if (!options.headless && Application::targetFrameRate() > 0) {
                 const auto frameBudget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
                 const auto spent = std::chrono::steady_clock::now() - last;
                 if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
             }
         }
+        const uint64_t endAllocations = AllocationCount();
         wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         lastScene = engine.scenes().activeSceneName();
         RunReport::Set("frames", frames);
@@ -90,10 +99,16 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("wallSeconds", wallSeconds);
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
+        RunStats::Publish();
+        RunReport::Set("allocationsPerFrame", frames > warmFrames ? static_cast<double>(endAllocations - warmAllocations) /
+                                                                        static_cast<double>(frames - warmFrames)
+                                                                  : 0.0);
         engine.Shutdown();
     }
     Prefs::Close();
     if (!options.reportPath.empty() && !RunReport::Write(options.reportPath)) exitCode = 1;
+    // Broken content stops the game before a run can start.
+    if (RunReport::figures().contains("contentErrors")) exitCode = 3;
     Log::CloseFile();
     return exitCode;
 }

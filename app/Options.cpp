@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "services/AdSettings.h"
+
 #include <CLI/CLI.hpp>
 
 namespace zk {
@@ -17,6 +19,10 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--scene", out.scene, "Start in this scene instead of the boot");
     app.add_option("--screenshot", out.screenshotPath, "Write the last rendered frame as PNG here");
     app.add_option("--audio-wav", out.audioWavPath, "Capture the sound mix of the run to this WAV file");
+    app.add_flag("--autoplay", out.autoplay, "Let the bot play the runs (benchmarks, soak tests, attract mode)");
+    app.add_option("--ads", out.ads, "Ad fill of the local ad network: always, never or flaky")
+        ->check(CLI::IsMember({"always", "never", "flaky"}))
+        ->each([](const std::string& v) { AdSettings::ParseFill(v, AdSettings::Current().fill); });
     app.add_flag("--quiet", out.quiet, "Keep log lines off the terminal (the log file still gets them)");
     try {
         app.parse(argc, argv);

@@ -19,6 +19,9 @@ struct AppOptions {
     std::string screenshotPath;
     std::string audioWavPath;
     bool quiet = false;
+    /// Fill of the local ad network: "always", "never" or "flaky".
+    std::string ads = "always";
+    bool autoplay = false;
 };
 
 /// Parses argv; returns the exit code to stop with (0 for --help, 2 for bad usage) or -1 to run.

@@ -2,6 +2,7 @@
 #include "app/RenderDemoScene.h"
 
 #include "platform/core/SceneManager.h"
+#include "run/RunScenes.h"
 
 namespace zk {
 
@@ -9,6 +10,7 @@ void RegisterGameScenes() {
     // The development sandbox: an empty world to try engine pieces in.
     SceneManager::RegisterScene("Sandbox", [](Scene& scene) { scene.CreateGameObject("Sandbox Root"); });
     SceneManager::RegisterScene("RenderDemo", BuildRenderDemoScene);
+    RegisterRunScenes();
 }
 
 const char* BootSceneName() { return "Sandbox"; }

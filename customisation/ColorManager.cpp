@@ -1,6 +1,9 @@
 #include "customisation/ColorManager.h"
 
 #include "platform/core/Random.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderSettings.h"
 
 namespace zk {
 
@@ -48,8 +51,16 @@ Color ColorManager::GetBatteryColor() const { return GetBatteryColor(ShownCharge
 void ColorManager::ChangeBatteryColors() { ChangeBatteryColors(ShownCharge(*this)); }
 
 void ColorManager::ChangeBatteryColors(float forcedLevel) {
-    batteryColor = GetBatteryColor(forcedLevel);
-    if (batteryColorApplied) batteryColorApplied(*this);
+    const Color c = GetBatteryColor(forcedLevel);
+    batteryColor = c;
+    for (const auto& m : batteryMaterials) {
+        m->SetColor(c);
+        m->SetColor("_EmissionColor", c);
+    }
+    for (const auto& m : darkBatteryMaterials) {
+        m->SetColor(c * 0.35f);
+        m->SetColor("_EmissionColor", c * 0.35f);
+    }
 }
 
 void ColorManager::ChangeBatteryColors(BatteryState _color) {
@@ -74,21 +85,35 @@ void ColorManager::ChangeThemedColors(int _palette) {
     currentPalette = _palette;
     const float b = ShownCharge(*this);
     const ColorPalette& palette = colorPalettes[static_cast<size_t>(_palette)];
+    const auto groups = {&obstacleMaterialsMain, &obstacleMaterialsSecondary, &obstacleMaterialsTertiary};
+    size_t k = 0;
+    for (const auto* group : groups) {
+        if (k < palette.obstacleColors.size())
+            for (const auto& m : *group) m->SetColor("_Color", palette.obstacleColors[k]);
+        ++k;
+    }
     const Color background = palette.backgroundColors.empty() ? Color::Black() : palette.backgroundColors[0];
     backgroundColor = background * b;
     fogColor = backgroundColor;
-    if (themeApplied) themeApplied(*this);
+    RenderSettings::SetFogColor(fogColor);
+    for (Camera* camera : cameraBG)
+        if (camera) camera->backgroundColor = backgroundColor;
+    for (const auto& m : backgroundMaterials) m->SetColor(backgroundColor * (0.2f + 0.8f * b));
 }
 
 void ColorManager::SetFog(const FogValues& _fogValues) {
     fog = _fogValues;
-    if (themeApplied) themeApplied(*this);
+    RenderSettings::SetFogMode(FogMode::Linear);
+    RenderSettings::SetFogStartDistance(_fogValues.fogStartDistance);
+    RenderSettings::SetFogEndDistance(_fogValues.fogEndDistance);
 }
 
 void ColorManager::SetFogOn(bool on) {
     fogOn = on;
-    if (themeApplied) themeApplied(*this);
+    RenderSettings::SetFog(on);
 }
+
+void ColorManager::SetBackgroundCamera(Camera* _camera) { cameraBG = {_camera}; }
 
 const ColorPalette& ColorManager::CurrentPalette() const {
     static const ColorPalette empty;

@@ -4,9 +4,13 @@
 #include "platform/core/Singleton.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace zk {
+
+class Camera;
+class Material;
 
 struct ColorPalette {
     /// Main, secondary and tertiary obstacle colours.
@@ -20,8 +24,8 @@ struct FogValues {
     float fogEndDistance = 0;
 };
 
-/// Owns the battery colour layer and the random theme palette, and the fog distances of the screens.
-/// Whoever draws (materials, cameras, fog) listens to `themeApplied` / `batteryColorApplied`.
+/// Owns the battery colour layer and the random theme palette, and the fog of the screens: it recolours
+/// the materials and cameras handed to it and the scene fog.
 class ColorManager : public Singleton<ColorManager> {
 public:
     void Awake() override;
@@ -43,6 +47,7 @@ public:
     void SetFog(const FogValues& _fogValues);
     /// Whether the scene fog is on is the screens' decision; the renderer follows `fogOn`.
     void SetFogOn(bool on);
+    void SetBackgroundCamera(Camera* _camera);
 
     const ColorPalette& CurrentPalette() const;
 
@@ -62,9 +67,13 @@ public:
     Color backgroundColor{0, 0, 0, 1};
     Color batteryColor{1, 1, 1, 1};
 
-    /// Raised after a palette or fog change, and after a battery colour change.
-    std::function<void(ColorManager&)> themeApplied;
-    std::function<void(ColorManager&)> batteryColorApplied;
+    std::vector<std::shared_ptr<Material>> batteryMaterials;
+    std::vector<std::shared_ptr<Material>> darkBatteryMaterials;
+    std::vector<std::shared_ptr<Material>> obstacleMaterialsMain;
+    std::vector<std::shared_ptr<Material>> obstacleMaterialsSecondary;
+    std::vector<std::shared_ptr<Material>> obstacleMaterialsTertiary;
+    std::vector<std::shared_ptr<Material>> backgroundMaterials;
+    std::vector<Camera*> cameraBG;
     /// The charge the HUD shows (forced or real), handed in by the HUD's owner; full charge without one.
     std::function<float()> batteryLevelSource;
 };

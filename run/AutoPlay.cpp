@@ -85,7 +85,8 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
                       float& laneX) {
     constexpr float MARGIN = 0.14f;
     constexpr float LOOKAHEAD = 6.0f;
-    constexpr int COLUMNS = 21;
+    constexpr int COLUMNS = 33;
+    constexpr int MAX_GAPS = 16;
     const float reach = radius + MARGIN;
     // How far the hero climbs before it stops after the finger lifts, plus a safety gap.
     const float stopping = 3.0f * std::max(speed, 0.0f) * std::max(speed, 0.0f) / 32.0f;
@@ -101,9 +102,29 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
         else if (lowX > hero.x) rightWall = std::min(rightWall, lowX);
     }
 
+    // Columns across the lane, plus the middle of every opening between the obstacles ahead.
+    std::array<float, COLUMNS + 2 * MAX_GAPS> columns;
+    int columnCount = 0;
+    for (int c = 0; c < COLUMNS; ++c)
+        columns[static_cast<size_t>(columnCount++)] = -xBound + radius + (2.0f * (xBound - radius)) * static_cast<float>(c) / (COLUMNS - 1);
+    std::array<Vec2, 2 * MAX_GAPS> spans;
+    int spanCount = 0;
+    for (const ScreenShape& s : shapes) {
+        float lowX, highX;
+        if (spanCount < static_cast<int>(spans.size()) && s.SpanInSlabY(hero.y - reach, hero.y + LOOKAHEAD, lowX, highX))
+            spans[static_cast<size_t>(spanCount++)] = Vec2(lowX, highX);
+    }
+    std::sort(spans.begin(), spans.begin() + spanCount, [](Vec2 a, Vec2 b) { return a.x < b.x; });
+    float edge = -xBound;
+    for (int i = 0; i <= spanCount && columnCount < static_cast<int>(columns.size()); ++i) {
+        const float next = i < spanCount ? spans[static_cast<size_t>(i)].x : xBound;
+        if (next - edge > 2.0f * radius) columns[static_cast<size_t>(columnCount++)] = std::clamp((edge + next) * 0.5f, -xBound + radius, xBound - radius);
+        if (i < spanCount) edge = std::max(edge, spans[static_cast<size_t>(i)].y);
+    }
+
     float bestScore = -1e9f, bestX = hero.x, bestFree = 0;
-    for (int c = 0; c < COLUMNS; ++c) {
-        const float x = -xBound + radius + (2.0f * (xBound - radius)) * static_cast<float>(c) / (COLUMNS - 1);
+    for (int c = 0; c < columnCount; ++c) {
+        const float x = columns[static_cast<size_t>(c)];
         if (x - reach < leftWall || x + reach > rightWall) continue;
         float free = LOOKAHEAD;
         for (const ScreenShape& s : shapes) {

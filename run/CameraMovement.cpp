@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Tween.h"
+#include "platform/render/Camera.h"
 #include "run/ObstacleManager.h"
 #include "run/Player.h"
 #include "shell/AudioManager.h"
@@ -12,7 +13,7 @@ namespace zk {
 
 namespace {
 
-// Field of view of camera objects without a renderer camera (headless tests); keyed by object.
+// Field of view of camera objects without a camera component (bare test rigs); keyed by object.
 struct FovEntry {
     const GameObject* camera;
     float fieldOfView;
@@ -22,12 +23,17 @@ std::vector<FovEntry> fovs;
 }  // namespace
 
 float CameraMovement::FieldOfView(GameObject& camera) {
+    if (const Camera* c = camera.GetComponent<Camera>()) return c->fieldOfView;
     for (const FovEntry& e : fovs)
         if (e.camera == &camera) return e.fieldOfView;
     return 60.0f;
 }
 
 void CameraMovement::SetFieldOfView(GameObject& camera, float fieldOfView) {
+    if (Camera* c = camera.GetComponent<Camera>()) {
+        c->fieldOfView = fieldOfView;
+        return;
+    }
     for (FovEntry& e : fovs)
         if (e.camera == &camera) {
             e.fieldOfView = fieldOfView;
@@ -45,6 +51,8 @@ float CameraMovement::HeroY() const { return Player::instance ? Player::instance
 
 void CameraMovement::Awake() {
     RegisterInstance();
+    if (ColorManager::instance && backgroundCamera)
+        ColorManager::instance->SetBackgroundCamera(backgroundCamera->GetComponent<Camera>());
     if (InMain() && mainCamera && !gameCameras.empty()) {
         const CameraPose& pose = gameCameras[static_cast<size_t>(Random::Range(0, static_cast<int>(gameCameras.size())))];
         mainCamera->transform().SetPosition(pose.position);
@@ -61,36 +69,24 @@ void CameraMovement::CameraTo(const CameraPose& _targetCam, float _time, bool _b
     if (mainCamera) Tween::Cancel(*mainCamera);
     if (backgroundCamera) Tween::Cancel(*backgroundCamera);
     Tween::Cancel(gameObject());
+    followPoseZ_ = _baseOnPlayer ? _targetCam.position.z : std::optional<float>();
     const Vec3 goal = _targetCam.position + (_baseOnPlayer ? Vec3(0, HeroY(), 0) : Vec3(0));
+    if (!mainCamera) return;
     if (_time > 0) {
-        if (mainCamera) {
-            Tween::Move(*mainCamera, goal, _time).SetEase(CAMERA_EASE);
-            Tween::Rotate(*mainCamera, _targetCam.eulerAngles, _time).SetEase(CAMERA_EASE);
-        }
-        if (backgroundCamera) {
-            Tween::MoveLocal(*backgroundCamera, Vec3(goal.x, 0, goal.z), _time).SetEase(CAMERA_EASE);
-            Tween::Rotate(*backgroundCamera, _targetCam.eulerAngles, _time).SetEase(CAMERA_EASE);
-        }
-        if (mainCamera) {
-            GameObject* main = mainCamera;
-            GameObject* background = backgroundCamera;
-            Tween::Value(main, FieldOfView(*main), _targetCam.fieldOfView, _time, [main, background](float fov) {
-                SetFieldOfView(*main, fov);
-                if (background) SetFieldOfView(*background, fov);
-            }).SetEase(CAMERA_EASE);
-        }
+        Tween::Move(*mainCamera, goal, _time).SetEase(CAMERA_EASE);
+        Tween::Rotate(*mainCamera, _targetCam.eulerAngles, _time).SetEase(CAMERA_EASE);
+        GameObject* main = mainCamera;
+        GameObject* background = backgroundCamera;
+        Tween::Value(main, FieldOfView(*main), _targetCam.fieldOfView, _time, [main, background](float fov) {
+            SetFieldOfView(*main, fov);
+            if (background) SetFieldOfView(*background, fov);
+        }).SetEase(CAMERA_EASE);
         return;
     }
-    if (mainCamera) {
-        mainCamera->transform().SetPosition(goal);
-        mainCamera->transform().SetEulerAngles(_targetCam.eulerAngles);
-        SetFieldOfView(*mainCamera, _targetCam.fieldOfView);
-    }
-    if (backgroundCamera) {
-        backgroundCamera->transform().SetLocalPosition(Vec3(_targetCam.position.x, 0, _targetCam.position.z));
-        backgroundCamera->transform().SetEulerAngles(_targetCam.eulerAngles);
-        SetFieldOfView(*backgroundCamera, _targetCam.fieldOfView);
-    }
+    mainCamera->transform().SetPosition(goal);
+    mainCamera->transform().SetEulerAngles(_targetCam.eulerAngles);
+    SetFieldOfView(*mainCamera, _targetCam.fieldOfView);
+    if (backgroundCamera) SetFieldOfView(*backgroundCamera, _targetCam.fieldOfView);
 }
 
 void CameraMovement::CameraTween(GameObject& camToMove, const CameraPose& targetCam, float time) {
@@ -131,12 +127,21 @@ void CameraMovement::MoveWithCharacter() {
     } else if (highestPoint - cameraMovementRange < rigY) {
         rig.SetPosition(goal);
     }
+    FollowRig();
+}
+
+void CameraMovement::FollowRig() {
+    // The main camera rides on the rig once its flight to a running pose is over.
+    if (!mainCamera || !followPoseZ_ || Tween::IsTweening(*mainCamera)) return;
+    const Vec3 rig = transform().position();
+    mainCamera->transform().SetPosition(Vec3(rig.x, rig.y, *followPoseZ_));
 }
 
 void CameraMovement::RestartCurrentCamera() {
     const CameraPose& pose = CurrentGameCamera();
     const Vec3 goal(pose.position.x, pose.position.y + HeroY(), transform().position().z);
-    Tween::Move(gameObject(), goal, 0.15f).SetEase(Ease::InOutSine);
+    CameraMovement* self = this;
+    Tween::Move(gameObject(), goal, 0.15f).SetEase(Ease::InOutSine).SetOnUpdate([self](float) { self->FollowRig(); });
 }
 
 void CameraMovement::SwitchGameCamera() {

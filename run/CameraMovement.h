@@ -4,6 +4,7 @@
 #include "platform/core/Easing.h"
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace zk {
@@ -15,8 +16,10 @@ struct CameraPose {
     float fieldOfView = 60.0f;
 };
 
-/// Flies the main and background cameras between the scene's poses, offset by the hero's height, and
-/// moves the camera rig (this object) after the hero, never far downward.
+/// Flies the main camera between the scene's poses, offset by the hero's height, and moves the camera
+/// rig (this object) after the hero, never far downward. The main camera is not a child of the rig:
+/// after a flight to a running pose it rides at the rig's place, at the pose's depth. The background
+/// camera is a child of the main camera and shares its field of view.
 class CameraMovement : public SceneInstance<CameraMovement> {
 public:
     static constexpr Ease CAMERA_EASE = Ease::OutCirc;
@@ -50,10 +53,12 @@ public:
     float highestPoint = -1000.0f;
 
 private:
+    void FollowRig();
     Routine StartRoutine();
     Routine SwitchRoutine();
     Routine PortalSounds();
     bool InMain() const;
+    std::optional<float> followPoseZ_;
     float HeroY() const;
 };
 

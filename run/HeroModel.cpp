@@ -1,14 +1,106 @@
 #include "run/HeroModel.h"
 
+#include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "run/FollowHeight.h"
 
 namespace zk {
 
-void BuildHeroModel(GameObject& root, float radius) {}
-void BuildMagnetAuraModel(GameObject& root, float radius) {}
-void BuildShieldBubbleModel(GameObject& root, float radius) {}
-void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {}
-void BuildRunWorld(Scene& scene) {}
+namespace {
+
+GameObject* Part(GameObject& parent, const char* name, MeshData mesh, std::shared_ptr<Material> material, Vec3 at,
+                 Vec3 euler = Vec3(0)) {
+    GameObject* part = parent.AddChild(name);
+    part->transform().SetLocalPosition(at);
+    part->transform().SetLocalEulerAngles(euler);
+    part->AddComponent<MeshRenderer>(Mesh::Create(std::move(mesh)), std::move(material));
+    return part;
+}
+
+std::shared_ptr<Material> Glow(Color color) {
+    auto material = Material::Create("Unlit", color);
+    material->blendMode = BlendMode::Additive;
+    return material;
+}
+
+}  // namespace
+
+void BuildHeroModel(GameObject& root, float radius) {
+    // A small upright battery: a sleeve in the battery colour, metal caps, the plus terminal on top and
+    // a face on the side the camera sees (the camera looks along +z, so the face points to -z).
+    const float r = radius * 0.85f;
+    const float bodyHeight = radius * 2.1f;
+    auto sleeve = Material::Create("Standard", ColorManager::highBatteryColor);
+    sleeve->SetColor("_EmissionColor", ColorManager::highBatteryColor * 0.35f);
+    if (ColorManager::instance) ColorManager::instance->batteryMaterials.push_back(sleeve);
+    auto metal = Material::Create("Standard", Color(0.82f, 0.84f, 0.88f));
+    auto dark = Material::Create("Standard", Color(0.08f, 0.08f, 0.1f));
+    auto white = Material::Create("Unlit", Color(1, 1, 1));
+    Part(root, "Sleeve", Meshes::Cylinder(r, bodyHeight * 0.78f, 24), sleeve, Vec3(0));
+    Part(root, "Top Cap", Meshes::Cylinder(r * 0.98f, bodyHeight * 0.12f, 24), metal, Vec3(0, bodyHeight * 0.45f, 0));
+    Part(root, "Bottom Cap", Meshes::Cylinder(r * 0.98f, bodyHeight * 0.12f, 24), metal, Vec3(0, -bodyHeight * 0.45f, 0));
+    Part(root, "Terminal", Meshes::Cylinder(r * 0.35f, bodyHeight * 0.14f, 16), metal, Vec3(0, bodyHeight * 0.57f, 0));
+    for (float side : {-1.0f, 1.0f}) {
+        GameObject* eye = Part(root, "Eye", Meshes::Sphere(r * 0.22f, 12, 8), white, Vec3(side * r * 0.38f, bodyHeight * 0.1f, -r * 0.9f));
+        Part(*eye, "Pupil", Meshes::Sphere(r * 0.11f, 10, 6), dark, Vec3(0, 0, -r * 0.14f));
+    }
+    Part(root, "Bolt", Meshes::Box(Vec3(r * 0.5f, r * 0.14f, r * 0.06f)), dark, Vec3(0, -bodyHeight * 0.18f, -r * 1.0f), Vec3(0, 0, 60));
+}
+
+void BuildHeroGlow(GameObject& hero, float radius) {
+    // Stays on while the battery blinks, so the view test of the hero never sees it vanish.
+    hero.AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(radius * 3.2f))), Glow(Color(0.35f, 0.55f, 0.35f, 0.5f)));
+}
+
+void BuildMagnetAuraModel(GameObject& root, float radius) {
+    Part(root, "Aura Ring", Meshes::Torus(radius * 0.6f, 0.04f, 48, 8), Glow(Color(0.6f, 0.3f, 1.0f, 0.6f)), Vec3(0), Vec3(90, 0, 0));
+}
+
+void BuildShieldBubbleModel(GameObject& root, float radius) {
+    auto bubble = Material::Create("Unlit", Color(0.4f, 0.8f, 1.0f, 0.35f));
+    bubble->blendMode = BlendMode::Transparent;
+    Part(root, "Bubble", Meshes::Sphere(radius * 1.8f, 24, 16), bubble, Vec3(0));
+}
+
+void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
+    auto* background = backgroundCamera.AddComponent<Camera>();
+    background->depth = -1;
+    background->cullingMask = LayerMask::Of(BACKGROUND_LAYER);
+    background->backgroundColor = Color(0.1f, 0.12f, 0.2f);
+    auto* main = mainCamera.AddComponent<Camera>();
+    mainCamera.SetTag("MainCamera");
+    main->clearFlags = CameraClearFlags::Depth;
+    main->cullingMask = LayerMask::EVERYTHING & ~LayerMask::Of(BACKGROUND_LAYER);
+    main->farClipPlane = 60.0f;
+    // The background wall rides with its camera, far behind the lane.
+    GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)), Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)),
+                            Vec3(0, 0, 30));
+    wall->SetLayer(BACKGROUND_LAYER);
+    if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
+}
+
+void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
+    GameObject* sun = scene.CreateGameObject("Sun");
+    sun->transform().SetEulerAngles(Vec3(40, -25, 0));
+    sun->AddComponent<Light>()->intensity = 1.0f;
+    RenderSettings::SetAmbientLight(Color(0.45f, 0.45f, 0.5f));
+    // Rails along the lane's edges ride up with the camera rig, so they never end.
+    GameObject* lane = scene.CreateGameObject("Lane");
+    lane->AddComponent<FollowHeight>()->target = &rig;
+    auto rail = Material::Create("Standard", Color(0.35f, 0.4f, 0.55f));
+    rail->SetColor("_EmissionColor", Color(0.05f, 0.08f, 0.15f));
+    if (ColorManager::instance) ColorManager::instance->obstacleMaterialsSecondary.push_back(rail);
+    for (float side : {-1.0f, 1.0f})
+        Part(*lane, side < 0 ? "Left Rail" : "Right Rail", Meshes::Box(Vec3(0.12f, 60.0f, 0.6f)), rail, Vec3(side * (xBound + 0.35f), 0, 0));
+    auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));
+    Part(*lane, "Lane Back", Meshes::Box(Vec3(2 * xBound + 0.8f, 60.0f, 0.1f)), backPlate, Vec3(0, 0, 1.4f));
+}
 
 }  // namespace zk

@@ -5,12 +5,18 @@ namespace zk {
 class GameObject;
 class Scene;
 
+/// Layer the background camera alone draws.
+inline constexpr int BACKGROUND_LAYER = 8;
+
 /// The procedural looks of the run: the hero as a small battery, its aura and bubble, the cameras,
 /// the lane with its lights.
 void BuildHeroModel(GameObject& root, float radius);
+/// A soft glow on the hero object itself: its renderer tells the hero when it leaves every camera's view.
+void BuildHeroGlow(GameObject& hero, float radius);
 void BuildMagnetAuraModel(GameObject& root, float radius);
 void BuildShieldBubbleModel(GameObject& root, float radius);
 void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera);
-void BuildRunWorld(Scene& scene);
+/// The sun, the ambient light and the lane's rails and back plate (riding up with the camera rig).
+void BuildRunWorld(Scene& scene, GameObject& rig, float xBound);
 
 }  // namespace zk

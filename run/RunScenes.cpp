@@ -71,6 +71,7 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     player->bankAxis = values.bankAxis;
     player->sharing = hero->AddComponent<Sharing>();
 
+    BuildHeroGlow(*hero, values.heroRadius);
     player->playerCharacter = hero->AddChild("Character");
     BuildHeroModel(*player->playerCharacter, values.heroRadius);
 
@@ -91,10 +92,10 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     player->shieldParticles = shield;
 }
 
-void BuildCameraRig(Scene& scene, const RunSceneValues& values) {
+GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     GameObject* rig = scene.CreateGameObject("Camera Rig");
-    GameObject* main = rig->AddChild("Main Camera");
-    GameObject* background = rig->AddChild("Background Camera");
+    GameObject* main = scene.CreateGameObject("Main Camera");
+    GameObject* background = main->AddChild("Background Camera");
     BuildRunCameras(*main, *background);
     auto* camera = rig->AddComponent<CameraMovement>();
     camera->mainCamera = main;
@@ -107,6 +108,7 @@ void BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     camera->boostParticles->SetActive(false);
     camera->portalEffect = rig->AddChild("Portal Effect");
     camera->portalEffect->SetActive(false);
+    return rig;
 }
 
 }  // namespace
@@ -143,8 +145,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     }
     for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
 
-    BuildRunWorld(scene);
-    BuildCameraRig(scene, values);
+    GameObject* rig = BuildCameraRig(scene, values);
+    BuildRunWorld(scene, *rig, values.xBound);
     BuildHero(scene, values);
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();

@@ -1,3 +1,4 @@
+#include "platform/core/SceneManager.h"
 #include "run/CameraMovement.h"
 #include "run/Player.h"
 #include "tests/support/EngineTest.h"
@@ -9,13 +10,20 @@ class CameraTest : public testing::EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        player = Create("Player")->AddComponent<Player>();
-        GameObject* rig = Create("Camera Rig");
-        main = rig->AddChild("Main Camera");
-        camera = rig->AddComponent<CameraMovement>();
-        camera->mainCamera = main;
-        camera->gameCameras = {CameraPose{Vec3(0, 3, -9), Vec3(0), 60}};
+        SceneManager::RegisterScene("Main", [this](Scene& scene) {
+            player = scene.CreateGameObject("Player")->AddComponent<Player>();
+            GameObject* rig = scene.CreateGameObject("Camera Rig");
+            main = rig->AddChild("Main Camera");
+            camera = rig->AddComponent<CameraMovement>();
+            camera->mainCamera = main;
+            camera->gameCameras = {CameraPose{Vec3(0, 3, -9), Vec3(0), 60}};
+        });
+        engine().scenes().LoadScene("Main");
         Step();
+    }
+    void TearDown() override {
+        SceneManager::RegisterScene("Main", [](Scene&) {});
+        EngineTest::TearDown();
     }
     /// Moves the hero to `y` in steps of 0.1 and lets the rig follow each step.
     void MoveHeroTo(float y) {
@@ -82,6 +90,7 @@ TEST_F(CameraTest, CameraToWithoutTimeMovesAtOnceAndWithTimeTweensThere) {
     EXPECT_NEAR(main->transform().position().y, 24.0f, 1e-4f);
     EXPECT_FLOAT_EQ(CameraMovement::FieldOfView(*main), 45.0f);
 
+    StepSeconds(0.2f);
     const CameraPose other{Vec3(0, 2, -8), Vec3(0), 70};
     camera->CameraTo(other, 0.2f, false);
     Step();

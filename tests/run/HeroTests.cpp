@@ -115,16 +115,19 @@ TEST_F(HeroTest, ScoreAchievementsReportOnlyTheHighestReachedThroughTheFinish) {
         {399, {Achievements::BatteryMan}},
         {400, {Achievements::BatteryLegend}},
     };
+    StartRun();
     for (const auto& [score, expected] : cases) {
-        StartRun();
         SocialManager::instance->requestedAchievements.clear();
         PersistentUI::instance->ChangeScore(score);
         player->StartCoroutine(player->GameOver());
         StepSeconds(2.0f);
         EXPECT_EQ(SocialManager::instance->requestedAchievements, expected) << "score " << score;
         EXPECT_EQ(player->continueCount, 0) << "no rewarded ad is ready, so the first death offers nothing";
-        player->RestartGame();
-        Step();
+        // Without its panels the game-over screen restarts the run in place.
+        StepSeconds(1.2f);
+        EXPECT_FALSE(player->gameOver);
+        EXPECT_TRUE(player->gameStarted);
+        EXPECT_EQ(PersistentUI::instance->score, 0);
     }
 }
 
@@ -133,9 +136,8 @@ TEST_F(HeroTest, ContinuesLowerTheSpeedStepAndARestartTakesOneOff) {
     player->speedIndex = 9;
     const int expectedReduction[] = {6, 5};
     for (int k = 0; k < 2; ++k) {
-        player->StartCoroutine(player->GameOver());
-        Step(2);
-        ASSERT_TRUE(player->gameOver);
+        // What the game-over screen does after a watched or paid continue.
+        player->gameOver = true;
         player->ContinueRun();
         StepSeconds(2.2f);
         EXPECT_FALSE(player->gameOver);

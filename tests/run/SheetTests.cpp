@@ -46,6 +46,8 @@ protected:
         Boost::isBoosting = false;
         player = Create("Player")->AddComponent<Player>();
         GameObject* object = Create("Obstacle Manager");
+        // Filled while inactive, as a scene builder does, so the manager wakes with its templates.
+        object->SetActive(false);
         GameObject* templates = object->AddChild("Templates");
         templates->SetActive(false);
         manager = object->AddComponent<ObstacleManager>();
@@ -58,6 +60,7 @@ protected:
         manager->portalSheets.push_back(Template(*templates, "P", 8.0f));
         manager->powerupSheets.push_back(Template(*templates, "U1", 8.0f));
         manager->powerupSheets.push_back(Template(*templates, "U2", 8.0f));
+        object->SetActive(true);
         Step();
     }
     void TearDown() override {

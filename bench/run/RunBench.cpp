@@ -1,0 +1,60 @@
+#include "platform/Systems.h"
+#include "platform/core/AllocationCounter.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "run/AutoPlay.h"
+#include "run/ObstacleManager.h"
+#include "run/PersistentUI.h"
+#include "run/RunScenes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+namespace zk {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+
+/// Frames of the scene "Main" played by the bot on the headless platform (physics, visibility, audio
+/// loopback included): time per frame, heap allocations per frame once warm, sheets recycled.
+void BM_RunFrame(benchmark::State& state) {
+    Log::SetQuiet(true);
+    const auto data = std::filesystem::temp_directory_path() / "zapkin-run-bench";
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Application::SetAssetsPath(ZAPKIN_BENCH_ASSETS);
+    Application::SetHeadless(true);
+    Device::ForceBatteryLevel(0.8f);
+    AutoPlay::enabled = true;
+    EngineConfig config;
+    config.headless = true;
+    config.seed = 1;
+    Engine engine(config);
+    PlatformOptions options;
+    options.headless = true;
+    InstallPlatformSystems(engine, options);
+    RegisterRunScenes();
+    engine.scenes().LoadScene("Main");
+    for (int i = 0; i < 600; ++i) engine.Step(FRAME);
+    const int sheetsBefore = ObstacleManager::instance ? ObstacleManager::instance->totalSheetsDrawn : 0;
+    const uint64_t before = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        engine.Step(FRAME);
+        ++frames;
+    }
+    const uint64_t allocations = AllocationCount() - before;
+    state.counters["allocsPerFrame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+    state.counters["framesPerSecond"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["sheetsRecycled"] = (ObstacleManager::instance ? ObstacleManager::instance->totalSheetsDrawn : 0) - sheetsBefore;
+    engine.Shutdown();
+    Device::ForceBatteryLevel(-1.0f);
+}
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+
+}  // namespace
+}  // namespace zk

@@ -1,0 +1,14 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zk {
+
+/// Keeps this object level with another in height only (the lane's rails ride with the camera rig).
+class FollowHeight : public Component {
+public:
+    void LateUpdate() override;
+
+    GameObject* target = nullptr;
+};
+
+}  // namespace zk
