@@ -4,9 +4,10 @@ namespace zk {
 
 namespace {
 uint64_t nextId = 1;
+// Never destroyed: resources held by other statics (mesh caches) die after every ordinary static.
 std::vector<uint64_t>& Released() {
-    static std::vector<uint64_t> released;
-    return released;
+    static auto* released = new std::vector<uint64_t>();
+    return *released;
 }
 }  // namespace
 
