@@ -1,5 +1,6 @@
 #include "platform/core/Log.h"
 #include "tests/platform/audio/AudioTestSupport.h"
+#include "tests/platform/audio/OggEncode.h"
 
 #include <gmock/gmock.h>
 
@@ -52,6 +53,17 @@ TEST_F(Clips, GeneratedClipsComeFirstAndAuthoredOnesAddWhatIsMissing) {
 
     WriteClipFile(authored, "Audio/BGM/Only Authored.wav", Tone(400, 0.3f));
     ASSERT_NE(AudioClip::Load("Audio/BGM/Only Authored"), nullptr);
+}
+
+TEST_F(Clips, OggAndWavClipsLoadSideBySide) {
+    const std::string ogg = JoinPath(clipRoot, "Audio/SFX/Mixed/Ogg.ogg");
+    std::filesystem::create_directories(std::filesystem::path(ogg).parent_path());
+    ASSERT_TRUE(WriteFileAtomic(ogg, EncodeOggTone(440.0f, 12000, 48000, 1)));
+    WriteClipFile(clipRoot, "Audio/SFX/Mixed/Wav.wav", Tone(440, 0.1f));
+    const auto clips = AudioClip::LoadAll("Audio/SFX/Mixed");
+    ASSERT_THAT(Names(clips), ElementsAre("Ogg", "Wav"));
+    EXPECT_EQ(clips[0]->samples(), 12000u);
+    EXPECT_EQ(AudioClip::Load("Audio/SFX/Mixed/Ogg"), clips[0]);
 }
 
 TEST_F(Clips, MissingOrDamagedClipsAreLoggedAndLeftOut) {
