@@ -1,0 +1,77 @@
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/platform/ui/UiTestSupport.h"
+
+#include <cstdlib>
+
+namespace zk::testing {
+namespace {
+
+constexpr int W = 270;
+constexpr int H = 480;
+
+/// Draws the interface with real GL on SDL's offscreen driver, over a camera's black background.
+class UiPixels : public EngineTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        EngineTest::SetUp();
+        render = engine().AddSystem(std::make_unique<RenderSystem>(
+            RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}}));
+        ASSERT_TRUE(render->drawing()) << "offscreen GL is needed";
+        Application::SetScreenSize(W, H);
+        Application::SetSafeArea({0, 0, W, H});
+        ui = &UiSystem::Install(engine());
+        Create("Camera")->AddComponent<Camera>()->backgroundColor = Color::Black();
+        canvas = Ui::CreateCanvas(scene(), "Canvas");
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Application::SetScreenSize(540, 960);
+        Application::SetSafeArea({0, 0, 540, 960});
+    }
+    Color At(int x, int y) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+    RenderSystem* render = nullptr;
+    UiSystem* ui = nullptr;
+    Canvas* canvas = nullptr;
+};
+
+TEST_F(UiPixels, PanelsFillsAndTextReachTheScreen) {
+    // Canvas units are half a pixel here: the 540 × 960 reference fits the 270 × 480 window.
+    Image* panel = Ui::CreateImage(canvas->gameObject(), "Panel", Color(1, 0, 0, 1), {400, 400});
+    panel->cornerRadius = 80;
+    Image* gauge = Ui::CreateImage(canvas->gameObject(), "Gauge", Color(0, 1, 0, 1), {200, 200});
+    RectOf(gauge->gameObject()).SetAnchoredPosition({0, -340});
+    gauge->type = Image::Type::Filled;
+    gauge->fillMethod = Image::FillMethod::Radial360;
+    gauge->fillOrigin = 2;
+    gauge->SetFillAmount(0.5f);
+    Text* label = Ui::CreateText(canvas->gameObject(), "Label", "8888", 120, {500, 160});
+    RectOf(label->gameObject()).SetAnchoredPosition({0, 340});
+    Step(2);
+    EXPECT_GT(At(W / 2, H / 2).r, 0.9f) << "panel centre";
+    EXPECT_LT(At(W / 2 - 98, H / 2 - 98).r, 0.1f) << "the rounded corner is cut away";
+    EXPECT_GT(At(W / 2 - 95, H / 2).r, 0.9f) << "but the edge between the corners is filled";
+    const int gaugeY = H / 2 - 170;
+    EXPECT_GT(At(W / 2 + 30, gaugeY).g, 0.9f) << "the right half of a clockwise fill from the top";
+    EXPECT_LT(At(W / 2 - 30, gaugeY).g, 0.1f);
+    int lit = 0;
+    for (int x = W / 2 - 120; x < W / 2 + 120; ++x)
+        for (int y = H / 2 + 150; y < H / 2 + 190; ++y) lit += At(x, y).r > 0.5f ? 1 : 0;
+    EXPECT_GT(lit, 200) << "the glyphs drew";
+    if (const char* out = std::getenv("ZAPKIN_UI_PIXEL_PNG")) render->SaveScreenshot(out);
+}
+
+}  // namespace
+}  // namespace zk::testing
