@@ -379,7 +379,11 @@ void PhysicsWorld::DetachCollider(uint32_t slot) {
             list.erase(it);
             return true;
         };
-        if (drop(body.solids)) body.structureDirty = true;
+        if (drop(body.solids)) {
+            body.structureDirty = true;
+            // Out of the world until it is rebuilt: its shape may be this collider's, about to go.
+            RemoveBodyFromWorld(body);
+        }
         drop(body.triggers);
     }
     RemoveStandalone(rec);
@@ -461,7 +465,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
     }
     rec.compound = std::make_unique<btCompoundShape>(true, static_cast<int>(rec.solids.size()));
     btVector3 inertia(0, 0, 0);
-    rec.usesCompound = rec.solids.size() != 1;
+    rec.usesCompound = rec.solids.size() != 1 || rec.colliderMoves;
     if (!rec.usesCompound) {
         ColliderRec& col = colliders_[rec.solids[0]];
         col.childIndex = 0;
@@ -508,6 +512,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
         if (j.joint && j.constraint && (j.bodyA == slot || j.bodyB == slot)) {
             DestroyJoint(j);
             j.frameDirty = true;
+            structureDirty_ = true;
         }
     ApplyBodyProps(rec);
 }
@@ -519,6 +524,8 @@ void PhysicsWorld::ApplyBodyProps(BodyRec& rec) {
     RemoveBodyFromWorld(rec);
     int flags = body.getCollisionFlags();
     if (rb.isKinematic()) {
+        rec.kinematicTarget = body.getWorldTransform();
+        rec.kinematicSteps = rec.kinematicDone = 0;
         body.setCollisionFlags(flags | btCollisionObject::CF_KINEMATIC_OBJECT);
         body.setMassProps(0, btVector3(0, 0, 0));
         body.setLinearVelocity(btVector3(0, 0, 0));
@@ -752,6 +759,7 @@ void PhysicsWorld::SyncTransforms() {
             if (rec.childIndex >= 0 && !body.usesCompound) {
                 // The body frame sits on its one collider; a collider that moves on its own moves the frame.
                 if (!SameTransform(local, btTransform::getIdentity())) {
+                    body.colliderMoves = true;
                     body.structureDirty = true;
                     structureDirty_ = true;
                 }

@@ -121,6 +121,8 @@ private:
         /// one collider uses that collider's shape directly, so swept collision tests work for it.
         btTransform bodyOffset = btTransform::getIdentity();
         bool usesCompound = true;
+        /// Its one collider moved on its own once: it keeps a compound so such moves stay cheap.
+        bool colliderMoves = false;
         /// A kinematic move that came from MovePosition, so the transform follows the body.
         bool kinematicFromMove = false;
         btVector3 inertiaPerMass{0.1f, 0.1f, 0.1f};

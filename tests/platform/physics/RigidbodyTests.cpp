@@ -323,5 +323,55 @@ TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
     EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
 }
 
+TEST_F(RigidbodyTest, AColliderTurningUnderItsKinematicBodyTurnsInTheWorld) {
+    GameObject* block = Create("Block");
+    block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* arm = block->AddChild("Arm");
+    arm->AddComponent<BoxCollider>()->SetSize({4, 0.2f, 0.2f});
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, 10, hit));
+    for (int frame = 1; frame <= 9; ++frame) {
+        arm->transform().SetLocalEulerAngles({0, 0, frame * 10.0f});
+        Step();
+    }
+    EXPECT_FALSE(Physics::Raycast({1.5f, 5, 0}, {0, -1, 0}, 10)) << "the arm now stands upright";
+    ASSERT_TRUE(Physics::Raycast({-5, 1.5f, 0}, {1, 0, 0}, 10, hit));
+    EXPECT_EQ(hit.collider->name(), "Arm");
+    EXPECT_EQ(hit.rigidbody, block->GetComponent<Rigidbody>());
+}
+
+/// Lets its part go on the first touch, as breakable parts of hazards do.
+class BreakLoose : public Component {
+public:
+    void OnCollisionEnter(const Collision&) override {
+        GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::None);
+        if (gameObject().parent()) gameObject().SetParent(nullptr, true);
+    }
+};
+
+TEST_F(RigidbodyTest, AFrozenPartRidesItsParentUntilItBreaksLoose) {
+    GameObject* block = Create("Block");
+    block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+    GameObject* part = block->AddChild("Part");
+    part->transform().SetLocalPosition({0, 2, 0});
+    auto* partBody = part->AddComponent<Rigidbody>();
+    partBody->SetConstraints(RigidbodyConstraints::FreezeAll);
+    part->AddComponent<BoxCollider>();
+    part->AddComponent<BreakLoose>();
+    for (int frame = 0; frame < 30; ++frame) {
+        block->transform().SetPosition({frame * 0.1f, 0, 0});
+        Step();
+    }
+    EXPECT_NEAR(part->transform().position().x, 2.9f, 1e-3f) << "carried along";
+    EXPECT_NEAR(part->transform().position().y, 2.0f, 1e-3f) << "and held against gravity";
+    EXPECT_NEAR(glm::length(partBody->velocity()), 0.0f, 1e-3f);
+
+    GameObject* ball = Ball("Ball", {2.9f, 4, 0}, 0.3f);
+    ball->GetComponent<Rigidbody>()->SetVelocity({0, -5, 0});
+    StepSeconds(1.0f);
+    EXPECT_EQ(part->parent(), nullptr);
+    EXPECT_LT(part->transform().position().y, -1.0f) << "free, it falls";
+}
+
 }  // namespace
 }  // namespace zk::testing
