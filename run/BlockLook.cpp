@@ -29,7 +29,7 @@ Color PaletteColor(int index) {
 void SetLookColor(GameObject& object, Color color) {
     ForEachLook(object, [&](ModelLook& look) {
         if (look.baseColor == color) return;
-        look.baseColor = color;
+        look.SetBaseColor(color);
         look.Apply();
     });
 }

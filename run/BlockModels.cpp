@@ -44,34 +44,50 @@ MeshData BuildMesh(ModelShape shape, Vec3 size) {
     return Meshes::Box(size);
 }
 
-// Blocks of one kind share meshes and materials, so a pool of them draws in a few instanced calls.
+// Blocks of one kind share meshes and materials, so a pool of them draws in a few instanced calls. The
+// caches hold weak references: the models own them, so they go with their scene (and its GPU context)
+// instead of outliving the renderer at exit.
 std::shared_ptr<Mesh> SharedMesh(ModelShape shape, Vec3 size) {
-    static std::map<std::tuple<int, float, float, float>, std::shared_ptr<Mesh>> meshes;
-    auto& mesh = meshes[{static_cast<int>(shape), size.x, size.y, size.z}];
-    if (!mesh) mesh = Mesh::Create(BuildMesh(shape, size));
+    static std::map<std::tuple<int, float, float, float>, std::weak_ptr<Mesh>> meshes;
+    auto& cached = meshes[{static_cast<int>(shape), size.x, size.y, size.z}];
+    std::shared_ptr<Mesh> mesh = cached.lock();
+    if (!mesh) {
+        mesh = Mesh::Create(BuildMesh(shape, size));
+        cached = mesh;
+    }
     return mesh;
 }
 
 }  // namespace
 
 std::shared_ptr<Material> ModelLook::SharedMaterial(Color color, bool lit) {
-    static std::map<std::tuple<float, float, float, float, bool>, std::shared_ptr<Material>> materials;
-    auto& material = materials[{color.r, color.g, color.b, color.a, lit}];
+    static std::map<std::tuple<float, float, float, float, bool>, std::weak_ptr<Material>> materials;
+    auto& cached = materials[{color.r, color.g, color.b, color.a, lit}];
+    std::shared_ptr<Material> material = cached.lock();
     if (!material) {
         material = Material::Create("Standard", lit ? color : Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a));
         if (lit) material->SetColor("_EmissionColor", Color(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1));
+        cached = material;
     }
     return material;
 }
 
+void ModelLook::SetBaseColor(Color color) {
+    baseColor = color;
+    litMaterial_ = SharedMaterial(color, true);
+    dimMaterial_ = SharedMaterial(color, false);
+}
+
 void ModelLook::Apply() {
-    if (renderer) renderer->SetSharedMaterial(SharedMaterial(baseColor, lit));
+    if (!litMaterial_) SetBaseColor(baseColor);
+    if (renderer) renderer->SetSharedMaterial(lit ? litMaterial_ : dimMaterial_);
 }
 
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {
     auto* look = object.AddComponent<ModelLook>();
-    look->baseColor = color;
-    look->renderer = object.AddComponent<MeshRenderer>(SharedMesh(shape, size), ModelLook::SharedMaterial(color, true));
+    look->SetBaseColor(color);
+    look->renderer = object.AddComponent<MeshRenderer>(SharedMesh(shape, size), nullptr);
+    look->Apply();
 }
 
 GameObject* AddSparks(GameObject& parent, std::string name, Color color) {

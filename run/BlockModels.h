@@ -36,8 +36,14 @@ public:
     bool visible = true;
     Renderer* renderer = nullptr;
 
+    /// Takes the lit and dimmed materials of `color`; each look keeps both, so switching allocates nothing.
+    void SetBaseColor(Color color);
     void Apply();
     static std::shared_ptr<Material> SharedMaterial(Color color, bool lit);
+
+private:
+    std::shared_ptr<Material> litMaterial_;
+    std::shared_ptr<Material> dimMaterial_;
 };
 
 /// Gives the object a procedural mesh of `size` (centred on its origin) in a plain colour.

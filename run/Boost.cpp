@@ -93,7 +93,12 @@ Routine Boost::BoostRoutine(Player& hero) {
 
     if (rig && rig->boostParticles) StopEffect(*rig->boostParticles);
     if (ObstacleManager::instance) ObstacleManager::instance->Restart(heroObject.transform().position().y + 4.5f);
-    if (hero.rigidBody) hero.rigidBody->SetIsKinematic(false);
+    if (hero.rigidBody) {
+        // The climb moved the kinematic body 75 units a second; a dynamic body would keep that speed.
+        hero.rigidBody->SetIsKinematic(false);
+        hero.rigidBody->SetVelocity(Vec3(0));
+        hero.rigidBody->SetAngularVelocity(Vec3(0));
+    }
     hero.stopMovement = false;
     SetLayerRecursively(heroObject, 9);
     heroObject.SetLayer(0);

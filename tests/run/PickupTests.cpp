@@ -1,0 +1,251 @@
+#include "economy/CurrencyManager.h"
+#include "economy/SaveManager.h"
+#include "platform/Systems.h"
+#include "platform/core/Device.h"
+#include "platform/core/Input.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "run/BlockLook.h"
+#include "run/Boost.h"
+#include "run/Coin.h"
+#include "run/Magnet.h"
+#include "run/ObstacleManager.h"
+#include "run/ObstacleSheet.h"
+#include "run/PersistentUI.h"
+#include "run/Player.h"
+#include "run/Portal.h"
+#include "run/RunScenes.h"
+#include "run/Shield.h"
+#include "run/StartScreen.h"
+#include "tests/run/BlockTestSupport.h"
+#include "tests/support/EngineTest.h"
+
+#include <cmath>
+
+namespace zk {
+namespace {
+
+using testing::PlaceBlock;
+
+/// Out of the waiting hero's reach.
+const Vec3 AWAY(2.0f, -20.0f, 0.0f);
+
+/// The real scene "Main" with a wallet, the track moved far above the hero, and pickups placed by
+/// each test in the hero's way.
+class PickupTest : public testing::EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        Device::ForceBatteryLevel(1.0f);
+        PlatformOptions options;
+        options.headless = true;
+        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
+        scene().CreateGameObject("SaveManager")->AddComponent<SaveManager>();
+        scene().CreateGameObject("CurrencyManager")->AddComponent<CurrencyManager>();
+        RegisterRunScenes();
+        engine().scenes().LoadScene("Main");
+        Step(2);
+        player = Player::instance;
+        ASSERT_NE(player, nullptr);
+        ASSERT_NE(CurrencyManager::instance, nullptr);
+    }
+    void TearDown() override {
+        Input::Reset();
+        Device::ForceBatteryLevel(-1.0f);
+        EngineTest::TearDown();
+    }
+    void StartRun(float laneX = 0.0f) {
+        StartScreen::instance->StartGame();
+        StepSeconds(0.2f);
+        ASSERT_TRUE(player->gameStarted);
+        ObstacleManager::instance->Restart(100000.0f);
+        Input::FingerDown(0, Vec2(player->ScreenXOfLaneX(laneX), 300));
+        Step();
+    }
+    /// A block of `kind` placed `above` units over the hero at lane x `x`.
+    template <typename T>
+    T* Ahead(const char* kind, float x, float above, const std::function<void(T&)>& configure = {}) {
+        return PlaceBlock<T>(kind, configure, Vec3(x, HeroY() + above, 0));
+    }
+    float HeroY() const { return player->transform().position().y; }
+    Currency Wallet() const { return CurrencyManager::instance->Currency; }
+
+    Player* player = nullptr;
+};
+
+TEST_F(PickupTest, ACoinPaysOneCoinOfTheBatteryColourReadAtPickup) {
+    struct Case {
+        float realCharge;
+        float forcedCharge;  // outside [0, 1]: none
+        BatteryState paid;
+    };
+    const Case cases[] = {{0.9f, -1, BatteryState::Green},
+                          {0.5f, -1, BatteryState::Yellow},
+                          {0.2f, -1, BatteryState::Red},
+                          {0.2f, 0.8f, BatteryState::Green},  // the tutorial's forced charge wins
+                          {0.9f, 0.1f, BatteryState::Red}};
+    StartRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.realCharge << " forced " << c.forcedCharge);
+        Device::ForceBatteryLevel(c.realCharge);
+        PersistentUI::instance->BatteryLevelCheat(c.forcedCharge);
+        const Currency before = Wallet();
+        Coin* coin = Ahead<Coin>("Coin", 0.0f, 1.5f);
+        ASSERT_NE(coin, nullptr);
+        StepSeconds(0.5f);
+        EXPECT_FALSE(coin->gameObject().activeSelf()) << "a taken coin hides";
+        EXPECT_EQ(Wallet() - before, Currency().SetToState(c.paid, 1));
+        EXPECT_EQ(coin->currencyValue, Currency().SetToState(c.paid, 1));
+        EXPECT_EQ(SaveManager::instance->saveData->player_currency, Wallet()) << "the wallet is saved";
+    }
+    PersistentUI::instance->BatteryLevelCheat(-1);
+}
+
+TEST_F(PickupTest, ACoinOffThePathStaysUntilTheMagnetAuraPullsItIn) {
+    StartRun(-1.5f);
+    const Currency before = Wallet();
+    Coin* missed = Ahead<Coin>("Coin", 1.0f, 1.5f);
+    StepSeconds(0.6f);
+    EXPECT_TRUE(missed->gameObject().activeSelf()) << "2.5 units aside, no magnet";
+    EXPECT_EQ(Wallet(), before);
+
+    Ahead<Magnet>("Magnet", -1.5f, 1.0f);
+    StepSeconds(0.4f);
+    ASSERT_TRUE(player->isMagnetized);
+    Coin* pulled = Ahead<Coin>("Coin", 1.0f, 1.5f);
+    const float startX = pulled->transform().position().x;
+    Step(3);
+    EXPECT_LT(pulled->transform().position().x, startX) << "drawn towards the hero";
+    EXPECT_LE(startX - pulled->transform().position().x, 3 * Coin::MAGNET_PULL_SPEED * Time::fixedDeltaTime() + 1e-4f);
+    StepSeconds(0.6f);
+    EXPECT_FALSE(pulled->gameObject().activeSelf());
+    EXPECT_EQ(Wallet() - before, Currency(1, 0, 0, 0));
+}
+
+TEST_F(PickupTest, AMagnetTakenWhileMagnetisedKeepsTheMagnetAndStillCountsASpecial) {
+    StartRun();
+    const int speedIndex = player->speedIndex;
+    const int specialIndex = ObstacleManager::instance->specialIndex;
+    Magnet* first = Ahead<Magnet>("Magnet", 0.0f, 1.0f);
+    StepSeconds(0.4f);
+    EXPECT_FALSE(first->gameObject().activeSelf());
+    EXPECT_TRUE(player->isMagnetized);
+    ASSERT_NE(player->magnetParticles, nullptr);
+    EXPECT_TRUE(player->magnetParticles->activeSelf()) << "the aura is on";
+    Ahead<Magnet>("Magnet", 0.0f, 1.0f);
+    StepSeconds(0.4f);
+    EXPECT_TRUE(player->isMagnetized);
+    EXPECT_TRUE(player->magnetParticles->activeSelf());
+    EXPECT_EQ(player->speedIndex, speedIndex + 2);
+    EXPECT_EQ(ObstacleManager::instance->specialIndex, specialIndex) << "two specials flip the next one twice";
+}
+
+TEST_F(PickupTest, AShieldPickupRaisesTheShieldAndCountsASpecial) {
+    StartRun();
+    const int speedIndex = player->speedIndex;
+    Shield* shield = Ahead<Shield>("Shield", 0.0f, 1.0f);
+    ASSERT_NE(shield->localCollider, nullptr);
+    EXPECT_TRUE(shield->localCollider->isTrigger());
+    StepSeconds(0.4f);
+    EXPECT_FALSE(shield->gameObject().activeSelf());
+    EXPECT_TRUE(player->isShielded);
+    EXPECT_EQ(player->speedIndex, speedIndex + 1);
+}
+
+TEST_F(PickupTest, ABoostCarriesTheHero75UnitsUpAndRebuildsTheTrackWithoutAdvancingTheCadence) {
+    StartRun();
+    const int speedIndex = player->speedIndex;
+    const int spawned = ObstacleManager::instance->sheetsSpawned;
+    Boost* boost = Ahead<Boost>("Boost", 0.0f, 1.0f);
+    for (int i = 0; i < 60 && !Boost::isBoosting; ++i) Step();
+    ASSERT_TRUE(Boost::isBoosting);
+    EXPECT_TRUE(player->isBoosting);
+    EXPECT_TRUE(player->stopMovement);
+    EXPECT_TRUE(player->rigidBody->isKinematic());
+    EXPECT_EQ(player->gameObject().layer(), 13);
+    EXPECT_EQ(player->speedIndex, speedIndex + 1);
+    const float takenAt = HeroY();
+
+    Boost* ignored = Ahead<Boost>("Boost", 0.0f, 0.2f);
+    StepSeconds(0.95f);
+    EXPECT_NEAR(HeroY(), takenAt, 0.05f) << "the first second only turns the camera";
+    EXPECT_TRUE(ignored->gameObject().activeSelf()) << "a boost touched during a boost stays";
+    EXPECT_EQ(player->speedIndex, speedIndex + 1);
+    for (int i = 0; i < 120 && Boost::isBoosting; ++i) Step();
+    EXPECT_FALSE(Boost::isBoosting);
+    EXPECT_FALSE(player->isBoosting);
+    EXPECT_FALSE(player->stopMovement);
+    EXPECT_FALSE(player->rigidBody->isKinematic());
+    EXPECT_EQ(player->gameObject().layer(), 0);
+    EXPECT_NEAR(HeroY(), takenAt + Boost::BOOST_HEIGHT, 0.5f);
+    const float landed = HeroY();
+    StepSeconds(0.5f);
+    EXPECT_LT(HeroY() - landed, 0.5f * 3.0f * player->TargetSpeed() + 0.1f) << "the hero climbs on at its own speed";
+    EXPECT_FALSE(player->gameOver);
+    EXPECT_EQ(ObstacleManager::instance->sheetsSpawned, spawned) << "the rebuilt sheets are not counted";
+    const ObstacleSheet* lowest = ObstacleManager::instance->sheetControllers.front();
+    EXPECT_NEAR(lowest->transform().position().y, takenAt + Boost::BOOST_HEIGHT + 4.5f + 3.0f, 0.5f);
+    EXPECT_TRUE(boost->gameObject().activeSelf()) << "the taken boost is left to its sheet";
+}
+
+TEST_F(PickupTest, TheBoostArrowsLightOneAfterAnotherFromTheLowest) {
+    Boost* boost = PlaceBlock<Boost>("Boost", {}, AWAY);
+    ASSERT_EQ(boost->arrowRenderers.size(), 3u);
+    auto lit = [&] {
+        int which = -1, count = 0;
+        for (size_t i = 0; i < boost->arrowRenderers.size(); ++i)
+            if (IsLookLit(*boost->arrowRenderers[i])) ++count, which = static_cast<int>(i);
+        EXPECT_EQ(count, 1);
+        return which;
+    };
+    EXPECT_EQ(lit(), 0);
+    for (int expected : {1, 2, 0, 1}) {
+        StepSeconds(0.15f);
+        EXPECT_EQ(lit(), expected);
+    }
+}
+
+TEST_F(PickupTest, ThePortalArrowsRunUpwardThenRest) {
+    Portal* portal = PlaceBlock<Portal>("Portal", {}, AWAY);
+    ASSERT_TRUE(portal->CompareTag("Portal"));
+    auto lit = [&] {
+        int which = -1;
+        for (int i = 0; i < 3; ++i) {
+            const bool left = IsLookLit(*portal->leftArrows[static_cast<size_t>(i)]);
+            EXPECT_EQ(left, IsLookLit(*portal->rightArrows[static_cast<size_t>(i)])) << "both sides together";
+            if (left) which = i;
+        }
+        return which;
+    };
+    const double start = Time::time();
+    std::vector<std::pair<double, int>> changes{{0, lit()}};
+    for (int frame = 0; frame < 100; ++frame) {
+        Step();
+        if (lit() != changes.back().second) changes.push_back({Time::time() - start, lit()});
+    }
+    const std::vector<std::pair<double, int>> expected = {{0, 2}, {0.1, 1}, {0.2, 0}, {0.3, -1}, {0.75, 2}, {0.85, 1},
+                                                          {0.95, 0}, {1.05, -1}, {1.5, 2}, {1.6, 1}};
+    ASSERT_EQ(changes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(changes[i].first, expected[i].first, 1.0 / 60.0 + 1e-6) << i;
+        EXPECT_EQ(changes[i].second, expected[i].second) << i;
+    }
+}
+
+TEST_F(PickupTest, ACoinStartsAtAWholeRandomAngleAndSpinsByItsRateEveryFrame) {
+    Coin* coin = PlaceBlock<Coin>("Coin", {}, AWAY);
+    ASSERT_TRUE(coin->gameObject().activeInHierarchy());
+    const Quat start = coin->transform().localRotation();
+    const Vec3 axis = glm::axis(start);
+    const float startDegrees = glm::degrees(glm::angle(start)) * (axis.y < 0 ? -1.0f : 1.0f);
+    EXPECT_NEAR(std::fabs(axis.y), 1.0f, 1e-3f) << "turned about y only";
+    EXPECT_NEAR(startDegrees, std::round(startDegrees), 1e-2f) << "a whole number of degrees";
+    Step(30, 0.1f);
+    const Quat expected = start * glm::angleAxis(glm::radians(30.0f * coin->spinRate), Vec3(0, 1, 0));
+    EXPECT_LT(glm::degrees(glm::angle(glm::normalize(glm::inverse(expected) * coin->transform().localRotation()))), 0.05f);
+}
+
+}  // namespace
+}  // namespace zk
