@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -155,6 +156,45 @@ TEST(AudioDecoder, DamagedOggIsRefusedOrKeepsWhatDecoded) {
     ASSERT_TRUE(partial.has_value()) << error;
     EXPECT_GT(partial->frames(), 48000u);
     EXPECT_LT(partial->frames(), 4u * 48000u);
+}
+
+// Damaged downloads and half-written files: whatever the bytes, the decoder answers with samples or a reason.
+TEST(AudioDecoder, SurvivesRandomDamageToValidFiles) {
+    std::mt19937 random(12345);
+    const std::vector<std::pair<std::string, int>> originals = {
+        {EncodeWav(PcmData{2, 22050, std::vector<int16_t>(400, 1000)}), 3000},
+        {Wav(3, 1, 8000, 32, FloatBytes({0.1f, 0.2f, -0.3f})), 2000},
+        {EncodeOggTone(330.0f, 4000, 22050, 2), 300},
+    };
+    for (const auto& [original, rounds] : originals) {
+        int decoded = 0, refused = 0;
+        for (int round = 0; round < rounds; ++round) {
+            std::string bytes = original;
+            const int damage = 1 + static_cast<int>(random() % 8);
+            for (int d = 0; d < damage; ++d) {
+                const size_t at = random() % bytes.size();
+                switch (random() % 3) {
+                    case 0: bytes[at] = static_cast<char>(random() & 0xFF); break;
+                    case 1: bytes.resize(at); break;
+                    case 2: bytes.insert(at, 1 + random() % 16, static_cast<char>(random() & 0xFF)); break;
+                }
+                if (bytes.empty()) bytes = "R";
+            }
+            std::string error;
+            const auto pcm = DecodeAudio(bytes, error);
+            if (!pcm) {
+                ++refused;
+                EXPECT_FALSE(error.empty());
+                continue;
+            }
+            ++decoded;
+            EXPECT_TRUE(pcm->channels == 1 || pcm->channels == 2);
+            EXPECT_EQ(pcm->samples.size() % static_cast<size_t>(pcm->channels), 0u);
+        }
+        // Both outcomes were reached, so the damage went where it matters.
+        EXPECT_GT(decoded, 0);
+        EXPECT_GT(refused, 0);
+    }
 }
 
 }  // namespace
