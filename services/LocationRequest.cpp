@@ -1,0 +1,125 @@
+#include "services/LocationRequest.h"
+
+#include <curl/curl.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <mutex>
+
+namespace zk {
+
+namespace {
+struct Body {
+    std::string bytes;
+    bool tooLarge = false;
+};
+
+size_t Collect(char* data, size_t size, size_t count, void* user) {
+    auto* body = static_cast<Body*>(user);
+    const size_t n = size * count;
+    if (body->bytes.size() + n > LocationRequest::MAX_BODY_BYTES) {
+        body->tooLarge = true;
+        return 0;  // makes curl stop with a write error
+    }
+    body->bytes.append(data, n);
+    return n;
+}
+
+void GlobalInit() {
+    static std::once_flag once;
+    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+}  // namespace
+
+LocationAnswer LocationRequest::ParseBody(const std::string& body) {
+    LocationAnswer answer;
+    answer.outcome = LocationAnswer::Outcome::BadAnswer;
+    const nlohmann::json root = nlohmann::json::parse(body, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        answer.error = "the answer is not a JSON object";
+        return answer;
+    }
+    const auto it = root.find("country");
+    if (it == root.end() || !it->is_string()) {
+        answer.error = "the answer has no country";
+        return answer;
+    }
+    const auto& country = it->get_ref<const std::string&>();
+    if (country.empty() || country.size() > MAX_COUNTRY_BYTES) {
+        answer.error = "the answer's country is not a country code";
+        return answer;
+    }
+    answer.outcome = LocationAnswer::Outcome::Country;
+    answer.country = country;
+    return answer;
+}
+
+LocationAnswer LocationRequest::Fetch(const std::string& endpoint, float timeoutSec) {
+    LocationAnswer answer;
+    if (endpoint.empty()) {
+        answer.error = "no geolocation endpoint is configured";
+        return answer;
+    }
+    GlobalInit();
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+        answer.error = "the HTTP client could not start";
+        return answer;
+    }
+    Body body;
+    const long timeoutMs = static_cast<long>(timeoutSec * 1000.0f);
+    curl_easy_setopt(curl, CURLOPT_URL, endpoint.c_str());
+    curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, timeoutMs > 0 ? timeoutMs : 1L);
+    curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(MAX_BODY_BYTES));
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
+    curl_easy_setopt(curl, CURLOPT_USERAGENT, "Zapkin");
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    const CURLcode code = curl_easy_perform(curl);
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    curl_easy_cleanup(curl);
+
+    if (body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        answer.outcome = LocationAnswer::Outcome::NetworkError;
+        answer.error = "the answer is larger than " + std::to_string(MAX_BODY_BYTES) + " bytes";
+        return answer;
+    }
+    if (code != CURLE_OK) {
+        answer.outcome = LocationAnswer::Outcome::NetworkError;
+        answer.error = curl_easy_strerror(code);
+        return answer;
+    }
+    if (answer.status >= 400) {
+        answer.outcome = LocationAnswer::Outcome::HttpError;
+        answer.error = "HTTP/1.1 " + std::to_string(answer.status);
+        return answer;
+    }
+    const long status = answer.status;
+    answer = ParseBody(body.bytes);
+    answer.status = status;
+    return answer;
+}
+
+std::unique_ptr<LocationRequest> LocationRequest::Send(const std::string& endpoint, float timeoutSec) {
+    auto request = std::make_unique<LocationRequest>();
+    request->future_ = std::async(std::launch::async, [endpoint, timeoutSec] { return Fetch(endpoint, timeoutSec); });
+    return request;
+}
+
+LocationRequest::~LocationRequest() {
+    // The worker holds no pointer into the request; waiting keeps it from outliving the app at shutdown.
+    if (future_.valid()) future_.wait();
+}
+
+bool LocationRequest::isDone() const {
+    return future_.valid() && future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+LocationAnswer LocationRequest::answer() { return future_.valid() ? future_.get() : LocationAnswer{}; }
+
+}  // namespace zk
