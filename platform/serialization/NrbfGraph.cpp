@@ -105,7 +105,7 @@ size_t PrimitiveMinSize(PrimitiveType t) {
 class GraphParser {
 public:
     GraphParser(std::string_view bytes, Graph& graph, const Limits& limits)
-        : graph_(graph), limits_(limits), begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_),
+        : graph_(graph), limits_(Scaled(limits, bytes.size())), begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_),
           end_(begin_ + bytes.size()) {
         graph_ = Graph{};
         graph_.bytes_ = bytes;
@@ -509,7 +509,14 @@ private:
     }
 
     Graph& graph_;
-    const Limits& limits_;
+    /// Null runs are the only way to many values from few bytes; real saves hold about one value per
+    /// seven bytes, so a stream gets at most sixteen per byte (and a few thousand besides).
+    static Limits Scaled(Limits limits, size_t bytes) {
+        limits.maxValues = std::min(limits.maxValues, bytes * 16 + 4096);
+        return limits;
+    }
+
+    const Limits limits_;
     const uint8_t* begin_;
     const uint8_t* p_;
     const uint8_t* end_;
