@@ -19,6 +19,8 @@ public:
     /// Higher orders draw later and take touches first.
     int sortingOrder = 0;
     Vec2 referenceResolution{540, 960};
+    /// A screen-space canvas given to a camera is drawn right after that camera's scene (the run's interface camera).
+    const Camera* renderCamera = nullptr;
     /// For a world-space canvas: the camera's world-to-screen projection (false when behind the camera).
     std::function<bool(Vec3 worldPos, Vec2& screenPos)> worldToScreen;
 

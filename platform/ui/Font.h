@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -100,5 +101,7 @@ public:
 
 /// Decodes UTF-8 into code points; broken sequences become U+FFFD.
 std::vector<uint32_t> DecodeUtf8(const std::string& text);
+/// The same, appending to `out` (no allocation once `out` has grown).
+void DecodeUtf8Into(std::string_view text, std::vector<uint32_t>& out);
 
 }  // namespace zk

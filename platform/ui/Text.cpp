@@ -44,7 +44,10 @@ void Text::ParseRichText(const std::string& text, bool rich, std::vector<Run>& r
     auto flushPlain = [&](size_t to) {
         if (to <= plainFrom) return;
         const int colour = stack.empty() ? -1 : stack.back();
-        for (uint32_t cp : DecodeUtf8(text.substr(plainFrom, to - plainFrom))) runs.push_back({cp, colour});
+        thread_local std::vector<uint32_t> codepoints;
+        codepoints.clear();
+        DecodeUtf8Into(std::string_view(text).substr(plainFrom, to - plainFrom), codepoints);
+        for (uint32_t cp : codepoints) runs.push_back({cp, colour});
     };
     if (rich) {
         for (size_t i = 0; i < text.size(); ++i) {
@@ -104,11 +107,8 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
     const float maxWidth = wrapLines ? rectSize.x + 0.5f : std::numeric_limits<float>::infinity();
     auto advance = [&](size_t i) { return f ? f->GetGlyph(runs_[i].codepoint, pixelSize).advance : 0.0f; };
 
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     auto pushLine = [&](size_t begin, size_t end) {
         size_t e = end;
         while (e > begin && runs_[e - 1].codepoint == ' ') --e;  // trailing spaces take no room

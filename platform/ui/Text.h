@@ -83,7 +83,12 @@ private:
     std::string text_;
     Key key_;
     bool hasLayout_ = false;
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
     std::vector<Quad> quads_;
+    std::vector<Line> lines_;
     std::vector<Run> runs_;
     std::vector<Color> colors_;
     int resolvedSize_ = 0;

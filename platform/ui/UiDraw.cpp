@@ -3,6 +3,7 @@
 namespace zk {
 
 void UiDrawList::Clear() {
+    camera_ = nullptr;
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -20,9 +21,9 @@ UiDrawCommand& UiDrawList::Current() {
         const bool sameClip = last.clipped == clipped_ &&
                               (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y &&
                                              last.clip.width == clip_.width && last.clip.height == clip_.height));
-        if (last.texture == texture_ && sameClip) return last;
+        if (last.texture == texture_ && last.camera == camera_ && sameClip) return last;
     }
-    commands_.push_back({texture_, clip_, clipped_, static_cast<uint32_t>(indices_.size()), 0});
+    commands_.push_back({texture_, camera_, clip_, clipped_, static_cast<uint32_t>(indices_.size()), 0});
     return commands_.back();
 }
 

@@ -7,6 +7,7 @@
 
 namespace zk {
 
+class Camera;
 class Texture;
 
 /// One vertex of the interface's triangles, in screen pixels from the bottom-left.
@@ -29,6 +30,8 @@ struct UiTextureRef {
 /// A run of indexed triangles sharing one texture and one clip rectangle.
 struct UiDrawCommand {
     UiTextureRef texture;
+    /// Drawn right after this camera's scene instead of over every camera.
+    const Camera* camera = nullptr;
     Rect clip;
     bool clipped = false;
     uint32_t firstIndex = 0;
@@ -41,6 +44,8 @@ public:
     void Clear();
     /// Starts a new command when the texture or clip differs from the last one.
     void SetState(const UiTextureRef& texture, const Rect* clip);
+    /// The camera the following graphics are drawn after (null: over every camera).
+    void SetCamera(const Camera* camera) { camera_ = camera; }
     void AddQuad(const UiDrawVertex& bl, const UiDrawVertex& br, const UiDrawVertex& tr, const UiDrawVertex& tl);
     void AddTriangle(const UiDrawVertex& a, const UiDrawVertex& b, const UiDrawVertex& c);
 
@@ -55,6 +60,7 @@ private:
     std::vector<uint32_t> indices_;
     std::vector<UiDrawCommand> commands_;
     UiTextureRef texture_;
+    const Camera* camera_ = nullptr;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -247,6 +247,7 @@ void UiSystem::BuildDrawList() {
     for (const Entry& e : entries_) {
         const bool world = e.canvas->renderMode == Canvas::RenderMode::WorldSpace;
         if (world && !e.canvas->worldToScreen) continue;
+        drawList_.SetCamera(e.canvas->renderCamera);
         UiDrawContext context{e.alpha, e.clipped ? &e.clip : nullptr, e.canvas->scaleFactor(),
                               world ? &e.canvas->worldToScreen : nullptr};
         e.graphic->Populate(drawList_, context);
