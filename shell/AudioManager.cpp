@@ -6,6 +6,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "services/AdsManager.h"
 
 #include <algorithm>
 #include <array>
@@ -108,9 +109,13 @@ void AudioManager::Awake() {
     SetSFXVolume(saved.sfx);
     SetBGMVolume(saved.bgm);
     CurrencyManager::collectSound.Add([this] { PlayAudioClip(SFXType::Collect, 1.0f); }, this);
+    AdsManager::MusicMuteRequested.Add([this](bool mute) { ToggleMuteBGMAudio(mute); }, this);
 }
 
-void AudioManager::OnDestroy() { CurrencyManager::collectSound.RemoveOwner(this); }
+void AudioManager::OnDestroy() {
+    CurrencyManager::collectSound.RemoveOwner(this);
+    AdsManager::MusicMuteRequested.RemoveOwner(this);
+}
 
 void AudioManager::PlayRandomOneShot(AudioSource* source, const std::vector<AudioClip*>& clips, float scale) {
     if (!source || clips.empty()) return;

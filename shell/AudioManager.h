@@ -83,8 +83,8 @@ public:
     std::vector<float> coinNotes{1.0f, 1.498307f, 1.259921f, 1.122462f};
     int currentCoinNote = 0;
 
-    /// Adds the sources, loads every clip of both tables once, takes the volumes from the save and
-    /// plays the coin note whenever the wallet asks for its sound.
+    /// Adds the sources, loads every clip of both tables once, takes the volumes from the save,
+    /// plays the coin note whenever the wallet asks for its sound and mutes music while an ad shows.
     void Awake() override;
     void OnDestroy() override;
 

@@ -2,6 +2,7 @@
 #include "economy/SaveManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
+#include "services/AdsManager.h"
 #include "shell/AudioManager.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 
@@ -62,15 +63,22 @@ TEST_F(AudioWithSave, MutingForAnAdLeavesTheSaveAlone) {
     EXPECT_FLOAT_EQ(manager->BGMVolume(), 0.4f);
 }
 
-TEST_F(AudioWithSave, TheWalletsCoinSoundPlaysTheNextCoinNoteUntilTheManagerGoes) {
+TEST_F(AudioWithSave, TheWalletsCoinSoundAndTheAdsMuteReachTheManagerUntilItGoes) {
     AudioManager* manager = CreateManager();
     CurrencyManager::collectSound.Invoke();
     EXPECT_TRUE(manager->collectSFXAudioSources[0]->isPlaying());
     EXPECT_EQ(manager->currentCoinNote, 1);
+    AdsManager::MusicMuteRequested.Invoke(true);
+    EXPECT_TRUE(manager->isBGMAudioMuted());
+    EXPECT_TRUE(manager->BGMAudioSourceCross->mute());
+    AdsManager::MusicMuteRequested.Invoke(false);
+    EXPECT_FALSE(manager->isBGMAudioMuted());
     GameObject::Destroy(&manager->gameObject());
     Step();
     EXPECT_EQ(CurrencyManager::collectSound.listenerCount(), 0u);
+    EXPECT_EQ(AdsManager::MusicMuteRequested.listenerCount(), 0u);
     CurrencyManager::collectSound.Invoke();
+    AdsManager::MusicMuteRequested.Invoke(true);
 }
 
 }  // namespace
