@@ -112,6 +112,8 @@ void Player::StartGame() {
 }
 
 void Player::Update() {
+    // A boost ending puts the hero object back on layer 0; a shield still up keeps the solid parked.
+    if (!solidActive_ && gameObject().layer() == 0) gameObject().SetLayer(SHIELDED_LAYER);
     if (!gameStarted || gameOver) return;
     HoldUpdate();
     const int heightScore = static_cast<int>(transform().position().y / 3.0f);
@@ -212,7 +214,7 @@ void Player::OnBecameInvisible() {
     StartCoroutine(GameOver());
 }
 
-void Player::OnTriggerEnter(Collider& other) {
+void Player::TriggerEntered(Collider& other) {
     if (!stopMovement && other.CompareTag("Portal")) {
         if (CameraMovement::instance) CameraMovement::instance->SwitchGameCamera();
         SpecialPassed();
@@ -244,8 +246,14 @@ void Player::GetShield() {
         shieldParticles->transform().SetLocalScale(Vec3(1.5f));
         Tween::Scale(*shieldParticles, Vec3(1.0f), 0.25f);
     }
-    if (physicsCollider) physicsCollider->SetEnabled(false);
-    if (triggerCollider) triggerCollider->SetEnabled(true);
+    SetSolidActive(false);
+}
+
+void Player::SetSolidActive(bool active) {
+    // A body whose only solid is switched off stops carrying its triggers, so the solid is parked on a
+    // layer that meets nothing instead.
+    solidActive_ = active;
+    gameObject().SetLayer(active ? 0 : SHIELDED_LAYER);
 }
 
 Routine Player::SuperArmorRoutine() {
@@ -273,8 +281,7 @@ Routine Player::SuperArmorRoutine() {
     }
     if (playerCharacter) playerCharacter->SetActive(true);
     shieldDecayTimer = 1000.0f;
-    if (physicsCollider) physicsCollider->SetEnabled(true);
-    if (triggerCollider && physicsCollider != triggerCollider) triggerCollider->SetEnabled(false);
+    SetSolidActive(true);
     shieldDecayRoutine = {};
 }
 

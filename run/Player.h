@@ -15,12 +15,16 @@ class Player : public SceneInstance<Player> {
 public:
     /// Raised at the first step of every death.
     static inline Event<> OnGameOver;
+    /// Layer of the hero object while its solid collider is off (shield up or blinking): it meets nothing,
+    /// while the trigger volume on its child keeps reporting.
+    static constexpr int SHIELDED_LAYER = 12;
 
     void Awake() override;
     void OnEnable() override;
     void Update() override;
     void OnCollisionEnter(const Collision& collision) override;
-    void OnTriggerEnter(Collider& other) override;
+    /// What the trigger volume met (portals, obstacles while shielded), reported by its HeroTrigger.
+    virtual void TriggerEntered(Collider& other);
     void OnBecameInvisible() override;
     void OnApplicationPause(bool paused) override;
 
@@ -81,10 +85,17 @@ public:
     /// Deaths over the scene's life (for the run report).
     int deaths = 0;
 
+    /// Whether the solid collider can touch (and so kill); off while shielded or blinking.
+    bool SolidActive() const { return solidActive_; }
+
 protected:
+    void SetSolidActive(bool active);
     void SetBankAxis() {}
     void ClearMagnet();
     bool CanOfferContinue() const;
+
+private:
+    bool solidActive_ = true;
 };
 
 }  // namespace zk

@@ -17,6 +17,7 @@
 #include "run/CameraMovement.h"
 #include "run/GameOverScreen.h"
 #include "run/HeroModel.h"
+#include "run/HeroTrigger.h"
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
@@ -56,13 +57,14 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     body->SetUseGravity(false);
     auto* solid = hero->AddComponent<SphereCollider>();
     solid->SetRadius(values.heroRadius);
-    // The trigger stands in for the solid collider while it is off (shield up or blinking), so each
-    // overlap reaches the hero once.
-    auto* trigger = hero->AddComponent<SphereCollider>();
+    auto* player = hero->AddComponent<Player>();
+    // The trigger volume reports to its own HeroTrigger, so what it meets is told apart from the solid
+    GameObject* volume = hero->AddChild("Trigger Volume");
+    volume->SetTag("Player");
+    auto* trigger = volume->AddComponent<SphereCollider>();
     trigger->SetRadius(values.triggerRadius);
     trigger->SetIsTrigger(true);
-    trigger->SetEnabled(false);
-    auto* player = hero->AddComponent<Player>();
+    volume->AddComponent<HeroTrigger>()->player = player;
     player->physicsCollider = solid;
     player->triggerCollider = trigger;
     player->xBound = values.xBound;
@@ -143,7 +145,10 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
         colors->gameFog = values.gameFog;
         colors->batteryLevelSource = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : 1.0f; };
     }
-    for (int layer = 0; layer < 32; ++layer) Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
+        Physics::IgnoreLayerCollision(Player::SHIELDED_LAYER, layer);
+    }
 
     GameObject* rig = BuildCameraRig(scene, values);
     BuildRunWorld(scene, *rig, values.xBound);

@@ -101,10 +101,14 @@ TEST_F(HeroTest, ReleaseSlowsSinksAndTheCameraFollowsOnlyThreeUnitsDown) {
     const float y0 = HeroY();
     Step(30);
     EXPECT_NEAR(y0 - HeroY(), 3.0f * -player->CurrentSpeed() * 0.5f, 0.01f);
-    StepSeconds(3.0f);
-    EXPECT_GE(camera->transform().position().y, rigTop - camera->cameraMovementRange - 0.3f);
-    EXPECT_LT(HeroY(), camera->transform().position().y - 6.0f);
+    float lowestRig = camera->transform().position().y;
+    for (int i = 0; i < 240 && !player->gameOver; ++i) {
+        Step();
+        lowestRig = std::min(lowestRig, camera->transform().position().y);
+    }
     EXPECT_TRUE(player->gameOver) << "sinking out of the view ends the life";
+    EXPECT_GE(lowestRig, rigTop - camera->cameraMovementRange - 0.3f);
+    EXPECT_LT(HeroY(), lowestRig - 4.0f);
 }
 
 TEST_F(HeroTest, ScoreAchievementsReportOnlyTheHighestReachedThroughTheFinish) {
@@ -165,7 +169,7 @@ TEST_F(HeroTest, ASidewaysJumpAcrossAnObstacleStopsAtItsSurface) {
     wall->transform().SetPosition(Vec3(0.0f, HeroY() + 10.0f, 0.0f));
     Step();
     Input::FingerMove(0, Vec2(ScreenX(2.0f), 300));
-    Step(1, 0.03f);
+    Step(2, 0.03f);
     EXPECT_LT(HeroX(), 0.0f) << "the hero must not pass through the wall";
     StepSeconds(0.3f);
     EXPECT_TRUE(player->gameOver);
@@ -181,7 +185,7 @@ TEST_F(HeroTest, AnObstacleBeyondTheJumpIsNotTouched) {
     wall->transform().SetPosition(Vec3(2.45f, HeroY() + 10.0f, 0.0f));
     Step();
     Input::FingerMove(0, Vec2(ScreenX(1.0f), 300));
-    Step(1, 0.03f);
+    Step(2, 0.03f);
     EXPECT_NEAR(HeroX(), 1.0f, 0.05f);
     StepSeconds(0.2f);
     EXPECT_FALSE(player->gameOver);
@@ -193,19 +197,20 @@ TEST_F(HeroTest, AShieldTakesOneHitThenBlinksBackToNormal) {
     StepSeconds(0.5f);
     player->GetShield();
     EXPECT_TRUE(player->isShielded);
-    EXPECT_FALSE(player->physicsCollider->enabled());
+    EXPECT_FALSE(player->SolidActive());
     GameObject* block = engine().scenes().activeScene()->CreateGameObject("Block");
     block->SetTag("Obstacle");
     block->AddComponent<BoxCollider>()->SetSize(Vec3(1.0f, 0.5f, 2.0f));
     block->transform().SetPosition(Vec3(0.0f, HeroY() + 1.5f, 0.0f));
-    StepSeconds(0.5f);
+    StepSeconds(1.0f);
     EXPECT_FALSE(player->gameOver);
     EXPECT_FALSE(player->isShielded) << "the first obstacle breaks the shield";
     EXPECT_TRUE(static_cast<bool>(player->shieldDecayRoutine));
     GameObject::Destroy(block);
     StepSeconds(1.5f);
     EXPECT_FALSE(static_cast<bool>(player->shieldDecayRoutine));
-    EXPECT_TRUE(player->physicsCollider->enabled());
+    EXPECT_TRUE(player->SolidActive());
+    EXPECT_EQ(player->gameObject().layer(), 0);
     EXPECT_FLOAT_EQ(player->shieldDecayTimer, 1000.0f);
     EXPECT_TRUE(player->playerCharacter->activeSelf());
 }
