@@ -88,8 +88,11 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
         alcCloseDevice(device);
         return nullptr;
     }
+    // OpenAL's output limiter costs most of the mixing time; a mix for tests and records can do
+    // without it (the game's clips leave headroom), while the sound card keeps it.
     const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, 0};
+                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                            ALC_HRTF_SOFT, ALC_FALSE, 0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);
