@@ -93,8 +93,8 @@ public:
             c->SetRadius(0.5f);
             c->SetIsTrigger(true);
         }
-        // Warm up: bodies land, pairs and manifolds reach their working sizes.
-        for (int i = 0; i < 240; ++i) Frame();
+        // Warm up: bodies land, and Bullet's pools and our pair lists reach their working sizes.
+        for (int i = 0; i < 3000; ++i) Frame();
     }
 
     /// Moves the sweepers (as game code would) and runs one frame of exactly one fixed step.
@@ -118,7 +118,8 @@ private:
 };
 
 void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
-    Table table;
+    // One table for every run of this benchmark, so each run measures a warm world.
+    static Table table;
     const uint64_t allocationsBefore = gAllocations.load();
     const uint64_t stepsBefore = table.steps();
     for (auto _ : state) table.Frame();

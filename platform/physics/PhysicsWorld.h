@@ -236,6 +236,8 @@ private:
     std::unique_ptr<btSequentialImpulseConstraintSolver> solver_;
     std::unique_ptr<btDiscreteDynamicsWorld> world_;
     std::unique_ptr<btOverlapFilterCallback> filter_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> sphereBox_;
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> boxSphere_;
     std::unique_ptr<btSphereShape> castSphere_;
 
     std::vector<ColliderRec> colliders_;

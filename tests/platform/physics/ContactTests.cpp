@@ -216,5 +216,20 @@ TEST_F(ContactTest, ATriggerTurnedSolidEndsTheOverlapAndStartsAContact) {
     EXPECT_EQ(Story("gate"), (Story_{"TriggerEnter", "TriggerStay", "TriggerExit", "CollisionEnter", "CollisionStay"}));
 }
 
+TEST_F(ContactTest, ABallPlacedDeepInABoxIsReportedAndPushedOut) {
+    const float heights[] = {0.45f, 0.1f, -0.2f};  // the last has its centre inside the box
+    float x = 0;
+    for (float y : heights) {
+        Ground("Ground", {x, -0.5f, 0}, {3, 1, 3});
+        GameObject* ball = Ball("Ball", {x, y, 0});
+        auto* j = ball->AddComponent<ContactJournal>(&journal, std::to_string(y));
+        StepSeconds(1.0f);
+        EXPECT_EQ(Only(std::to_string(y) + ":CollisionEnter:Ground").size(), 1u) << y;
+        EXPECT_GT(j->lastEnter.GetContact(0).normal.y, 0.9f) << y;
+        EXPECT_NEAR(ball->transform().position().y, 0.5f, 0.05f) << y;
+        x += 10;
+    }
+}
+
 }  // namespace
 }  // namespace zk::testing
