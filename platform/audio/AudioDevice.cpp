@@ -152,8 +152,9 @@ bool AudioDevice::StartCapture(const std::string& wavPath) {
 void AudioDevice::StopCapture() { capture_.Close(); }
 
 void AudioDevice::SetListenerPose(const Vec3& worldPos, const Vec3& forward, const Vec3& up) {
-    alListener3f(AL_POSITION, worldPos.x, worldPos.y, worldPos.z);
-    const ALfloat orientation[6] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+    // Our space is left-handed (+z forward, +x right); OpenAL's is right-handed, so z flips.
+    alListener3f(AL_POSITION, worldPos.x, worldPos.y, -worldPos.z);
+    const ALfloat orientation[6] = {forward.x, forward.y, -forward.z, up.x, up.y, -up.z};
     alListenerfv(AL_ORIENTATION, orientation);
 }
 
@@ -188,7 +189,7 @@ void AudioDevice::ApplyParams(unsigned source, const VoiceParams& params) {
     alSourcef(source, AL_PITCH, std::clamp(params.pitch, MIN_PITCH, MAX_PITCH));
     alSourcei(source, AL_SOURCE_RELATIVE, params.spatial ? AL_FALSE : AL_TRUE);
     const Vec3 pos = params.spatial ? params.worldPos : Vec3(0.0f);
-    alSource3f(source, AL_POSITION, pos.x, pos.y, pos.z);
+    alSource3f(source, AL_POSITION, pos.x, pos.y, -pos.z);
 }
 
 bool AudioDevice::VoiceSounding(const OneShotVoice& voice) const {

@@ -1,3 +1,4 @@
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "tests/platform/audio/AudioTestSupport.h"
 #include "tests/platform/audio/OggEncode.h"
@@ -87,6 +88,32 @@ TEST_F(Clips, MadeClipsNeedALayoutOpenALCanPlay) {
     EXPECT_EQ(AudioClip::Create("surround", PcmData{6, 48000, std::vector<int16_t>(60)}), nullptr);
     EXPECT_EQ(AudioClip::Create("no rate", PcmData{1, 0, std::vector<int16_t>(10)}), nullptr);
     EXPECT_EQ(log.Count("needs one or two channels"), 2u);
+}
+
+TEST(ClipsAcrossDevices, ACachedClipSoundsOnTheNextDeviceToo) {
+    TempDir temp;
+    Application::SetGeneratedAssetsPath(temp.path());
+    Application::SetAssetsPath(temp.path());
+    WriteClipFile(temp.path(), "Audio/SFX/Ping.wav", Tone(440.0f, 0.5f));
+    AudioClip* clip = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        Engine engine(EngineConfig{.headless = true});
+        AudioSystem::Install(engine, {.headless = true, .captureWavPath = {}});
+        AudioClip* loaded = AudioClip::Load("Audio/SFX/Ping");
+        ASSERT_NE(loaded, nullptr);
+        if (clip) {
+            EXPECT_EQ(loaded, clip) << "loaded once for the whole app run";
+        }
+        clip = loaded;
+        auto* source = engine.scenes().targetScene().CreateGameObject("Speaker")->AddComponent<AudioSource>();
+        source->SetClip(clip);
+        source->Play();
+        for (int i = 0; i < 6; ++i) engine.Step(1.0f / 60.0f);
+        EXPECT_TRUE(source->isPlaying()) << "run " << run;
+        EXPECT_NEAR(source->time(), 0.1f, 0.01f) << "run " << run;
+        engine.Shutdown();
+    }
+    AudioClip::UnloadAll();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
 #include "tests/platform/audio/AudioTestSupport.h"
@@ -202,6 +203,51 @@ TEST_F(Sources, DisablingOrDestroyingTheObjectStopsItsSound) {
     const Mixdown mix = StopAndRead();
     EXPECT_LT(RmsOf(inactive, mix), 1e-4);
     EXPECT_LT(RmsOf(destroyed, mix), 1e-4);
+}
+
+TEST_F(Sources, PauseHoldsThePlaceAndUnPauseGoesOnFromIt) {
+    source->SetClip(tone.get());
+    source->Play();
+    StepSeconds(0.2f);
+    source->Pause();
+    EXPECT_FALSE(source->isPlaying());
+    const auto paused = Run(0.3f);
+    EXPECT_NEAR(source->time(), 0.2f, 0.02f);
+    source->UnPause();
+    EXPECT_TRUE(source->isPlaying());
+    const auto resumed = Run(0.2f);
+    EXPECT_NEAR(source->time(), 0.4f, 0.02f);
+    const Mixdown mix = StopAndRead();
+    EXPECT_LT(RmsOf(paused, mix), 1e-4);
+    EXPECT_GT(RmsOf(resumed, mix), 0.05);
+}
+
+/// Loudness of one channel over a span, edges left out.
+double ChannelRms(const Mixdown& mix, std::pair<double, double> span, int channel) {
+    const size_t a = mix.FrameAt(span.first + 0.02), b = mix.FrameAt(span.second - 0.02);
+    double sum = 0;
+    for (size_t i = a; i < b; ++i) sum += std::pow(mix.pcm.samples[i * 2 + static_cast<size_t>(channel)], 2.0);
+    return b > a ? std::sqrt(sum / static_cast<double>(b - a)) / 32768.0 : 0.0;
+}
+
+TEST_F(Sources, ASpatialSourceSoundsFromWhereItIsAsTheListenerHearsIt) {
+    GameObject* ears = Create("Ears");
+    ears->AddComponent<AudioListener>();
+    source->SetClip(tone.get());
+    source->SetLoop(true);
+    source->SetSpatial(true);
+    source->transform().SetPosition(Vec3(3.0f, 0.0f, 0.0f));
+    source->Play();
+    const auto right = Run(0.3f);
+    // Turning the listener round puts the same source on its other side.
+    ears->transform().SetEulerAngles(Vec3(0.0f, 180.0f, 0.0f));
+    const auto turned = Run(0.3f);
+    source->SetSpatial(false);
+    const auto flat = Run(0.3f);
+    const Mixdown mix = StopAndRead();
+    EXPECT_GT(ChannelRms(mix, right, 1), 2.0 * ChannelRms(mix, right, 0));
+    EXPECT_GT(ChannelRms(mix, turned, 0), 2.0 * ChannelRms(mix, turned, 1));
+    EXPECT_NEAR(ChannelRms(mix, flat, 0), ChannelRms(mix, flat, 1), 0.01);
 }
 
 }  // namespace
