@@ -40,6 +40,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
                    SDL_GetError());
         return nullptr;
     }
+    // One extra hold on the GL library keeps the driver loaded after the last window closes.
+    static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
+    (void)glLoaded;
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
@@ -47,18 +50,22 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool offscreen = driver && std::strcmp(driver, "offscreen") == 0;
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if (offscreen && !options.offscreen && !(requested && std::strcmp(requested, "offscreen") == 0)) {
+        // SDL falls back to drawing offscreen when there is no display; a window run would show nothing.
+        Log::Error("No display found: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display.");
+        return nullptr;
+    }
     SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                                           options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error("The window could not be opened ({}); run with --headless.", SDL_GetError());
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
         Log::Error("No OpenGL 3.3 context ({}); run with --headless.", SDL_GetError());
         SDL_DestroyWindow(window);
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return nullptr;
     }
     SDL_GL_MakeCurrent(window, context);
@@ -76,7 +83,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
 Window::~Window() {
     if (context_) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
     if (window_) SDL_DestroyWindow(static_cast<SDL_Window*>(window_));
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // The video subsystem and GL library stay up for the process: shutting EGL down makes Mesa unload
+    // its driver and strand a few allocations, and a later window (tests open many) would pay the start again.
 }
 
 int Window::drawableWidth() const {
