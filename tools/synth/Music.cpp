@@ -50,6 +50,8 @@ struct Part {
     bool shieldLayer = false;
     /// Pitch of tuned percussion.
     float drumMidi = 60.0f;
+    /// Replaces the pattern in the loop's last bar: a fill that leads back to the top.
+    const char* lastBar = nullptr;
 };
 
 struct Song {
@@ -70,7 +72,7 @@ const std::vector<Song>& Songs() {
     static const std::vector<Song> songs = {
         {"Zapkin Theme", 11, 60, MAJOR, {0, 4, 5, 3, 0, 4, 3, 4}, false, 0.0f, 0.6f, {
             {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.72f, 0.0f, 0.0f, false, 29.0f},
-            {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.1f, 0.15f},
+            {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.1f, 0.15f, false, 60.0f, "....x.......xoxx"},
             {Role::Drum, Instrument::HatClosed, "..x...x...x...x.", 0, 0.45f, 0.3f, 0.05f},
             {Role::Drum, Instrument::Shaker, "o.o.o.o.o.o.o.oo", 0, 0.35f, -0.35f, 0.05f},
             {Role::Bass, Instrument::Bass, "R.RO..R.R.RO.FR.", -2, 0.8f, 0.0f, 0.0f},
@@ -81,7 +83,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Electro Hip-Hop", 23, 57, MINOR, {0, 5, 2, 6, 0, 5, 2, 6}, true, 0.28f, 0.5f, {
             {Role::Drum, Instrument::Kick, "x.....x...x.....x.....x..xx.....", 0, 0.76f, 0.0f, 0.0f, false, 26.0f},
-            {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.65f, 0.05f, 0.2f},
+            {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.65f, 0.05f, 0.2f, false, 60.0f, "....x.....o.x.xx"},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxx", 0, 0.4f, 0.3f, 0.05f},
             {Role::Bass, Instrument::SubBass, "R-----R-..R--F-.", -2, 0.75f, 0.0f, 0.0f},
             {Role::Chord, Instrument::EPiano, "x-----.x-----...", 0, 0.4f, -0.2f, 0.3f},
@@ -91,7 +93,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Mind the Arrow", 37, 62, MINOR, {0, 0, 5, 6, 0, 0, 3, 4}, false, 0.0f, 0.55f, {
             {Role::Drum, Instrument::Kick, "x..x..x...x..x..", 0, 0.72f, 0.0f, 0.0f, false, 30.0f},
-            {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.6f, 0.0f, 0.2f},
+            {Role::Drum, Instrument::Snare, "....x.......x...", 0, 0.6f, 0.0f, 0.2f, false, 60.0f, "....x...o.o.xxxx"},
             {Role::Drum, Instrument::HatClosed, "xoooxoooxoooxooo", 0, 0.4f, -0.3f, 0.05f},
             {Role::Bass, Instrument::Bass, "RRORRORRRRORRFRO", -2, 0.7f, 0.0f, 0.0f},
             {Role::Arp, Instrument::Pluck, "0121012101210121", 0, 0.45f, 0.35f, 0.2f},
@@ -100,7 +102,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Gelato Flicker", 41, 65, MAJOR, {0, 5, 1, 4, 0, 5, 1, 4}, true, 0.12f, 0.65f, {
             {Role::Drum, Instrument::Kick, "x.......x.x.....", 0, 0.60f, 0.0f, 0.0f, false, 31.0f},
-            {Role::Drum, Instrument::Clap, "....o.......o...", 0, 0.45f, 0.0f, 0.2f},
+            {Role::Drum, Instrument::Clap, "....o.......o...", 0, 0.45f, 0.0f, 0.2f, false, 60.0f, "....o.......o.oo"},
             {Role::Drum, Instrument::Shaker, "oxoxoxoxoxoxoxox", 0, 0.35f, 0.35f, 0.05f},
             {Role::Bass, Instrument::Bass, "R..F..O.R..T..F.", -2, 0.7f, 0.0f, 0.0f},
             {Role::Chord, Instrument::EPiano, "x-----x-----x---", 0, 0.4f, -0.25f, 0.3f},
@@ -110,7 +112,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Factory", 53, 52, PHRYGIAN, {0, 0, 1, 0, 0, 0, 1, 6}, false, 0.0f, 0.45f, {
             {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.76f, 0.0f, 0.0f, false, 28.0f},
-            {Role::Drum, Instrument::Metal, "..x...x...x..x.x", 0, 0.6f, 0.3f, 0.3f, false, 76.0f},
+            {Role::Drum, Instrument::Metal, "..x...x...x..x.x", 0, 0.6f, 0.3f, 0.3f, false, 76.0f, "..x...x...x.xxxx"},
             {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, -0.1f, 0.2f},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxo", 0, 0.4f, -0.35f, 0.05f},
             {Role::Bass, Instrument::Bass, "R.R.R.R.RORORFR.", -1, 0.7f, 0.0f, 0.0f},
@@ -119,7 +121,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Enterprise", 67, 55, MAJOR, {3, 4, 2, 5, 3, 4, 0, 0}, false, 0.0f, 0.6f, {
             {Role::Drum, Instrument::Kick, "x...x...x...x...", 0, 0.68f, 0.0f, 0.0f, false, 32.0f},
-            {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.0f, 0.2f},
+            {Role::Drum, Instrument::Clap, "....x.......x...", 0, 0.5f, 0.0f, 0.2f, false, 60.0f, "....x.......x.xx"},
             {Role::Drum, Instrument::HatOpen, "..x...x...x...x.", 0, 0.35f, 0.3f, 0.1f},
             {Role::Drum, Instrument::Shaker, "oooooooooooooooo", 0, 0.3f, -0.3f, 0.05f},
             {Role::Bass, Instrument::Bass, "R.OR.OR.R.OR.OR.", -1, 0.65f, 0.0f, 0.0f},
@@ -136,7 +138,7 @@ const std::vector<Song>& Songs() {
         }},
         {"Collaboration", 97, 58, DORIAN, {0, 3, 0, 3, 0, 3, 4, 4}, true, 0.2f, 0.5f, {
             {Role::Drum, Instrument::Kick, "x..x..x...x.x...", 0, 0.72f, 0.0f, 0.0f, false, 33.0f},
-            {Role::Drum, Instrument::Snare, "....x.......x..o", 0, 0.6f, 0.05f, 0.2f},
+            {Role::Drum, Instrument::Snare, "....x.......x..o", 0, 0.6f, 0.05f, 0.2f, false, 60.0f, "....x.......xoxx"},
             {Role::Drum, Instrument::HatClosed, "xoxoxoxoxoxoxoxo", 0, 0.4f, 0.3f, 0.05f},
             {Role::Bass, Instrument::Bass, "R.RO.R.FR..RO.TF", -2, 0.75f, 0.0f, 0.0f},
             {Role::Chord, Instrument::EPiano, "..x-..x-..x-..x-", 0, 0.4f, -0.25f, 0.25f},
@@ -214,8 +216,20 @@ struct Buses {
     StereoBuffer send{LOOP_FRAMES, true};
 };
 
-void RenderPart(const Song& song, const Part& part, size_t partIndex, Buses& buses) {
+/// The part's pattern written out over the whole loop, its fill in the last bar.
+std::string LoopPattern(const Part& part) {
     const std::string pattern = part.pattern;
+    std::string loop(LOOP_STEPS, '.');
+    for (size_t step = 0; step < LOOP_STEPS; ++step) loop[step] = pattern[step % pattern.size()];
+    if (part.lastBar) {
+        const std::string fill = part.lastBar;
+        for (size_t i = 0; i < STEPS_PER_BAR && i < fill.size(); ++i) loop[LOOP_STEPS - STEPS_PER_BAR + i] = fill[i];
+    }
+    return loop;
+}
+
+void RenderPart(const Song& song, const Part& part, size_t partIndex, Buses& buses) {
+    const std::string pattern = LoopPattern(part);
     const int base = song.rootMidi + 12 * part.octave;
     const std::vector<int> melody = part.role == Role::Melody ? MelodyDegrees(song, pattern) : std::vector<int>{};
     size_t melodyIndex = 0;
