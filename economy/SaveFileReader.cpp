@@ -179,6 +179,7 @@ private:
         if (!array || array->kind != Object::Kind::Array) Wrong(member, "a dictionary with a pair array");
         const auto pairs = graph_.Values(*array);
         dictionary->BeginRestore(hashSize);
+        dictionary->Reserve(pairs.size());
         for (const Value& pairValue : pairs) {
             const Object& pair = ClassObject(member, pairValue);
             const std::optional<std::string> key = String(member, Field(pair, member, "key"));
@@ -238,15 +239,19 @@ private:
 }  // namespace
 
 std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error) {
-    Graph graph;
+    // Kept between loads for its storage; it views `bytes` only until this returns.
+    thread_local Graph graph;
     if (!nrbf::ReadGraph(bytes, graph, error)) return nullptr;
     try {
-        return SaveReader(graph).Read();
+        auto data = SaveReader(graph).Read();
+        graph.Reset();
+        return data;
     } catch (const FormatError& e) {
         error = e.what();
     } catch (const std::bad_alloc&) {
         error = "out of memory while reading";
     }
+    graph.Reset();
     return nullptr;
 }
 

@@ -35,10 +35,28 @@ const char* RecordTypeName(uint8_t type) {
 }
 
 const Object* Graph::Find(int32_t id) const {
-    auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
-                               [](const std::pair<int32_t, uint32_t>& entry, int32_t key) { return entry.first < key; });
-    if (it == byId_.end() || it->first != id) return nullptr;
-    return &objects_[it->second];
+    if (!byId_.empty()) {
+        auto it = std::lower_bound(byId_.begin(), byId_.end(), id,
+                                   [](const std::pair<int32_t, uint32_t>& entry, int32_t key) { return entry.first < key; });
+        if (it == byId_.end() || it->first != id) return nullptr;
+        return &objects_[it->second];
+    }
+    const auto& table = id > 0 ? positiveIds_ : negativeIds_;
+    const uint64_t slot = id > 0 ? static_cast<uint64_t>(id) : static_cast<uint64_t>(-static_cast<int64_t>(id));
+    if (slot >= table.size() || table[slot] == NO_OBJECT) return nullptr;
+    return &objects_[table[slot]];
+}
+
+void Graph::Reset() {
+    bytes_ = {};
+    rootId_ = 0;
+    objects_.clear();
+    positiveIds_.clear();
+    negativeIds_.clear();
+    byId_.clear();
+    values_.clear();
+    classes_.clear();
+    memberNames_.clear();
 }
 
 const Object* Graph::Deref(const Value& value) const {
@@ -107,7 +125,7 @@ public:
     GraphParser(std::string_view bytes, Graph& graph, const Limits& limits)
         : graph_(graph), limits_(Scaled(limits, bytes.size())), begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_),
           end_(begin_ + bytes.size()) {
-        graph_ = Graph{};
+        graph_.Reset();
         graph_.bytes_ = bytes;
         // A typical save holds about one value per 7 bytes; reserving once avoids regrowth on every save.
         graph_.values_.reserve(std::min(bytes.size() / 6 + 16, limits.maxValues));
@@ -269,13 +287,21 @@ private:
         uint32_t classIndex = 0;
         if (record == RecordType::ClassWithId) {
             const int32_t metadataId = I32();
-            auto it = metadataById_.find(metadataId);
-            if (it == metadataById_.end())
-                throw FormatError(fmt::format("object {} refers to the class layout of object {}, which the stream has not defined", id, metadataId));
-            classIndex = it->second;
+            // The elements of an array mostly share one layout: remember the last one looked up.
+            if (metadataId == lastMetadataId_ && lastMetadataId_ != 0) {
+                classIndex = lastClassIndex_;
+            } else {
+                auto it = metadataById_.find(metadataId);
+                if (it == metadataById_.end())
+                    throw FormatError(fmt::format("object {} refers to the class layout of object {}, which the stream has not defined", id, metadataId));
+                classIndex = it->second;
+                lastMetadataId_ = metadataId;
+                lastClassIndex_ = classIndex;
+            }
         } else {
             classIndex = ReadClassInfo(record);
             metadataById_[id] = classIndex;
+            if (id == lastMetadataId_) lastClassIndex_ = classIndex;
         }
 
         const uint32_t index = AddObject(Object::Kind::Class, id);
@@ -495,13 +521,36 @@ private:
         return code;
     }
 
-    void Finish() {
+    void IndexIds() {
+        auto& objects = graph_.objects_;
+        int64_t maxPositive = 0, maxNegative = 0;
+        for (const Object& o : objects) {
+            if (o.id > 0) maxPositive = std::max<int64_t>(maxPositive, o.id);
+            else maxNegative = std::max<int64_t>(maxNegative, -static_cast<int64_t>(o.id));
+        }
+        const auto dense = static_cast<int64_t>(objects.size()) * 4 + 1024;
+        if (maxPositive <= dense && maxNegative <= dense) {
+            graph_.positiveIds_.assign(static_cast<size_t>(maxPositive) + 1, Graph::NO_OBJECT);
+            graph_.negativeIds_.assign(static_cast<size_t>(maxNegative) + 1, Graph::NO_OBJECT);
+            for (uint32_t i = 0; i < objects.size(); ++i) {
+                const int32_t id = objects[i].id;
+                uint32_t& slot = id > 0 ? graph_.positiveIds_[static_cast<size_t>(id)]
+                                        : graph_.negativeIds_[static_cast<size_t>(-static_cast<int64_t>(id))];
+                if (slot != Graph::NO_OBJECT) throw FormatError(fmt::format("object id {} defined twice", id));
+                slot = i;
+            }
+            return;
+        }
         auto& byId = graph_.byId_;
-        byId.reserve(graph_.objects_.size());
-        for (uint32_t i = 0; i < graph_.objects_.size(); ++i) byId.emplace_back(graph_.objects_[i].id, i);
+        byId.reserve(objects.size());
+        for (uint32_t i = 0; i < objects.size(); ++i) byId.emplace_back(objects[i].id, i);
         std::sort(byId.begin(), byId.end());
         for (size_t i = 1; i < byId.size(); ++i)
             if (byId[i].first == byId[i - 1].first) throw FormatError(fmt::format("object id {} defined twice", byId[i].first));
+    }
+
+    void Finish() {
+        IndexIds();
         for (const Value& value : graph_.values_)
             if (value.isObject() && !graph_.Find(value.objectId))
                 throw FormatError(fmt::format("reference to object {}, which the stream does not hold", value.objectId));
@@ -522,6 +571,8 @@ private:
     const uint8_t* end_;
     std::vector<MemberType> memberTypes_;
     std::unordered_map<int32_t, uint32_t> metadataById_;
+    int32_t lastMetadataId_ = 0;
+    uint32_t lastClassIndex_ = 0;
     std::unordered_map<int32_t, std::string_view> libraries_;
 };
 
@@ -534,7 +585,7 @@ bool ReadGraph(std::string_view bytes, Graph& graph, std::string& error, const L
     } catch (const std::bad_alloc&) {
         error = "out of memory while reading";
     }
-    graph = Graph{};
+    graph.Reset();
     return false;
 }
 

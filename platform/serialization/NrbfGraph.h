@@ -65,13 +65,21 @@ public:
     std::string_view Text(const Object& object) const;
     std::string_view DecimalText(const Value& value) const;
 
+    /// Empties the graph but keeps its storage, so reading one save after another does not reallocate.
+    void Reset();
+
 private:
     friend class GraphParser;
+    static constexpr uint32_t NO_OBJECT = UINT32_MAX;
 
     std::string_view bytes_;
     int32_t rootId_ = 0;
     std::vector<Object> objects_;
-    std::vector<std::pair<int32_t, uint32_t>> byId_;  // sorted by id
+    // Writers number objects densely (value types with negative ids), so object ids index tables
+    // directly; a stream with scattered ids falls back to a sorted list.
+    std::vector<uint32_t> positiveIds_;
+    std::vector<uint32_t> negativeIds_;
+    std::vector<std::pair<int32_t, uint32_t>> byId_;  // sorted by id, only when ids are scattered
     std::vector<Value> values_;
     std::vector<ClassInfo> classes_;
     std::vector<std::string_view> memberNames_;

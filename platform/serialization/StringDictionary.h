@@ -101,6 +101,11 @@ public:
         hashSize_ = hashSize == 0 ? 0 : detail::DictionaryPrime(hashSize);
     }
     void EndRestore(int32_t version) { version_ = version; }
+    /// Room for `count` entries without regrowing (the bucket count is not changed).
+    void Reserve(size_t count) {
+        entries_.reserve(count);
+        if (index_.size() < count + count / 2 + 1) Reindex(std::max<size_t>(16, index_.size()));
+    }
 
     Iterator<false> begin() { return {this, 0}; }
     Iterator<false> end() { return {this, static_cast<int32_t>(entries_.size())}; }

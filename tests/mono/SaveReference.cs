@@ -3,6 +3,7 @@
 //   mono SaveReference.exe make CASE FILE     write the sample save CASE
 //   mono SaveReference.exe dump FILE OUT      read FILE (any library name) and write its JSON to OUT
 //   mono SaveReference.exe cases              list the sample names
+//   mono SaveReference.exe bench FILE N       time N reads and N writes of FILE, in microseconds each
 using System;
 using System.Collections.Generic;
 using System.Globalization;
@@ -241,6 +242,23 @@ static class Program {
         try {
             if (args.Length == 1 && args[0] == "cases") {
                 Console.WriteLine(string.Join("\n", Cases));
+                return 0;
+            }
+            if (args.Length == 3 && args[0] == "bench") {
+                byte[] bytes = File.ReadAllBytes(args[1]);
+                int n = int.Parse(args[2], CultureInfo.InvariantCulture);
+                var formatter = new BinaryFormatter { Binder = new AnyLibraryBinder() };
+                SaveData save = null;
+                for (int i = 0; i < 20; i++) save = (SaveData)formatter.Deserialize(new MemoryStream(bytes));
+                var clock = System.Diagnostics.Stopwatch.StartNew();
+                for (int i = 0; i < n; i++) save = (SaveData)formatter.Deserialize(new MemoryStream(bytes));
+                double read = clock.Elapsed.TotalMilliseconds * 1000.0 / n;
+                var output = new MemoryStream(bytes.Length * 2);
+                for (int i = 0; i < 20; i++) { output.SetLength(0); formatter.Serialize(output, save); }
+                clock.Restart();
+                for (int i = 0; i < n; i++) { output.SetLength(0); formatter.Serialize(output, save); }
+                double write = clock.Elapsed.TotalMilliseconds * 1000.0 / n;
+                Console.WriteLine(read.ToString("R", CultureInfo.InvariantCulture) + " " + write.ToString("R", CultureInfo.InvariantCulture));
                 return 0;
             }
             if (args.Length == 3 && args[0] == "make") {
