@@ -58,7 +58,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSoundCard() {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
         Log::Warning("No sound device could be opened; the game runs without sound.");
-        auto fallback = OpenLoopback(DEFAULT_SAMPLE_RATE);
+        auto fallback = OpenLoopback(UNHEARD_SAMPLE_RATE);
         if (fallback) fallback->silent_ = true;
         return fallback;
     }

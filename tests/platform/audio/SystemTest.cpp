@@ -81,6 +81,7 @@ TEST(AudioSystemDeathTest, NoSoundCardMeansOneWarningAndSilenceNotFailure) {
             Engine engine(EngineConfig{});
             AudioSystem* system = AudioSystem::Install(engine, {});
             bool ok = system && system->device() && system->device()->silent();
+            ok = ok && system->device()->sampleRate() == AudioDevice::UNHEARD_SAMPLE_RATE;
             ok = ok && log.Count("No sound device could be opened; the game runs without sound.") == 1;
             auto clip = AudioClip::Create("tone", Tone(440.0f, 0.5f));
             auto* object = engine.scenes().targetScene().CreateGameObject("Speaker");
