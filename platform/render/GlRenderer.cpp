@@ -233,14 +233,6 @@ bool GlRenderer::Init(int width, int height) {
     glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, sizeof(UiVertex), reinterpret_cast<void*>(20));
     glBindVertexArray(0);
 
-    // A soft round dot: particles without a texture of their own look like glows, not squares.
-    particleDot_ = Texture::Create(32, 32);
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            const float d = glm::length(Vec2(x + 0.5f - 16, y + 0.5f - 16)) / 16.0f;
-            const float a = std::clamp(1.0f - d, 0.0f, 1.0f);
-            particleDot_->SetPixel(x, y, Color(1, 1, 1, std::sqrt(a)));
-        }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     ResizeFrame(width, height);
@@ -621,7 +613,7 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera, c
     SetMaterialUniforms(particleProgram_, *m, MODE_UNLIT);
     ApplyBlend(*m);
     glDisable(GL_CULL_FACE);
-    if (!m->mainTexture()) glBindTexture(GL_TEXTURE_2D, TextureOf(particleDot_.get()));
+    if (!m->mainTexture()) glBindTexture(GL_TEXTURE_2D, TextureOf(Texture::SoftDot().get()));
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * 4), scratch_.data(), GL_STREAM_DRAW);

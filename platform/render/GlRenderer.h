@@ -112,7 +112,6 @@ private:
     std::vector<uint32_t> scratchIndices_;
     std::vector<uint8_t> readback_;
     std::vector<DrawItem> single_;
-    std::shared_ptr<Texture> particleDot_;
     bool uiUploaded_ = false;
     bool gles_ = false;
 };

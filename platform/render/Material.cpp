@@ -1,5 +1,7 @@
 #include "platform/render/Material.h"
 
+#include "platform/core/Log.h"
+
 #include <algorithm>
 
 namespace zk {
@@ -59,6 +61,7 @@ bool Material::HasFloat(std::string_view name) const {
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
     if (name == "_MainTex") mainTexture_ = std::move(texture);
+    else Log::Warning("Materials sample only \"_MainTex\"; the texture for \"{}\" is ignored.", name);
 }
 
 std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #define STB_IMAGE_STATIC
@@ -78,6 +79,19 @@ const std::shared_ptr<Texture>& Texture::White() {
         return t;
     }();
     return white;
+}
+
+const std::shared_ptr<Texture>& Texture::SoftDot() {
+    static const std::shared_ptr<Texture> dot = [] {
+        auto t = Create(32, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const float d = std::sqrt((x + 0.5f - 16) * (x + 0.5f - 16) + (y + 0.5f - 16) * (y + 0.5f - 16)) / 16.0f;
+                t->SetPixel(x, y, Color(1, 1, 1, std::sqrt(std::clamp(1.0f - d, 0.0f, 1.0f))));
+            }
+        return t;
+    }();
+    return dot;
 }
 
 void Texture::Resize(int width, int height) {

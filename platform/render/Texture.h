@@ -30,6 +30,9 @@ public:
     static std::shared_ptr<Texture> Decode(const std::vector<uint8_t>& encoded);
     /// A single-pixel white texture, the default of every material.
     static const std::shared_ptr<Texture>& White();
+    /// A 32×32 white dot fading to transparent at its rim: the default particle look, and a glow
+    /// for any quad that should not look square.
+    static const std::shared_ptr<Texture>& SoftDot();
 
     int width() const { return width_; }
     int height() const { return height_; }

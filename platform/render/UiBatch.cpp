@@ -10,6 +10,7 @@ UiBatch& UiBatch::Get() {
 }
 
 UiBatch::Command& UiBatch::Begin(const Texture* texture, const Rect* clip, int order, UiTarget target) {
+    sortedValid_ = false;
     const uint32_t first = static_cast<uint32_t>(indices_.size());
     if (!commands_.empty()) {
         // Consecutive submissions with the same state share one command.
@@ -68,6 +69,9 @@ void UiBatch::RunSubmitter() {
 }
 
 const std::vector<UiBatch::Command>& UiBatch::SortedCommands() {
+    // Each camera and the overlay ask for the order; it is worked out once per change.
+    if (sortedValid_) return sorted_;
+    sortedValid_ = true;
     sorted_.assign(commands_.begin(), commands_.end());
     std::sort(sorted_.begin(), sorted_.end(), [](const Command& a, const Command& b) {
         if (a.target.kind != b.target.kind) return a.target.kind < b.target.kind;
@@ -81,6 +85,8 @@ void UiBatch::Clear() {
     vertices_.clear();
     indices_.clear();
     commands_.clear();
+    sorted_.clear();
+    sortedValid_ = true;
 }
 
 }  // namespace zk

@@ -87,6 +87,7 @@ private:
     std::vector<Command> commands_;
     std::vector<Command> sorted_;
     std::function<void(UiBatch&)> submitter_;
+    bool sortedValid_ = false;
 };
 
 }  // namespace zk
