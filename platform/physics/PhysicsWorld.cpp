@@ -203,6 +203,8 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         if (j.joint && (j.bodyA == slot || j.bodyB == slot)) {
             DestroyJoint(j);
             j.frameDirty = true;
+            // Its frame on the other body means nothing to whatever it holds on to next.
+            if (j.bodyA == slot) j.framesSet = false;
         }
     BodyRec& rec = bodies_[slot];
     for (uint32_t c : rec.solids) {

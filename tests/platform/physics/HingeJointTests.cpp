@@ -118,5 +118,29 @@ TEST_F(HingeJointTest, HingeWithoutABodyWarnsOnce) {
     EXPECT_EQ(log.Count("HingeJoint on 'Lonely' needs an enabled Rigidbody"), 1u);
 }
 
+TEST_F(HingeJointTest, APressedFlipperLaunchesTheBallRestingOnIt) {
+    HingeJoint* hinge = Flipper();
+    hinge->SetAxis({0, 0, 1});  // the tip at +x rises when the angle grows
+    hinge->SetUseSpring(true);
+    hinge->SetSpring({2000, 20, 0});
+    hinge->SetUseLimits(true);
+    hinge->SetLimits({-10, 40});
+    GameObject* ball = Ball("Ball", {1.5f, 0.35f, 0}, 0.25f);
+    auto* ballBody = ball->GetComponent<Rigidbody>();
+    ballBody->SetMass(0.1f);
+    ballBody->SetConstraints(RigidbodyConstraints::FreezePositionX);  // keeps it from rolling off meanwhile
+    StepSeconds(1.0f);
+    ASSERT_NEAR(ball->transform().position().y, 0.35f, 0.05f) << "the ball lies on the flipper at rest";
+    EXPECT_NEAR(hinge->angle(), 0, 2) << "the spring holds the ball's weight";
+    hinge->SetSpring({2000, 20, 40});
+    float fastest = 0;
+    for (int frame = 0; frame < 30; ++frame) {
+        Step();
+        fastest = std::max(fastest, ballBody->velocity().y);
+    }
+    EXPECT_GT(fastest, 3.0f) << "the flipper flung the ball up";
+    EXPECT_NEAR(hinge->angle(), 40, 5);
+}
+
 }  // namespace
 }  // namespace zk::testing
