@@ -140,7 +140,7 @@ std::optional<PcmData> DecodeWav(std::string_view bytes, std::string& error) {
     pcm.samples.resize(frames * fmt.channels);
     if (fmt.format == WAVE_FORMAT_PCM && fmt.bitsPerSample == 16 && std::endian::native == std::endian::little) {
         // The common case (every clip the game ships) is already our layout: one copy.
-        std::memcpy(pcm.samples.data(), data.data(), pcm.samples.size() * sizeof(int16_t));
+        if (!pcm.samples.empty()) std::memcpy(pcm.samples.data(), data.data(), pcm.samples.size() * sizeof(int16_t));
         return pcm;
     }
     for (size_t i = 0; i < pcm.samples.size(); ++i) pcm.samples[i] = ConvertSample(data.data() + i * bytesPerSample, fmt);
