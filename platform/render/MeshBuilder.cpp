@@ -76,6 +76,63 @@ bool PointInTriangle(const Vec2& p, const Vec2& a, const Vec2& b, const Vec2& c)
     return cross(a, b, p) >= 0 && cross(b, c, p) >= 0 && cross(c, a, p) >= 0;
 }
 
+bool PointInPolygon(const Vec2& p, const Outline& poly) {
+    bool inside = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const Vec2 a = poly[i], b = poly[j];
+        if ((a.y > p.y) != (b.y > p.y) && p.x < (b.x - a.x) * (p.y - a.y) / (b.y - a.y) + a.x) inside = !inside;
+    }
+    return inside;
+}
+
+/// Whether segments pq and ab cross at a point inside both (touching ends do not count).
+bool SegmentsCross(const Vec2& p, const Vec2& q, const Vec2& a, const Vec2& b) {
+    auto side = [](const Vec2& o, const Vec2& x, const Vec2& y) { return (x.x - o.x) * (y.y - o.y) - (x.y - o.y) * (y.x - o.x); };
+    const float d1 = side(p, q, a), d2 = side(p, q, b), d3 = side(a, b, p), d4 = side(a, b, q);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+
+/// Joins each hole (clockwise) to the outer outline (counter-clockwise) by a two-way cut, giving one
+/// simple outline that ear clipping can fill: the usual way to triangulate a polygon with holes.
+Outline BridgeHoles(Outline outer, std::vector<Outline> holes) {
+    auto maxX = [](const Outline& o) {
+        size_t best = 0;
+        for (size_t i = 1; i < o.size(); ++i)
+            if (o[i].x > o[best].x) best = i;
+        return best;
+    };
+    std::sort(holes.begin(), holes.end(), [&](const Outline& a, const Outline& b) { return a[maxX(a)].x > b[maxX(b)].x; });
+    for (size_t hi = 0; hi < holes.size(); ++hi) {
+        const Outline& hole = holes[hi];
+        const size_t mi = maxX(hole);
+        const Vec2 m = hole[mi];
+        size_t best = SIZE_MAX;
+        float bestDist = 0;
+        for (size_t pi = 0; pi < outer.size(); ++pi) {
+            const Vec2 p = outer[pi];
+            const float dist = glm::distance(p, m);
+            if (best != SIZE_MAX && dist >= bestDist) continue;
+            bool blocked = false;
+            for (size_t k = 0; k < outer.size() && !blocked; ++k) blocked = SegmentsCross(m, p, outer[k], outer[(k + 1) % outer.size()]);
+            for (size_t h2 = hi; h2 < holes.size() && !blocked; ++h2)
+                for (size_t k = 0; k < holes[h2].size() && !blocked; ++k)
+                    blocked = SegmentsCross(m, p, holes[h2][k], holes[h2][(k + 1) % holes[h2].size()]);
+            if (blocked) continue;
+            best = pi;
+            bestDist = dist;
+        }
+        if (best == SIZE_MAX) {
+            Log::Warning("A hole of an outline could not be joined to it; it is filled.");
+            continue;
+        }
+        Outline merged(outer.begin(), outer.begin() + static_cast<std::ptrdiff_t>(best) + 1);
+        for (size_t k = 0; k <= hole.size(); ++k) merged.push_back(hole[(mi + k) % hole.size()]);
+        merged.insert(merged.end(), outer.begin() + static_cast<std::ptrdiff_t>(best), outer.end());
+        outer = std::move(merged);
+    }
+    return outer;
+}
+
 }  // namespace
 
 MeshData Box(const Vec3& size) {
@@ -252,7 +309,8 @@ std::vector<uint32_t> Triangulate(const Outline& outline) {
             if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0) continue;  // reflex corner
             bool contains = false;
             for (uint32_t other : remaining)
-                if (other != ia && other != ib && other != ic && PointInTriangle(outline[other], a, b, c)) {
+                if (other != ia && other != ib && other != ic && outline[other] != a && outline[other] != b &&
+                    outline[other] != c && PointInTriangle(outline[other], a, b, c)) {
                     contains = true;
                     break;
                 }
@@ -274,24 +332,24 @@ MeshData Extrude(const Outline& outline, float depth) { return Extrude(std::vect
 MeshData Extrude(const std::vector<Outline>& outlines, float depth) {
     MeshData m;
     const float h = depth * 0.5f;
-    for (Outline o : outlines) {
-        if (o.size() < 3) continue;
-        if (SignedArea(o) < 0) std::reverse(o.begin(), o.end());
-        Vec2 lo = o[0], hi = o[0];
-        for (const Vec2& p : o) {
-            lo = glm::min(lo, p);
-            hi = glm::max(hi, p);
-        }
-        const Vec2 span = glm::max(hi - lo, Vec2(1e-6f));
-        const std::vector<uint32_t> tris = Triangulate(o);
-        for (float side : {-1.0f, 1.0f}) {
-            const uint32_t base = static_cast<uint32_t>(m.positions.size());
-            for (const Vec2& p : o) AddVertex(m, {p.x, p.y, side * h}, {0, 0, side}, (p - lo) / span);
-            for (size_t i = 0; i + 2 < tris.size(); i += 3) AddTriangle(m, base + tris[i], base + tris[i + 1], base + tris[i + 2]);
-        }
+    std::vector<Outline> contours;
+    for (const Outline& o : outlines)
+        if (o.size() >= 3 && std::fabs(SignedArea(o)) > 1e-9f) contours.push_back(o);
+    // A contour inside an odd number of others is a hole (font outlines nest like this).
+    std::vector<int> nesting(contours.size(), 0);
+    for (size_t i = 0; i < contours.size(); ++i)
+        for (size_t j = 0; j < contours.size(); ++j)
+            if (i != j && PointInPolygon(contours[i][0], contours[j])) ++nesting[i];
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const bool hole = nesting[i] % 2 == 1;
+        if ((SignedArea(contours[i]) < 0) != hole) std::reverse(contours[i].begin(), contours[i].end());
+    }
+    for (size_t i = 0; i < contours.size(); ++i) {
+        const Outline& o = contours[i];
+        // Walls: outer contours run counter-clockwise and holes clockwise, so (dy, -dx) faces out of the solid.
         float along = 0;
-        for (size_t i = 0; i < o.size(); ++i) {
-            const Vec2 a = o[i], b = o[(i + 1) % o.size()];
+        for (size_t k = 0; k < o.size(); ++k) {
+            const Vec2 a = o[k], b = o[(k + 1) % o.size()];
             const Vec2 d = b - a;
             const float len = glm::length(d);
             if (len < 1e-7f) continue;
@@ -304,6 +362,23 @@ MeshData Extrude(const std::vector<Outline>& outlines, float depth) {
             AddTriangle(m, base, base + 1, base + 2);
             AddTriangle(m, base, base + 2, base + 3);
             along += len;
+        }
+        if (nesting[i] % 2 == 1) continue;
+        std::vector<Outline> holes;
+        for (size_t j = 0; j < contours.size(); ++j)
+            if (nesting[j] == nesting[i] + 1 && PointInPolygon(contours[j][0], o)) holes.push_back(contours[j]);
+        const Outline cap = BridgeHoles(o, holes);
+        Vec2 lo = o[0], hi = o[0];
+        for (const Vec2& p : o) {
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        const Vec2 span = glm::max(hi - lo, Vec2(1e-6f));
+        const std::vector<uint32_t> tris = Triangulate(cap);
+        for (float side : {-1.0f, 1.0f}) {
+            const uint32_t base = static_cast<uint32_t>(m.positions.size());
+            for (const Vec2& p : cap) AddVertex(m, {p.x, p.y, side * h}, {0, 0, side}, (p - lo) / span);
+            for (size_t k = 0; k + 2 < tris.size(); k += 3) AddTriangle(m, base + tris[k], base + tris[k + 1], base + tris[k + 2]);
         }
     }
     FixWinding(m);

@@ -38,7 +38,8 @@ MeshData Cone(float radius = 0.5f, float height = 1.0f, int segments = 24);
 MeshData Quad(const Vec2& size = Vec2(1));
 /// Extrudes a simple outline (in the xy plane) along z from -depth/2 to +depth/2, capped at both ends.
 MeshData Extrude(const Outline& outline, float depth);
-/// Extrudes several outlines into one mesh (each solid; holes are not cut).
+/// Extrudes several outlines into one mesh; an outline inside another is a hole (as in glyphs such
+/// as "O" and "8"), whatever its direction.
 MeshData Extrude(const std::vector<Outline>& outlines, float depth);
 /// Text as extruded glyphs laid left to right from the origin, `size` units per em, centred on x.
 MeshData Text(std::u32string_view text, const GlyphOutlineSource& glyphs, float size, float depth);

@@ -23,7 +23,7 @@ struct RenderOptions {
     int height = 960;
     std::string title = "Zapkin";
     /// Written as PNG from the last frame when the engine shuts down.
-    std::string screenshotPath;
+    std::string screenshotPath = {};
 };
 
 struct RenderStats {

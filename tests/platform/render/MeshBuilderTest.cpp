@@ -73,7 +73,16 @@ INSTANTIATE_TEST_SUITE_P(
         ClosedShape{"Torus", [] { return Meshes::Torus(1.0f, 0.25f, 64, 24); }, 2.0f * PI * PI * 0.0625f, {2.5f, 0.5f, 2.5f}},
         ClosedShape{"Cone", [] { return Meshes::Cone(1.0f, 3.0f, 64); }, PI * 3.0f / 3.0f, {2, 3, 2}},
         ClosedShape{"ExtrudedLShape", [] { return Meshes::Extrude(Outline{{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}}, 0.5f); },
-                    3.0f * 0.5f, {2, 2, 0.5f}}),
+                    3.0f * 0.5f, {2, 2, 0.5f}},
+        // Holes are found by nesting, whichever way their outlines run.
+        ClosedShape{"ExtrudedFrameWithTwoHoles",
+                    [] {
+                        return Meshes::Extrude({Outline{{-2, -1}, {2, -1}, {2, 1}, {-2, 1}},
+                                                Outline{{-1.5f, -0.5f}, {-0.5f, -0.5f}, {-0.5f, 0.5f}, {-1.5f, 0.5f}},
+                                                Outline{{0.5f, 0.5f}, {1.5f, 0.5f}, {1.5f, -0.5f}, {0.5f, -0.5f}}},
+                                               0.5f);
+                    },
+                    (8.0f - 2.0f) * 0.5f, {4, 2, 0.5f}}),
     [](const auto& shapeInfo) { return shapeInfo.param.name; });
 
 TEST(MeshBuilder, ExtrusionAcceptsClockwiseOutlines) {
