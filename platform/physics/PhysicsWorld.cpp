@@ -188,9 +188,7 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     rec.body->setUserIndex2(KIND_BODY);
     rec.body->setSleepingThresholds(0.05f, 0.05f);
     body.physicsSlot_ = slot;
-    // Colliders below this object now belong to it.
-    for (auto& c : colliders_)
-        if (c.collider) c.attachDirty = true;
+    MarkSubtreeForAttach(body.gameObject());
     for (auto& j : joints_)
         if (j.joint) j.frameDirty = j.frameDirty || !j.constraint;
     structureDirty_ = true;
@@ -221,9 +219,15 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
     bodies_[slot] = BodyRec{};
     freeBodies_.push_back(slot);
     body.physicsSlot_ = NONE;
-    for (auto& c : colliders_)
-        if (c.collider) c.attachDirty = true;
     structureDirty_ = true;
+}
+
+void PhysicsWorld::MarkSubtreeForAttach(const GameObject& root) {
+    // Colliders below a body that comes or goes may change owner; others keep theirs.
+    for (const auto& c : root.components())
+        if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->physicsSlot_ != NONE)
+            colliders_[collider->physicsSlot_].attachDirty = true;
+    for (size_t i = 0; i < root.childCount(); ++i) MarkSubtreeForAttach(*root.GetChild(i));
 }
 
 void PhysicsWorld::BodyChanged(Rigidbody& body) {

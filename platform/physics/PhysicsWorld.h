@@ -205,6 +205,7 @@ private:
     void ReAddEverything();
     void ApplyStructure();
     uint32_t OwnerBodyOf(const Collider& collider) const;
+    void MarkSubtreeForAttach(const GameObject& root);
 
     // Poses.
     btTransform ObjectPose(const Transform& t) const;

@@ -91,5 +91,17 @@ TEST_F(QueryTest, ADegenerateRayFindsNothing) {
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 1}, -1, hit));
 }
 
+TEST_F(QueryTest, ARayStartingInsideAColliderDoesNotHitIt) {
+    GameObject* hero = Create("Hero");
+    hero->transform().SetPosition({0, 0, 4.5f});  // inside "Near"
+    hero->AddComponent<Rigidbody>()->SetUseGravity(false);
+    hero->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({0, 0, 4.5f}, {0, 0, 1}, 100, hit, Physics::ALL_LAYERS));
+    EXPECT_EQ(hit.collider->name(), "Far") << "neither the hero's own sphere nor the box around it";
+    std::vector<RaycastHit> hits;
+    EXPECT_EQ(Physics::RaycastAll({0, 0, 4.5f}, {0, 0, 1}, 100, hits, Physics::ALL_LAYERS), 1);
+}
+
 }  // namespace
 }  // namespace zk::testing
