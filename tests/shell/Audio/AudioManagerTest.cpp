@@ -179,6 +179,43 @@ TEST_F(AudioManagerTest, MusicGoesOnTheChosenSourceAtTheMusicVolume) {
     for (const auto& c : cases) EXPECT_FALSE(c.expected->isPlaying());
 }
 
+TEST_F(AudioManagerTest, ClipsHandedInPlayAsEffectsOrGoOnTheMainMusicSource) {
+    AudioClip* theme = manager->ClipOf(BGMType::Main_Theme);
+    AudioClip* factory = manager->ClipOf(BGMType::Factory);
+    manager->PlayAudioClip(theme, false);
+    EXPECT_EQ(manager->BGMAudioSource->clip(), theme);
+    EXPECT_TRUE(manager->BGMAudioSource->isPlaying());
+    StepSeconds(0.5f);
+    manager->PlayAudioClip(theme, false);
+    EXPECT_NEAR(manager->BGMAudioSource->time(), 0.5f, 0.03f);
+    manager->PlayAudioClip(factory, false);
+    EXPECT_EQ(manager->BGMAudioSource->clip(), factory);
+    EXPECT_NEAR(manager->BGMAudioSource->time(), 0.0f, 0.03f);
+    manager->ResetAllMusic();
+
+    manager->PlayAudioClip(theme, true);
+    EXPECT_EQ(manager->BGMAudioSource->clip(), factory);
+    EXPECT_TRUE(manager->SFXAudioSource->isPlaying());
+    const auto full = Run(0.3f);
+    manager->SFXAudioSource->Stop();
+    manager->SetSFXVolume(0.5f);
+    manager->PlayAudioClip(theme, true);
+    const auto quarter = Run(0.3f);
+    manager->SFXAudioSource->Stop();
+    manager->PlayAudioClip(manager->SFXAudioClipDictionary[SFXType::Collision]);
+    EXPECT_TRUE(manager->SFXAudioSource->isPlaying());
+    manager->SFXAudioSource->Stop();
+    manager->PlayAudioClip(std::vector<AudioClip*>{});
+    manager->PlayAudioClip(nullptr, true);
+    EXPECT_FALSE(manager->SFXAudioSource->isPlaying());
+    const Mixdown mix = StopAndRead();
+    EXPECT_NEAR(mix.Frequency(full.first, full.second), THEME_HZ, 2.0);
+    // The effect source at 0.5 and the one-shot's scale at 0.5.
+    const double reference = mix.Rms(full.first, full.second);
+    ASSERT_GT(reference, 0.05);
+    EXPECT_NEAR(mix.Rms(quarter.first, quarter.second), 0.25 * reference, 0.03 * reference);
+}
+
 TEST_F(AudioManagerTest, ATrackWithoutAClipLeavesTheSourceEmptyAndSilent) {
     manager->PlayAudioClip(BGMType::Factory, 1.0f, AudioManager::MAIN_SOURCE, 0.0f);
     StepSeconds(0.2f);
