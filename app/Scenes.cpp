@@ -3,6 +3,7 @@
 
 #include "platform/core/SceneManager.h"
 #include "run/RunScenes.h"
+#include "shell/ShellScenes.h"
 
 namespace zk {
 
@@ -11,8 +12,9 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("Sandbox", [](Scene& scene) { scene.CreateGameObject("Sandbox Root"); });
     SceneManager::RegisterScene("RenderDemo", BuildRenderDemoScene);
     RegisterRunScenes();
+    RegisterShellScenes();
 }
 
-const char* BootSceneName() { return "Sandbox"; }
+const char* BootSceneName() { return BOOT_SCENE; }
 
 }  // namespace zk
