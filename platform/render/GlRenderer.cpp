@@ -632,6 +632,55 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera, c
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    if (ps.trails.enabled) DrawParticleTrails(ps, camera, view, viewProj, *m, stats);
+}
+
+void GlRenderer::DrawParticleTrails(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj,
+                                    const Material& m, RenderStats& stats) {
+    scratch_.clear();
+    scratchIndices_.clear();
+    uint32_t base = 0;
+    for (const ParticleSystem::Particle& p : ps.particles()) {
+        const Vec3 head = ps.WorldPosition(p), tail = ps.TrailTail(p);
+        Vec3 tangent = head - tail;
+        if (glm::length(tangent) < 1e-5f) continue;
+        const Color c = ps.TrailColor(p);
+        const float width = ps.trails.width;
+        for (int end = 0; end < 2; ++end)
+            for (float side : {-1.0f, 1.0f}) {
+                const Vec3& at = end == 0 ? head : tail;
+                const float alpha = end == 0 ? c.a : 0.0f;
+                scratch_.insert(scratch_.end(), {at.x, at.y, at.z, tangent.x, tangent.y, tangent.z, side, width, c.r, c.g, c.b, alpha});
+            }
+        for (uint32_t i : {0u, 1u, 2u, 1u, 3u, 2u}) scratchIndices_.push_back(base + i);
+        base += 4;
+    }
+    if (scratchIndices_.empty()) return;
+    glUseProgram(ribbonProgram_.id);
+    SetCommonUniforms(ribbonProgram_, camera, view, viewProj);
+    SetMaterialUniforms(ribbonProgram_, m, MODE_UNLIT);
+    glBindTexture(GL_TEXTURE_2D, TextureOf(Texture::White().get()));
+    ApplyBlend(m);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(dynamicVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * 4), scratch_.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, dynamicIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratchIndices_.size() * 4), scratchIndices_.data(), GL_STREAM_DRAW);
+    BindRibbonLayout();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
+    glBindVertexArray(0);
+    ++stats.drawCalls;
+}
+
+void GlRenderer::BindRibbonLayout() {
+    const GLsizei stride = 12 * 4;
+    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
+    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
+    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
 }
 
 void GlRenderer::DrawTrail(const TrailRenderer& trail, const Camera& camera, const Mat4& view, const Mat4& viewProj,
@@ -668,13 +717,7 @@ void GlRenderer::DrawTrail(const TrailRenderer& trail, const Camera& camera, con
     glBindVertexArray(dynamicVao_);
     glBindBuffer(GL_ARRAY_BUFFER, dynamicVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(scratch_.size() * 4), scratch_.data(), GL_STREAM_DRAW);
-    const GLsizei stride = 12 * 4;
-    for (GLuint a = 0; a < 5; ++a) glEnableVertexAttribArray(a);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(0));
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(12));
-    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(24));
-    glVertexAttribPointer(3, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(28));
-    glVertexAttribPointer(4, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(32));
+    BindRibbonLayout();
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(total * 2));
     glBindVertexArray(0);
     ++stats.drawCalls;

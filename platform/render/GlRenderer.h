@@ -90,6 +90,9 @@ private:
     void DrawMeshItems(const DrawItem* items, size_t count, const Camera& camera, const Mat4& view, const Mat4& viewProj,
                        RenderStats& stats);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
+    void DrawParticleTrails(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj,
+                            const Material& m, RenderStats& stats);
+    void BindRibbonLayout();
     void DrawTrail(const TrailRenderer& trail, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
     void DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, int viewportW, int viewportH, bool depthTest,
                 RenderStats& stats);

@@ -131,6 +131,16 @@ float ParticleSystem::CurrentSize(const Particle& p) const {
     return sizeOverLifetime.empty() ? p.startSize : p.startSize * sizeOverLifetime.Evaluate(p.age / p.lifetime);
 }
 
+Color ParticleSystem::TrailColor(const Particle& p) const {
+    const Color c = CurrentColor(p);
+    return trails.colorOverLifetime.empty() ? c : c * trails.colorOverLifetime.Evaluate(p.age / p.lifetime);
+}
+
+Vec3 ParticleSystem::TrailTail(const Particle& p) const {
+    const Vec3 back = p.position - p.velocity * std::min(p.age, trails.lengthSec);
+    return simulationSpace == SimulationSpace::World ? back : transform().TransformPoint(back);
+}
+
 Vec3 ParticleSystem::WorldPosition(const Particle& p) const {
     return simulationSpace == SimulationSpace::World ? p.position : transform().TransformPoint(p.position);
 }

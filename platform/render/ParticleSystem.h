@@ -76,6 +76,17 @@ public:
     AnimationCurve sizeOverLifetime;
     Gradient colorOverLifetime;
 
+    /// Streaks behind moving particles, fading out towards their tail.
+    struct Trails {
+        bool enabled = false;
+        /// How far back in time the streak reaches.
+        float lengthSec = 0.15f;
+        float width = 0.1f;
+        /// Multiplies the particle's colour over its lifetime; empty means the particle's colour.
+        Gradient colorOverLifetime;
+    };
+    Trails trails;
+
     void Play();
     /// Stops emitting; with `clear` the living particles go too.
     void Stop(bool clear = false);
@@ -96,6 +107,10 @@ public:
     /// A particle's current colour and size.
     Color CurrentColor(const Particle& p) const;
     float CurrentSize(const Particle& p) const;
+    /// The colour of a particle's trail at its head.
+    Color TrailColor(const Particle& p) const;
+    /// Where a particle's trail ends (world space).
+    Vec3 TrailTail(const Particle& p) const;
     /// World position of a particle (local particles follow the emitter).
     Vec3 WorldPosition(const Particle& p) const;
 

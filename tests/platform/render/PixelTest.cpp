@@ -157,6 +157,32 @@ TEST_F(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
     EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f));
 }
 
+TEST_F(Pixels, ParticleTrailsStreakBehindMovingParticles) {
+    GameObject* o = Create("Sparks");
+    o->SetActive(false);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->shape = EmitShape::Point;
+    ps->startSize = 0.05f;
+    ps->startLifetime = 5.0f;
+    ps->startSpeed = 6.0f;
+    ps->simulationSpace = SimulationSpace::World;
+    o->SetActive(true);
+    // Shooting along +x (the emitter's local up turned to the right) from the left of the view.
+    o->transform().SetPosition({-1.0f, 0, 5});
+    o->transform().SetEulerAngles({0, 0, -90});
+    for (bool withTrails : {false, true}) {
+        ps->trails.enabled = withTrails;
+        ps->trails.lengthSec = 0.3f;
+        ps->trails.width = 0.3f;
+        ps->trails.colorOverLifetime = Gradient::Constant(Color(0, 1, 0, 1));
+        ps->Clear();
+        ps->Emit(1);
+        StepSeconds(0.25f);  // the spark is now right of centre; the streak covers the centre
+        EXPECT_EQ(Centre().g > 0.2f, withTrails) << (withTrails ? "with trails" : "without trails");
+    }
+}
+
 TEST_F(Pixels, ATrailDrawsAlongThePathTheObjectTook) {
     GameObject* o = Create("Comet");
     auto* trail = o->AddComponent<TrailRenderer>();
