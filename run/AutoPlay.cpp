@@ -51,26 +51,43 @@ bool ScreenShape::SpanInSlabX(float a, float b, float& lowY, float& highY) const
 
 bool ScreenShape::SpanInSlabY(float a, float b, float& lowX, float& highX) const { return SlabSpan(*this, 1, a, b, lowX, highX); }
 
-ScreenShape ScreenShape::FromBox(const Mat4& m, const Vec3& center, const Vec3& half) {
-    std::array<Vec2, 8> corners;
+std::array<Vec3, 8> ScreenShape::BoxCorners(const Mat4& m, const Vec3& center, const Vec3& half) {
+    std::array<Vec3, 8> corners;
     for (int i = 0; i < 8; ++i) {
         const Vec3 local = center + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
-        const Vec4 world = m * Vec4(local, 1.0f);
-        corners[static_cast<size_t>(i)] = Vec2(world.x, world.y);
+        corners[static_cast<size_t>(i)] = Vec3(m * Vec4(local, 1.0f));
     }
-    std::sort(corners.begin(), corners.end(), [](Vec2 p, Vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
-    // Monotone chain hull of the eight projected corners.
-    std::array<Vec2, 16> hull;
-    int k = 0;
-    for (int i = 0; i < 8; ++i) {
-        while (k >= 2 && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], corners[static_cast<size_t>(i)]) <= 0) --k;
-        hull[static_cast<size_t>(k++)] = corners[static_cast<size_t>(i)];
-    }
-    for (int i = 6, t = k + 1; i >= 0; --i) {
-        while (k >= t && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], corners[static_cast<size_t>(i)]) <= 0) --k;
-        hull[static_cast<size_t>(k++)] = corners[static_cast<size_t>(i)];
-    }
+    return corners;
+}
+
+ScreenShape ScreenShape::FromBox(const Mat4& m, const Vec3& center, const Vec3& half) {
+    const std::array<Vec3, 8> corners = BoxCorners(m, center, half);
+    return FromPoints(corners.data(), 8);
+}
+
+ScreenShape ScreenShape::FromPoints(const Vec3* points, int count) {
+    count = std::clamp(count, 1, 16);
+    std::array<Vec2, 16> flat;
     ScreenShape shape;
+    shape.minZ = 1e9f;
+    shape.maxZ = -1e9f;
+    for (int i = 0; i < count; ++i) {
+        flat[static_cast<size_t>(i)] = Vec2(points[i].x, points[i].y);
+        shape.minZ = std::min(shape.minZ, points[i].z);
+        shape.maxZ = std::max(shape.maxZ, points[i].z);
+    }
+    std::sort(flat.begin(), flat.begin() + count, [](Vec2 p, Vec2 q) { return p.x < q.x || (p.x == q.x && p.y < q.y); });
+    // Monotone chain hull of the projected points.
+    std::array<Vec2, 32> hull;
+    int k = 0;
+    for (int i = 0; i < count; ++i) {
+        while (k >= 2 && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0) --k;
+        hull[static_cast<size_t>(k++)] = flat[static_cast<size_t>(i)];
+    }
+    for (int i = count - 2, t = k + 1; i >= 0; --i) {
+        while (k >= t && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0) --k;
+        hull[static_cast<size_t>(k++)] = flat[static_cast<size_t>(i)];
+    }
     shape.count = std::max(1, std::min(8, k - 1));
     shape.min = shape.max = hull[0];
     for (int i = 0; i < shape.count; ++i) {
@@ -83,65 +100,97 @@ ScreenShape ScreenShape::FromBox(const Mat4& m, const Vec3& center, const Vec3& 
 
 bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed,
                       float& laneX) {
-    constexpr float MARGIN = 0.14f;
-    constexpr float LOOKAHEAD = 6.0f;
+    // A grid of the lane around the hero: which places the hero's body could be without touching anything,
+    // then a breadth-first search for the highest place it can reach by climbing, sliding or sinking.
     constexpr int COLUMNS = 33;
-    constexpr int MAX_GAPS = 16;
+    constexpr int ROWS_BELOW = 8;
+    constexpr int ROWS_ABOVE = 28;
+    constexpr int ROWS = ROWS_BELOW + 1 + ROWS_ABOVE;
+    constexpr float ROW = 0.25f;
+    constexpr float MARGIN = 0.12f;
     const float reach = radius + MARGIN;
-    // How far the hero climbs before it stops after the finger lifts, plus a safety gap.
-    const float stopping = 3.0f * std::max(speed, 0.0f) * std::max(speed, 0.0f) / 32.0f;
-    const float danger = 0.35f + stopping;
+    const float left = -xBound + radius, step = 2.0f * (xBound - radius) / (COLUMNS - 1);
+    auto columnX = [&](int c) { return left + step * static_cast<float>(c); };
+    auto rowY = [&](int r) { return hero.y + static_cast<float>(r - ROWS_BELOW) * ROW; };
 
-    // Walls left and right at the hero's height bound where the finger may drag it this frame.
-    float leftWall = -1e9f, rightWall = 1e9f;
-    const float bandLow = hero.y - reach, bandHigh = hero.y + reach + 0.25f;
-    for (const ScreenShape& s : shapes) {
-        float lowX, highX;
-        if (!s.SpanInSlabY(bandLow, bandHigh, lowX, highX)) continue;
-        if (highX < hero.x) leftWall = std::max(leftWall, highX);
-        else if (lowX > hero.x) rightWall = std::min(rightWall, lowX);
-    }
-
-    // Columns across the lane, plus the middle of every opening between the obstacles ahead.
-    std::array<float, COLUMNS + 2 * MAX_GAPS> columns;
-    int columnCount = 0;
-    for (int c = 0; c < COLUMNS; ++c)
-        columns[static_cast<size_t>(columnCount++)] = -xBound + radius + (2.0f * (xBound - radius)) * static_cast<float>(c) / (COLUMNS - 1);
-    std::array<Vec2, 2 * MAX_GAPS> spans;
-    int spanCount = 0;
-    for (const ScreenShape& s : shapes) {
-        float lowX, highX;
-        if (spanCount < static_cast<int>(spans.size()) && s.SpanInSlabY(hero.y - reach, hero.y + LOOKAHEAD, lowX, highX))
-            spans[static_cast<size_t>(spanCount++)] = Vec2(lowX, highX);
-    }
-    std::sort(spans.begin(), spans.begin() + spanCount, [](Vec2 a, Vec2 b) { return a.x < b.x; });
-    float edge = -xBound;
-    for (int i = 0; i <= spanCount && columnCount < static_cast<int>(columns.size()); ++i) {
-        const float next = i < spanCount ? spans[static_cast<size_t>(i)].x : xBound;
-        if (next - edge > 2.0f * radius) columns[static_cast<size_t>(columnCount++)] = std::clamp((edge + next) * 0.5f, -xBound + radius, xBound - radius);
-        if (i < spanCount) edge = std::max(edge, spans[static_cast<size_t>(i)].y);
-    }
-
-    float bestScore = -1e9f, bestX = hero.x, bestFree = 0;
-    for (int c = 0; c < columnCount; ++c) {
-        const float x = columns[static_cast<size_t>(c)];
-        if (x - reach < leftWall || x + reach > rightWall) continue;
-        float free = LOOKAHEAD;
+    std::array<std::array<bool, ROWS>, COLUMNS> blocked{};
+    for (int c = 0; c < COLUMNS; ++c) {
+        const float x = columnX(c);
         for (const ScreenShape& s : shapes) {
             float lowY, highY;
             if (!s.SpanInSlabX(x - reach, x + reach, lowY, highY)) continue;
-            if (highY < hero.y - reach) continue;
-            free = std::min(free, std::max(0.0f, lowY - (hero.y + radius)));
-        }
-        const float score = free - 0.12f * std::fabs(x - hero.x);
-        if (score > bestScore) {
-            bestScore = score;
-            bestX = x;
-            bestFree = free;
+            const int from = std::max(0, static_cast<int>(std::floor((lowY - reach - hero.y) / ROW)) + ROWS_BELOW);
+            const int to = std::min(ROWS - 1, static_cast<int>(std::ceil((highY + reach - hero.y) / ROW)) + ROWS_BELOW);
+            for (int r = from; r <= to; ++r) blocked[static_cast<size_t>(c)][static_cast<size_t>(r)] = true;
         }
     }
-    laneX = bestX;
-    return bestFree > danger;
+    int startC = static_cast<int>(std::lround((std::clamp(hero.x, left, -left) - left) / step));
+    startC = std::clamp(startC, 0, COLUMNS - 1);
+    const int startR = ROWS_BELOW;
+
+    std::array<int16_t, COLUMNS * ROWS> parent;
+    std::array<int16_t, COLUMNS * ROWS> queue;
+    parent.fill(-1);
+    const int start = startC * ROWS + startR;
+    parent[static_cast<size_t>(start)] = static_cast<int16_t>(start);
+    int head = 0, tail = 0, best = start;
+    queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(start);
+    while (head < tail) {
+        const int cell = queue[static_cast<size_t>(head++)];
+        const int c = cell / ROWS, r = cell % ROWS;
+        if (r > best % ROWS) best = cell;
+        // Sliding is tried first, so among equally short ways the one that slides early wins: the hero
+        // slides at once and climbs with a clear way instead of braking under the next obstacle.
+        const int moves[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
+        for (const auto& m : moves) {
+            const int nc = c + m[0], nr = r + m[1];
+            if (nc < 0 || nc >= COLUMNS || nr < 0 || nr >= ROWS) continue;
+            const int next = nc * ROWS + nr;
+            if (parent[static_cast<size_t>(next)] >= 0 || blocked[static_cast<size_t>(nc)][static_cast<size_t>(nr)]) continue;
+            parent[static_cast<size_t>(next)] = static_cast<int16_t>(cell);
+            queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(next);
+        }
+    }
+    laneX = hero.x;
+    if (best == start) return false;
+    // Along the way found, from the hero: the first sideways step and the first step down, if any.
+    std::array<int16_t, COLUMNS * ROWS> path;
+    int length = 0;
+    for (int cell = best; cell != start; cell = parent[static_cast<size_t>(cell)]) path[static_cast<size_t>(length++)] = static_cast<int16_t>(cell);
+    std::reverse(path.begin(), path.begin() + length);
+    const float stopping = 3.0f * std::max(speed, 0.0f) * std::max(speed, 0.0f) / 32.0f;
+    int previous = start;
+    for (int k = 0; k < length; ++k) {
+        const int cell = path[static_cast<size_t>(k)];
+        const int r = cell % ROWS;
+        if (r < previous % ROWS) return false;  // the way goes down first: lift the finger and sink
+        if (cell / ROWS != previous / ROWS) {
+            const float climbBefore = static_cast<float>(r - startR) * ROW;
+            if (climbBefore > stopping + 0.3f) {
+                // The slide is far enough up: climb straight on for now.
+                laneX = columnX(startC);
+                return true;
+            }
+            // Slide now, to the end of this sideways run.
+            int end = k;
+            while (end + 1 < length && path[static_cast<size_t>(end + 1)] % ROWS == r) ++end;
+            const int targetC = path[static_cast<size_t>(end)] / ROWS;
+            laneX = columnX(targetC);
+            // With the finger down the hero climbs while it slides: the whole band it sweeps must be clear,
+            // else it lifts the finger and sinks until it is.
+            const float dx = std::fabs(laneX - hero.x);
+            const float frames = std::ceil(dx / SLIDE_PER_FRAME) + 1.0f;
+            const float climb = frames * std::max(speed, 0.6f) * 3.0f / 60.0f + stopping + 0.1f;
+            const int rows = static_cast<int>(std::ceil(climb / ROW));
+            for (int c = std::min(startC, targetC); c <= std::max(startC, targetC); ++c)
+                for (int rr = startR; rr <= std::min(ROWS - 1, startR + rows); ++rr)
+                    if (blocked[static_cast<size_t>(c)][static_cast<size_t>(rr)]) return false;
+            return true;
+        }
+        previous = cell;
+    }
+    laneX = columnX(startC);
+    return true;
 }
 
 void AutoPlay::CollectColliders(GameObject& object) {
@@ -152,7 +201,17 @@ void AutoPlay::CollectColliders(GameObject& object) {
     for (size_t i = 0; i < object.childCount(); ++i) CollectColliders(*object.GetChild(i));
 }
 
+AutoPlay::Track& AutoPlay::TrackOf(const Collider* collider) {
+    size_t slot = (reinterpret_cast<uintptr_t>(collider) >> 4) % TRACK_SLOTS;
+    for (size_t probe = 0; probe < 8; ++probe) {
+        Track& t = tracks_[(slot + probe) % TRACK_SLOTS];
+        if (t.collider == collider || t.frame + 1 < Time::frameCount()) return t;
+    }
+    return tracks_[slot];
+}
+
 void AutoPlay::ReadObstacles() {
+    if (Player::instance) laneZ_ = Player::instance->transform().position().z;
     colliders_.clear();
     shapes_.clear();
     if (ObstacleManager* manager = ObstacleManager::instance)
@@ -177,7 +236,21 @@ void AutoPlay::ReadObstacles() {
                 }
                 break;
         }
-        shapes_.push_back(ScreenShape::FromBox(collider->transform().localToWorldMatrix(), center, half));
+        const std::array<Vec3, 8> now = ScreenShape::BoxCorners(collider->transform().localToWorldMatrix(), center, half);
+        // Now and where it will be if it keeps moving as it did since the last frame.
+        std::array<Vec3, 16> swept;
+        Track& track = TrackOf(collider);
+        const bool moving = track.collider == collider && track.frame + 1 == Time::frameCount();
+        for (size_t k = 0; k < 8; ++k) {
+            swept[k] = now[k];
+            swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
+        }
+        track.collider = collider;
+        track.frame = Time::frameCount();
+        track.corners = now;
+        const ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
+        if (shape.maxZ < laneZ_ - LANE_DEPTH || shape.minZ > laneZ_ + LANE_DEPTH) continue;
+        shapes_.push_back(shape);
     }
 }
 
@@ -209,6 +282,7 @@ void AutoPlay::Update() {
         } else if (player->gameOver) {
             Release();
             bestHeight_ = -1000.0f;
+            progressHeight_ = -1000.0f;
         } else {
             Press(Vec2(player->ScreenXOfLaneX(player->transform().position().x), h * 0.4f));
         }
@@ -219,10 +293,17 @@ void AutoPlay::Update() {
     bestHeight_ = std::max(bestHeight_, pos.y);
     float laneX = pos.x;
     const bool go = Choose(shapes_, Vec2(pos.x, pos.y), 0.32f, player->xBound, player->CurrentSpeed(), laneX);
-    // Waiting sinks the hero; past a little over two units the camera lets it go, so it must climb.
-    const bool mustClimb = pos.y < bestHeight_ - 2.0f;
+    // Waiting sinks the hero; past a little over two units the camera lets it go, so it must climb. A wait
+    // that gains nothing for a while is given up too, as a person would try the way anyway.
+    if (pos.y > bestHeight_ - 0.5f && pos.y > progressHeight_ + 0.5f) {
+        progressHeight_ = pos.y;
+        progressTime_ = 0;
+    }
+    progressTime_ += Time::deltaTime();
+    const bool mustClimb = pos.y < bestHeight_ - 2.0f || progressTime_ > STALL_SECONDS;
+    if (progressTime_ > STALL_SECONDS + 0.5f) progressTime_ = 0;
     if (go || mustClimb || player->isBoosting) {
-        const float step = std::clamp(laneX - pos.x, -0.4f, 0.4f);
+        const float step = std::clamp(laneX - pos.x, -SLIDE_PER_FRAME, SLIDE_PER_FRAME);
         Press(Vec2(player->ScreenXOfLaneX(pos.x + step), h * 0.4f));
     } else {
         Release();
@@ -231,3 +312,5 @@ void AutoPlay::Update() {
 }
 
 }  // namespace zk
+
+

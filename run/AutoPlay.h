@@ -14,6 +14,8 @@ struct ScreenShape {
     std::array<Vec2, 8> points{};
     int count = 0;
     Vec2 min{0}, max{0};
+    /// Depth the box spans; a shape away from the lane's plane (a lowered mole) is no obstacle.
+    float minZ = 0, maxZ = 0;
 
     /// Lowest and highest y of the shape between x = a and x = b; false when it does not reach there.
     bool SpanInSlabX(float a, float b, float& lowY, float& highY) const;
@@ -21,6 +23,10 @@ struct ScreenShape {
     bool SpanInSlabY(float a, float b, float& lowX, float& highX) const;
     /// The convex outline of a local box (centre, half size) under a world matrix, seen along z.
     static ScreenShape FromBox(const Mat4& localToWorld, const Vec3& center, const Vec3& halfSize);
+    /// The convex outline of up to 16 world points, seen along z.
+    static ScreenShape FromPoints(const Vec3* points, int count);
+    /// The eight world corners of a local box under a matrix.
+    static std::array<Vec3, 8> BoxCorners(const Mat4& localToWorld, const Vec3& center, const Vec3& halfSize);
 };
 
 /// The `--autoplay` player: it looks at the solid obstacles on the live sheets ahead of the hero, the way
@@ -31,6 +37,8 @@ public:
     /// Set from the command line before the scene "Main" is built.
     static inline bool enabled = false;
     static constexpr int FINGER_ID = 11;
+    /// How far the finger drags the hero sideways in one frame (under the lane's anti-tunnelling step).
+    static constexpr float SLIDE_PER_FRAME = 0.4f;
 
     void Update() override;
     void OnDisable() override;
@@ -45,11 +53,30 @@ private:
     void Press(Vec2 screen);
     void Release();
 
+    /// Half the depth of the hero's body: what lies further in front or behind cannot touch it.
+    static constexpr float LANE_DEPTH = 0.36f;
+
+    /// Where each collider's corners were last frame, so moving obstacles are seen where they are going.
+    struct Track {
+        const Collider* collider = nullptr;
+        uint64_t frame = 0;
+        std::array<Vec3, 8> corners{};
+    };
+    static constexpr size_t TRACK_SLOTS = 512;
+    /// Frames ahead a moving obstacle is extrapolated to.
+    static constexpr float LEAD_FRAMES = 14.0f;
+    Track& TrackOf(const Collider* collider);
+
+    std::array<Track, TRACK_SLOTS> tracks_{};
     std::vector<Collider*> colliders_;
+    float laneZ_ = 0;
     std::vector<ScreenShape> shapes_;
     bool down_ = false;
     float releasedFor_ = 0;
     float bestHeight_ = -1000.0f;
+    float progressHeight_ = -1000.0f;
+    float progressTime_ = 0;
+    static constexpr float STALL_SECONDS = 2.0f;
 };
 
 }  // namespace zk

@@ -120,6 +120,16 @@ void Player::Update() {
     if (HudScore() < heightScore) SetHudScore(heightScore);
 }
 
+void Player::LateUpdate() {
+    // The finger's 0.025 s linear follow, stepped where tweens step (after Update), without a tween's
+    // callback allocation every frame.
+    if (!inputEasing_) return;
+    inputElapsed_ += Time::deltaTime();
+    const float t = std::min(1.0f, inputElapsed_ / INPUT_FOLLOW_SECONDS);
+    inputPosition = inputFrom_ + (inputTo_ - inputFrom_) * t;
+    if (t >= 1.0f) inputEasing_ = false;
+}
+
 void Player::HoldUpdate() {
     if (gameOver || !gameObject().activeInHierarchy() || !gameStarted) return;
     Vec3 target = transform().position();
@@ -144,8 +154,10 @@ void Player::HoldUpdate() {
     }
     if (touch && !isBoosting) {
         Tween::Cancel(gameObject());
-        Tween::Value(&gameObject(), inputPosition, Vec3(touch->position.x, touch->position.y, 0), 0.025f,
-                     [this](Vec3 v) { inputPosition = v; });
+        inputFrom_ = inputPosition;
+        inputTo_ = Vec3(touch->position.x, touch->position.y, 0);
+        inputElapsed_ = 0;
+        inputEasing_ = true;
         startedMoving = true;
         holding = true;
     }
@@ -295,6 +307,7 @@ bool Player::CanOfferContinue() const {
 
 Routine Player::GameOver() {
     Tween::Cancel(gameObject());
+    inputEasing_ = false;
     gameOver = true;
     ++deaths;
     SetFog(false);

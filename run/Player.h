@@ -22,6 +22,7 @@ public:
     void Awake() override;
     void OnEnable() override;
     void Update() override;
+    void LateUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
     /// What the trigger volume met (portals, obstacles while shielded), reported by its HeroTrigger.
     virtual void TriggerEntered(Collider& other);
@@ -95,7 +96,11 @@ protected:
     bool CanOfferContinue() const;
 
 private:
+    static constexpr float INPUT_FOLLOW_SECONDS = 0.025f;
     bool solidActive_ = true;
+    Vec3 inputFrom_{0}, inputTo_{0};
+    float inputElapsed_ = 0;
+    bool inputEasing_ = false;
 };
 
 }  // namespace zk

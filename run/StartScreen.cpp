@@ -9,7 +9,7 @@ namespace zk {
 void StartScreen::Update() {
     if (!shown) return;
     for (const Touch& touch : Input::touches())
-        if (touch.phase == TouchPhase::Began && !Input::IsFingerClaimed(touch.fingerId)) {
+        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled && !Input::IsFingerClaimed(touch.fingerId)) {
             StartGame();
             return;
         }
