@@ -107,11 +107,14 @@ Ray Camera::ScreenPointToRay(const Vec2& screenPos) const {
     return ViewportPointToRay({screenPos.x / pixelWidth(), screenPos.y / pixelHeight()});
 }
 
-bool Camera::SeesBounds(const Bounds& b) const {
-    // Gribb-Hartmann planes from the view-projection matrix; a box is out when it lies fully
-    // behind one plane.
+Frustum Camera::frustum() const {
+    // Gribb-Hartmann: the planes come straight out of the rows of the view-projection matrix.
     const Mat4 m = glm::transpose(viewProjectionMatrix());
-    const Vec4 planes[6] = {m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    return {{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]}};
+}
+
+bool Frustum::Sees(const Bounds& b) const {
+    // A box is out when even its corner farthest along a plane's normal lies behind that plane.
     for (const Vec4& p : planes) {
         const Vec3 n(p);
         const Vec3 farthest(n.x >= 0 ? b.max.x : b.min.x, n.y >= 0 ? b.max.y : b.min.y, n.z >= 0 ? b.max.z : b.min.z);

@@ -17,6 +17,13 @@ enum class CameraClearFlags : uint8_t {
     Nothing,
 };
 
+/// The six planes of a camera's view volume (normals pointing inside).
+struct Frustum {
+    Vec4 planes[6];
+    /// Whether world bounds touch the volume.
+    bool Sees(const Bounds& bounds) const;
+};
+
 /// Looks along its transform's +z with +y up. Cameras draw in ascending `depth`; each draws the
 /// renderers whose layer is in `cullingMask`, into its viewport `rect` (0..1 of the target) of the
 /// screen or of `targetTexture`.
@@ -62,7 +69,8 @@ public:
     Vec3 ScreenToWorldPoint(const Vec3& screenPos) const;
 
     /// Whether world bounds touch the view volume (what visibility uses).
-    bool SeesBounds(const Bounds& bounds) const;
+    bool SeesBounds(const Bounds& bounds) const { return frustum().Sees(bounds); }
+    Frustum frustum() const;
 
     ~Camera() override;
     void OnEnable() override;

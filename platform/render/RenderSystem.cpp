@@ -19,6 +19,7 @@ namespace {
 std::vector<Renderer*> frameRenderers;
 std::vector<uint32_t> frameSeenBy;
 std::vector<Camera*> frameCameras;
+std::vector<Frustum> frameFrustums;
 std::vector<Renderer*> cameraVisible;
 }  // namespace
 
@@ -63,6 +64,8 @@ void RenderSystem::UpdateVisibility() {
     frameCameras.clear();
     for (Camera* c : Camera::allCameras())
         if (c->isActiveAndEnabled() && frameCameras.size() < 32) frameCameras.push_back(c);
+    frameFrustums.clear();
+    for (Camera* c : frameCameras) frameFrustums.push_back(c->frustum());
     frameRenderers.assign(Renderer::all().begin(), Renderer::all().end());
     frameSeenBy.assign(frameRenderers.size(), 0u);
     int visible = 0;
@@ -73,7 +76,7 @@ void RenderSystem::UpdateVisibility() {
         const uint32_t layerBit = LayerMask::Of(r->gameObject().layer());
         uint32_t seen = 0;
         for (size_t c = 0; c < frameCameras.size(); ++c)
-            if ((frameCameras[c]->cullingMask & layerBit) && frameCameras[c]->SeesBounds(bounds)) seen |= 1u << c;
+            if ((frameCameras[c]->cullingMask & layerBit) && frameFrustums[c].Sees(bounds)) seen |= 1u << c;
         frameSeenBy[i] = seen;
         if (seen) ++visible;
     }
