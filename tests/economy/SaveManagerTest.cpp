@@ -149,6 +149,20 @@ TEST_F(SaveManagerTest, OutsideTheSaveOnlySceneNoSceneIsLoaded) {
     EXPECT_EQ(engine().scenes().activeSceneName(), "Elsewhere");
 }
 
+TEST_F(SaveManagerTest, AWriteThatFailsLeavesTheOldFileWhole) {
+    SaveManager* manager = CreateManager();
+    manager->saveData->player_highScore = 1;
+    ASSERT_TRUE(manager->Save());
+    // The temporary file cannot be made: the write stops before the old file is touched.
+    std::filesystem::create_directory(SavePath() + ".tmp");
+    manager->saveData->player_highScore = 2;
+    LogCapture log;
+    EXPECT_FALSE(manager->Save());
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be written"));
+    EXPECT_EQ(FileContents()->player_highScore, 1);
+    EXPECT_EQ(manager->saveData->player_highScore, 2);
+}
+
 TEST_F(SaveManagerTest, AWriteThatFailsIsLoggedAndKeepsTheGameState) {
     SaveManager* manager = CreateManager();
     // A data folder that cannot exist: its parent is a file.
@@ -216,6 +230,7 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
     manager->saveData = testing::FilledSave(5000, 1000);
     ASSERT_TRUE(manager->Save());
     std::mt19937 random(1234);
+    int midWrite = 0;
     for (int round = 0; round < 40; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
@@ -231,6 +246,9 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // A temporary file left behind means the kill landed inside a write.
+        midWrite += std::filesystem::exists(SavePath() + ".tmp");
+        std::filesystem::remove(SavePath() + ".tmp");
         std::string error;
         const auto bytes = ReadFile(SavePath());
         ASSERT_TRUE(bytes) << "round " << round;
@@ -238,6 +256,8 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
         ASSERT_TRUE(loaded) << "round " << round << ": " << error;
         EXPECT_EQ(loaded->player_unlocks->Count(), 5000);
     }
+    EXPECT_GT(midWrite, 0) << "no kill landed inside a write, so the loop proved nothing";
+    std::printf("%d of 40 kills landed inside a write\n", midWrite);
 }
 
 }  // namespace
