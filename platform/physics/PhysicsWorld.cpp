@@ -154,6 +154,8 @@ void PhysicsWorld::AddCollider(Collider& collider) {
 void PhysicsWorld::RemoveCollider(Collider& collider) {
     const uint32_t slot = collider.physicsSlot_;
     if (slot == NONE || slot >= colliders_.size() || colliders_[slot].collider != &collider) return;
+    if (colliders_[slot].unregistering) return;  // a callback of this very removal asked again
+    colliders_[slot].unregistering = true;
     EndPairsOf(slot, false);
     const uint32_t body = colliders_[slot].body;
     const bool wasSolid = body != NONE && colliders_[slot].childIndex >= 0;
@@ -1131,6 +1133,8 @@ void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const
 
 void PhysicsWorld::EndPairsOf(uint32_t colliderSlot, bool bothHear) {
     colliders_[colliderSlot].removing = !bothHear;
+    // Exit callbacks may switch off more colliders; the list must not shrink under this loop.
+    ++dispatchDepth_;
     for (size_t i = 0; i < pairs_.size(); ++i) {
         Pair& p = pairs_[i];
         if (p.finished || (p.a != colliderSlot && p.b != colliderSlot)) continue;
@@ -1141,7 +1145,8 @@ void PhysicsWorld::EndPairsOf(uint32_t colliderSlot, bool bothHear) {
         pairsNeedCompact_ = true;
     }
     colliders_[colliderSlot].removing = false;
-    if (dispatchDepth_ == 0) CompactPairs();
+    --dispatchDepth_;
+    CompactPairs();
 }
 
 void PhysicsWorld::CompactPairs() {

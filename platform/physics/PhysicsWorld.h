@@ -110,6 +110,7 @@ private:
         bool inWorld = false;
         /// Its pairs are ending because it goes away; it hears none of those exits itself.
         bool removing = false;
+        bool unregistering = false;
     };
     struct BodyRec {
         Rigidbody* rigidbody = nullptr;

@@ -231,5 +231,39 @@ TEST_F(ContactTest, ABallPlacedDeepInABoxIsReportedAndPushedOut) {
     }
 }
 
+/// Switches another object off when a given one stops touching it: exits that cause exits.
+class ChainOff : public Component {
+public:
+    ChainOff(std::string trigger, GameObject* next) : trigger_(std::move(trigger)), next_(next) {}
+    void OnCollisionExit(const Collision& c) override {
+        if (c.gameObject->name() == trigger_) next_->SetActive(false);
+    }
+
+private:
+    std::string trigger_;
+    GameObject* next_;
+};
+
+TEST_F(ContactTest, AnExitThatSwitchesOffAnotherColliderEndsBothContacts) {
+    GameObject* pad = Ground("Pad");
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* b = Ball("Ball" + std::to_string(i), {i * 2.0f - 3, 0.45f, 0});
+        b->GetComponent<Rigidbody>()->SetUseGravity(false);
+        balls.push_back(b);
+    }
+    pad->AddComponent<ContactJournal>(&journal, "pad");
+    pad->AddComponent<ChainOff>("Ball0", balls[2]);
+    pad->AddComponent<ChainOff>("Ball2", balls[1]);
+    Step(3);
+    ASSERT_EQ(physics->world().activePairCount(), 4u);
+    balls[0]->SetActive(false);
+    EXPECT_EQ(Only("pad:CollisionExit").size(), 3u) << "Ball0, then Ball2, then Ball1";
+    EXPECT_EQ(physics->world().activePairCount(), 1u);
+    Step(3);
+    EXPECT_EQ(Only("pad:CollisionExit").size(), 3u);
+    EXPECT_EQ(Only("pad:CollisionStay:Ball3").size(), 5u) << "the last ball was never disturbed";
+}
+
 }  // namespace
 }  // namespace zk::testing
