@@ -239,7 +239,7 @@ bool GlRenderer::Init(int width, int height) {
     instanceData_.reserve(1024);
     opaque_.reserve(1024);
     transparent_.reserve(256);
-    return glGetError() == GL_NO_ERROR || true;
+    return true;
 }
 
 bool GlRenderer::BuildPrograms() {
@@ -886,6 +886,11 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    // One look per frame is enough to notice a fault without slowing every call down.
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+        reportedError_ = true;
+        Log::Error("OpenGL reported error 0x{:x} while drawing a frame; later errors are not reported.", static_cast<unsigned>(error));
+    }
 }
 
 bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {

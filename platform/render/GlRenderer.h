@@ -116,6 +116,7 @@ private:
     std::vector<uint8_t> readback_;
     std::vector<DrawItem> single_;
     bool uiUploaded_ = false;
+    bool reportedError_ = false;
     bool gles_ = false;
 };
 
