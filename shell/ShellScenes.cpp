@@ -91,8 +91,11 @@ GameObject* BuildMakerLogo(GameObject& parent) {
 }  // namespace
 
 LoadingManager* BuildLoadingCanvas(Scene& scene) {
+    // The manager wakes once all of its parts exist, whoever calls this.
+    DeferredActivation defer;
     Canvas* canvas = Ui::CreateCanvas(scene, "Persistent Canvas", 100);
     GameObject& root = canvas->gameObject();
+    DeferredActivation::Add(&root);
     auto* manager = root.AddComponent<LoadingManager>();
 
     GameObject* title = Ui::CreateElement(root, "Title");
@@ -165,9 +168,11 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
 }
 
 QuillorySplash* BuildSplash(Scene& scene) {
-    AddSceneCamera(scene, Color::Black());
+    DeferredActivation defer;
+    DeferredActivation::Add(&AddSceneCamera(scene, Color::Black())->gameObject());
     Canvas* canvas = Ui::CreateCanvas(scene, "Splash Canvas", 0);
     GameObject& root = canvas->gameObject();
+    DeferredActivation::Add(&root);
     GameObject* holder = Ui::CreateElement(root, "Splash");
     RectOf(*holder).Stretch();
     auto* splash = holder->AddComponent<QuillorySplash>();
