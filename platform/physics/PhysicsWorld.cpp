@@ -141,7 +141,6 @@ uint32_t PhysicsWorld::Allocate(std::vector<Rec>& records, std::vector<uint32_t>
     return static_cast<uint32_t>(records.size() - 1);
 }
 
-// ---- registration -------------------------------------------------------------------------
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsSlot_ != NONE) return;
@@ -267,7 +266,6 @@ void PhysicsWorld::JointChanged(HingeJoint& joint, bool rebuild) {
     structureDirty_ = true;
 }
 
-// ---- structure -----------------------------------------------------------------------------
 
 uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
@@ -368,7 +366,7 @@ void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
             break;
         }
     }
-    rec.builtScale = scale;
+    rec.builtScale = rec.constructedScale = scale;
 }
 
 void PhysicsWorld::AttachCollider(uint32_t slot) {
@@ -719,7 +717,6 @@ void PhysicsWorld::Sync() {
     ApplyStructure();
 }
 
-// ---- transforms ----------------------------------------------------------------------------
 
 void PhysicsWorld::SyncTransforms() {
     for (BodyRec& rec : bodies_) {
@@ -771,10 +768,14 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (t.changeCount() == rec.seenChange) continue;
         rec.seenChange = t.changeCount();
+        bool rescaled = false;
         if (!SameScale(AbsScale(t), rec.builtScale)) {
-            rec.attachDirty = true;
-            structureDirty_ = true;
-            continue;
+            if (!Rescale(rec, AbsScale(t))) {
+                rec.attachDirty = true;
+                structureDirty_ = true;
+                continue;
+            }
+            rescaled = true;
         }
         const btTransform world = ColliderWorldPose(rec);
         if (rec.body != NONE) {
@@ -790,7 +791,7 @@ void PhysicsWorld::SyncTransforms() {
                     structureDirty_ = true;
                 }
             } else if (rec.childIndex >= 0) {
-                if (!SameTransform(local, body.compound->getChildTransform(rec.childIndex)))
+                if (rescaled || !SameTransform(local, body.compound->getChildTransform(rec.childIndex)))
                     body.compound->updateChildTransform(rec.childIndex, local, true);
             } else {
                 rec.offset = local;
@@ -799,7 +800,45 @@ void PhysicsWorld::SyncTransforms() {
             rec.object->setWorldTransform(world);
             world_->updateSingleAabb(rec.object.get());
         }
+        if (rescaled && rec.body != NONE && bodies_[rec.body].inWorld) world_->updateSingleAabb(bodies_[rec.body].body.get());
     }
+}
+
+bool PhysicsWorld::Rescale(ColliderRec& rec, const Vec3& scale) {
+    // Scale tweens (a bumper swelling on a hit) resize the shape in place: no new shape, no new pairs.
+    const Vec3& built = rec.constructedScale;
+    if (glm::any(glm::lessThan(scale, Vec3(1e-3f))) || glm::any(glm::lessThan(built, Vec3(1e-3f)))) return false;
+    btVector3 factor(1, 1, 1);
+    switch (rec.desc.shape) {
+        case ColliderShape::Box: {
+            const Vec3 half = glm::abs(rec.desc.size * scale) * 0.5f;
+            if (std::min({half.x, half.y, half.z}) < rec.shape->getMargin() * 2) return false;
+            factor = ToBt(scale / built);
+            break;
+        }
+        case ColliderShape::Sphere: {
+            const float k = std::max({scale.x, scale.y, scale.z}) / std::max({built.x, built.y, built.z});
+            factor = btVector3(k, k, k);
+            break;
+        }
+        case ColliderShape::Cylinder: {
+            const int axis = std::clamp(rec.desc.direction, 0, 2);
+            const int a1 = (axis + 1) % 3, a2 = (axis + 2) % 3;
+            const float radial = std::max(scale[a1], scale[a2]) / std::max(built[a1], built[a2]);
+            factor = btVector3(radial, radial, radial);
+            factor[axis] = scale[axis] / built[axis];
+            if (std::min(std::fabs(rec.desc.radius) * std::max(scale[a1], scale[a2]),
+                         std::fabs(rec.desc.height) * scale[axis] * 0.5f) < rec.shape->getMargin() * 2)
+                return false;
+            break;
+        }
+        default:
+            return false;
+    }
+    rec.shape->setLocalScaling(factor);
+    rec.builtScale = scale;
+    if (rec.body != NONE) bodies_[rec.body].body->activate(true);
+    return true;
 }
 
 void PhysicsWorld::WriteBody(BodyRec& rec, const btTransform& pose) {
@@ -834,7 +873,6 @@ void PhysicsWorld::WriteTransforms(float remainderSec, float fixedDtSec) {
     }
 }
 
-// ---- stepping ------------------------------------------------------------------------------
 
 void PhysicsWorld::Step(float dtSec) {
     fixedDtSec_ = dtSec;
@@ -885,7 +923,6 @@ void PhysicsWorld::Step(float dtSec) {
     DispatchPairs();
 }
 
-// ---- contacts ------------------------------------------------------------------------------
 
 bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
     struct Side {
@@ -1165,7 +1202,6 @@ size_t PhysicsWorld::activePairCount() const {
 size_t PhysicsWorld::colliderCount() const { return colliders_.size() - freeColliders_.size(); }
 size_t PhysicsWorld::bodyCount() const { return bodies_.size() - freeBodies_.size(); }
 
-// ---- body state ----------------------------------------------------------------------------
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) const {
     if (body.physicsSlot_ == NONE || body.physicsSlot_ >= bodies_.size()) return nullptr;
@@ -1220,7 +1256,6 @@ float PhysicsWorld::JointVelocity(const HingeJoint& joint) const {
     return (own - other).dot(axis) * Mathf::RAD2DEG;
 }
 
-// ---- settings ------------------------------------------------------------------------------
 
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     gravity_ = gravity;
@@ -1254,7 +1289,6 @@ bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     return !LayersCollide(layerA, layerB);
 }
 
-// ---- queries -------------------------------------------------------------------------------
 
 void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
                            const btVector3& normal, float distance, RaycastHit& hit) const {

@@ -102,6 +102,8 @@ private:
         std::unique_ptr<btCollisionObject> object;
         btTransform offset = btTransform::getIdentity();
         ColliderShapeDesc desc;
+        /// The object's scale the shape was made for, and the scale it has now.
+        Vec3 constructedScale{0};
         Vec3 builtScale{0};
         uint64_t seenChange = UINT64_MAX;
         int layer = 0;
@@ -194,6 +196,7 @@ private:
     void AttachCollider(uint32_t slot);
     void DetachCollider(uint32_t slot);
     void BuildShape(ColliderRec& rec, const Vec3& scale);
+    bool Rescale(ColliderRec& rec, const Vec3& scale);
     void AddStandalone(uint32_t slot);
     void RemoveStandalone(ColliderRec& rec);
     void RebuildBody(uint32_t slot);

@@ -313,14 +313,42 @@ TEST_F(RigidbodyTest, KinematicPlaceAndReleaseRestartsABodyAtRest) {
 }
 
 TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
-    GameObject* bumper = Create("Bumper");
-    bumper->AddComponent<SphereCollider>()->SetRadius(0.5f);
-    RaycastHit hit;
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
-    EXPECT_NEAR(hit.distance, 4.5f, 1e-3f);
-    bumper->transform().SetLocalScale({2, 2, 2});
-    ASSERT_TRUE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10, hit));
-    EXPECT_NEAR(hit.distance, 4.0f, 1e-3f);
+    enum class Owner { Static, OwnBody, SharedBody };
+    struct Case {
+        const char* name;
+        bool sphere;
+        Owner owner;
+    } cases[] = {{"StaticSphere", true, Owner::Static},   {"StaticBox", false, Owner::Static},
+                 {"BodySphere", true, Owner::OwnBody},    {"BodyBox", false, Owner::OwnBody},
+                 {"CompoundBox", false, Owner::SharedBody}, {"CompoundSphere", true, Owner::SharedBody}};
+    float x = 0;
+    for (const Case& c : cases) {
+        GameObject* root = Create(c.name);
+        root->transform().SetPosition({x, 0, 0});
+        if (c.owner != Owner::Static) root->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* bumper = root->AddChild("Bumper");
+        if (c.sphere) bumper->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        else bumper->AddComponent<BoxCollider>();
+        if (c.owner == Owner::SharedBody) {
+            GameObject* other = root->AddChild("Other");
+            other->transform().SetLocalPosition({0, -3, 0});
+            other->AddComponent<BoxCollider>();
+        }
+        Step();
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, 4.5f, 1e-3f) << c.name;
+        bumper->transform().SetLocalScale({2, 2, 2});
+        ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, 4.0f, 1e-3f) << c.name;
+        Step();
+        bumper->transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        Step();
+        ASSERT_TRUE(Physics::Raycast({x, 5, 0}, {0, -1, 0}, 10, hit)) << c.name;
+        EXPECT_NEAR(hit.distance, 4.75f, 1e-3f) << c.name;
+        EXPECT_EQ(hit.collider, bumper->GetComponent<Collider>()) << c.name;
+        x += 10;
+    }
 }
 
 TEST_F(RigidbodyTest, AColliderTurningUnderItsKinematicBodyTurnsInTheWorld) {
