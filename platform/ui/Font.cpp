@@ -170,14 +170,19 @@ const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
 }
 
 std::string FontLibrary::FindFontFile(const std::string& family) {
-    static bool ready = FcInit() == FcTrue;
-    if (!ready) return {};
+    // A private configuration, released after the lookup: fonts are looked up twice per run at most, and the
+    // library's global state would stay allocated until exit.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(family.c_str()));
-    if (!pattern) return {};
-    FcConfigSubstitute(nullptr, pattern, FcMatchPattern);
+    if (!pattern) {
+        FcConfigDestroy(config);
+        return {};
+    }
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(nullptr, pattern, &result);
+    FcPattern* match = FcFontMatch(config, pattern, &result);
     std::string path;
     if (match) {
         FcChar8* file = nullptr;
@@ -197,6 +202,7 @@ std::string FontLibrary::FindFontFile(const std::string& family) {
         FcPatternDestroy(match);
     }
     FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
     return path;
 }
 

@@ -280,6 +280,8 @@ void UiSystem::OnShutdown() {
     if (submitter_) UiBatch::Get().SetSubmitter({});
     submitter_ = false;
     sink_ = nullptr;
+    // The atlas textures go while the renderer still has its context.
+    ownSink_.reset();
     pointers_.clear();
     entries_.clear();
 }
