@@ -64,7 +64,7 @@ private:
     };
     static constexpr size_t TRACK_SLOTS = 512;
     /// Frames ahead a moving obstacle is extrapolated to.
-    static constexpr float LEAD_FRAMES = 14.0f;
+    static constexpr float LEAD_FRAMES = 6.0f;
     Track& TrackOf(const Collider* collider);
 
     std::array<Track, TRACK_SLOTS> tracks_{};
