@@ -259,6 +259,12 @@ void GraphWriter::ArraySingleString(int32_t id, int32_t length) {
     Raw32(static_cast<uint32_t>(length));
 }
 
+void GraphWriter::ArraySingleObject(int32_t id, int32_t length) {
+    Byte(static_cast<uint8_t>(RecordType::ArraySingleObject));
+    Raw32(static_cast<uint32_t>(id));
+    Raw32(static_cast<uint32_t>(length));
+}
+
 void GraphWriter::BinaryArray(int32_t id, int32_t length, BinaryType elementType, std::string_view elementTypeName) {
     Byte(static_cast<uint8_t>(RecordType::BinaryArray));
     Raw32(static_cast<uint32_t>(id));

@@ -60,6 +60,8 @@ public:
     /// share an address (a list and its item array).
     void Reference(const void* identity, uint8_t kind, WriteFn write, const void* context = nullptr);
     void ArraySingleString(int32_t id, int32_t length);
+    /// A one-dimensional array of objects of any kind; each slot is then a value record (or a null run).
+    void ArraySingleObject(int32_t id, int32_t length);
     /// A one-dimensional array of class or struct elements.
     void BinaryArray(int32_t id, int32_t length, BinaryType elementType, std::string_view elementTypeName);
 

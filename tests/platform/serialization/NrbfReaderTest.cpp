@@ -172,6 +172,35 @@ TEST(NrbfWriter, NullRunsTakeTheShortestFormAndReadBack) {
     }
 }
 
+TEST(NrbfWriter, AnObjectArrayHoldsStringsNullsAndReferencesToObjectsWrittenLater) {
+    static const std::array<MemberLayout, 1> members = {MemberLayout{"n", BinaryType::Primitive, PrimitiveType::Int32}};
+    static const ClassLayout box{"Box", members, false};
+    const int32_t boxed = 42;
+    std::string out;
+    GraphWriter writer(out, "Lib");
+    writer.WriteStream(&boxed, [](GraphWriter& w, int32_t id, const void* object, const void*) {
+        w.ArraySingleObject(id, 5);
+        w.String(std::string_view("text"));
+        w.Nulls(2);
+        w.Reference(object, 1, [](GraphWriter& inner, int32_t innerId, const void* o, const void*) {
+            inner.ClassRecord(innerId, box);
+            inner.Int32(*static_cast<const int32_t*>(o));
+        });
+        w.String(std::string_view("text"));
+    });
+    Graph graph;
+    ASSERT_EQ(Read(out, graph), "");
+    const auto slots = graph.Values(*graph.root());
+    ASSERT_EQ(slots.size(), 5u);
+    EXPECT_EQ(graph.Text(*graph.Deref(slots[0])), "text");
+    EXPECT_TRUE(slots[1].isNull() && slots[2].isNull());
+    const Object* b = graph.Deref(slots[3]);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(graph.Class(*b).name, "Box");
+    EXPECT_EQ(graph.Member(*b, "n")->bits, 42u);
+    EXPECT_EQ(graph.Deref(slots[4]), graph.Deref(slots[0]));
+}
+
 TEST(NrbfWriter, ALaterObjectOfAKnownClassRefersToItsLayoutAndRepeatedStringsAreReferences) {
     static const std::array<MemberLayout, 2> members = {MemberLayout{"name", BinaryType::String},
                                                         MemberLayout{"next", BinaryType::Class, PrimitiveType::None, "Node"}};
