@@ -1,6 +1,7 @@
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/Input.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/render/UiBatch.h"
@@ -158,6 +159,46 @@ void BM_UiFrameNothingChanges(benchmark::State& state) {
     state.counters["triangles"] = static_cast<double>(ui.drawList().triangleCount());
 }
 BENCHMARK(BM_UiFrameNothingChanges)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+// A run's frame: a finger held down off the interface while the score text changes; the interface should not allocate.
+void BM_UiFrameInARunWithAFingerDown(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine(EngineConfig{.headless = true});
+    UiSystem& ui = UiSystem::Install(engine);
+    UiBatchSink sink;
+    ui.SetRenderSink(&sink);
+    Scene& scene = engine.scenes().targetScene();
+    Hud hud = BuildHud(scene);
+    Input::FingerDown(0, {270, 300});
+    int score = 0;
+    std::string text;
+    auto frame = [&] {
+        ++score;
+        text.clear();
+        fmt::format_to(std::back_inserter(text), "{}", score);
+        hud.score->SetText(text);
+        Input::FingerMove(0, {270.0f + static_cast<float>(score % 50), 300});
+        engine.Step(FRAME);
+        ui.SubmitFrame();
+        UiBatch::Get().Clear();
+    };
+    for (int i = 0; i < 120; ++i) frame();
+    const uint64_t allocsBefore = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        frame();
+        ++frames;
+    }
+    state.counters["allocsPerFrame"] = double(AllocationCount() - allocsBefore) / double(std::max<int64_t>(frames, 1));
+    Input::Reset();
+}
+BENCHMARK(BM_UiFrameInARunWithAFingerDown)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace zk

@@ -39,10 +39,13 @@ void Canvas::FitToScreen() {
 
 const std::vector<Canvas*>& Canvas::All() {
     // Screens change sorting orders at will, and there are only a few canvases.
-    std::stable_sort(all_.begin(), all_.end(), [](const Canvas* a, const Canvas* b) {
+    // An insertion sort: stable, in place and without the buffer std::stable_sort allocates.
+    auto before = [](const Canvas* a, const Canvas* b) {
         if (a->sortingOrder != b->sortingOrder) return a->sortingOrder < b->sortingOrder;
         return a->creationIndex_ < b->creationIndex_;
-    });
+    };
+    for (size_t i = 1; i < all_.size(); ++i)
+        for (size_t j = i; j > 0 && before(all_[j], all_[j - 1]); --j) std::swap(all_[j], all_[j - 1]);
     return all_;
 }
 

@@ -178,9 +178,9 @@ void UiSystem::BeforeUpdate() {
 }
 
 void UiSystem::HandleTouches() {
-    // Copied: handlers may open panels or feed input while we iterate.
-    const std::vector<Touch> touches = Input::touches();
-    for (const Touch& t : touches) {
+    // Copied into a kept buffer: handlers may open panels or feed input while we iterate.
+    touchScratch_.assign(Input::touches().begin(), Input::touches().end());
+    for (const Touch& t : touchScratch_) {
         Pointer* p = FindPointer(t.fingerId);
         if (t.phase == TouchPhase::Began && !p) {
             Graphic* hit = Raycast(t.position);

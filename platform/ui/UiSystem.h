@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/EngineSystem.h"
+#include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/UiDraw.h"
@@ -71,6 +72,7 @@ private:
 
     std::vector<Entry> entries_;
     std::vector<Pointer> pointers_;
+    std::vector<Touch> touchScratch_;
     UiDrawList drawList_;
     UiRenderSink* sink_ = nullptr;
     std::unique_ptr<UiRenderSink> ownSink_;
