@@ -1,8 +1,7 @@
 #include "app/RenderDemoScene.h"
 
-#include "platform/core/Component.h"
 #include "platform/core/Scene.h"
-#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -10,7 +9,10 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/TrailRenderer.h"
-#include "platform/render/UiBatch.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 
 #include <cmath>
 
@@ -18,35 +20,10 @@ namespace zk {
 
 namespace {
 
-/// Spins its object and, with a radius, carries it round a circle (the trail's path).
-class DemoMotion : public Component {
-public:
-    DemoMotion(Vec3 spinDegPerSec, float orbitRadius, Vec3 centre) : spin_(spinDegPerSec), radius_(orbitRadius), centre_(centre) {}
-    void Update() override {
-        transform().Rotate(spin_ * Time::deltaTime());
-        if (radius_ > 0) {
-            const float a = static_cast<float>(Time::time()) * 2.0f;
-            transform().SetPosition(centre_ + Vec3(std::cos(a) * radius_, std::sin(a * 1.5f) * 0.8f, std::sin(a) * radius_));
-        }
-    }
-
-private:
-    Vec3 spin_;
-    float radius_;
-    Vec3 centre_;
-};
-
-/// A translucent panel with a bar over the picture, drawn through the 2D pass.
-class DemoPanel : public Component {
-public:
-    void LateUpdate() override {
-        const float w = static_cast<float>(Application::screenWidth()), h = static_cast<float>(Application::screenHeight());
-        UiBatch& ui = UiBatch::Get();
-        ui.AddRect({w * 0.08f, h * 0.9f, w * 0.84f, h * 0.06f}, Color(0.05f, 0.05f, 0.1f, 0.6f));
-        const float fill = 0.5f + 0.5f * std::sin(static_cast<float>(Time::time()) * 1.5f);
-        ui.AddRect({w * 0.1f, h * 0.91f, w * 0.8f * fill, h * 0.04f}, Color(0.3f, 0.9f, 0.4f, 1.0f), nullptr, {0, 0}, {1, 1}, nullptr, 1);
-    }
-};
+/// Turns an object about a local axis for ever, one turn every `secondsPerTurn`.
+void Spin(GameObject& object, Vec3 axis, float secondsPerTurn) {
+    Tween::RotateAround(object, axis, 360.0f, secondsPerTurn).SetEase(Ease::Linear).SetRepeat(-1);
+}
 
 }  // namespace
 
@@ -113,7 +90,7 @@ void BuildRenderDemoScene(Scene& scene) {
         auto m = Material::Create(s.shader, s.color);
         m->SetColor("_EmissionColor", s.color * 0.15f);
         o->AddComponent<MeshRenderer>(Mesh::Create(std::move(s.mesh)), m);
-        o->AddComponent<DemoMotion>(Vec3(20, 60, 0), 0.0f, Vec3(0));
+        Spin(*o, glm::normalize(Vec3(0.3f, 1, 0)), 6.0f);
     }
 
     GameObject* fountain = scene.CreateGameObject("Fountain");
@@ -133,16 +110,30 @@ void BuildRenderDemoScene(Scene& scene) {
     particles->bursts.push_back({0.0f, 40});
     particles->material()->blendMode = BlendMode::Additive;
 
-    GameObject* comet = scene.CreateGameObject("Comet");
+    // The comet rides an arm that turns about the fountain, bobbing up and down as it goes.
+    GameObject* arm = scene.CreateGameObject("Comet Arm");
+    arm->transform().SetPosition({0, 3, 2});
+    Spin(*arm, Vec3(0, 1, 0), 3.0f);
+    GameObject* comet = arm->AddChild("Comet");
+    comet->transform().SetLocalPosition({2.5f, -0.6f, 0});
+    Tween::MoveLocalY(*comet, 0.6f, 0.75f).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
     comet->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Sphere(0.2f)), Material::Create("Unlit", Color(0.6f, 1.0f, 1.0f)));
-    comet->AddComponent<DemoMotion>(Vec3(0), 2.5f, Vec3(0, 3, 2));
     auto* trail = comet->AddComponent<TrailRenderer>();
     trail->timeSec = 0.8f;
     trail->widthMultiplier = 0.35f;
     trail->widthCurve = AnimationCurve::Linear(0, 1, 1, 0);
     trail->colorGradient = Gradient::TwoColors(Color(0.5f, 1.0f, 1.0f, 0.9f), Color(0.2f, 0.4f, 1.0f, 0.0f));
 
-    scene.CreateGameObject("Panel")->AddComponent<DemoPanel>();
+    // A bar across the top, drawn by the interface's 2D pass over every camera.
+    Canvas* canvas = Ui::CreateCanvas(scene, "Overlay");
+    Image* panel = Ui::CreateImage(canvas->gameObject(), "Panel", Color(0.05f, 0.05f, 0.1f, 0.6f), {460, 56});
+    RectOf(panel->gameObject()).Place({0.5f, 1.0f}, {0, -70}, {460, 56});
+    Image* bar = Ui::CreateImage(panel->gameObject(), "Bar", Color(0.3f, 0.9f, 0.4f, 1.0f), {440, 36});
+    bar->type = Image::Type::Filled;
+    Tween::Value(&bar->gameObject(), 0.0f, 1.0f, 1.2f, [bar](float v) { bar->fillAmount = v; })
+        .SetEase(Ease::InOutSine)
+        .SetRepeat(-1)
+        .SetPingPong();
 }
 
 }  // namespace zk
