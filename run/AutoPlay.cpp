@@ -216,7 +216,11 @@ void AutoPlay::ReadObstacles() {
     shapes_.clear();
     if (ObstacleManager* manager = ObstacleManager::instance)
         for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject());
+    const float heroY = Player::instance ? Player::instance->transform().position().y : 0.0f;
     for (Collider* collider : colliders_) {
+        // What is far above or below the view the plan covers is not read at all.
+        const float y = collider->transform().position().y;
+        if (y < heroY - VIEW_BELOW || y > heroY + VIEW_ABOVE) continue;
         const ColliderShapeDesc d = collider->Describe();
         Vec3 center = d.center, half = d.size * 0.5f;
         switch (d.shape) {

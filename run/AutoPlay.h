@@ -63,6 +63,10 @@ private:
         std::array<Vec3, 8> corners{};
     };
     static constexpr size_t TRACK_SLOTS = 512;
+    /// How far below and above the hero the bot looks (the plan covers 2 below and 7 above; parts of
+    /// large blocks reach a few units from their centres).
+    static constexpr float VIEW_BELOW = 6.0f;
+    static constexpr float VIEW_ABOVE = 11.0f;
     /// Frames ahead a moving obstacle is extrapolated to.
     static constexpr float LEAD_FRAMES = 6.0f;
     Track& TrackOf(const Collider* collider);
