@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -48,6 +49,16 @@ TEST_F(Visibility, HeadlessRendererDrawsNothingButStillAnswers) {
     Step();
     EXPECT_EQ(probe->journal, Journal{"visible"});
     EXPECT_TRUE(probe->GetComponent<MeshRenderer>()->isVisible());
+}
+
+TEST_F(Visibility, WithoutAGpuPixelsCannotBeReadAndSayWhy) {
+    camera->targetTexture = RenderTexture::Create(8, 8);
+    Step();
+    LogCapture log;
+    EXPECT_FALSE(camera->targetTexture->ReadPixels());
+    EXPECT_FALSE(render->SaveScreenshot(dataDir() + "/none.png"));
+    EXPECT_EQ(render->CaptureScreenshot(), nullptr);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST_F(Visibility, ObjectsOutsideTheViewAreNeverReported) {
