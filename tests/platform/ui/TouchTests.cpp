@@ -314,3 +314,37 @@ TEST_F(DragEvents, BeginDragEndArriveInOrderAfterTheThreshold) {
 
 }  // namespace
 }  // namespace zk::testing
+
+namespace zk::testing {
+namespace {
+
+using WorldCanvas = UiTest;
+
+TEST_F(WorldCanvas, IsDrawnAndTouchedThroughTheCameraProjection) {
+    GameObject* o = scene().CreateGameObject("Sign");
+    RectOf(*o).SetSizeDelta({4, 2});
+    auto* world = o->AddComponent<Canvas>();
+    world->renderMode = Canvas::RenderMode::WorldSpace;
+    o->transform().SetPosition({10, 0, 5});
+    // A camera that maps one world unit to 50 pixels around the screen's centre.
+    world->worldToScreen = [](Vec3 p, Vec2& s) {
+        s = {270 + (p.x - 10) * 50, 480 + p.y * 50};
+        return true;
+    };
+    Image* face = Ui::CreatePanel(*o, "Face", Color::White());
+    ui->BuildDrawList();
+    ASSERT_EQ(ui->drawList().vertices().size(), 4u);
+    EXPECT_NEAR(ui->drawList().vertices()[0].position.x, 170, 1e-3f);
+    EXPECT_NEAR(ui->drawList().vertices()[0].position.y, 430, 1e-3f);
+    Step();
+    EXPECT_EQ(ui->Raycast({360, 500}), face);
+    EXPECT_EQ(ui->Raycast({380, 500}), nullptr);
+
+    world->worldToScreen = nullptr;
+    ui->BuildDrawList();
+    EXPECT_EQ(ui->drawList().triangleCount(), 0u) << "without a camera a world canvas is not drawn";
+    EXPECT_EQ(ui->Raycast({360, 500}), nullptr);
+}
+
+}  // namespace
+}  // namespace zk::testing

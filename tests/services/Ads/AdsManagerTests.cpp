@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "services/AdNetwork.h"
 #include "services/AdSettings.h"
@@ -117,6 +118,24 @@ TEST_F(Ads, ClosingEarlyAnswersFalseAndTouchesBehindTheAdAreTaken) {
     EXPECT_EQ(Time::timeScale(), 1.0f);
     StepSeconds(6.0f);
     EXPECT_EQ(answers.size(), 1u) << "no late reward after the close";
+}
+
+TEST_F(Ads, TheOverlayCountsDownInRealTimeAndTakesEveryTouch) {
+    Start();
+    StepSeconds(1.0f);
+    manager->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, Recorder());
+    Step(2);
+    GameObject* countdown = network().gameObject().FindDeep("Countdown");
+    ASSERT_NE(countdown, nullptr);
+    auto* text = countdown->GetComponent<Text>();
+    EXPECT_EQ(text->text(), "5");
+    StepSeconds(2.1f);
+    EXPECT_EQ(text->text(), "3");
+    // A touch anywhere on the screen lands on the ad, never on the game.
+    for (Vec2 p : {Vec2(10, 10), Vec2(270, 480), Vec2(530, 950)}) EXPECT_NE(UiSystem::current()->Raycast(p), nullptr);
+    StepSeconds(3.0f);
+    EXPECT_EQ(network().gameObject().FindDeep("Countdown"), nullptr) << "the overlay is gone after the ad";
+    EXPECT_EQ(UiSystem::current()->Raycast({270, 480}), nullptr);
 }
 
 TEST_F(Ads, NoFillMeansNoOfferAndAShowAnswersFalseWhileLoadsRetryEveryThreeSeconds) {
