@@ -107,7 +107,7 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     constexpr int ROWS_ABOVE = 28;
     constexpr int ROWS = ROWS_BELOW + 1 + ROWS_ABOVE;
     constexpr float ROW = 0.25f;
-    constexpr float MARGIN = 0.12f;
+    constexpr float MARGIN = 0.18f;
     const float reach = radius + MARGIN;
     const float left = -xBound + radius, step = 2.0f * (xBound - radius) / (COLUMNS - 1);
     auto columnX = [&](int c) { return left + step * static_cast<float>(c); };
