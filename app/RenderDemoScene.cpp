@@ -42,6 +42,15 @@ void BuildRenderDemoScene(Scene& scene) {
     cameraObject->transform().SetPosition({0, 6, -9});
     cameraObject->transform().LookAt({0, 1, 8});
 
+    // A strip across the middle seen through the glitch effect (it draws nothing itself).
+    GameObject* glitchObject = scene.CreateGameObject("Glitch Camera");
+    auto* glitch = glitchObject->AddComponent<Camera>();
+    glitch->depth = 10;
+    glitch->cullingMask = LayerMask::NOTHING;
+    glitch->clearFlags = CameraClearFlags::Nothing;
+    glitch->rect = {0, 0.42f, 1, 0.12f};
+    glitch->imageEffect = "Glitch";
+
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->AddComponent<Light>()->intensity = 0.9f;
     sun->transform().SetEulerAngles({50, -30, 0});

@@ -39,6 +39,21 @@ void Camera::OnDisable() {
     slot_ = SIZE_MAX;
 }
 
+void Camera::SetEffectFloat(std::string_view name, float value) {
+    for (EffectFloat& f : effectFloats_)
+        if (f.name == name) {
+            f.value = value;
+            return;
+        }
+    effectFloats_.push_back({std::string(name), value});
+}
+
+float Camera::GetEffectFloat(std::string_view name) const {
+    for (const EffectFloat& f : effectFloats_)
+        if (f.name == name) return f.value;
+    return name == "_Intensity" ? 1.0f : 0.0f;
+}
+
 int Camera::pixelWidth() const {
     const int full = targetTexture ? targetTexture->width() : Application::screenWidth();
     return std::max(1, static_cast<int>(std::lround(full * std::clamp(rect.width, 0.0f, 1.0f))));

@@ -5,6 +5,8 @@
 #include "platform/render/RenderTypes.h"
 
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -42,6 +44,12 @@ public:
     float depth = 0;
     Rect rect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> targetTexture;
+    /// A full-viewport effect applied to what is in the camera's viewport after it drew: "" (none) or
+    /// "Glitch" (slices of the picture jump sideways and the colours split). Its floats: "_Intensity"
+    /// (0..1, default 1).
+    std::string imageEffect;
+    void SetEffectFloat(std::string_view name, float value);
+    float GetEffectFloat(std::string_view name) const;
 
     /// The enabled camera tagged "MainCamera", or else the first enabled camera; null if none.
     static Camera* main();
@@ -77,6 +85,11 @@ public:
     void OnDisable() override;
 
 private:
+    struct EffectFloat {
+        std::string name;
+        float value;
+    };
+    std::vector<EffectFloat> effectFloats_;
     size_t slot_ = SIZE_MAX;
     static inline std::vector<Camera*> enabled_;
     static inline std::vector<Camera*> sorted_;

@@ -182,6 +182,40 @@ out vec4 o_color;
 void main() { o_color = v_color * texture(u_tex, v_uv); }
 )";
 
+// One triangle covering the viewport, made from the vertex index alone.
+const char* FULLSCREEN_VS = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+const char* GLITCH_FS = R"(
+in vec2 v_uv;
+uniform sampler2D u_tex;
+uniform float u_time;
+uniform float u_intensity;
+uniform vec4 u_rect;
+out vec4 o_color;
+float hash(float n) { return fract(sin(n) * 43758.5453); }
+void main() {
+    float t = floor(u_time * 24.0);
+    float row = floor(v_uv.y * 28.0);
+    float r = hash(row * 1.7 + t * 7.13);
+    float shift = r > 1.0 - 0.35 * u_intensity ? (hash(row * 3.1 + t) - 0.5) * 0.15 * u_intensity : 0.0;
+    vec2 uv = v_uv + vec2(shift, 0.0);
+    float split = 0.012 * u_intensity;
+    vec2 base = u_rect.xy;
+    vec2 size = u_rect.zw;
+    vec4 c = texture(u_tex, base + clamp(uv, 0.0, 1.0) * size);
+    c.r = texture(u_tex, base + clamp(uv + vec2(split, 0.0), 0.0, 1.0) * size).r;
+    c.b = texture(u_tex, base + clamp(uv - vec2(split, 0.0), 0.0, 1.0) * size).b;
+    o_color = c;
+}
+)";
+
 uint32_t Compile(GLenum type, const std::string& source) {
     const GLuint shader = glCreateShader(type);
     const char* text = source.c_str();
@@ -281,9 +315,16 @@ bool GlRenderer::BuildPrograms() {
         p.camPos = loc("u_camPos");
         return true;
     };
-    return link(MESH_VS, std::string(FOG_FS) + MESH_FS, meshProgram_) &&
-           link(PARTICLE_VS, std::string(FOG_FS) + PARTICLE_FS, particleProgram_) &&
-           link(RIBBON_VS, std::string(FOG_FS) + PARTICLE_FS, ribbonProgram_) && link(UI_VS, UI_FS, uiProgram_);
+    const bool ok = link(MESH_VS, std::string(FOG_FS) + MESH_FS, meshProgram_) &&
+                    link(PARTICLE_VS, std::string(FOG_FS) + PARTICLE_FS, particleProgram_) &&
+                    link(RIBBON_VS, std::string(FOG_FS) + PARTICLE_FS, ribbonProgram_) && link(UI_VS, UI_FS, uiProgram_) &&
+                    link(FULLSCREEN_VS, GLITCH_FS, glitchProgram_);
+    if (ok) {
+        glitchTime_ = glGetUniformLocation(glitchProgram_.id, "u_time");
+        glitchIntensity_ = glGetUniformLocation(glitchProgram_.id, "u_intensity");
+        glitchRect_ = glGetUniformLocation(glitchProgram_.id, "u_rect");
+    }
+    return ok;
 }
 
 GlRenderer::~GlRenderer() {
@@ -304,7 +345,10 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(5, buffers);
     glDeleteVertexArrays(1, &dynamicVao_);
     glDeleteVertexArrays(1, &uiVao_);
-    for (const Program* p : {&meshProgram_, &particleProgram_, &ribbonProgram_, &uiProgram_})
+    if (effectFbo_) glDeleteFramebuffers(1, &effectFbo_);
+    if (effectColor_) glDeleteTextures(1, &effectColor_);
+    if (effectVao_) glDeleteVertexArrays(1, &effectVao_);
+    for (const Program* p : {&meshProgram_, &particleProgram_, &ribbonProgram_, &uiProgram_, &glitchProgram_})
         if (p->id) glDeleteProgram(p->id);
 }
 
@@ -816,9 +860,62 @@ void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& 
     if (!camera.targetTexture)
         DrawUi(ui, static_cast<int>(UiTarget::Kind::CameraSpace), &camera,
                glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), frameW_, frameH_, false, stats);
+    if (!camera.imageEffect.empty())
+        ApplyImageEffect(camera, camera.targetTexture ? TargetOf(*camera.targetTexture).fbo : frameFbo_, vx, vy, vw, vh, stats);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     ++stats.cameras;
+}
+
+void GlRenderer::ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int vx, int vy, int vw, int vh, RenderStats& stats) {
+    if (camera.imageEffect != "Glitch") {
+        static std::vector<std::string> warned;
+        if (std::find(warned.begin(), warned.end(), camera.imageEffect) == warned.end()) {
+            warned.push_back(camera.imageEffect);
+            Log::Warning("Unknown image effect '{}'; the camera draws without it.", camera.imageEffect);
+        }
+        return;
+    }
+    // The effect reads the picture while writing it, so the viewport is copied aside first.
+    if (!effectFbo_) {
+        glGenFramebuffers(1, &effectFbo_);
+        glGenTextures(1, &effectColor_);
+        glGenVertexArrays(1, &effectVao_);
+    }
+    if (effectW_ < vw || effectH_ < vh) {
+        effectW_ = std::max(effectW_, vw);
+        effectH_ = std::max(effectH_, vh);
+        glBindTexture(GL_TEXTURE_2D, effectColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, effectW_, effectH_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, effectFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, effectColor_, 0);
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, targetFbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, effectFbo_);
+    glBlitFramebuffer(vx, vy, vx + vw, vy + vh, 0, 0, vw, vh, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, targetFbo);
+    glViewport(vx, vy, vw, vh);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(glitchProgram_.id);
+    glUniform1i(glitchProgram_.tex, 0);
+    glUniform1f(glitchTime_, static_cast<float>(Time::unscaledTime()));
+    glUniform1f(glitchIntensity_, std::clamp(camera.GetEffectFloat("_Intensity"), 0.0f, 1.0f));
+    glUniform4f(glitchRect_, 0, 0, static_cast<float>(vw) / effectW_, static_cast<float>(vh) / effectH_);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, effectColor_);
+    glBindVertexArray(effectVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glEnable(GL_DEPTH_TEST);
+    glViewport(0, 0, frameW_, frameH_);
+    ++stats.drawCalls;
 }
 
 void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, int viewportW, int viewportH,

@@ -90,6 +90,7 @@ private:
     void DrawMeshItems(const DrawItem* items, size_t count, const Camera& camera, const Mat4& view, const Mat4& viewProj,
                        RenderStats& stats);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
+    void ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int vx, int vy, int vw, int vh, RenderStats& stats);
     void DrawParticleTrails(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj,
                             const Material& m, RenderStats& stats);
     void BindRibbonLayout();
@@ -97,7 +98,10 @@ private:
     void DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, int viewportW, int viewportH, bool depthTest,
                 RenderStats& stats);
 
-    Program meshProgram_, particleProgram_, ribbonProgram_, uiProgram_;
+    Program meshProgram_, particleProgram_, ribbonProgram_, uiProgram_, glitchProgram_;
+    int32_t glitchTime_ = -1, glitchIntensity_ = -1, glitchRect_ = -1;
+    uint32_t effectFbo_ = 0, effectColor_ = 0, effectVao_ = 0;
+    int effectW_ = 0, effectH_ = 0;
     std::unordered_map<uint64_t, GpuMesh> meshes_;
     std::unordered_map<uint64_t, GpuTexture> textures_;
     std::unordered_map<uint64_t, GpuTarget> targets_;

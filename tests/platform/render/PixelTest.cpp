@@ -352,6 +352,42 @@ TEST_F(Pixels, ScreenshotsAreWrittenAsPngOfTheLastFrame) {
     EXPECT_FALSE(shot->EncodeJpg().empty());
 }
 
+TEST_F(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
+    // Red on the left, blue on the right: sideways jumps and colour splits show at the border.
+    Box({-1, 0, 3}, Color(1, 0, 0), "Unlit", Vec3(2, 10, 0.1f));
+    Box({1, 0, 3}, Color(0, 0, 1), "Unlit", Vec3(2, 10, 0.1f));
+    Step();
+    std::vector<uint8_t> clean, frame;
+    int w = 0, h = 0;
+    ASSERT_TRUE(render->ReadScreenPixels(clean, w, h));
+    GameObject* o = Create("Glitch Camera");
+    Camera* glitch = o->AddComponent<Camera>();
+    glitch->depth = 100;
+    glitch->cullingMask = LayerMask::NOTHING;
+    glitch->clearFlags = CameraClearFlags::Nothing;
+    glitch->imageEffect = "Glitch";
+    glitch->SetEffectFloat("_Intensity", 0.0f);
+    Step();
+    ASSERT_TRUE(render->ReadScreenPixels(frame, w, h));
+    EXPECT_EQ(frame, clean) << "at intensity 0 the picture passes unchanged";
+
+    glitch->SetEffectFloat("_Intensity", 1.0f);
+    glitch->rect = {0, 0.5f, 1, 0.5f};  // the top half only
+    size_t changedTop = 0, changedBottom = 0;
+    for (int i = 0; i < 20; ++i) {
+        Step();
+        ASSERT_TRUE(render->ReadScreenPixels(frame, w, h));
+        for (size_t p = 0; p < frame.size(); p += 4) {
+            const bool differs = frame[p] != clean[p] || frame[p + 2] != clean[p + 2];
+            if (!differs) continue;
+            if (p / 4 / static_cast<size_t>(w) >= static_cast<size_t>(h / 2)) ++changedTop;
+            else ++changedBottom;
+        }
+    }
+    EXPECT_GT(changedTop, 0u);
+    EXPECT_EQ(changedBottom, 0u);
+}
+
 TEST_F(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
     auto mesh = Mesh::Create(Meshes::Box(Vec3(0.1f)));
     auto material = Material::Create("Standard", Color(1, 1, 1));
