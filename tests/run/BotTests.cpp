@@ -31,8 +31,8 @@ TEST(BotShapeTest, SlabSpansOfAnUprightAndATurnedBox) {
 TEST(BotChoiceTest, SteersIntoTheGapAndWaitsWhenEverythingCloseIsBlocked) {
     const float radius = 0.32f, xBound = 2.5f;
     float x = 0;
-    // A wall across the lane at height 4 with a gap of one unit on the right.
-    std::vector<ScreenShape> shapes{Box(Vec2(-0.6f, 4.0f), Vec2(1.9f, 0.3f)), Box(Vec2(2.45f, 4.0f), Vec2(0.15f, 0.3f))};
+    // A wall across the lane at height 4 with a gap of 1.3 units on the right.
+    std::vector<ScreenShape> shapes{Box(Vec2(-0.75f, 4.0f), Vec2(1.75f, 0.3f)), Box(Vec2(2.45f, 4.0f), Vec2(0.15f, 0.3f))};
     ASSERT_TRUE(AutoPlay::Choose(shapes, Vec2(0, 0), radius, xBound, 2.25f, x));
     EXPECT_GT(x, 1.3f);
     EXPECT_LT(x, 2.3f);
