@@ -231,7 +231,9 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
     ASSERT_TRUE(manager->Save());
     std::mt19937 random(1234);
     int midWrite = 0;
-    for (int round = 0; round < 40; ++round) {
+    // Rounds go on until enough kills have landed inside a write (most land while the save is being built).
+    int round = 0;
+    for (; round < 400 && midWrite < 10; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -257,7 +259,7 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
         EXPECT_EQ(loaded->player_unlocks->Count(), 5000);
     }
     EXPECT_GT(midWrite, 0) << "no kill landed inside a write, so the loop proved nothing";
-    std::printf("%d of 40 kills landed inside a write\n", midWrite);
+    std::printf("%d of %d kills landed inside a write\n", midWrite, round);
 }
 
 }  // namespace
