@@ -10,10 +10,13 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/RenderSystem.h"
+#include "platform/render/TrailRenderer.h"
+#include "platform/render/UiBatch.h"
 
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -80,6 +83,56 @@ void BM_500LitFoggedBoxes540x960(benchmark::State& state) {
     RenderSettings::Reset();
 }
 BENCHMARK(BM_500LitFoggedBoxes540x960)->Arg(1)->Arg(8)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+
+/// Boxes, a particle fountain, a moving trail and a few 2D quads: every kind of draw in one frame.
+void BM_MixedFrameWithParticlesTrailAndUi(benchmark::State& state) {
+    Log::SetQuiet(true);
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
+    Engine engine(EngineConfig{.headless = true});
+    auto* render = engine.AddSystem(std::make_unique<RenderSystem>(
+        RenderOptions{.headless = true, .offscreen = true, .width = 540, .height = 960, .screenshotPath = {}}));
+    if (!render->drawing()) {
+        state.SkipWithError("no offscreen GL (SDL_VIDEODRIVER=offscreen with Mesa's EGL is needed)");
+        return;
+    }
+    Scene& scene = engine.scenes().targetScene();
+    BuildBoxes(scene, 200, 3);
+    GameObject* fountain = scene.CreateGameObject("Fountain");
+    fountain->transform().SetPosition({0, 1, 6});
+    auto* ps = fountain->AddComponent<ParticleSystem>();
+    ps->rateOverTime = 120;
+    ps->startLifetime = 1.5f;
+    ps->gravityModifier = 0.5f;
+    ps->trails.enabled = true;
+    GameObject* comet = scene.CreateGameObject("Comet");
+    comet->AddComponent<TrailRenderer>()->timeSec = 0.5f;
+    const Texture* white = Texture::White().get();
+    UiBatch::Get().SetSubmitter([white](UiBatch& ui) {
+        for (int i = 0; i < 40; ++i) ui.AddRect({10.0f + i * 12, 900, 10, 40}, Color(1, 1, 1, 0.5f), white, {0, 0}, {1, 1}, nullptr, i % 3);
+    });
+    float angle = 0;
+    auto step = [&] {
+        angle += 0.05f;
+        comet->transform().SetPosition({std::cos(angle) * 3, 3, 8 + std::sin(angle) * 3});
+        engine.Step(FRAME);
+        glFinish();
+    };
+    for (int i = 0; i < 120; ++i) step();
+    const uint64_t before = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        step();
+        ++frames;
+    }
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(frames), benchmark::Counter::kIsRate);
+    state.counters["allocsPerFrame"] = double(AllocationCount() - before) / double(std::max<int64_t>(frames, 1));
+    state.counters["drawCalls"] = render->stats().drawCalls;
+    UiBatch::Get().SetSubmitter(nullptr);
+    engine.Shutdown();
+    RenderSettings::Reset();
+}
+BENCHMARK(BM_MixedFrameWithParticlesTrailAndUi)->Unit(benchmark::kMillisecond)->MinTime(1.0)->UseRealTime();
 
 void BM_HeadlessVisibility2000Renderers(benchmark::State& state) {
     Log::SetQuiet(true);
