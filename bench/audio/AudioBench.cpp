@@ -46,9 +46,11 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
         const uint64_t allocationsBefore = AllocationCount();
         const uint64_t framesBefore = frame;
         for (auto _ : state) step();
+        // Read before the figures below are stored: storing them allocates.
+        const uint64_t allocations = AllocationCount() - allocationsBefore;
         const double frames = static_cast<double>(frame - framesBefore);
         state.SetLabel(state.range(0) == 0 ? "headless run, nobody listening" : "recorded at full rate");
-        state.counters["allocationsPerFrame"] = frames > 0 ? static_cast<double>(AllocationCount() - allocationsBefore) / frames : 0.0;
+        state.counters["allocationsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
         state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         engine.Shutdown();
     }
