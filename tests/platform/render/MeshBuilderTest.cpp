@@ -1,3 +1,5 @@
+#include "platform/core/Log.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/MeshBuilder.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -132,6 +134,19 @@ TEST(MeshBuilder, TextLaysGlyphsLeftToRightCentredAndSkipsBlanks) {
     EXPECT_NEAR(lo.x, -3.0f, 1e-4f);
     EXPECT_NEAR(hi.x, 2.0f, 1e-4f);
     EXPECT_TRUE(Meshes::Text(U"A", nullptr, 1, 1).positions.empty());
+}
+
+TEST(MeshTest, BrokenTrianglesAreLeftOutAndMissingNormalsAreMade) {
+    MeshData d = Meshes::Quad();
+    d.normals.clear();
+    d.indices.insert(d.indices.end(), {0, 1, 99, 2});  // one triangle past the vertices and a stray index
+    LogCapture log;
+    const Mesh mesh(std::move(d));
+    EXPECT_EQ(mesh.indexCount(), 6u);
+    EXPECT_EQ(log.lines().size(), 1u);
+    ASSERT_EQ(mesh.data().normals.size(), 4u);
+    EXPECT_NEAR(mesh.data().normals[0].z, -1.0f, 1e-5f);
+    EXPECT_EQ(mesh.bounds().size(), Vec3(1, 1, 0));
 }
 
 TEST(MeshBuilder, AppendWithAMirroringMatrixKeepsTrianglesFacingOut) {
