@@ -1,7 +1,9 @@
 #include "run/RunScenes.h"
 
 #include "customisation/ColorManager.h"
+#include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
@@ -134,6 +136,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     }
     manager->obstacleSheetPrefab = BuildLiveSheet;
 
+    // The boot scenes make these; a run started straight in "Main" makes its own.
+    EnsureSingleton<SaveManager>(scene, "SaveManager");
+    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
     EnsureSingleton<AudioManager>(scene, "AudioManager");
     EnsureSingleton<PersistentUI>(scene, "PersistentUI");
     EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");

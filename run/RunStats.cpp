@@ -1,5 +1,6 @@
 #include "run/RunStats.h"
 
+#include "economy/CurrencyManager.h"
 #include "platform/core/RunReport.h"
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
@@ -26,7 +27,8 @@ void RunStats::Publish() {
     RunReport::Set("deaths", Player::instance ? Player::instance->deaths : 0);
     RunReport::Set("sheetsSpawned", ObstacleManager::instance ? ObstacleManager::instance->totalSheetsDrawn : 0);
     RunReport::Set("speedIndex", Player::instance ? Player::instance->speedIndex : 0);
-    RunReport::Set("wallet", nlohmann::json::array({0, 0, 0, 0}));
+    const Currency wallet = CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();
+    RunReport::Set("wallet", nlohmann::json::array({wallet.green(), wallet.yellow(), wallet.red(), wallet.universal()}));
 }
 
 }  // namespace zk
