@@ -2,6 +2,7 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/Globals.h"
+#include "economy/LevelManager.h"
 #include "economy/SaveFile.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
@@ -99,6 +100,7 @@ void SaveManager::Delete() {
 }
 
 void SaveManager::NewGame() {
+    if (LevelManager::instance) LevelManager::instance->currentExp = 0;
     saveData = std::make_unique<SaveData>();
     Save();
     if (CurrencyManager::instance) CurrencyManager::instance->setCurrencyUI();

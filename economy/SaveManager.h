@@ -25,8 +25,8 @@ public:
     Routine SlowLoad();
     /// When a save file exists: removes it and writes a new default save.
     void Delete();
-    /// The save part of starting over: a new default save written and the wallet re-read. The caller
-    /// zeroes the level's experience first and then runs the catalogue, cases, unlocks and character steps.
+    /// The first steps of starting over, in order: the level's experience to 0, a new default save
+    /// written, the wallet re-read. The caller then runs the catalogue, cases, unlocks and character steps.
     void NewGame();
 
     /// Where a save that failed to load is kept.

@@ -1,4 +1,6 @@
+#include "economy/CurrencyManager.h"
 #include "economy/Globals.h"
+#include "economy/LevelManager.h"
 #include "economy/SaveFile.h"
 #include "economy/SaveJson.h"
 #include "economy/SaveManager.h"
@@ -117,6 +119,23 @@ TEST_F(SaveManagerTest, DeleteWritesANewSaveOnlyWhenAFileExists) {
     manager->Delete();
     EXPECT_EQ(manager->saveData->player_highScore, 7);
     EXPECT_FALSE(std::filesystem::exists(SavePath()));
+}
+
+TEST_F(SaveManagerTest, ANewGameZeroesTheLevelWritesADefaultSaveAndReReadsTheWallet) {
+    SaveManager* manager = CreateManager();
+    auto* level = Create("LevelManager")->AddComponent<LevelManager>();
+    auto* wallet = Create("CurrencyManager")->AddComponent<CurrencyManager>();
+    Step();
+    level->currentExp = 900;
+    wallet->AddCurrency(Currency(5, 5, 5, 5), false, false);
+    manager->saveData->tutorialStep = TutorialStep::Complete;
+    manager->Save();
+    manager->NewGame();
+    EXPECT_EQ(level->currentExp, 0);
+    EXPECT_EQ(wallet->Currency, Currency());
+    EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
+    EXPECT_EQ(FileContents()->tutorialStep, TutorialStep::Intro);
+    EXPECT_EQ(FileContents()->player_currency, Currency());
 }
 
 TEST_F(SaveManagerTest, ASecondManagerDestroysItself) {
