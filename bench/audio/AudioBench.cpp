@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -31,7 +32,10 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
     UseGameClips();
     {
         Engine engine(EngineConfig{.headless = true});
-        AudioSystem::Install(engine, {.headless = true, .captureWavPath = {}, .sampleRate = static_cast<int>(state.range(0))});
+        // The full-rate case records, as `--audio-wav` does; the other is a headless run nobody hears.
+        const bool recorded = state.range(0) != 0;
+        const std::string capture = recorded ? "/dev/null" : "";
+        AudioSystem::Install(engine, {.headless = true, .captureWavPath = capture, .sampleRate = static_cast<int>(state.range(0))});
         auto* manager = engine.scenes().targetScene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
         manager->PlayAudioClip(BGMType::Main_Theme, 1.0f, AudioManager::MAIN_SOURCE, 0.0f);
         uint64_t frame = 0;
@@ -49,7 +53,7 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
         // Read before the figures below are stored: storing them allocates.
         const uint64_t allocations = AllocationCount() - allocationsBefore;
         const double frames = static_cast<double>(frame - framesBefore);
-        state.SetLabel(state.range(0) == 0 ? "headless run, nobody listening" : "recorded at full rate");
+        state.SetLabel(recorded ? "recorded at full rate" : "headless run, nobody listening");
         state.counters["allocationsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
         state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         engine.Shutdown();

@@ -58,7 +58,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSoundCard() {
         if (context) alcDestroyContext(context);
         if (device) alcCloseDevice(device);
         Log::Warning("No sound device could be opened; the game runs without sound.");
-        auto fallback = OpenLoopback(UNHEARD_SAMPLE_RATE);
+        auto fallback = OpenLoopback(UNHEARD_SAMPLE_RATE, false);
         if (fallback) fallback->silent_ = true;
         return fallback;
     }
@@ -67,7 +67,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSoundCard() {
     return std::unique_ptr<AudioDevice>(new AudioDevice(AudioDeviceKind::SoundCard, device, context, rate, false));
 }
 
-std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
+std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool heard) {
     if (current_) {
         Log::Error("An audio device is already open; close it before opening another.");
         return nullptr;
@@ -88,10 +88,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate) {
         alcCloseDevice(device);
         return nullptr;
     }
-    // OpenAL's output limiter costs most of the mixing time; a mix for tests and records can do
-    // without it (the game's clips leave headroom), while the sound card keeps it.
     const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, ALC_FALSE,
+                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, heard ? ALC_TRUE : ALC_FALSE,
                             ALC_HRTF_SOFT, ALC_FALSE, 0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (!context || !alcMakeContextCurrent(context)) {

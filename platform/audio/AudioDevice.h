@@ -43,7 +43,9 @@ public:
     /// so the game behaves the same and just stays silent. Null only if OpenAL itself is unusable.
     static std::unique_ptr<AudioDevice> OpenSoundCard();
     /// A loopback device mixing stereo 16-bit at `sampleRate`; null (logged) if the extension is missing.
-    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate = DEFAULT_SAMPLE_RATE);
+    /// A mix nobody hears (`heard` false) skips OpenAL's output limiter, which costs most of the
+    /// mixing time; a recorded mix keeps it, so loud moments are not clipped.
+    static std::unique_ptr<AudioDevice> OpenLoopback(int sampleRate = DEFAULT_SAMPLE_RATE, bool heard = true);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;

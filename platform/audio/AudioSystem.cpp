@@ -13,7 +13,7 @@ AudioSystem::AudioSystem(const AudioOptions& options) {
     const bool loopback = options.headless || capturing;
     int rate = options.sampleRate;
     if (rate <= 0) rate = options.headless && !capturing ? AudioDevice::UNHEARD_SAMPLE_RATE : AudioDevice::DEFAULT_SAMPLE_RATE;
-    device_ = loopback ? AudioDevice::OpenLoopback(rate) : AudioDevice::OpenSoundCard();
+    device_ = loopback ? AudioDevice::OpenLoopback(rate, capturing) : AudioDevice::OpenSoundCard();
     if (device_ && !options.captureWavPath.empty()) StartCapture(options.captureWavPath);
 }
 
