@@ -2,6 +2,7 @@
 
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
+#include "run/BlockLook.h"
 
 namespace zk {
 
@@ -17,6 +18,7 @@ void Mole::Setup(ObstacleBlock& _block) {
     Tween::Cancel(*mole);
     isAnimating = false;
     mole->transform().SetLocalPosition(GetMoleLocalPositionForState(isRaised, mole->transform()));
+    SetLookLit(*mole, isRaised);
 }
 
 Vec3 Mole::GetMoleLocalPositionForState(bool raised, const Transform& moleTransform) {
@@ -29,6 +31,9 @@ void Mole::Update() {
     changeTimer += Time::deltaTime();
     if (changeTimer < changeFrequency || isAnimating || !mole) return;
     isAnimating = true;
+    // Seen from the front a raised and a lowered mole differ little: it glows while it can hit, from
+    // the start of its rise to the end of its fall.
+    if (!isRaised) SetLookLit(*mole, true);
     Tween::MoveLocal(*mole, GetMoleLocalPositionForState(!isRaised, mole->transform()), 0.15f)
         .SetOnComplete([this] { OnAnimationComplete(); });
 }
@@ -37,6 +42,7 @@ void Mole::OnAnimationComplete() {
     isAnimating = false;
     changeTimer = 0;
     isRaised = !isRaised;
+    if (mole && !isRaised) SetLookLit(*mole, false);
 }
 
 }  // namespace zk

@@ -192,6 +192,7 @@ TEST_F(HazardTest, MoleStartsInItsStateAndWithNoWaitFlipsAsEachMoveEnds) {
         ASSERT_NE(mole, nullptr);
         EXPECT_EQ(mole->isRaised, raised);
         EXPECT_FLOAT_EQ(mole->mole->transform().localPosition().z, raised ? Mole::MOLE_DOWN_POS : Mole::MOLE_UP_POS);
+        EXPECT_EQ(IsLookLit(*mole->mole), raised) << "a lowered mole is shown harmless";
         std::vector<double> flips;
         bool last = mole->isRaised;
         for (int i = 0; i < 72; ++i) {
