@@ -231,6 +231,8 @@ Font* FontLibrary::Latin() {
     if (!lib.latinTried) {
         lib.latinTried = true;
         lib.latin = LoadFamily("DejaVu Sans");
+        // Loaded with it, so a Chinese name in a Latin text still draws.
+        if (!lib.cjkTried) Cjk();
         LinkFallbacks(lib);
     }
     if (lib.latin) return lib.latin.get();

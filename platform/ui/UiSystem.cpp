@@ -130,10 +130,13 @@ void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool
 }
 
 Graphic* UiSystem::Raycast(Vec2 screenPos) {
-    if (collectedFrame_ != Time::frameCount()) {
-        LayoutAll();
-        Collect();
-    }
+    // Game code may have opened or hidden panels since the frame began, so the answer is built afresh.
+    LayoutAll();
+    Collect();
+    return RaycastCollected(screenPos);
+}
+
+Graphic* UiSystem::RaycastCollected(Vec2 screenPos) {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         if (!it->blocks || !it->graphic->raycastTarget || !it->graphic->isActiveAndEnabled()) continue;
         if (it->clipped && !it->clip.Contains(screenPos)) continue;
@@ -173,7 +176,6 @@ UiSystem::Pointer* UiSystem::FindPointer(int fingerId) {
 void UiSystem::BeforeUpdate() {
     LayoutAll();
     Collect();
-    collectedFrame_ = Time::frameCount();
     HandleTouches();
 }
 
@@ -183,7 +185,7 @@ void UiSystem::HandleTouches() {
     for (const Touch& t : touchScratch_) {
         Pointer* p = FindPointer(t.fingerId);
         if (t.phase == TouchPhase::Began && !p) {
-            Graphic* hit = Raycast(t.position);
+            Graphic* hit = RaycastCollected(t.position);
             if (!hit) continue;
             Input::ClaimFinger(t.fingerId);
             Pointer np;
@@ -230,7 +232,7 @@ void UiSystem::HandleTouches() {
             if (!press) continue;
             press->OnPointerUp(done.data);
             if (t.phase != TouchPhase::Ended) continue;
-            Graphic* hit = Raycast(t.position);
+            Graphic* hit = RaycastCollected(t.position);
             Component* owner = nullptr;
             if (hit && FindPressHandler(&hit->gameObject(), &owner) && owner == done.press.get())
                 if (PointerHandler* still = AsHandler(done.press)) still->OnPointerClick(done.data);

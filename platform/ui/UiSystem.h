@@ -68,6 +68,7 @@ private:
     void CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root);
     bool Contains(const Entry& entry, Vec2 screenPos) const;
     void HandleTouches();
+    Graphic* RaycastCollected(Vec2 screenPos);
     Pointer* FindPointer(int fingerId);
 
     std::vector<Entry> entries_;
@@ -78,7 +79,6 @@ private:
     std::unique_ptr<UiRenderSink> ownSink_;
     bool submitter_ = false;
     bool buildWithoutSink_ = false;
-    uint64_t collectedFrame_ = UINT64_MAX;
 };
 
 /// The nearest component at or above `object` that takes this part of a gesture.
