@@ -93,12 +93,26 @@ GameObject* BuildMakerLogo(GameObject& parent) {
 LoadingManager* BuildLoadingCanvas(Scene& scene) {
     // The manager wakes once all of its parts exist, whoever calls this.
     DeferredActivation defer;
-    Canvas* canvas = Ui::CreateCanvas(scene, "Persistent Canvas", 100);
-    GameObject& root = canvas->gameObject();
-    DeferredActivation::Add(&root);
-    auto* manager = root.AddComponent<LoadingManager>();
+    GameObject& holder = *scene.CreateGameObject("Persistent UI");
+    DeferredActivation::Add(&holder);
+    auto* manager = holder.AddComponent<LoadingManager>();
 
-    GameObject* title = Ui::CreateElement(root, "Title");
+    // The title strip's camera draws nothing of its own: it runs the glitch effect over its strip of the screen,
+    // after the title canvas given to it.
+    GameObject* strip = holder.AddChild("Glitch Camera");
+    auto* camera = strip->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::Nothing;
+    camera->cullingMask = 0;
+    camera->depth = 100;
+    camera->imageEffect = "Glitch";
+    camera->SetEffectFloat("_Intensity", 0.6f);
+    manager->glitchCamera = camera;
+    strip->SetActive(false);
+
+    Canvas* titleCanvas = Ui::CreateCanvas(scene, "Title Canvas", 90);
+    titleCanvas->gameObject().SetParent(&holder, false);
+    titleCanvas->renderCamera = camera;
+    GameObject* title = Ui::CreateElement(titleCanvas->gameObject(), "Title");
     Place(*title, {0.5f, 0.86f}, {0, 0}, {480, 130});
     manager->titleGroup = title->AddComponent<CanvasGroup>();
     manager->titleGroup->alpha = 0.0f;
@@ -115,6 +129,10 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     logo->color = PAPER;
     glitch->glitch = &cyan->gameObject();
     glitch->subGlitch = &magenta->gameObject();
+
+    Canvas* canvas = Ui::CreateCanvas(scene, "Overlay Canvas", 100);
+    canvas->gameObject().SetParent(&holder, false);
+    GameObject& root = canvas->gameObject();
 
     GameObject* loading = Ui::CreateElement(root, "Loading");
     RectOf(*loading).Stretch();
@@ -157,13 +175,6 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     spin->SetEnabled(false);
     manager->miniLoadAnimator = spin;
 
-    GameObject* strip = root.AddChild("Glitch Camera");
-    auto* camera = strip->AddComponent<Camera>();
-    camera->clearFlags = CameraClearFlags::Nothing;
-    camera->cullingMask = 0;
-    camera->depth = 100;
-    manager->glitchCamera = camera;
-    strip->SetActive(false);
     return manager;
 }
 

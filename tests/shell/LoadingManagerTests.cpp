@@ -149,13 +149,19 @@ TEST_F(Loading, AnAdditiveLoadKeepsTheSceneBelow) {
 }
 
 TEST_F(Loading, TheMiniLoadBlocksTouchesForAtMostFiveSecondsOfGameTime) {
+    const Vec2 middle{270, 480};
+    EXPECT_EQ(UiSystem::current()->Raycast(middle), nullptr);
     manager->StartMiniLoad();
+    Step();
+    Graphic* hit = UiSystem::current()->Raycast(middle);
+    ASSERT_NE(hit, nullptr) << "a touch in the middle of the screen lands on the overlay";
+    EXPECT_EQ(hit->GetComponentInParent<CanvasGroup>(), manager->miniLoadGroup);
     EXPECT_FLOAT_EQ(manager->miniLoadGroup->alpha, 1.0f);
     EXPECT_TRUE(manager->miniLoadGroup->blocksRaycasts);
     EXPECT_TRUE(manager->miniLoadAnimator->enabled());
-    StepSeconds(4.9f);
+    StepSeconds(4.8f);
     EXPECT_TRUE(manager->miniLoadGroup->blocksRaycasts);
-    StepSeconds(0.2f);
+    StepSeconds(0.3f);
     EXPECT_FLOAT_EQ(manager->miniLoadGroup->alpha, 0.0f);
     EXPECT_FALSE(manager->miniLoadGroup->blocksRaycasts);
     EXPECT_FALSE(manager->miniLoadAnimator->enabled());
