@@ -132,7 +132,17 @@ void AdsManager::ShowRewardAd(const std::string& placement, std::function<void(b
     if (!hasSetUserId) SetUserID();
     currentRewardPlacement = placement;
     currentRewardCallback = std::move(OnComplete);
+    if (!hasInitialized) {
+        // The network's answer would reach no handler yet; the caller still hears "no" (on the next frame, as always).
+        StartCoroutine(AnswerNextFrame(false));
+        return;
+    }
     network_->ShowRewardedAd(REWARDED_ADUNITID, placement);
+}
+
+Routine AdsManager::AnswerNextFrame(bool validated) {
+    co_await NextFrame();
+    AnswerReward(validated);
 }
 
 bool AdsManager::CheckIfRewardAvailable(const std::string&) const {

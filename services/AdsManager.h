@@ -55,6 +55,7 @@ private:
     void AdShown();
     void AdHidden();
     void AnswerReward(bool validated);
+    Routine AnswerNextFrame(bool validated);
 
     LocalAdNetwork* network_ = nullptr;
     ListenerId initListener_ = 0;

@@ -348,3 +348,21 @@ TEST_F(WorldCanvas, IsDrawnAndTouchedThroughTheCameraProjection) {
 
 }  // namespace
 }  // namespace zk::testing
+
+namespace zk::testing {
+namespace {
+
+TEST_F(HitTesting, APanelShownEarlierInTheFrameAnswersAtOnce) {
+    Image* panel = Ui::CreatePanel(root(), "Overlay", Color::Black());
+    auto* group = panel->gameObject().AddComponent<CanvasGroup>();
+    group->blocksRaycasts = false;
+    Step();
+    EXPECT_EQ(ui->Raycast({270, 480}), nullptr);
+    group->blocksRaycasts = true;
+    EXPECT_EQ(ui->Raycast({270, 480}), panel);
+    panel->gameObject().SetActive(false);
+    EXPECT_EQ(ui->Raycast({270, 480}), nullptr);
+}
+
+}  // namespace
+}  // namespace zk::testing

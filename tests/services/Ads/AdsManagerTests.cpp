@@ -157,6 +157,15 @@ TEST_F(Ads, NoFillMeansNoOfferAndAShowAnswersFalseWhileLoadsRetryEveryThreeSecon
     EXPECT_EQ(mutes, "");
 }
 
+TEST_F(Ads, AShowBeforeTheNetworkHasStartedAnswersFalse) {
+    Start();
+    manager->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, Recorder());
+    EXPECT_TRUE(answers.empty()) << "never during the call";
+    Step(2);
+    EXPECT_EQ(answers, std::vector<bool>{false});
+    EXPECT_FALSE(network().showing());
+}
+
 TEST_F(Ads, AFlakyNetworkFailsTheFirstLoadAndServesTheRetry) {
     AdSettings::Current().fill = AdFill::Flaky;
     Start();
