@@ -54,12 +54,12 @@ void EngineTest::StepSeconds(float seconds) {
 
 std::string SourceAssetsDir() {
     const char* src = std::getenv("ZAPKIN_SOURCE_DIR");
-    return std::string(src ? src : ".") + "/assets";
+    return std::string(src ? src : ZAPKIN_TEST_SOURCE_DIR) + "/assets";
 }
 
 std::string BuildAssetsDir() {
     const char* build = std::getenv("ZAPKIN_BUILD_DIR");
-    return std::string(build ? build : "build/dev") + "/assets";
+    return std::string(build ? build : ZAPKIN_TEST_BUILD_DIR) + "/assets";
 }
 
 }  // namespace zk::testing
