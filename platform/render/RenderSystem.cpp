@@ -26,7 +26,8 @@ std::vector<Renderer*> cameraVisible;
 RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
     const bool wantsGpu = options.offscreen || !options.headless;
     if (wantsGpu) {
-        window_ = Window::Open({.width = options.width, .height = options.height, .title = options.title, .offscreen = options.offscreen});
+        window_ = Window::Open({.width = options.width, .height = options.height, .title = options.title, .offscreen = options.offscreen,
+                               .gles = options.gles});
         if (window_) {
             gl_ = GlRenderer::Create(window_->drawableWidth(), window_->drawableHeight());
             if (!gl_) window_.reset();

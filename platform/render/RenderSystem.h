@@ -24,6 +24,8 @@ struct RenderOptions {
     std::string title = "Zapkin";
     /// Written as PNG from the last frame when the engine shuts down.
     std::string screenshotPath = {};
+    /// Draw through an OpenGL ES 3.0 context (what phones have) instead of desktop GL.
+    bool gles = false;
 };
 
 struct RenderStats {

@@ -43,9 +43,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // One extra hold on the GL library keeps the driver loaded after the last window closes.
     static const bool glLoaded = SDL_GL_LoadLibrary(nullptr) == 0;
     (void)glLoaded;
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, options.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
-    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, options.gles ? 0 : 3);
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -64,7 +64,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     }
     SDL_GLContext context = SDL_GL_CreateContext(window);
     if (!context) {
-        Log::Error("No OpenGL 3.3 context ({}); run with --headless.", SDL_GetError());
+        Log::Error("No {} context ({}); run with --headless.", options.gles ? "OpenGL ES 3.0" : "OpenGL 3.3", SDL_GetError());
         SDL_DestroyWindow(window);
         return nullptr;
     }

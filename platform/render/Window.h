@@ -12,6 +12,8 @@ struct WindowOptions {
     std::string title = "Zapkin";
     /// Use SDL's offscreen driver (EGL without a display) whatever SDL_VIDEODRIVER says.
     bool offscreen = false;
+    /// An OpenGL ES 3.0 context instead of desktop 3.3 core (the shaders are written for both).
+    bool gles = false;
 };
 
 /// The SDL window with its OpenGL 3.3 core context; turns window events into Input calls.

@@ -23,16 +23,18 @@ namespace {
 constexpr int W = 90;
 constexpr int H = 160;
 
-/// Draws with real GL on SDL's offscreen driver (EGL + llvmpipe without a display).
-class Pixels : public testing::EngineTest {
+/// Draws with real GL on SDL's offscreen driver (EGL + llvmpipe without a display), once through a
+/// desktop 3.3 core context and once through OpenGL ES 3.0 as phones have it.
+class Pixels : public testing::EngineTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
         RenderSettings::Reset();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}}));
+        render = engine().AddSystem(std::make_unique<RenderSystem>(RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}, .gles = GetParam()}));
         ASSERT_TRUE(render->drawing()) << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+        EXPECT_EQ(render->rendererName().find("OpenGL ES") != std::string::npos, GetParam()) << render->rendererName();
         GameObject* o = Create("Camera");
         camera = o->AddComponent<Camera>();
         camera->backgroundColor = Color::Black();
@@ -66,7 +68,7 @@ MATCHER_P2(IsNear, expected, tolerance, "") {
            std::fabs(arg.b - expected.b) <= tolerance;
 }
 
-TEST_F(Pixels, ARedBoxSitsAtTheCentreOnTheBackground) {
+TEST_P(Pixels, ARedBoxSitsAtTheCentreOnTheBackground) {
     camera->backgroundColor = Color(0, 0, 1);
     Box({0, 0, 5}, Color(1, 0, 0));
     Step();
@@ -76,7 +78,7 @@ TEST_F(Pixels, ARedBoxSitsAtTheCentreOnTheBackground) {
     EXPECT_GT(render->stats().drawCalls, 0);
 }
 
-TEST_F(Pixels, LitFacesTowardsTheSunAreBrighterThanFacesAway) {
+TEST_P(Pixels, LitFacesTowardsTheSunAreBrighterThanFacesAway) {
     RenderSettings::state.sunDirection = Vec3(0, 0, 1);  // shining the way the camera looks
     RenderSettings::state.ambientLight = Color(0.2f, 0.2f, 0.2f);
     RenderSettings::state.sunColor = Color(0.8f, 0.8f, 0.8f);
@@ -89,7 +91,7 @@ TEST_F(Pixels, LitFacesTowardsTheSunAreBrighterThanFacesAway) {
     EXPECT_THAT(Centre(), IsNear(Color(0.2f, 0.2f, 0.2f), 0.03f));
 }
 
-TEST_F(Pixels, OnlyTheFrontOfAOneSidedQuadIsDrawnEvenWhenMirrored) {
+TEST_P(Pixels, OnlyTheFrontOfAOneSidedQuadIsDrawnEvenWhenMirrored) {
     struct Case {
         const char* what;
         Vec3 euler;
@@ -111,7 +113,7 @@ TEST_F(Pixels, OnlyTheFrontOfAOneSidedQuadIsDrawnEvenWhenMirrored) {
     }
 }
 
-TEST_F(Pixels, FogDarkensFarObjectsAndNotNearOnes) {
+TEST_P(Pixels, FogDarkensFarObjectsAndNotNearOnes) {
     camera->farClipPlane = 100;
     RenderSettings::SetFogColor(Color::Black());
     RenderSettings::SetFogStartDistance(3);
@@ -133,7 +135,7 @@ TEST_F(Pixels, FogDarkensFarObjectsAndNotNearOnes) {
     EXPECT_GT(farFog.r, 0.1f) << "linear fog between start and end is partial";
 }
 
-TEST_F(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
+TEST_P(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
     GameObject* o = Create("Burst");
     o->SetActive(false);
     auto* ps = o->AddComponent<ParticleSystem>();
@@ -157,7 +159,7 @@ TEST_F(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
     EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f));
 }
 
-TEST_F(Pixels, ParticleTrailsStreakBehindMovingParticles) {
+TEST_P(Pixels, ParticleTrailsStreakBehindMovingParticles) {
     GameObject* o = Create("Sparks");
     o->SetActive(false);
     auto* ps = o->AddComponent<ParticleSystem>();
@@ -183,7 +185,7 @@ TEST_F(Pixels, ParticleTrailsStreakBehindMovingParticles) {
     }
 }
 
-TEST_F(Pixels, ATrailDrawsAlongThePathTheObjectTook) {
+TEST_P(Pixels, ATrailDrawsAlongThePathTheObjectTook) {
     GameObject* o = Create("Comet");
     auto* trail = o->AddComponent<TrailRenderer>();
     trail->timeSec = 5;
@@ -197,7 +199,7 @@ TEST_F(Pixels, ATrailDrawsAlongThePathTheObjectTook) {
     EXPECT_LT(At(W / 2, H / 2 + 20).g, 0.1f) << "the ribbon is narrow";
 }
 
-TEST_F(Pixels, ACameraDrawsIntoARenderTextureThatReadsBack) {
+TEST_P(Pixels, ACameraDrawsIntoARenderTextureThatReadsBack) {
     GameObject* o = Create("Offscreen Camera");
     Camera* rtCamera = o->AddComponent<Camera>();
     auto target = RenderTexture::Create(32, 32);
@@ -223,7 +225,7 @@ TEST_F(Pixels, ACameraDrawsIntoARenderTextureThatReadsBack) {
     EXPECT_THAT(Centre(), IsNear(Color(0, 1, 0), 0.05f));
 }
 
-TEST_F(Pixels, LaterCamerasThatClearOnlyDepthDrawOverEarlierOnes) {
+TEST_P(Pixels, LaterCamerasThatClearOnlyDepthDrawOverEarlierOnes) {
     Box({0, 0, 5}, Color(1, 0, 0));
     GameObject* o = Create("Overlay Camera");
     Camera* overlay = o->AddComponent<Camera>();
@@ -241,7 +243,7 @@ TEST_F(Pixels, LaterCamerasThatClearOnlyDepthDrawOverEarlierOnes) {
     EXPECT_THAT(Centre(), IsNear(Color(1, 0, 0), 0.02f)) << "the overlay camera now draws only its right half, off centre";
 }
 
-TEST_F(Pixels, ShadersByNameGreyEmitAndSample) {
+TEST_P(Pixels, ShadersByNameGreyEmitAndSample) {
     struct Case {
         const char* what;
         const char* shader;
@@ -269,7 +271,7 @@ TEST_F(Pixels, ShadersByNameGreyEmitAndSample) {
     }
 }
 
-TEST_F(Pixels, MainTextureOffsetShiftsWhatIsSampled) {
+TEST_P(Pixels, MainTextureOffsetShiftsWhatIsSampled) {
     auto tex = Texture::Create(2, 1);
     tex->SetPixel(0, 0, Color(1, 0, 0));
     tex->SetPixel(1, 0, Color(0, 0, 1));
@@ -293,7 +295,7 @@ TEST_F(Pixels, MainTextureOffsetShiftsWhatIsSampled) {
     EXPECT_THAT(At(x, H / 2), IsNear(Color(0, 1, 0), 0.02f));
 }
 
-TEST_F(Pixels, SpritesAreTintedAndBlendedOverTheScene) {
+TEST_P(Pixels, SpritesAreTintedAndBlendedOverTheScene) {
     Box({0, 0, 6}, Color(1, 0, 0));
     auto tex = Texture::Create(4, 4);
     tex->Fill(Color(1, 1, 1, 1));
@@ -306,7 +308,7 @@ TEST_F(Pixels, SpritesAreTintedAndBlendedOverTheScene) {
     EXPECT_THAT(Centre(), IsNear(Color(0.5f, 0, 0.5f), 0.03f));
 }
 
-TEST_F(Pixels, TheTwoDimensionalPassDrawsClippedQuadsInOrderOverEverything) {
+TEST_P(Pixels, TheTwoDimensionalPassDrawsClippedQuadsInOrderOverEverything) {
     Box({0, 0, 5}, Color(1, 0, 0));
     const float w = static_cast<float>(W), h = static_cast<float>(H);
     const Rect clip{0, 0, w / 2, h};
@@ -324,7 +326,7 @@ TEST_F(Pixels, TheTwoDimensionalPassDrawsClippedQuadsInOrderOverEverything) {
     EXPECT_THAT(Centre(), IsNear(Color(1, 0, 0), 0.02f)) << "the batch is emptied after each frame";
 }
 
-TEST_F(Pixels, AlphaTexturesInTheTwoDimensionalPassTintByTheirAlpha) {
+TEST_P(Pixels, AlphaTexturesInTheTwoDimensionalPassTintByTheirAlpha) {
     auto glyphs = Texture::Create(2, 1, TextureFormat::Alpha8);
     const uint8_t coverage[2] = {255, 0};
     glyphs->UpdateRect(0, 0, 2, 1, coverage);
@@ -335,7 +337,7 @@ TEST_F(Pixels, AlphaTexturesInTheTwoDimensionalPassTintByTheirAlpha) {
     EXPECT_THAT(At(3 * W / 4, H / 2), IsNear(Color::Black(), 0.02f));
 }
 
-TEST_F(Pixels, ScreenshotsAreWrittenAsPngOfTheLastFrame) {
+TEST_P(Pixels, ScreenshotsAreWrittenAsPngOfTheLastFrame) {
     camera->backgroundColor = Color(0, 1, 0);
     Box({0, 0, 5}, Color(1, 0, 0));
     Step();
@@ -352,7 +354,7 @@ TEST_F(Pixels, ScreenshotsAreWrittenAsPngOfTheLastFrame) {
     EXPECT_FALSE(shot->EncodeJpg().empty());
 }
 
-TEST_F(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
+TEST_P(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
     // Red on the left, blue on the right: sideways jumps and colour splits show at the border.
     Box({-1, 0, 3}, Color(1, 0, 0), "Unlit", Vec3(2, 10, 0.1f));
     Box({1, 0, 3}, Color(0, 0, 1), "Unlit", Vec3(2, 10, 0.1f));
@@ -388,7 +390,7 @@ TEST_F(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
     EXPECT_EQ(changedBottom, 0u);
 }
 
-TEST_F(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
+TEST_P(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
     auto mesh = Mesh::Create(Meshes::Box(Vec3(0.1f)));
     auto material = Material::Create("Standard", Color(1, 1, 1));
     for (int i = 0; i < 200; ++i) {
@@ -400,6 +402,9 @@ TEST_F(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
     EXPECT_EQ(render->stats().drawCalls, 1);
     EXPECT_EQ(render->stats().instances, 200);
 }
+
+INSTANTIATE_TEST_SUITE_P(Contexts, Pixels, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& context) { return context.param ? "GlesThree" : "DesktopCore"; });
 
 }  // namespace
 }  // namespace zk
