@@ -40,8 +40,10 @@ float TrailRenderer::Age01(size_t index) const {
 }
 
 bool TrailRenderer::GetWorldBounds(Bounds& out) const {
-    if (points_.size() < 2) return false;
-    out = {points_[0].position, points_[0].position};
+    if (points_.empty()) return false;
+    // The ribbon runs from the oldest point to the object itself.
+    const Vec3 head = transform().position();
+    out = {head, head};
     for (const Point& p : points_) out.Encapsulate(p.position);
     const float w = widthMultiplier * 0.5f;
     out.min -= Vec3(w);
