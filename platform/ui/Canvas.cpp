@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -35,6 +36,15 @@ void Canvas::FitToScreen() {
     transform().SetLocalRotation(Quat(1, 0, 0, 0));
     transform().SetLocalScale({scaleFactor_, scaleFactor_, 1});
     transform().SetPosition({w * 0.5f, h * 0.5f, 0});
+}
+
+bool Canvas::ProjectToScreen(Vec3 worldPos, Vec2& screenPos) const {
+    if (worldToScreen) return worldToScreen(worldPos, screenPos);
+    const Camera* camera = Camera::main();
+    if (!camera) return false;
+    const Vec3 s = camera->WorldToScreenPoint(worldPos);
+    screenPos = {s.x, s.y};
+    return s.z > 0;
 }
 
 const std::vector<Canvas*>& Canvas::All() {

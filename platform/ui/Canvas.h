@@ -21,8 +21,11 @@ public:
     Vec2 referenceResolution{540, 960};
     /// A screen-space canvas given to a camera is drawn right after that camera's scene (the run's interface camera).
     const Camera* renderCamera = nullptr;
-    /// For a world-space canvas: the camera's world-to-screen projection (false when behind the camera).
+    /// For a world-space canvas: how touches find it, world point to screen pixels (false when behind the camera).
+    /// When unset the main camera's projection is used.
     std::function<bool(Vec3 worldPos, Vec2& screenPos)> worldToScreen;
+    /// World-space canvases: world point to screen pixels through `worldToScreen` or the main camera.
+    bool ProjectToScreen(Vec3 worldPos, Vec2& screenPos) const;
 
     void Awake() override;
     void OnEnable() override;

@@ -17,14 +17,10 @@ void Graphic::Populate(UiDrawList& list, const UiDrawContext& context) {
     context_ = nullptr;
 }
 
-Vec2 Graphic::ToScreen(Vec2 localPos) const {
+Vec3 Graphic::ToScreen(Vec2 localPos) const {
     const Vec3 p = transform().TransformPoint({localPos.x, localPos.y, 0});
-    if (context_ && context_->project && *context_->project) {
-        Vec2 screen{0, 0};
-        (*context_->project)(p, screen);
-        return screen;
-    }
-    return {p.x, p.y};
+    if (context_ && context_->world) return p;
+    return {p.x, p.y, 0};
 }
 
 }  // namespace zk

@@ -3,7 +3,6 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/UiDraw.h"
 
-#include <functional>
 
 namespace zk {
 
@@ -16,8 +15,8 @@ struct UiDrawContext {
     const Rect* clip = nullptr;
     /// Canvas units to screen pixels (text rasterises at the final pixel size).
     float scaleFactor = 1.0f;
-    /// World point to screen pixels for world-space canvases (the camera's projection); null on screen-space ones.
-    const std::function<bool(Vec3, Vec2&)>* project = nullptr;
+    /// A world-space canvas: vertices stay world positions, drawn depth-tested in the scene.
+    bool world = false;
 };
 
 /// Base of everything the interface draws (images, texts): a colour and whether it catches touches.
@@ -40,8 +39,8 @@ public:
 
 protected:
     virtual void OnPopulate(UiDrawList& list, const UiDrawContext& context) = 0;
-    /// Local point to screen pixels under the context of the running Populate.
-    Vec2 ToScreen(Vec2 localPos) const;
+    /// Local point to screen pixels (or to the world for world-space canvases).
+    Vec3 ToScreen(Vec2 localPos) const;
     /// The rectangle, found (or added) on first use so a graphic works before its Awake.
     RectTransform& Rt() const;
     const UiDrawContext* context_ = nullptr;

@@ -35,10 +35,12 @@ void UiBatchSink::DrawOverlay(const UiDrawList& list) {
             lo = std::min(lo, idx[i]);
             hi = std::max(hi, idx[i]);
         }
-        for (uint32_t v = lo; v <= hi; ++v) vertices_.push_back({{verts[v].position, 0}, verts[v].uv, verts[v].color});
+        for (uint32_t v = lo; v <= hi; ++v) vertices_.push_back({verts[v].position, verts[v].uv, verts[v].color});
         for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) indices_.push_back(idx[i] - lo);
         batch.AddTriangles(vertices_, indices_, tex, cmd.clipped ? &cmd.clip : nullptr, 0,
-                           cmd.camera ? UiTarget::OfCamera(cmd.camera) : UiTarget::Overlay());
+                           cmd.world    ? UiTarget::InWorld(cmd.layer)
+                           : cmd.camera ? UiTarget::OfCamera(cmd.camera)
+                                        : UiTarget::Overlay());
     }
 }
 

@@ -10,9 +10,10 @@ namespace zk {
 class Camera;
 class Texture;
 
-/// One vertex of the interface's triangles, in screen pixels from the bottom-left.
+/// One vertex of the interface's triangles: screen pixels from the bottom-left (z 0), or a world position for
+/// world-space canvases.
 struct UiDrawVertex {
-    Vec2 position;
+    Vec3 position;
     Vec2 uv;
     Color color;
 };
@@ -32,6 +33,9 @@ struct UiDrawCommand {
     UiTextureRef texture;
     /// Drawn right after this camera's scene instead of over every camera.
     const Camera* camera = nullptr;
+    /// World positions, drawn depth-tested by the cameras that see `layer`.
+    bool world = false;
+    int layer = 5;
     Rect clip;
     bool clipped = false;
     uint32_t firstIndex = 0;
@@ -46,6 +50,11 @@ public:
     void SetState(const UiTextureRef& texture, const Rect* clip);
     /// The camera the following graphics are drawn after (null: over every camera).
     void SetCamera(const Camera* camera) { camera_ = camera; }
+    /// Whether the following graphics are in world space, and their layer.
+    void SetWorld(bool world, int layer) {
+        world_ = world;
+        layer_ = layer;
+    }
     void AddQuad(const UiDrawVertex& bl, const UiDrawVertex& br, const UiDrawVertex& tr, const UiDrawVertex& tl);
     void AddTriangle(const UiDrawVertex& a, const UiDrawVertex& b, const UiDrawVertex& c);
 
@@ -61,6 +70,8 @@ private:
     std::vector<UiDrawCommand> commands_;
     UiTextureRef texture_;
     const Camera* camera_ = nullptr;
+    bool world_ = false;
+    int layer_ = 5;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -22,10 +22,10 @@ namespace {
 
 Rect ScreenBounds(RectTransform& r, const Canvas* canvas) {
     auto corners = r.GetWorldCorners();
-    if (canvas && canvas->worldToScreen)
+    if (canvas)
         for (Vec3& c : corners) {
             Vec2 s{0, 0};
-            canvas->worldToScreen(c, s);
+            canvas->ProjectToScreen(c, s);
             c = {s.x, s.y, 0};
         }
     Vec2 lo{corners[0].x, corners[0].y}, hi = lo;
@@ -150,12 +150,11 @@ Graphic* UiSystem::RaycastCollected(Vec2 screenPos) {
 bool UiSystem::Contains(const Entry& entry, Vec2 screenPos) const {
     RectTransform& r = entry.graphic->rectTransform();
     if (entry.canvas->renderMode == Canvas::RenderMode::ScreenSpaceOverlay) return r.ContainsScreenPoint(screenPos);
-    if (!entry.canvas->worldToScreen) return false;
     // The projected rectangle is a convex quad: inside when on the same side of all four edges.
     const auto corners = r.GetWorldCorners();
     Vec2 q[4];
     for (int i = 0; i < 4; ++i)
-        if (!entry.canvas->worldToScreen(corners[static_cast<size_t>(i)], q[i])) return false;
+        if (!entry.canvas->ProjectToScreen(corners[static_cast<size_t>(i)], q[i])) return false;
     float sign = 0;
     for (int i = 0; i < 4; ++i) {
         const Vec2 a = q[i], b = q[(i + 1) % 4];
@@ -248,10 +247,10 @@ void UiSystem::BuildDrawList() {
     drawList_.Clear();
     for (const Entry& e : entries_) {
         const bool world = e.canvas->renderMode == Canvas::RenderMode::WorldSpace;
-        if (world && !e.canvas->worldToScreen) continue;
-        drawList_.SetCamera(e.canvas->renderCamera);
-        UiDrawContext context{e.alpha, e.clipped ? &e.clip : nullptr, e.canvas->scaleFactor(),
-                              world ? &e.canvas->worldToScreen : nullptr};
+        drawList_.SetCamera(world ? nullptr : e.canvas->renderCamera);
+        drawList_.SetWorld(world, e.canvas->gameObject().layer());
+        // A mask's screen rectangle cannot clip world positions, so world canvases draw unclipped.
+        UiDrawContext context{e.alpha, e.clipped && !world ? &e.clip : nullptr, e.canvas->scaleFactor(), world};
         e.graphic->Populate(drawList_, context);
     }
 }

@@ -14,7 +14,7 @@ float CoveredArea(const UiDrawList& list) {
     const auto& v = list.vertices();
     const auto& idx = list.indices();
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        const Vec2 a(v[idx[i]].position), b(v[idx[i + 1]].position), c(v[idx[i + 2]].position);
         area += std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
     }
     return area;
@@ -26,7 +26,7 @@ Vec2 Centroid(const UiDrawList& list) {
     const auto& v = list.vertices();
     const auto& idx = list.indices();
     for (size_t i = 0; i + 2 < idx.size(); i += 3) {
-        const Vec2 a = v[idx[i]].position, b = v[idx[i + 1]].position, c = v[idx[i + 2]].position;
+        const Vec2 a(v[idx[i]].position), b(v[idx[i + 1]].position), c(v[idx[i + 2]].position);
         const float t = std::fabs((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) * 0.5f;
         sum += (a + b + c) / 3.0f * t;
         area += t;
@@ -190,8 +190,8 @@ TEST_F(TextDrawing, AlignmentPlacesLinesLeftCentreOrRight) {
         ui->BuildDrawList();
         Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
         for (const UiDrawVertex& v : ui->drawList().vertices()) {
-            lo = glm::min(lo, v.position);
-            hi = glm::max(hi, v.position);
+            lo = glm::min(lo, Vec2(v.position));
+            hi = glm::max(hi, Vec2(v.position));
         }
         // "Go" at 40 px is about 56 px wide and 30 px tall; its ink sits within a few pixels of these centres.
         EXPECT_NEAR((lo.x + hi.x) * 0.5f, c.expectCentreX, 6) << static_cast<int>(c.anchor);

@@ -320,30 +320,32 @@ namespace {
 
 using WorldCanvas = UiTest;
 
-TEST_F(WorldCanvas, IsDrawnAndTouchedThroughTheCameraProjection) {
+TEST_F(WorldCanvas, IsDrawnInTheSceneAndTouchedThroughTheCameraProjection) {
     GameObject* o = scene().CreateGameObject("Sign");
+    o->SetLayer(7);
     RectOf(*o).SetSizeDelta({4, 2});
     auto* world = o->AddComponent<Canvas>();
     world->renderMode = Canvas::RenderMode::WorldSpace;
     o->transform().SetPosition({10, 0, 5});
+    Image* face = Ui::CreatePanel(*o, "Face", Color::White());
+    ui->BuildDrawList();
+    ASSERT_EQ(ui->drawList().vertices().size(), 4u);
+    const Vec3 corner = ui->drawList().vertices()[0].position;
+    EXPECT_NEAR(corner.x, 8, 1e-4f);
+    EXPECT_NEAR(corner.y, -1, 1e-4f);
+    EXPECT_NEAR(corner.z, 5, 1e-4f);
+    EXPECT_TRUE(ui->drawList().commands().back().world);
+    EXPECT_EQ(ui->drawList().commands().back().layer, 7);
+    Step();
+    EXPECT_EQ(ui->Raycast({360, 500}), nullptr) << "no camera sees it yet";
+
     // A camera that maps one world unit to 50 pixels around the screen's centre.
     world->worldToScreen = [](Vec3 p, Vec2& s) {
         s = {270 + (p.x - 10) * 50, 480 + p.y * 50};
         return true;
     };
-    Image* face = Ui::CreatePanel(*o, "Face", Color::White());
-    ui->BuildDrawList();
-    ASSERT_EQ(ui->drawList().vertices().size(), 4u);
-    EXPECT_NEAR(ui->drawList().vertices()[0].position.x, 170, 1e-3f);
-    EXPECT_NEAR(ui->drawList().vertices()[0].position.y, 430, 1e-3f);
-    Step();
     EXPECT_EQ(ui->Raycast({360, 500}), face);
     EXPECT_EQ(ui->Raycast({380, 500}), nullptr);
-
-    world->worldToScreen = nullptr;
-    ui->BuildDrawList();
-    EXPECT_EQ(ui->drawList().triangleCount(), 0u) << "without a camera a world canvas is not drawn";
-    EXPECT_EQ(ui->Raycast({360, 500}), nullptr);
 }
 
 }  // namespace

@@ -73,5 +73,17 @@ TEST_F(UiPixels, PanelsFillsAndTextReachTheScreen) {
     if (const char* out = std::getenv("ZAPKIN_UI_PIXEL_PNG")) render->SaveScreenshot(out);
 }
 
+TEST_F(UiPixels, AWorldSpaceCanvasIsDrawnInTheScene) {
+    GameObject* sign = scene().CreateGameObject("Sign");
+    sign->SetLayer(5);
+    RectOf(*sign).SetSizeDelta({2, 2});
+    sign->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    sign->transform().SetPosition({0, 0, 5});
+    Ui::CreatePanel(*sign, "Face", Color(0, 0, 1, 1));
+    Step(2);
+    EXPECT_GT(At(W / 2, H / 2).b, 0.9f) << "in front of the camera";
+    EXPECT_LT(At(5, 5).b, 0.1f) << "and only where it is";
+}
+
 }  // namespace
 }  // namespace zk::testing
