@@ -193,12 +193,30 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     return true;
 }
 
-void AutoPlay::CollectColliders(GameObject& object) {
-    if (!object.activeInHierarchy()) return;
+void AutoPlay::CollectColliders(GameObject& object, int depth) {
+    // Sheet, category group and pooled block: an idle pooled block shows nothing. Below a block that is
+    // out, parts switched off (a gate's current) are read too: they come back.
+    if (depth <= 2 && !object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && collider->enabled() && !collider->isTrigger())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && !collider->isTrigger())
             colliders_.push_back(collider);
-    for (size_t i = 0; i < object.childCount(); ++i) CollectColliders(*object.GetChild(i));
+    for (size_t i = 0; i < object.childCount(); ++i) CollectColliders(*object.GetChild(i), depth + 1);
+}
+
+AutoPlay::Latent& AutoPlay::LatentOf(const Collider* collider) {
+    const size_t slot = (reinterpret_cast<uintptr_t>(collider) >> 4) % LATENT_SLOTS;
+    for (size_t probe = 0; probe < 16; ++probe) {
+        Latent& m = latents_[(slot + probe) % LATENT_SLOTS];
+        if (m.collider == collider) return m;
+        if (!m.collider) {
+            m.collider = collider;
+            return m;
+        }
+    }
+    Latent& reused = latents_[slot];
+    reused = Latent{};
+    reused.collider = collider;
+    return reused;
 }
 
 AutoPlay::Track& AutoPlay::TrackOf(const Collider* collider) {
@@ -215,8 +233,9 @@ void AutoPlay::ReadObstacles() {
     colliders_.clear();
     shapes_.clear();
     if (ObstacleManager* manager = ObstacleManager::instance)
-        for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject());
+        for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject(), 0);
     const float heroY = Player::instance ? Player::instance->transform().position().y : 0.0f;
+    const float climbSpeed = Player::instance ? std::max(1.0f, 3.0f * Player::instance->TargetSpeed()) : 6.75f;
     for (Collider* collider : colliders_) {
         // What is far above or below the view the plan covers is not read at all.
         const float y = collider->transform().position().y;
@@ -253,7 +272,29 @@ void AutoPlay::ReadObstacles() {
         track.frame = Time::frameCount();
         track.corners = now;
         const ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
-        if (shape.maxZ < laneZ_ - LANE_DEPTH || shape.minZ > laneZ_ + LANE_DEPTH) continue;
+        // Something switched off or away from the lane's plane (a lowered mole) leaves its place free for a
+        // moment after it goes; after that it may be back any time, so its place counts as taken.
+        const bool inLane = shape.maxZ >= laneZ_ - LANE_DEPTH && shape.minZ <= laneZ_ + LANE_DEPTH;
+        const bool shown = inLane && collider->enabled() && collider->gameObject().activeInHierarchy();
+        Latent& memory = LatentOf(collider);
+        const double clock = Time::time();
+        if (shown) {
+            // Coming back after an absence tells how long this part stays away.
+            if (memory.seenShown && memory.absent) memory.awaySeconds = std::max(0.3, clock - memory.lastShown);
+            memory.seenShown = true;
+            memory.absent = false;
+            memory.lastShown = clock;
+        } else if (memory.seenShown) {
+            memory.absent = true;
+            // Its place is free only if the hero can be past it before it is due back.
+            const float past = std::max(0.0f, shape.max.y + 0.5f - heroY);
+            const double due = memory.lastShown + memory.awaySeconds * 0.85;
+            if (clock + past / climbSpeed < due) continue;
+        } else if (!(collider->enabled() && collider->gameObject().activeInHierarchy())) {
+            // Never seen in the lane and switched off: free until it shows. Out there in depth (a mole
+            // that started down), it counts as taken until it has come up once.
+            continue;
+        }
         shapes_.push_back(shape);
     }
 }

@@ -49,7 +49,7 @@ public:
 
 private:
     void ReadObstacles();
-    void CollectColliders(GameObject& object);
+    void CollectColliders(GameObject& object, int depth);
     void Press(Vec2 screen);
     void Release();
 
@@ -71,7 +71,21 @@ private:
     static constexpr float LEAD_FRAMES = 6.0f;
     Track& TrackOf(const Collider* collider);
 
+    /// When each switching part (a gate's current) was last seen: just gone, its place is free to pass
+    /// for a moment; gone longer, it may be back any time.
+    struct Latent {
+        const Collider* collider = nullptr;
+        bool seenShown = false;
+        bool absent = false;
+        double lastShown = 0;
+        /// How long it stayed away last time (a guess until seen once).
+        double awaySeconds = 1.0;
+    };
+    static constexpr size_t LATENT_SLOTS = 1024;
+    Latent& LatentOf(const Collider* collider);
+
     std::array<Track, TRACK_SLOTS> tracks_{};
+    std::array<Latent, LATENT_SLOTS> latents_{};
     std::vector<Collider*> colliders_;
     float laneZ_ = 0;
     std::vector<ScreenShape> shapes_;
@@ -80,7 +94,7 @@ private:
     float bestHeight_ = -1000.0f;
     float progressHeight_ = -1000.0f;
     float progressTime_ = 0;
-    static constexpr float STALL_SECONDS = 2.0f;
+    static constexpr float STALL_SECONDS = 4.5f;
 };
 
 }  // namespace zk
