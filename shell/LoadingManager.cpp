@@ -11,6 +11,9 @@
 #include "platform/ui/Text.h"
 #include "shell/LanguageText.h"
 
+#include <array>
+#include <utility>
+
 namespace zk {
 
 namespace {
@@ -146,21 +149,30 @@ void LoadingManager::SetFill(float amount01, const Color& color) {
 
 Routine LoadingManager::BatteryFreakOut() {
     isBatteryAnimating = true;
+    const std::array<std::pair<float, const Color*>, 3> steps{{{0.33f, &ColorManager::lowBatteryColor},
+                                                               {0.66f, &ColorManager::middleBatteryColor},
+                                                               {1.0f, &ColorManager::highBatteryColor}}};
     while (isBatteryAnimating) {
-        SetFill(0.33f, ColorManager::lowBatteryColor);
-        co_await WaitForSeconds(0.2f);
-        SetFill(0.66f, ColorManager::middleBatteryColor);
-        co_await WaitForSeconds(0.2f);
-        SetFill(1.0f, ColorManager::highBatteryColor);
-        co_await WaitForSeconds(0.2f);
+        for (const auto& [fill, color] : steps) {
+            // Checked before every step, so a stopped loop never paints over the real charge shown at the stop.
+            if (!isBatteryAnimating) co_return;
+            SetFill(fill, *color);
+            co_await WaitForSeconds(0.2f);
+        }
     }
 }
 
 void LoadingManager::StopBatteryFreakOut() {
     isBatteryAnimating = false;
     if (!fillImage) return;
-    if (ColorManager::instance) fillImage->color = ColorManager::instance->GetBatteryColor();
-    fillImage->SetFillAmount(ChargeLevel());
+    const float charge = ChargeLevel();
+    if (ColorManager::instance)
+        fillImage->color = ColorManager::instance->GetBatteryColor();
+    else
+        fillImage->color = charge > 0.66f ? ColorManager::highBatteryColor
+                           : charge >= 0.33f ? ColorManager::middleBatteryColor
+                                             : ColorManager::lowBatteryColor;
+    fillImage->SetFillAmount(charge);
 }
 
 Routine LoadingManager::LoadingAnimation() {

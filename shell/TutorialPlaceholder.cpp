@@ -6,7 +6,11 @@
 
 namespace zk {
 
-void TutorialPlaceholder::Start() { StartCoroutine(AutoContinue()); }
+void TutorialPlaceholder::Start() {
+    // The tutorial covers the main screen, so the game's title steps aside.
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
+    StartCoroutine(AutoContinue());
+}
 
 Routine TutorialPlaceholder::AutoContinue() {
     co_await WaitForSeconds(autoContinueSeconds);

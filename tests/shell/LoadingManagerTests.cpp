@@ -22,7 +22,7 @@ namespace zk {
 namespace {
 
 /// The persistent canvas with its manager, the language tables, and scenes to load: "Quick" is ready at once,
-/// "Slow" prepares for two seconds.
+/// "Slow" prepares for six seconds.
 class Loading : public testing::EngineTest {
 protected:
     void SetUp() override {
@@ -36,7 +36,7 @@ protected:
             alphaWhenBuilt = manager->loadingGroup->alpha;
         });
         SceneDefinition slow;
-        slow.preloadSteps.assign(120, [] {});
+        slow.preloadSteps.assign(360, [] {});
         slow.build = [](Scene& s) { s.CreateGameObject("Slow Root"); };
         SceneManager::RegisterScene("Slow", slow);
         Step();
@@ -84,7 +84,7 @@ TEST_F(Loading, ASecondRequestWhileLoadingIsIgnored) {
     manager->LoadScene("Quick", true, false);
     manager->LoadScene(0, true, false);
     EXPECT_EQ(started, 1);
-    StepSeconds(3.0f);
+    StepSeconds(7.0f);
     EXPECT_EQ(Active(), "Slow");
     EXPECT_LT(alphaWhenBuilt, 0.0f) << "Quick was never built";
     manager->LoadScene("Quick", true, false);
@@ -130,10 +130,19 @@ TEST_F(Loading, WhileLoadingTheBatteryCyclesItsColoursAndTheDotsCount) {
     EXPECT_EQ(std::vector<std::string>(words.end() - 3, words.end()), dots);
 
     Device::ForceBatteryLevel(0.2f);
-    StepSeconds(3.0f);
+    // Stopped at the start of a cycle, as a fade-out may do at any step.
+    for (int frame = 0; frame < 60 && manager->fillImage->fillAmount != 0.33f; ++frame) Step();
+    ASSERT_FLOAT_EQ(manager->fillImage->fillAmount, 0.33f);
+    manager->StopBatteryFreakOut();
+    // From the stop on, the icon shows the real charge in its colour, whatever step the loop was in.
+    for (int frame = 0; frame < 30; ++frame) {
+        ASSERT_FLOAT_EQ(manager->fillImage->fillAmount, 0.2f) << frame;
+        ASSERT_EQ(manager->fillImage->color, ColorManager::lowBatteryColor) << frame;
+        Step();
+    }
+    StepSeconds(7.0f);
     EXPECT_EQ(Active(), "Slow");
     EXPECT_EQ(manager->loadingText->text->text(), "Loading...");
-    EXPECT_FALSE(manager->isBatteryAnimating);
     EXPECT_FALSE(manager->isLoadingAnimating);
     Device::ForceBatteryLevel(-1.0f);
 }
