@@ -1,4 +1,5 @@
 #include "platform/core/Input.h"
+#include "platform/core/InputScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -364,6 +365,34 @@ TEST_F(HitTesting, APanelShownEarlierInTheFrameAnswersAtOnce) {
     EXPECT_EQ(ui->Raycast({270, 480}), panel);
     panel->gameObject().SetActive(false);
     EXPECT_EQ(ui->Raycast({270, 480}), nullptr);
+}
+
+}  // namespace
+}  // namespace zk::testing
+
+
+namespace zk::testing {
+namespace {
+
+using ScriptedTouches = EngineTest;
+
+TEST_F(ScriptedTouches, AScriptedTapPressesAButtonAndADragMovesASlider) {
+    auto script = std::make_unique<InputScript>();
+    ASSERT_FALSE(script->Parse("0.1 tap 50% 50%\n"
+                               "0.3 down 1 70 200\n0.35 move 1 200 200\n0.4 move 1 370 200\n0.45 up 1\n")
+                     .has_value());
+    engine().AddSystem(std::move(script));
+    UiSystem::Install(engine());
+    GameObject& root = Ui::CreateCanvas(scene(), "Canvas")->gameObject();
+    Button* button = Ui::CreateButton(root, "Play", "Play", {200, 80}, Color::White());
+    int clicks = 0;
+    button->onClick.Add([&] { ++clicks; });
+    Image* track = Ui::CreateImage(root, "Track", Color::White(), {400, 40});
+    RectOf(track->gameObject()).SetAnchoredPosition({0, -280});  // y 180..220, x 70..470
+    auto* slider = track->gameObject().AddComponent<Slider>();
+    StepSeconds(0.6f);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_NEAR(slider->value(), 0.75f, 1e-3f);
 }
 
 }  // namespace
