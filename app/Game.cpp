@@ -13,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
+#include "shell/QuillorySplash.h"
 
 #include <chrono>
 #include <thread>
@@ -34,6 +35,7 @@ int RunGame(const AppOptions& options) {
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
     AutoPlay::enabled = options.autoplay;
+    QuillorySplash::autoConsent = options.autoplay;
 
     RegisterGameScenes();
     const std::string startScene = options.scene.empty() ? BootSceneName() : options.scene;

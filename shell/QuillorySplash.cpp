@@ -81,6 +81,11 @@ Routine QuillorySplash::SplashSequence() {
     }
     SetActive(firstTimePopup, true);
     SetActive(euGPDRConsent, true);
+    if (autoConsent && permission) {
+        Log::Info("Consent given by the unattended run");
+        permission->SetIsOn(true);
+        Continue();
+    }
 }
 
 void QuillorySplash::CheckPermission() {

@@ -27,6 +27,8 @@ public:
     Button* continueButton = nullptr;
     /// The country answers that count as Europe (from the settings file).
     std::vector<std::string> EuropeanCountryList;
+    /// For unattended runs (the autoplay bot): the consent page ticks itself and continues.
+    static inline bool autoConsent = false;
 
     /// Called once at creation: the frame rate follows the screen's refresh rate.
     void Awake() override;

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
+#include "services/AdsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
@@ -248,6 +249,7 @@ void RegisterShellScenes() {
         EnsureManager<CurrencyManager>(scene, "CurrencyManager");
         EnsureManager<LevelManager>(scene, "LevelManager");
         EnsureManager<AudioManager>(scene, "AudioManager");
+        EnsureManager<AdsManager>(scene, "AdsManager");
     });
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.

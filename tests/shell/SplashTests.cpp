@@ -116,6 +116,16 @@ TEST_F(Splash, NoGeolocationServerFallsBackToThePageForEveryoneElse) {
     EXPECT_FALSE(QuillorySplash::instance->euGPDRConsent->activeSelf());
 }
 
+TEST_F(Splash, AnUnattendedRunGivesConsentByItselfAndMovesOn) {
+    WriteConfig("");
+    QuillorySplash::autoConsent = true;
+    StartSplash();
+    StepSeconds(3.0f);
+    QuillorySplash::autoConsent = false;
+    EXPECT_TRUE(SaveManager::instance->saveData->player_consent);
+    EXPECT_TRUE(LoadingManager::instance->isLoading || engine().scenes().activeSceneName() == "Tutorial");
+}
+
 TEST_F(Splash, ThePolicyButtonOpensTheConfiguredAddress) {
     WriteConfig("");
     StartSplash();
