@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/MeshData.h"
 #include "platform/core/Transform.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,18 +21,9 @@ namespace zk {
 
 namespace {
 
-constexpr int KIND_BODY = 1;
-constexpr int KIND_COLLIDER = 2;
-/// Solid contacts count from this separation on, so a resting body keeps touching its floor.
-constexpr float CONTACT_OFFSET = 0.01f;
 /// A kinematic body moved faster than this by its transform is taken as a teleport, not a push.
 constexpr float KINEMATIC_TELEPORT_SPEED = 100.0f;
 constexpr float MIN_EXTENT = 1e-4f;
-
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
-btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
-Quat ToQuat(const btQuaternion& q) { return Quat(q.w(), q.x(), q.y(), q.z()); }
 
 Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
@@ -41,9 +33,6 @@ bool SameTransform(const btTransform& a, const btTransform& b) {
     return (a.getOrigin() - b.getOrigin()).length2() < 1e-10f &&
            std::fabs(std::fabs(a.getRotation().dot(b.getRotation())) - 1.0f) < 1e-7f;
 }
-
-/// Whether a receiving object may hear callbacks: it is in the live scene graph and staying.
-bool Listening(const GameObject& object) { return object.activeInHierarchy() && !object.destroyRequested(); }
 
 class OverlapFilter : public btOverlapFilterCallback {
 public:
@@ -140,7 +129,6 @@ uint32_t PhysicsWorld::Allocate(std::vector<Rec>& records, std::vector<uint32_t>
     records.emplace_back();
     return static_cast<uint32_t>(records.size() - 1);
 }
-
 
 void PhysicsWorld::AddCollider(Collider& collider) {
     if (collider.physicsSlot_ != NONE) return;
@@ -265,7 +253,6 @@ void PhysicsWorld::JointChanged(HingeJoint& joint, bool rebuild) {
     rec.drivesDirty = true;
     structureDirty_ = true;
 }
-
 
 uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
@@ -717,7 +704,6 @@ void PhysicsWorld::Sync() {
     ApplyStructure();
 }
 
-
 void PhysicsWorld::SyncTransforms() {
     for (BodyRec& rec : bodies_) {
         if (!rec.rigidbody || !rec.inWorld) continue;
@@ -873,7 +859,6 @@ void PhysicsWorld::WriteTransforms(float remainderSec, float fixedDtSec) {
     }
 }
 
-
 void PhysicsWorld::Step(float dtSec) {
     fixedDtSec_ = dtSec;
     ApplyStructure();
@@ -923,285 +908,8 @@ void PhysicsWorld::Step(float dtSec) {
     DispatchPairs();
 }
 
-
-bool PhysicsWorld::PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const {
-    struct Side {
-        uint32_t body = NONE;
-        int layer = 0;
-        bool trigger = false;
-        bool dynamic = false;
-    };
-    auto side = [this](const btCollisionObject* o) {
-        Side s;
-        const uint32_t slot = static_cast<uint32_t>(o->getUserIndex());
-        if (o->getUserIndex2() == KIND_BODY) {
-            const BodyRec& rec = bodies_[slot];
-            s.body = slot;
-            s.layer = rec.layer;
-            s.dynamic = !rec.body->isKinematicObject();
-        } else {
-            const ColliderRec& rec = colliders_[slot];
-            s.body = rec.body;
-            s.layer = rec.layer;
-            s.trigger = rec.trigger;
-            s.dynamic = rec.body != NONE && !bodies_[rec.body].body->isKinematicObject();
-        }
-        return s;
-    };
-    if (a->getUserIndex2() == 0 || b->getUserIndex2() == 0) return false;
-    const Side sa = side(a);
-    const Side sb = side(b);
-    if (sa.body != NONE && sa.body == sb.body) return false;
-    if (!LayersCollide(sa.layer, sb.layer)) return false;
-    if (sa.trigger || sb.trigger) return sa.body != NONE || sb.body != NONE;
-    return sa.dynamic || sb.dynamic;
-}
-
-uint32_t PhysicsWorld::ColliderAt(const btCollisionObject* object, int childIndex) const {
-    const uint32_t slot = static_cast<uint32_t>(object->getUserIndex());
-    if (object->getUserIndex2() == KIND_COLLIDER) return slot;
-    if (object->getUserIndex2() != KIND_BODY) return NONE;
-    const BodyRec& rec = bodies_[slot];
-    if (rec.solids.empty()) return NONE;
-    if (childIndex < 0 || childIndex >= static_cast<int>(rec.solids.size())) return rec.solids[0];
-    return rec.solids[static_cast<size_t>(childIndex)];
-}
-
-void PhysicsWorld::GatherContacts() {
-    contacts_.clear();
-    const int manifolds = dispatcher_->getNumManifolds();
-    for (int m = 0; m < manifolds; ++m) {
-        const btPersistentManifold* manifold = dispatcher_->getManifoldByIndexInternal(m);
-        const int points = manifold->getNumContacts();
-        if (points == 0) continue;
-        const btCollisionObject* o0 = manifold->getBody0();
-        const btCollisionObject* o1 = manifold->getBody1();
-        const bool triggerPair = !o0->hasContactResponse() || !o1->hasContactResponse();
-        const float threshold = triggerPair ? 0.0f : CONTACT_OFFSET;
-        const size_t first = contacts_.size();
-        for (int p = 0; p < points; ++p) {
-            const btManifoldPoint& pt = manifold->getContactPoint(p);
-            if (pt.getDistance() > threshold) continue;
-            const uint32_t c0 = ColliderAt(o0, pt.m_index0);
-            const uint32_t c1 = ColliderAt(o1, pt.m_index1);
-            if (c0 == NONE || c1 == NONE || c0 == c1) continue;
-            const ColliderRec& r0 = colliders_[c0];
-            const ColliderRec& r1 = colliders_[c1];
-            if (!LayersCollide(r0.layer, r1.layer)) continue;
-            const bool swap = c1 < c0;
-            const uint32_t a = swap ? c1 : c0;
-            const uint32_t b = swap ? c0 : c1;
-            ContactSet* set = nullptr;
-            for (size_t i = first; i < contacts_.size(); ++i)
-                if (contacts_[i].a == a && contacts_[i].b == b) set = &contacts_[i];
-            if (!set) {
-                contacts_.emplace_back();
-                set = &contacts_.back();
-                set->a = a;
-                set->b = b;
-                set->trigger = r0.trigger || r1.trigger;
-                const uint32_t bodyA = colliders_[a].body;
-                const uint32_t bodyB = colliders_[b].body;
-                set->velocityA = bodyA != NONE ? bodies_[bodyA].velocityBeforeStep : btVector3(0, 0, 0);
-                set->velocityB = bodyB != NONE ? bodies_[bodyB].velocityBeforeStep : btVector3(0, 0, 0);
-            }
-            if (set->count < Collision::MAX_CONTACTS) {
-                const int i = set->count++;
-                set->pointOnA[i] = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
-                // Bullet's normal points from body 1 toward body 0; ours from b toward a.
-                set->normalOnB[i] = swap ? -pt.m_normalWorldOnB : pt.m_normalWorldOnB;
-                set->distance[i] = pt.getDistance();
-            }
-        }
-    }
-    // Sort small keys rather than the sets themselves, then lay the sets out in key order.
-    contactOrder_.clear();
-    for (size_t i = 0; i < contacts_.size(); ++i) contactOrder_.push_back({contacts_[i].key(), static_cast<uint32_t>(i)});
-    std::sort(contactOrder_.begin(), contactOrder_.end());
-    contactsSorted_.clear();
-    for (const auto& [key, index] : contactOrder_) {
-        const ContactSet& from = contacts_[index];
-        // Two manifolds can hold the same collider pair (a compound against a compound): merge them.
-        if (!contactsSorted_.empty() && contactsSorted_.back().key() == key) {
-            ContactSet& into = contactsSorted_.back();
-            for (int p = 0; p < from.count && into.count < Collision::MAX_CONTACTS; ++p) {
-                into.pointOnA[into.count] = from.pointOnA[p];
-                into.normalOnB[into.count] = from.normalOnB[p];
-                into.distance[into.count] = from.distance[p];
-                ++into.count;
-            }
-            continue;
-        }
-        contactsSorted_.push_back(from);
-    }
-    contacts_.swap(contactsSorted_);
-}
-
-void PhysicsWorld::UpdatePairs() {
-    pairsNext_.clear();
-    size_t i = 0, j = 0;
-    while (i < pairs_.size() || j < contacts_.size()) {
-        if (i < pairs_.size() && pairs_[i].finished) {
-            ++i;
-            continue;
-        }
-        const bool haveOld = i < pairs_.size();
-        const bool haveNew = j < contacts_.size();
-        if (haveOld && haveNew && pairs_[i].key() == contacts_[j].key() && pairs_[i].trigger == contacts_[j].trigger) {
-            Pair p = pairs_[i++];
-            p.touching = true;
-            p.contact = static_cast<int>(j++);
-            pairsNext_.push_back(p);
-        } else if (haveOld && (!haveNew || pairs_[i].key() <= contacts_[j].key())) {
-            Pair p = pairs_[i++];
-            p.touching = false;
-            p.contact = -1;
-            pairsNext_.push_back(p);
-        } else {
-            Pair p;
-            p.a = contacts_[j].a;
-            p.b = contacts_[j].b;
-            p.trigger = contacts_[j].trigger;
-            p.touching = true;
-            p.contact = static_cast<int>(j++);
-            pairsNext_.push_back(p);
-        }
-    }
-    pairs_.swap(pairsNext_);
-}
-
-void PhysicsWorld::DispatchPairs() {
-    ++dispatchDepth_;
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        if (pairs_[i].finished) continue;
-        if (pairs_[i].touching) {
-            Dispatch(i, pairs_[i].enteredA || pairs_[i].enteredB ? Event::Stay : Event::Enter, false);
-        } else {
-            Dispatch(i, Event::Exit, false);
-            pairs_[i].finished = true;
-            pairsNeedCompact_ = true;
-        }
-    }
-    --dispatchDepth_;
-    CompactPairs();
-}
-
-PhysicsWorld::Side PhysicsWorld::SideOf(uint32_t colliderSlot) const {
-    Side side;
-    const ColliderRec& rec = colliders_[colliderSlot];
-    side.collider = rec.collider;
-    side.rigidbody = rec.body != NONE ? bodies_[rec.body].rigidbody : nullptr;
-    return side;
-}
-
-void PhysicsWorld::Dispatch(size_t pairIndex, Event event, bool removal) {
-    if (quiet_) return;
-    // Nothing is freed while physics runs, so these stay valid even if a callback switches a side off.
-    const Side sideA = SideOf(pairs_[pairIndex].a);
-    const Side sideB = SideOf(pairs_[pairIndex].b);
-    const bool trigger = pairs_[pairIndex].trigger;
-    const int contact = pairs_[pairIndex].contact;
-    for (int side = 0; side < 2; ++side) {
-        Pair& p = pairs_[pairIndex];
-        const bool selfIsA = side == 0;
-        if (p.finished) {
-            // The first side's enter callback ended the pair before this side heard of it: it hears both now.
-            if (event == Event::Enter && side == 1 && !p.enteredB) {
-                const ContactSet* contacts = contact >= 0 ? &contacts_[static_cast<size_t>(contact)] : nullptr;
-                Send(sideB, sideA, trigger, contacts, false, Event::Enter);
-                Send(sideB, sideA, trigger, nullptr, false, Event::Exit);
-            }
-            return;
-        }
-        bool& entered = selfIsA ? p.enteredA : p.enteredB;
-        const uint32_t self = selfIsA ? p.a : p.b;
-        if (event == Event::Enter) entered = true;
-        else if (!entered) continue;
-        if (removal && colliders_[self].removing) continue;
-        if (event == Event::Exit) entered = false;
-        const ContactSet* contacts = contact >= 0 ? &contacts_[static_cast<size_t>(contact)] : nullptr;
-        Send(selfIsA ? sideA : sideB, selfIsA ? sideB : sideA, trigger, contacts, selfIsA, event);
-    }
-}
-
-void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const ContactSet* contacts, bool selfIsA,
-                        Event event) {
-    if (!self.collider || !other.collider) return;
-    GameObject* targets[2] = {&self.collider->gameObject(), nullptr};
-    if (self.rigidbody && &self.rigidbody->gameObject() != targets[0]) targets[1] = &self.rigidbody->gameObject();
-    Collision collision;
-    if (!trigger) {
-        collision.collider = other.collider;
-        collision.gameObject = &other.collider->gameObject();
-        collision.transform = &other.collider->transform();
-        collision.rigidbody = other.rigidbody;
-        if (contacts && event != Event::Exit) {
-            const btVector3 vSelf = selfIsA ? contacts->velocityA : contacts->velocityB;
-            const btVector3 vOther = selfIsA ? contacts->velocityB : contacts->velocityA;
-            collision.relativeVelocity = ToVec(vOther - vSelf);
-            collision.contactCount = contacts->count;
-            for (int i = 0; i < contacts->count; ++i) {
-                ContactPoint& cp = collision.contacts[static_cast<size_t>(i)];
-                cp.point = ToVec(contacts->pointOnA[i]);
-                cp.normal = ToVec(selfIsA ? contacts->normalOnB[i] : -contacts->normalOnB[i]);
-                cp.separation = contacts->distance[i];
-                cp.thisCollider = self.collider;
-                cp.otherCollider = other.collider;
-            }
-        }
-    }
-    for (GameObject* target : targets) {
-        if (!target || !Listening(*target)) continue;
-        // Index loop: a callback may add components to this object.
-        for (size_t k = 0; k < target->components().size(); ++k) {
-            Component* c = target->components()[k].get();
-            if (trigger) {
-                if (event == Event::Enter) c->OnTriggerEnter(*other.collider);
-                else if (event == Event::Stay) c->OnTriggerStay(*other.collider);
-                else c->OnTriggerExit(*other.collider);
-            } else {
-                if (event == Event::Enter) c->OnCollisionEnter(collision);
-                else if (event == Event::Stay) c->OnCollisionStay(collision);
-                else c->OnCollisionExit(collision);
-            }
-        }
-    }
-}
-
-void PhysicsWorld::EndPairsOf(uint32_t colliderSlot, bool bothHear) {
-    colliders_[colliderSlot].removing = !bothHear;
-    // Exit callbacks may switch off more colliders; the list must not shrink under this loop.
-    ++dispatchDepth_;
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        Pair& p = pairs_[i];
-        if (p.finished || (p.a != colliderSlot && p.b != colliderSlot)) continue;
-        // A collider that goes away is being switched off or torn down: only the other side hears it.
-        p.contact = -1;
-        Dispatch(i, Event::Exit, true);
-        pairs_[i].finished = true;
-        pairsNeedCompact_ = true;
-    }
-    colliders_[colliderSlot].removing = false;
-    --dispatchDepth_;
-    CompactPairs();
-}
-
-void PhysicsWorld::CompactPairs() {
-    if (!pairsNeedCompact_ || dispatchDepth_ > 0) return;
-    pairs_.erase(std::remove_if(pairs_.begin(), pairs_.end(), [](const Pair& p) { return p.finished; }), pairs_.end());
-    pairsNeedCompact_ = false;
-}
-
-size_t PhysicsWorld::activePairCount() const {
-    size_t n = 0;
-    for (const Pair& p : pairs_)
-        if (!p.finished && p.touching) ++n;
-    return n;
-}
-
 size_t PhysicsWorld::colliderCount() const { return colliders_.size() - freeColliders_.size(); }
 size_t PhysicsWorld::bodyCount() const { return bodies_.size() - freeBodies_.size(); }
-
 
 btRigidBody* PhysicsWorld::BulletBody(const Rigidbody& body) const {
     if (body.physicsSlot_ == NONE || body.physicsSlot_ >= bodies_.size()) return nullptr;
@@ -1256,7 +964,6 @@ float PhysicsWorld::JointVelocity(const HingeJoint& joint) const {
     return (own - other).dot(axis) * Mathf::RAD2DEG;
 }
 
-
 void PhysicsWorld::SetGravity(const Vec3& gravity) {
     gravity_ = gravity;
     world_->setGravity(ToBt(gravity));
@@ -1287,155 +994,6 @@ void PhysicsWorld::IgnoreLayerCollision(int layerA, int layerB, bool ignore) {
 bool PhysicsWorld::GetIgnoreLayerCollision(int layerA, int layerB) const {
     if (layerA < 0 || layerA > 31 || layerB < 0 || layerB > 31) return false;
     return !LayersCollide(layerA, layerB);
-}
-
-
-void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
-                           const btVector3& normal, float distance, RaycastHit& hit) const {
-    const uint32_t slot = ColliderAt(object, childIndex);
-    hit.point = ToVec(point);
-    hit.normal = ToVec(normal.fuzzyZero() ? normal : normal.normalized());
-    hit.distance = distance;
-    hit.collider = slot != NONE ? colliders_[slot].collider : nullptr;
-    const uint32_t body = slot != NONE ? colliders_[slot].body : NONE;
-    hit.rigidbody = body != NONE ? bodies_[body].rigidbody : nullptr;
-    hit.transform = hit.collider ? &hit.collider->transform() : nullptr;
-}
-
-namespace {
-
-int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? info->m_triangleIndex : -1; }
-
-}  // namespace
-
-bool PhysicsWorld::QueryAccepts(const btCollisionObject* object, int childIndex, int layerMask) const {
-    if (!object->hasContactResponse()) return false;  // triggers
-    const uint32_t slot = ColliderAt(object, childIndex);
-    if (slot == NONE) return false;
-    const ColliderRec& rec = colliders_[slot];
-    return !rec.trigger && ((static_cast<uint32_t>(layerMask) >> (rec.layer & 31)) & 1u);
-}
-
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
-                           int layerMask) {
-    Sync();
-    if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return false;
-    const Vec3 dir = glm::normalize(direction);
-    const float length = std::min(maxDistance, 1e6f);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-
-    struct Closest : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world;
-        int mask;
-        const btCollisionObject* object = nullptr;
-        int child = -1;
-        btVector3 normal;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const int index = r.m_collisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
-            if (!world->QueryAccepts(r.m_collisionObject, index, mask)) return m_closestHitFraction;
-            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            m_collisionObject = r.m_collisionObject;
-            object = r.m_collisionObject;
-            child = index;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } callback;
-    callback.world = this;
-    callback.mask = layerMask;
-    world_->rayTest(from, to, callback);
-    if (!callback.object) return false;
-    if (hit)
-        FillHit(callback.object, callback.child, from.lerp(to, callback.m_closestHitFraction), callback.normal,
-                callback.m_closestHitFraction * length, *hit);
-    return true;
-}
-
-int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                             std::vector<RaycastHit>& hits, int layerMask) {
-    hits.clear();
-    Sync();
-    if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return 0;
-    const Vec3 dir = glm::normalize(direction);
-    const float length = std::min(maxDistance, 1e6f);
-    const btVector3 from = ToBt(origin), to = ToBt(origin + dir * length);
-
-    struct All : btCollisionWorld::RayResultCallback {
-        const PhysicsWorld* world;
-        int mask;
-        float length;
-        btVector3 from, to;
-        std::vector<RaycastHit>* hits;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
-            const int index = r.m_collisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
-            if (!world->QueryAccepts(r.m_collisionObject, index, mask)) return m_closestHitFraction;
-            m_collisionObject = r.m_collisionObject;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            RaycastHit hit;
-            world->FillHit(r.m_collisionObject, index, from.lerp(to, r.m_hitFraction), n, r.m_hitFraction * length, hit);
-            hits->push_back(hit);
-            return m_closestHitFraction;
-        }
-    } callback;
-    callback.world = this;
-    callback.mask = layerMask;
-    callback.length = length;
-    callback.from = from;
-    callback.to = to;
-    callback.hits = &hits;
-    world_->rayTest(from, to, callback);
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
-    return static_cast<int>(hits.size());
-}
-
-bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                              float maxDistance, int layerMask) {
-    Sync();
-    if (glm::length(direction) < 1e-8f || !(maxDistance > 0) || !(radius > 0)) return false;
-    const Vec3 dir = glm::normalize(direction);
-    const float length = std::min(maxDistance, 1e6f);
-    const btTransform from(btQuaternion::getIdentity(), ToBt(origin));
-    const btTransform to(btQuaternion::getIdentity(), ToBt(origin + dir * length));
-
-    struct Closest : btCollisionWorld::ConvexResultCallback {
-        const PhysicsWorld* world;
-        int mask;
-        const btCollisionObject* object = nullptr;
-        int child = -1;
-        btVector3 point, normal;
-        bool needsCollision(btBroadphaseProxy* proxy) const override {
-            return static_cast<const btCollisionObject*>(proxy->m_clientObject)->hasContactResponse();
-        }
-        btScalar addSingleResult(btCollisionWorld::LocalConvexResult& r, bool normalInWorldSpace) override {
-            const int index = r.m_hitCollisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
-            if (!world->QueryAccepts(r.m_hitCollisionObject, index, mask)) return m_closestHitFraction;
-            if (r.m_hitFraction >= m_closestHitFraction) return m_closestHitFraction;
-            m_closestHitFraction = r.m_hitFraction;
-            object = r.m_hitCollisionObject;
-            child = index;
-            point = r.m_hitPointLocal;
-            normal = normalInWorldSpace ? r.m_hitNormalLocal
-                                        : r.m_hitCollisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
-            return r.m_hitFraction;
-        }
-    } callback;
-    callback.world = this;
-    callback.mask = layerMask;
-    castSphere_->setUnscaledRadius(radius);
-    world_->convexSweepTest(castSphere_.get(), from, to, callback, 0.0f);
-    if (!callback.object) return false;
-    FillHit(callback.object, callback.child, callback.point, callback.normal, callback.m_closestHitFraction * length, hit);
-    return true;
 }
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #include "platform/physics/Rigidbody.h"
 
 #include "platform/core/Log.h"
+#include "platform/physics/BulletMath.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 
@@ -14,9 +15,6 @@ PhysicsWorld* World() {
     PhysicsSystem* system = PhysicsSystem::current();
     return system ? &system->world() : nullptr;
 }
-
-btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
-Vec3 ToVec(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
 
 }  // namespace
 
