@@ -89,9 +89,16 @@ Vec3 Camera::WorldToViewportPoint(const Vec3& worldPos) const {
     return {(clip.x / w) * 0.5f + 0.5f, (clip.y / w) * 0.5f + 0.5f, -view.z};
 }
 
+Vec2 Camera::ViewportOrigin() const {
+    const float fullW = static_cast<float>(targetTexture ? targetTexture->width() : Application::screenWidth());
+    const float fullH = static_cast<float>(targetTexture ? targetTexture->height() : Application::screenHeight());
+    return {std::clamp(rect.x, 0.0f, 1.0f) * fullW, std::clamp(rect.y, 0.0f, 1.0f) * fullH};
+}
+
 Vec3 Camera::WorldToScreenPoint(const Vec3& worldPos) const {
     const Vec3 v = WorldToViewportPoint(worldPos);
-    return {v.x * pixelWidth(), v.y * pixelHeight(), v.z};
+    const Vec2 origin = ViewportOrigin();
+    return {origin.x + v.x * pixelWidth(), origin.y + v.y * pixelHeight(), v.z};
 }
 
 Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPos) const {
@@ -109,7 +116,8 @@ Vec3 Camera::ViewportToWorldPoint(const Vec3& viewportPos) const {
 }
 
 Vec3 Camera::ScreenToWorldPoint(const Vec3& screenPos) const {
-    return ViewportToWorldPoint({screenPos.x / pixelWidth(), screenPos.y / pixelHeight(), screenPos.z});
+    const Vec2 origin = ViewportOrigin();
+    return ViewportToWorldPoint({(screenPos.x - origin.x) / pixelWidth(), (screenPos.y - origin.y) / pixelHeight(), screenPos.z});
 }
 
 Ray Camera::ViewportPointToRay(const Vec2& viewportPos) const {
@@ -119,7 +127,8 @@ Ray Camera::ViewportPointToRay(const Vec2& viewportPos) const {
 }
 
 Ray Camera::ScreenPointToRay(const Vec2& screenPos) const {
-    return ViewportPointToRay({screenPos.x / pixelWidth(), screenPos.y / pixelHeight()});
+    const Vec2 origin = ViewportOrigin();
+    return ViewportPointToRay({(screenPos.x - origin.x) / pixelWidth(), (screenPos.y - origin.y) / pixelHeight()});
 }
 
 Frustum Camera::frustum() const {

@@ -65,11 +65,12 @@ public:
     Mat4 projectionMatrix() const;
     Mat4 viewProjectionMatrix() const { return projectionMatrix() * worldToCameraMatrix(); }
 
-    /// Pixels from the bottom-left of the camera's viewport; z is the distance along the view direction.
+    /// Pixels from the bottom-left of the screen (or target), inside the camera's viewport; z is the
+    /// distance along the view direction.
     Vec3 WorldToScreenPoint(const Vec3& worldPos) const;
     /// x, y in 0..1 of the viewport; z as above.
     Vec3 WorldToViewportPoint(const Vec3& worldPos) const;
-    /// From the camera through a screen pixel (bottom-left origin).
+    /// From the camera through a screen pixel (bottom-left origin of the screen).
     Ray ScreenPointToRay(const Vec2& screenPos) const;
     Ray ViewportPointToRay(const Vec2& viewportPos) const;
     /// x, y in 0..1 of the viewport, z the distance in front of the camera.
@@ -85,6 +86,8 @@ public:
     void OnDisable() override;
 
 private:
+    /// Where the viewport starts on its screen or target, in pixels.
+    Vec2 ViewportOrigin() const;
     struct EffectFloat {
         std::string name;
         float value;

@@ -55,6 +55,19 @@ TEST_F(CameraMath, ScreenRaysStartAtTheNearPlaneAndPassThroughTheirPixel) {
     EXPECT_NEAR(glm::dot(camera->ScreenPointToRay({270, 480}).direction, camera->transform().forward()), 1.0f, 1e-5f);
 }
 
+TEST_F(CameraMath, ScreenPointsOfAViewportCameraCountFromTheScreenCorner) {
+    // A camera drawing into the top-right quarter of the screen.
+    camera->rect = {0.5f, 0.5f, 0.5f, 0.5f};
+    const Vec3 ahead = camera->transform().position() + camera->transform().forward() * 3.0f;
+    const Vec3 screen = camera->WorldToScreenPoint(ahead);
+    EXPECT_NEAR(screen.x, 405.0f, 1e-2f);
+    EXPECT_NEAR(screen.y, 720.0f, 1e-2f);
+    const Ray ray = camera->ScreenPointToRay({405, 720});
+    EXPECT_NEAR(glm::dot(ray.direction, camera->transform().forward()), 1.0f, 1e-5f);
+    const Vec3 back = camera->ScreenToWorldPoint(screen);
+    EXPECT_NEAR(glm::distance(back, ahead), 0.0f, 1e-3f);
+}
+
 TEST_F(CameraMath, WiderFieldOfViewBringsPointsTowardsTheCentre) {
     const Vec3 p = camera->transform().position() + camera->transform().forward() * 10.0f + camera->transform().up() * 2.0f;
     camera->fieldOfView = 30;
