@@ -159,8 +159,13 @@ void Rigidbody::WakeUp() {
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* w = World()) w->AddBody(*this);
-    else Log::Warning("Rigidbody on '{}' found no PhysicsSystem in the engine; it will not move.", name());
+    if (PhysicsWorld* w = World()) {
+        w->AddBody(*this);
+        return;
+    }
+    static bool warned = false;
+    if (!warned) Log::Warning("Rigidbody on '{}' found no PhysicsSystem in the engine; it will not move.", name());
+    warned = true;
 }
 
 void Rigidbody::OnDisable() {

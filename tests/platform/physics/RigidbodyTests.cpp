@@ -149,16 +149,33 @@ TEST_F(RigidbodyTest, KinematicBodyFollowsItsTransformAndPushesDynamicOnes) {
     EXPECT_LT(crate->transform().position().x, 3.5f);
 }
 
-TEST_F(RigidbodyTest, KinematicMovePositionSpreadsOverTheFrameSteps) {
+TEST_F(RigidbodyTest, KinematicMovePositionAndRotationSpreadOverTheFrameSteps) {
     GameObject* k = Create("K");
     auto* rb = k->AddComponent<Rigidbody>();
     rb->SetIsKinematic(true);
-    k->AddComponent<SphereCollider>();
+    k->AddComponent<BoxCollider>();
     Step();
+    const Quat turned = glm::angleAxis(glm::radians(90.0f), Vec3(0, 1, 0));
     rb->MovePosition({1, 0, 0});
+    rb->MoveRotation(turned);
     Step(1, 2.0f / 60.0f);  // two fixed steps in this frame
     EXPECT_NEAR(rb->position().x, 1, 1e-5f);
-    EXPECT_NEAR(k->transform().position().x, 1, 1e-5f);
+    EXPECT_NEAR(k->transform().position().x, 1, 1e-5f) << "the transform follows a moved kinematic body";
+    EXPECT_NEAR(std::fabs(glm::dot(k->transform().rotation(), turned)), 1.0f, 1e-5f);
+}
+
+TEST_F(RigidbodyTest, GravityIsAWorldSettingThatBodiesMayIgnore) {
+    GameObject* a = Ball("A", {0, 0, 0});
+    GameObject* b = Ball("B", {5, 0, 0});
+    b->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Physics::SetGravity({0, 0, 0});
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(a->transform().position().y, 0);
+    Physics::SetGravity({0, 0, 20});
+    EXPECT_EQ(Physics::gravity(), Vec3(0, 0, 20));
+    StepSeconds(0.5f);
+    EXPECT_NEAR(a->transform().position().z, 0.5f * 20 * 0.25f, 0.15f);
+    EXPECT_FLOAT_EQ(b->transform().position().z, 0);
 }
 
 TEST_F(RigidbodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
@@ -399,6 +416,20 @@ TEST_F(RigidbodyTest, AFrozenPartRidesItsParentUntilItBreaksLoose) {
     StepSeconds(1.0f);
     EXPECT_EQ(part->parent(), nullptr);
     EXPECT_LT(part->transform().position().y, -1.0f) << "free, it falls";
+}
+
+using NoPhysicsTest = EngineTest;
+
+TEST_F(NoPhysicsTest, CollidersWithoutAPhysicsSystemWarnAndQueriesFindNothing) {
+    LogCapture log;
+    GameObject* g = Create("Lonely");
+    g->AddComponent<Rigidbody>();
+    g->AddComponent<BoxCollider>();
+    Step(3);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "found no PhysicsSystem"));
+    EXPECT_FALSE(Physics::Raycast({0, 5, 0}, {0, -1, 0}, 10));
+    EXPECT_EQ(g->GetComponent<Rigidbody>()->velocity(), Vec3(0));
+    EXPECT_FLOAT_EQ(g->transform().position().y, 0) << "nothing moves it";
 }
 
 }  // namespace
