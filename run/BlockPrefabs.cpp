@@ -206,14 +206,16 @@ void BuildMagnetBlock(GameObject& root) {
     auto* trigger = root.AddComponent<SphereCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetRadius(0.6f);
-    // A horseshoe: two legs and the bend between them.
+    // A horseshoe: two legs and the bend between them, with white tips.
     magnet->magnet = root.AddChild("Magnet");
-    AddPart(*magnet->magnet, "Left Leg", Vec3(-0.3f, 0.1f, 0), ModelShape::RoundedBox, Vec3(0.22f, 0.7f, 0.22f), BlockColors::HAZARD, "");
-    AddPart(*magnet->magnet, "Right Leg", Vec3(0.3f, 0.1f, 0), ModelShape::RoundedBox, Vec3(0.22f, 0.7f, 0.22f), BlockColors::HAZARD, "");
-    AddPart(*magnet->magnet, "Bend", Vec3(0, -0.3f, 0), ModelShape::RoundedBox, Vec3(0.82f, 0.22f, 0.22f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Left Leg", Vec3(-0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Right Leg", Vec3(0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Bend", Vec3(0, -0.42f, 0), ModelShape::RoundedBox, Vec3(1.16f, 0.32f, 0.32f), BlockColors::HAZARD, "");
+    AddPart(root, "Left Tip", Vec3(-0.42f, 0.62f, 0), ModelShape::Box, Vec3(0.33f, 0.16f, 0.33f), BlockColors::ARROW_ON, "");
+    AddPart(root, "Right Tip", Vec3(0.42f, 0.62f, 0), ModelShape::Box, Vec3(0.33f, 0.16f, 0.33f), BlockColors::ARROW_ON, "");
     magnet->electric = root.AddChild("Electric");
     for (int i = 0; i < 3; ++i)
-        AddPart(*magnet->electric, "Spark", Vec3(-0.3f + 0.3f * static_cast<float>(i), 0.6f, 0), ModelShape::Sphere, Vec3(0.12f),
+        AddPart(*magnet->electric, "Spark", Vec3(-0.42f + 0.42f * static_cast<float>(i), 0.9f, 0), ModelShape::Sphere, Vec3(0.16f),
                 BlockColors::ELECTRIC, "");
 }
 
