@@ -31,11 +31,15 @@ void Canvas::FitToScreen() {
     const float w = static_cast<float>(std::max(1, Application::screenWidth()));
     const float h = static_cast<float>(std::max(1, Application::screenHeight()));
     scaleFactor_ = std::min(w / std::max(1.0f, referenceResolution.x), h / std::max(1.0f, referenceResolution.y));
-    r.SetPivot({0.5f, 0.5f});
+    if (r.pivot() != Vec2(0.5f, 0.5f)) r.SetPivot({0.5f, 0.5f});
     r.SetRootSize({w / scaleFactor_, h / scaleFactor_});
-    transform().SetLocalRotation(Quat(1, 0, 0, 0));
-    transform().SetLocalScale({scaleFactor_, scaleFactor_, 1});
-    transform().SetPosition({w * 0.5f, h * 0.5f, 0});
+    // Only a change touches the transform, so the tree's world matrices stay cached from frame to frame.
+    Transform& t = transform();
+    const Vec3 scale{scaleFactor_, scaleFactor_, 1};
+    const Vec3 centre{w * 0.5f, h * 0.5f, 0};
+    if (t.localRotation() != Quat(1, 0, 0, 0)) t.SetLocalRotation(Quat(1, 0, 0, 0));
+    if (t.localScale() != scale) t.SetLocalScale(scale);
+    if (t.position() != centre) t.SetPosition(centre);
 }
 
 bool Canvas::ProjectToScreen(Vec3 worldPos, Vec2& screenPos) const {
