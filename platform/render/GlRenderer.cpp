@@ -29,13 +29,16 @@ namespace zk {
 
 namespace {
 
-enum ShaderMode { MODE_LIT = 0, MODE_UNLIT = 1, MODE_GREY = 2, MODE_SPRITE = 3 };
+enum ShaderMode { MODE_LIT = 0, MODE_UNLIT = 1, MODE_GREY = 2, MODE_SPRITE = 3, MODE_UNLIT_GREY = 4 };
 
 int ModeOf(const Material& m) {
     const std::string& name = m.shaderName();
     if (name == "Standard" || name == "Mobile/Emissive" || name == "Lit") return MODE_LIT;
-    if (name == "Unlit" || name == "Particles" || name == "Unlit/Color" || name == "Unlit/Texture") return MODE_UNLIT;
+    if (name == "Unlit" || name == "Particles" || name == "Unlit/Color" || name == "Unlit/Texture" ||
+        name == "Mobile/Unlit (Supports Lightmap)")
+        return MODE_UNLIT;
     if (name == "Greyscale") return MODE_GREY;
+    if (name == "Unlit/GreyScale") return MODE_UNLIT_GREY;
     if (name == "Sprites/Default" || name == "UI/Default") return MODE_SPRITE;
     static std::vector<std::string> warned;
     if (std::find(warned.begin(), warned.end(), name) == warned.end()) {
@@ -96,7 +99,7 @@ void main() {
         float ndl = max(dot(normalize(v_normal), -u_sunDir), 0.0);
         rgb = base.rgb * (u_ambient + u_sunColor * ndl) + u_emission.rgb;
     }
-    if (u_mode == 2) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
+    if (u_mode == 2 || u_mode == 4) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
     if (u_mode != 3) rgb = applyFog(rgb, v_depth);
     o_color = vec4(rgb, base.a);
 }

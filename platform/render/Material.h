@@ -19,8 +19,9 @@ enum class BlendMode : uint8_t {
 
 /// How a surface is drawn: a shader picked by name and named colour, float and texture properties.
 /// Shaders: "Standard" (lit by the sun and ambient, plus emission, fogged), "Mobile/Emissive"
-/// (same), "Unlit" (colour × texture, fogged), "Greyscale" (Standard seen in grey, for locked
-/// items), "Particles" (unlit, vertex colour), "Sprites/Default" (unlit, transparent).
+/// (same), "Unlit" and "Mobile/Unlit (Supports Lightmap)" (colour × texture, fogged), "Greyscale"
+/// (Standard seen in grey), "Unlit/GreyScale" (Unlit seen in grey, the look of locked items),
+/// "Particles" (unlit, vertex colour), "Sprites/Default" (unlit, transparent).
 /// Unknown names log once and draw as "Standard". Materials are shared through
 /// `std::shared_ptr<Material>`; a change shows on every renderer that uses it.
 class Material {

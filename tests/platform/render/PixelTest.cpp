@@ -253,11 +253,15 @@ TEST_P(Pixels, ShadersByNameGreyEmitAndSample) {
     };
     RenderSettings::state.sunDirection = Vec3(0, 0, 1);
     RenderSettings::state.ambientLight = Color(0, 0, 0);
-    RenderSettings::state.sunColor = Color(1, 1, 1);
+    // A dim sun tells lit shaders (0.6 of the colour) from unlit ones (all of it).
+    RenderSettings::state.sunColor = Color(0.6f, 0.6f, 0.6f);
     const Case cases[] = {
-        {"greyscale of red", "Greyscale", Color(1, 0, 0), Color::Clear(), Color(0.299f, 0.299f, 0.299f)},
+        {"greyscale of red", "Greyscale", Color(1, 0, 0), Color::Clear(), Color(0.179f, 0.179f, 0.179f)},
         {"emission lights a black surface", "Standard", Color(0, 0, 0), Color(0, 0.5f, 0), Color(0, 0.5f, 0)},
-        {"unknown shaders draw as standard", "NoSuchShader", Color(0, 0, 1), Color::Clear(), Color(0, 0, 1)},
+        {"unknown shaders draw as standard", "NoSuchShader", Color(0, 0, 1), Color::Clear(), Color(0, 0, 0.6f)},
+        {"the unlit skin shader ignores the light", "Mobile/Unlit (Supports Lightmap)", Color(0.5f, 0.2f, 0.1f), Color::Clear(),
+         Color(0.5f, 0.2f, 0.1f)},
+        {"the locked look is the unlit colour in grey", "Unlit/GreyScale", Color(0, 1, 0), Color::Clear(), Color(0.587f, 0.587f, 0.587f)},
     };
     GameObject* box = Box({0, 0, 5}, Color::White());
     auto* renderer = box->GetComponent<MeshRenderer>();
