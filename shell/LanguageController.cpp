@@ -29,14 +29,10 @@ void LanguageController::ChangeLanguage(Language newLanguage) {
     }
     if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->languageSetting = newLanguage;
     language = newLanguage;
-    StartCoroutine(ChangeRoutine(newLanguage));
-}
-
-Routine LanguageController::ChangeRoutine(Language newLanguage) {
+    // Done here rather than in a routine, so the texts change in this frame even while the controller's object is inactive.
     if (DataManager::instance) DataManager::instance->SetCurrentLanguage(newLanguage);
     FontLibrary::SetLanguage(std::string(LanguageCode(newLanguage)));
     LanguageChange.Invoke();
-    co_await WaitForEndOfFrame();
 }
 
 std::string LanguageController::GetStringByLabel(std::string_view label) const {

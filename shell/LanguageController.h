@@ -63,7 +63,6 @@ public:
     Font* FontFor(Language lang) const;
 
 private:
-    Routine ChangeRoutine(Language newLanguage);
     bool enabledOnce_ = false;
 };
 
