@@ -3,8 +3,8 @@
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
-#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace zk {
 
@@ -107,19 +107,16 @@ LocationAnswer LocationRequest::Fetch(const std::string& endpoint, float timeout
 
 std::unique_ptr<LocationRequest> LocationRequest::Send(const std::string& endpoint, float timeoutSec) {
     auto request = std::make_unique<LocationRequest>();
-    request->future_ = std::async(std::launch::async, [endpoint, timeoutSec] { return Fetch(endpoint, timeoutSec); });
+    // The worker owns its share of the answer, so the request may be dropped (the splash left) at any time.
+    std::thread([shared = request->shared_, endpoint, timeoutSec] {
+        shared->answer = Fetch(endpoint, timeoutSec);
+        shared->done.store(true, std::memory_order_release);
+    }).detach();
     return request;
 }
 
-LocationRequest::~LocationRequest() {
-    // The worker holds no pointer into the request; waiting keeps it from outliving the app at shutdown.
-    if (future_.valid()) future_.wait();
-}
+bool LocationRequest::isDone() const { return shared_->done.load(std::memory_order_acquire); }
 
-bool LocationRequest::isDone() const {
-    return future_.valid() && future_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-}
-
-LocationAnswer LocationRequest::answer() { return future_.valid() ? future_.get() : LocationAnswer{}; }
+LocationAnswer LocationRequest::answer() const { return isDone() ? shared_->answer : LocationAnswer{}; }
 
 }  // namespace zk

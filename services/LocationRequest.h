@@ -1,5 +1,5 @@
 #pragma once
-#include <future>
+#include <atomic>
 #include <memory>
 #include <string>
 
@@ -42,13 +42,18 @@ public:
     /// Reads a service answer: a JSON object whose "country" is a string.
     static LocationAnswer ParseBody(const std::string& body);
 
-    ~LocationRequest();
+    /// Dropping an unfinished request never waits for the network: the worker finishes on its own.
+    ~LocationRequest() = default;
     bool isDone() const;
-    /// The answer; only once `isDone`.
-    LocationAnswer answer();
+    /// The answer once `isDone`; before that an empty network error.
+    LocationAnswer answer() const;
 
 private:
-    std::future<LocationAnswer> future_;
+    struct Shared {
+        std::atomic<bool> done{false};
+        LocationAnswer answer;
+    };
+    std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };
 
 }  // namespace zk
