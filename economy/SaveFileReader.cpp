@@ -73,6 +73,18 @@ private:
         if (!o || o->kind != Object::Kind::String) Wrong(member, "a string");
         return std::string(graph_.Text(*o));
     }
+    static size_t IndexOf(std::span<const std::string_view> names, std::string_view owner, std::string_view name) {
+        for (size_t i = 0; i < names.size(); ++i)
+            if (names[i] == name) return i;
+        throw FormatError(fmt::format("{} has no member {}", owner, name));
+    }
+
+    /// A key: a string the graph holds, viewed rather than copied.
+    std::string_view Key(std::string_view member, const Value& v) const {
+        const Object* o = graph_.Deref(v);
+        if (!o || o->kind != Object::Kind::String) throw FormatError(fmt::format("dictionary {} has a key that is not a string", member));
+        return graph_.Text(*o);
+    }
     const Object& ClassObject(std::string_view member, const Value& v) const {
         const Object* o = graph_.Deref(v);
         if (!o || o->kind != Object::Kind::Class) Wrong(member, "an object");
@@ -180,15 +192,24 @@ private:
         const auto pairs = graph_.Values(*array);
         dictionary->BeginRestore(hashSize);
         dictionary->Reserve(pairs.size());
+        // Every pair of an array shares one layout: find "key" and "value" once per layout.
+        uint32_t layout = UINT32_MAX;
+        size_t keyAt = 0, valueAt = 0;
         for (const Value& pairValue : pairs) {
             const Object& pair = ClassObject(member, pairValue);
-            const std::optional<std::string> key = String(member, Field(pair, member, "key"));
-            if (!key) throw FormatError(fmt::format("dictionary {} has a null key", member));
-            const Value& value = Field(pair, member, "value");
+            if (pair.classIndex != layout) {
+                const auto names = graph_.MemberNames(pair);
+                keyAt = IndexOf(names, member, "key");
+                valueAt = IndexOf(names, member, "value");
+                layout = pair.classIndex;
+            }
+            const auto fields = graph_.Values(pair);
+            const std::string_view key = Key(member, fields[keyAt]);
+            const Value& value = fields[valueAt];
             bool added;
-            if constexpr (std::is_same_v<V, bool>) added = dictionary->Add(*key, Boolean(member, value));
-            else added = dictionary->Add(*key, Character(member, value));
-            if (!added) throw FormatError(fmt::format("dictionary {} has the key \"{}\" twice", member, *key));
+            if constexpr (std::is_same_v<V, bool>) added = dictionary->Add(key, Boolean(member, value));
+            else added = dictionary->Add(key, Character(member, value));
+            if (!added) throw FormatError(fmt::format("dictionary {} has the key \"{}\" twice", member, key));
         }
         dictionary->EndRestore(version);
         return dictionary;

@@ -28,6 +28,7 @@ public:
     struct Entry {
         std::string key;
         V value{};
+        size_t hash = 0;
         int32_t next = -1;  // the next entry of the same index chain, or of the free list
         bool used = false;
     };
@@ -115,10 +116,13 @@ public:
 private:
     static size_t Hash(std::string_view key) { return std::hash<std::string_view>{}(key); }
 
-    int32_t FindSlot(std::string_view key) const {
+    int32_t FindSlot(std::string_view key) const { return FindSlot(key, Hash(key)); }
+    int32_t FindSlot(std::string_view key, size_t hash) const {
         if (index_.empty()) return -1;
-        for (int32_t slot = index_[Hash(key) & (index_.size() - 1)]; slot >= 0; slot = entries_[static_cast<size_t>(slot)].next)
-            if (entries_[static_cast<size_t>(slot)].key == key) return slot;
+        for (int32_t slot = index_[hash & (index_.size() - 1)]; slot >= 0; slot = entries_[static_cast<size_t>(slot)].next) {
+            const Entry& e = entries_[static_cast<size_t>(slot)];
+            if (e.hash == hash && e.key == key) return slot;
+        }
         return -1;
     }
 
@@ -137,7 +141,8 @@ private:
 template <typename V>
 bool StringDictionary<V>::Insert(std::string_view key, V value, bool replace) {
     if (hashSize_ == 0) hashSize_ = detail::DictionaryPrime(0);
-    const int32_t existing = FindSlot(key);
+    const size_t hash = Hash(key);
+    const int32_t existing = FindSlot(key, hash);
     if (existing >= 0) {
         if (!replace) return false;
         entries_[static_cast<size_t>(existing)].value = std::move(value);
@@ -157,6 +162,7 @@ bool StringDictionary<V>::Insert(std::string_view key, V value, bool replace) {
     Entry& e = entries_[static_cast<size_t>(slot)];
     e.key.assign(key);
     e.value = std::move(value);
+    e.hash = hash;
     e.used = true;
     if (index_.size() < entries_.size() + entries_.size() / 2 + 1) Reindex(std::max<size_t>(16, index_.size() * 2));
     else Link(slot);
@@ -166,7 +172,7 @@ bool StringDictionary<V>::Insert(std::string_view key, V value, bool replace) {
 
 template <typename V>
 void StringDictionary<V>::Link(int32_t slot) {
-    int32_t& head = index_[Hash(entries_[static_cast<size_t>(slot)].key) & (index_.size() - 1)];
+    int32_t& head = index_[entries_[static_cast<size_t>(slot)].hash & (index_.size() - 1)];
     entries_[static_cast<size_t>(slot)].next = head;
     head = slot;
 }
