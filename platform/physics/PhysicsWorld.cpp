@@ -5,6 +5,7 @@
 #include "platform/core/MeshData.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BulletMath.h"
+#include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/HingeJoint.h"
 #include "platform/physics/Rigidbody.h"
@@ -75,6 +76,7 @@ public:
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
+    InstallBulletMemory();
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
