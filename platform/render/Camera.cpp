@@ -1,6 +1,7 @@
 #include "platform/render/Camera.h"
 
 #include "platform/core/GameObject.h"
+#include "platform/render/RenderSystem.h"
 
 #include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
@@ -52,6 +53,11 @@ float Camera::GetEffectFloat(std::string_view name) const {
     for (const EffectFloat& f : effectFloats_)
         if (f.name == name) return f.value;
     return name == "_Intensity" ? 1.0f : 0.0f;
+}
+
+bool Camera::Render() {
+    RenderSystem* system = RenderSystem::current();
+    return system && system->RenderCamera(*this);
 }
 
 int Camera::pixelWidth() const {

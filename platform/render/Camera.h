@@ -77,6 +77,10 @@ public:
     Vec3 ViewportToWorldPoint(const Vec3& viewportPos) const;
     Vec3 ScreenToWorldPoint(const Vec3& screenPos) const;
 
+    /// Draws this camera now, even while disabled, into its target (a photo into a render texture);
+    /// false (logged) without a GPU renderer.
+    bool Render();
+
     /// Whether world bounds touch the view volume (what visibility uses).
     bool SeesBounds(const Bounds& bounds) const { return frustum().Sees(bounds); }
     Frustum frustum() const;

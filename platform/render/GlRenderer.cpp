@@ -1,5 +1,6 @@
 #include "platform/render/GlRenderer.h"
 
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
@@ -858,11 +859,18 @@ void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& 
             DrawMeshItems(single_.data(), 1, camera, view, viewProj, stats);
         }
     }
-    DrawUi(ui, static_cast<int>(UiTarget::Kind::World), &camera, viewProj, vw, vh, true, stats);
-    glViewport(0, 0, frameW_, frameH_);
-    if (!camera.targetTexture)
+    DrawUi(ui, static_cast<int>(UiTarget::Kind::World), &camera, viewProj, Vec4(0, 0, 1, 1), true, stats);
+    if (camera.targetTexture) {
+        // A canvas given to a camera that draws into a texture is laid out in screen pixels and fills the camera's view.
+        const float uiW = static_cast<float>(Application::screenWidth()), uiH = static_cast<float>(Application::screenHeight());
+        DrawUi(ui, static_cast<int>(UiTarget::Kind::CameraSpace), &camera, glm::ortho(0.0f, uiW, 0.0f, uiH, -1.0f, 1.0f),
+               Vec4(static_cast<float>(vx), static_cast<float>(vy), vw / uiW, vh / uiH), false, stats);
+    } else {
+        glViewport(0, 0, frameW_, frameH_);
         DrawUi(ui, static_cast<int>(UiTarget::Kind::CameraSpace), &camera,
-               glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), frameW_, frameH_, false, stats);
+               glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats);
+    }
+    glViewport(0, 0, frameW_, frameH_);
     if (!camera.imageEffect.empty())
         ApplyImageEffect(camera, camera.targetTexture ? TargetOf(*camera.targetTexture).fbo : frameFbo_, vx, vy, vw, vh, stats);
     glDepthMask(GL_TRUE);
@@ -921,8 +929,8 @@ void GlRenderer::ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int 
     ++stats.drawCalls;
 }
 
-void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, int viewportW, int viewportH,
-                        bool depthTest, RenderStats& stats) {
+void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, const Vec4& clipMap, bool depthTest,
+                        RenderStats& stats) {
     if (ui.commands().empty()) return;
     const std::vector<UiBatch::Command>& commands = ui.SortedCommands();
     bool any = false;
@@ -954,8 +962,10 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
         }
         if (c.clipped) {
             glEnable(GL_SCISSOR_TEST);
-            glScissor(static_cast<GLint>(std::floor(c.clip.x)), static_cast<GLint>(std::floor(c.clip.y)),
-                      std::max(0, static_cast<GLint>(std::ceil(c.clip.width))), std::max(0, static_cast<GLint>(std::ceil(c.clip.height))));
+            const float x = clipMap.x + c.clip.x * clipMap.z, y = clipMap.y + c.clip.y * clipMap.w;
+            glScissor(static_cast<GLint>(std::floor(x)), static_cast<GLint>(std::floor(y)),
+                      std::max(0, static_cast<GLint>(std::ceil(c.clip.width * clipMap.z))),
+                      std::max(0, static_cast<GLint>(std::ceil(c.clip.height * clipMap.w))));
         } else {
             glDisable(GL_SCISSOR_TEST);
         }
@@ -964,8 +974,6 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
                        reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * 4));
         ++stats.drawCalls;
     }
-    (void)viewportW;
-    (void)viewportH;
     if (any) {
         glDisable(GL_SCISSOR_TEST);
         glBindVertexArray(0);
@@ -974,11 +982,20 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
     }
 }
 
+void GlRenderer::DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats) {
+    // Outside the frame the 2D buffers may hold another upload, and resources may have died since.
+    ReleaseDeadResources();
+    uiUploaded_ = false;
+    DrawCamera(camera, visible, ui, stats);
+    uiUploaded_ = false;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+}
+
 void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameW_, frameH_);
     DrawUi(ui, static_cast<int>(UiTarget::Kind::Overlay), nullptr,
-           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), frameW_, frameH_, false, stats);
+           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats);
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {

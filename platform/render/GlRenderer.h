@@ -34,6 +34,8 @@ public:
     /// `visible` holds the renderers this camera sees.
     void DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     void DrawOverlay(UiBatch& ui, RenderStats& stats);
+    /// Draws one camera at once, between frames (a photo camera into its render texture).
+    void DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     /// Copies the frame to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
 
@@ -95,7 +97,8 @@ private:
                             const Material& m, RenderStats& stats);
     void BindRibbonLayout();
     void DrawTrail(const TrailRenderer& trail, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
-    void DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, int viewportW, int viewportH, bool depthTest,
+    /// `clipMap` turns clip rectangles into target pixels: x, y offset and z, w scale.
+    void DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, const Vec4& clipMap, bool depthTest,
                 RenderStats& stats);
 
     Program meshProgram_, particleProgram_, ribbonProgram_, uiProgram_, glitchProgram_;

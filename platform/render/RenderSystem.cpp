@@ -140,6 +140,31 @@ bool RenderSystem::SaveScreenshot(const std::string& pngPath) const {
     return WritePng(pngPath, w, h, rgba.data());
 }
 
+bool RenderSystem::RenderCamera(Camera& camera) {
+    if (!gl_) {
+        static bool warned = false;
+        if (!warned) Log::Warning("Cameras cannot render on demand without a GPU renderer; nothing is drawn.");
+        warned = true;
+        return false;
+    }
+    const Frustum frustum = camera.frustum();
+    cameraVisible.clear();
+    for (Renderer* r : Renderer::all()) {
+        Bounds bounds;
+        if (r->isActiveAndEnabled() && (camera.cullingMask & LayerMask::Of(r->gameObject().layer())) && r->GetWorldBounds(bounds) &&
+            frustum.Sees(bounds))
+            cameraVisible.push_back(r);
+    }
+    // The interface's canvases are gathered for this draw and dropped again, keeping what game code queued.
+    UiBatch& ui = UiBatch::Get();
+    const UiBatch::Mark mark = ui.GetMark();
+    ui.RunSubmitter();
+    RenderStats stats;
+    gl_->DrawCameraNow(camera, cameraVisible, ui, stats);
+    ui.Rewind(mark);
+    return true;
+}
+
 bool RenderSystem::ReadRenderTexture(RenderTexture& target) const { return gl_ && gl_->ReadTarget(target); }
 
 void RenderSystem::OnShutdown() {

@@ -8,6 +8,7 @@
 
 namespace zk {
 
+class Camera;
 class Engine;
 class GlRenderer;
 class RenderTexture;
@@ -59,6 +60,8 @@ public:
     /// The last drawn frame as a texture (null without a GPU).
     std::shared_ptr<Texture> CaptureScreenshot() const;
     bool SaveScreenshot(const std::string& pngPath) const;
+    /// Draws one camera now (Camera::Render); false (logged once) without a GPU.
+    bool RenderCamera(Camera& camera);
     /// Copies a render texture's pixels into its texture (RenderTexture::ReadPixels calls this).
     bool ReadRenderTexture(RenderTexture& target) const;
 

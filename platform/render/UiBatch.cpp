@@ -81,6 +81,19 @@ const std::vector<UiBatch::Command>& UiBatch::SortedCommands() {
     return sorted_;
 }
 
+void UiBatch::Rewind(const Mark& mark) {
+    if (mark.commands > commands_.size()) return;
+    vertices_.resize(std::min(mark.vertices, vertices_.size()));
+    indices_.resize(std::min(mark.indices, indices_.size()));
+    commands_.resize(mark.commands);
+    // The last kept command may have grown after the mark.
+    if (!commands_.empty()) {
+        Command& last = commands_.back();
+        if (last.firstIndex + last.indexCount > indices_.size()) last.indexCount = static_cast<uint32_t>(indices_.size()) - last.firstIndex;
+    }
+    sortedValid_ = false;
+}
+
 void UiBatch::Clear() {
     vertices_.clear();
     indices_.clear();

@@ -78,6 +78,12 @@ public:
     /// Commands sorted by target and order (the render system draws from this).
     const std::vector<Command>& SortedCommands();
     void Clear();
+    /// Where the batch ends now; `Rewind` drops everything added after it.
+    struct Mark {
+        size_t vertices = 0, indices = 0, commands = 0;
+    };
+    Mark GetMark() const { return {vertices_.size(), indices_.size(), commands_.size()}; }
+    void Rewind(const Mark& mark);
 
 private:
     Command& Begin(const Texture* texture, const Rect* clip, int order, UiTarget target);

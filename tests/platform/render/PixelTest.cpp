@@ -225,6 +225,35 @@ TEST_P(Pixels, ACameraDrawsIntoARenderTextureThatReadsBack) {
     EXPECT_THAT(Centre(), IsNear(Color(0, 1, 0), 0.05f));
 }
 
+TEST_P(Pixels, ADisabledPhotoCameraRendersOnDemandWithItsOwnCanvas) {
+    GameObject* o = Create("Photo Camera");
+    Camera* photo = o->AddComponent<Camera>();
+    photo->SetEnabled(false);
+    auto target = RenderTexture::Create(32, 32);
+    photo->targetTexture = target;
+    photo->backgroundColor = Color(0, 0, 1);
+    Box({0, 0, 5}, Color(0, 1, 0), "Unlit", Vec3(3.0f));  // fills the photo's middle, x 8..24
+    Step();
+    EXPECT_FALSE(target->ReadPixels()) << "a disabled camera draws nothing by itself";
+
+    // A canvas given to the photo camera covers the left half of the screen, so half of the photo.
+    const float w = static_cast<float>(W), h = static_cast<float>(H);
+    UiBatch::Get().SetSubmitter([&](UiBatch& b) {
+        b.AddRect({0, 0, w / 2, h}, Color(1, 1, 0), nullptr, {0, 0}, {1, 1}, nullptr, 0, UiTarget::OfCamera(photo));
+    });
+    // Something queued for this frame's overlay must survive the photo.
+    UiBatch::Get().AddRect({0, 0, 4, 4}, Color(1, 0, 1));
+    ASSERT_TRUE(photo->Render());
+    ASSERT_TRUE(target->ReadPixels());
+    UiBatch::Get().SetSubmitter(nullptr);
+    EXPECT_THAT(target->texture()->GetPixel(8, 16), IsNear(Color(1, 1, 0), 0.02f));
+    EXPECT_THAT(target->texture()->GetPixel(20, 16), IsNear(Color(0, 1, 0), 0.02f));
+    EXPECT_THAT(target->texture()->GetPixel(30, 30), IsNear(Color(0, 0, 1), 0.02f));
+    Step();
+    EXPECT_THAT(At(1, 1), IsNear(Color(1, 0, 1), 0.02f));
+    EXPECT_THAT(Centre(), IsNear(Color(0, 1, 0), 0.02f)) << "the screen camera draws as before";
+}
+
 TEST_P(Pixels, LaterCamerasThatClearOnlyDepthDrawOverEarlierOnes) {
     Box({0, 0, 5}, Color(1, 0, 0));
     GameObject* o = Create("Overlay Camera");
