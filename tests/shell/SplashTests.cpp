@@ -3,6 +3,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -76,6 +77,31 @@ TEST_F(Splash, WithoutAPublisherTheLogoShowsAtOnceAndTheConsentPageAfterTwoAndAH
     StepSeconds(0.2f);
     EXPECT_TRUE(splash->firstTimePopup->activeSelf());
     EXPECT_TRUE(splash->euGPDRConsent->activeSelf());
+}
+
+TEST_F(Splash, APublisherLogoFadesInAndOutBeforeTheMakersLogo) {
+    WriteConfig("");
+    SceneManager::RegisterScene("Publisher Splash", [](Scene& s) {
+        QuillorySplash* splash = BuildSplash(s);
+        GameObject* publisher = s.CreateGameObject("Publisher");
+        splash->publisherSplash = publisher->AddComponent<CanvasGroup>();
+    });
+    Create("SaveManager")->AddComponent<SaveManager>();
+    engine().scenes().LoadScene("Publisher Splash");
+    Step();
+    QuillorySplash* splash = QuillorySplash::instance;
+    ASSERT_NE(splash, nullptr);
+    EXPECT_FALSE(splash->quillorySplash->activeSelf());
+    StepSeconds(1.0f);
+    EXPECT_FLOAT_EQ(splash->publisherSplash->alpha, 1.0f);
+    EXPECT_FALSE(splash->quillorySplash->activeSelf());
+    StepSeconds(1.3f);
+    EXPECT_TRUE(splash->quillorySplash->activeSelf());
+    StepSeconds(0.5f);
+    EXPECT_FLOAT_EQ(splash->publisherSplash->alpha, 0.0f);
+    EXPECT_FALSE(splash->firstTimePopup->activeSelf());
+    StepSeconds(2.3f);
+    EXPECT_TRUE(splash->firstTimePopup->activeSelf());
 }
 
 TEST_F(Splash, TheGeolocationAnswerChoosesTheConsentPage) {
