@@ -644,10 +644,13 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera, c
     scratchIndices_.clear();
     static constexpr float CORNERS[4][2] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
     uint32_t base = 0;
+    // Scaling the emitter's object scales its particles too (shields swell and shrink this way).
+    const Vec3 scale = glm::abs(ps.transform().lossyScale());
+    const float sizeScale = std::max({scale.x, scale.y, scale.z});
     for (const ParticleSystem::Particle& p : particles) {
         const Vec3 c = ps.WorldPosition(p);
         const Color col = ps.CurrentColor(p);
-        const float size = ps.CurrentSize(p);
+        const float size = ps.CurrentSize(p) * sizeScale;
         for (const auto& corner : CORNERS)
             scratch_.insert(scratch_.end(), {c.x, c.y, c.z, corner[0], corner[1], size, col.r, col.g, col.b, col.a});
         for (uint32_t i : {0u, 1u, 2u, 0u, 2u, 3u}) scratchIndices_.push_back(base + i);

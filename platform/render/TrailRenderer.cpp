@@ -20,6 +20,18 @@ void TrailRenderer::OnEnable() {
 
 void TrailRenderer::Clear() { points_.clear(); }
 
+void TrailRenderer::SetStartWidth(float width) {
+    const float end = endWidth();
+    widthMultiplier = 1.0f;
+    widthCurve = AnimationCurve::Linear(0, width, 1, end);
+}
+
+void TrailRenderer::SetEndWidth(float width) {
+    const float start = startWidth();
+    widthMultiplier = 1.0f;
+    widthCurve = AnimationCurve::Linear(0, start, 1, width);
+}
+
 void TrailRenderer::LateUpdate() {
     const double now = Time::time();
     // Points are kept oldest first; expired ones leave from the front.

@@ -29,6 +29,17 @@ public:
     bool emitting = true;
     int maxPoints = 256;
 
+    /// The two ends of the width and colour along the trail; setting one makes that property a straight
+    /// blend between the ends.
+    float startWidth() const { return WidthAt(0); }
+    float endWidth() const { return WidthAt(1); }
+    void SetStartWidth(float width);
+    void SetEndWidth(float width);
+    Color startColor() const { return colorGradient.Evaluate(0); }
+    Color endColor() const { return colorGradient.Evaluate(1); }
+    void SetStartColor(const Color& color) { colorGradient = Gradient::TwoColors(color, endColor()); }
+    void SetEndColor(const Color& color) { colorGradient = Gradient::TwoColors(startColor(), color); }
+
     void Clear();
     const std::vector<Point>& points() const { return points_; }
     float WidthAt(float t01) const { return widthCurve.Evaluate(t01) * widthMultiplier; }

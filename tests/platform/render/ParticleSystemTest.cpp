@@ -201,6 +201,24 @@ TEST_F(Trails, PointsFollowTheObjectAndExpireAfterTheirTime) {
     EXPECT_TRUE(trail->points().empty());
 }
 
+TEST_F(Trails, StartAndEndWidthsAndColoursBlendAlongTheTrail) {
+    auto* trail = Create("Comet")->AddComponent<TrailRenderer>();
+    trail->widthMultiplier = 2.0f;
+    trail->widthCurve = AnimationCurve::Constant(0, 1, 0.5f);
+    trail->SetEndWidth(0.0f);
+    EXPECT_FLOAT_EQ(trail->startWidth(), 1.0f) << "the start keeps its width, multiplier included";
+    EXPECT_FLOAT_EQ(trail->WidthAt(0.5f), 0.5f);
+    trail->SetStartWidth(3.0f);
+    EXPECT_FLOAT_EQ(trail->startWidth(), 3.0f);
+    EXPECT_FLOAT_EQ(trail->endWidth(), 0.0f);
+    trail->SetStartColor(Color(1, 0, 0, 1));
+    trail->SetEndColor(Color(0, 0, 1, 0));
+    const Color mid = trail->colorGradient.Evaluate(0.5f);
+    EXPECT_NEAR(mid.r, 0.5f, 1e-5f);
+    EXPECT_NEAR(mid.a, 0.5f, 1e-5f);
+    EXPECT_EQ(trail->startColor(), Color(1, 0, 0, 1));
+}
+
 TEST_F(Trails, SmallMovesBelowTheMinimumDistanceAddNoPoints) {
     GameObject* o = Create("Comet");
     auto* trail = o->AddComponent<TrailRenderer>();

@@ -159,6 +159,26 @@ TEST_P(Pixels, ABurstOfParticlesShowsAndClearingRemovesIt) {
     EXPECT_THAT(Centre(), IsNear(Color::Black(), 0.01f));
 }
 
+TEST_P(Pixels, ScalingTheEmittersObjectScalesItsParticles) {
+    GameObject* o = Create("Shield");
+    o->SetActive(false);
+    auto* ps = o->AddComponent<ParticleSystem>();
+    ps->playOnAwake = false;
+    ps->shape = EmitShape::Point;
+    ps->startSpeed = 0.0f;
+    ps->startSize = 0.2f;
+    ps->startLifetime = 10.0f;
+    o->SetActive(true);
+    o->transform().SetPosition({0, 0, 5});
+    ps->Emit(1);
+    Step();
+    const int offset = 12;  // pixels off centre, beyond the small particle
+    EXPECT_LT(At(W / 2 + offset, H / 2).r, 0.05f);
+    o->transform().SetLocalScale(Vec3(10));
+    Step();
+    EXPECT_GT(At(W / 2 + offset, H / 2).r, 0.3f);
+}
+
 TEST_P(Pixels, ParticleTrailsStreakBehindMovingParticles) {
     GameObject* o = Create("Sparks");
     o->SetActive(false);
