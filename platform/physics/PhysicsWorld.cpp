@@ -533,7 +533,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
 void PhysicsWorld::ApplyBodyProps(BodyRec& rec) {
     Rigidbody& rb = *rec.rigidbody;
     btRigidBody& body = *rec.body;
-    const bool wasInWorld = rec.inWorld;
+    // Out and back in: the world files bodies by kinematic state and sets their gravity on adding.
     RemoveBodyFromWorld(rec);
     int flags = body.getCollisionFlags();
     if (rb.isKinematic()) {
@@ -570,7 +570,6 @@ void PhysicsWorld::ApplyBodyProps(BodyRec& rec) {
         body.setCcdMotionThreshold(0);
     }
     rec.propsDirty = false;
-    (void)wasInWorld;
     AddBodyToWorld(rec);
     body.activate(true);
 }
