@@ -193,14 +193,17 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     return true;
 }
 
-void AutoPlay::CollectColliders(GameObject& object, int depth) {
+void AutoPlay::CollectColliders(GameObject& object, int depth, GameObject* block) {
+    if (depth == 2) block = &object;
     // Sheet, category group and pooled block: an idle pooled block shows nothing. Below a block that is
     // out, parts switched off (a gate's current) are read too: they come back.
     if (depth <= 2 && !object.activeInHierarchy()) return;
     for (const auto& component : object.components())
-        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && !collider->isTrigger())
+        if (auto* collider = dynamic_cast<Collider*>(component.get()); collider && !collider->isTrigger()) {
             colliders_.push_back(collider);
-    for (size_t i = 0; i < object.childCount(); ++i) CollectColliders(*object.GetChild(i), depth + 1);
+            blocks_.push_back(block);
+        }
+    for (size_t i = 0; i < object.childCount(); ++i) CollectColliders(*object.GetChild(i), depth + 1, block);
 }
 
 AutoPlay::Latent& AutoPlay::LatentOf(const Collider* collider) {
@@ -231,12 +234,14 @@ AutoPlay::Track& AutoPlay::TrackOf(const Collider* collider) {
 void AutoPlay::ReadObstacles() {
     if (Player::instance) laneZ_ = Player::instance->transform().position().z;
     colliders_.clear();
+    blocks_.clear();
     shapes_.clear();
     if (ObstacleManager* manager = ObstacleManager::instance)
-        for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject(), 0);
+        for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject(), 0, nullptr);
     const float heroY = Player::instance ? Player::instance->transform().position().y : 0.0f;
     const float climbSpeed = Player::instance ? std::max(1.0f, 3.0f * Player::instance->TargetSpeed()) : 6.75f;
-    for (Collider* collider : colliders_) {
+    for (size_t index = 0; index < colliders_.size(); ++index) {
+        Collider* collider = colliders_[index];
         // What is far above or below the view the plan covers is not read at all.
         const float y = collider->transform().position().y;
         if (y < heroY - VIEW_BELOW || y > heroY + VIEW_ABOVE) continue;
@@ -268,10 +273,31 @@ void AutoPlay::ReadObstacles() {
             swept[k] = now[k];
             swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
         }
+        const Quat rotation = collider->transform().rotation();
+        const Quat turn = rotation * glm::inverse(track.rotation);
+        const bool spinning = moving && std::fabs(turn.w) < SPIN_COS && std::fabs(turn.z) > 0.9f * glm::length(Vec3(turn.x, turn.y, turn.z));
         track.collider = collider;
         track.frame = Time::frameCount();
         track.corners = now;
-        const ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
+        track.rotation = rotation;
+        ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
+        if (spinning && blocks_[index]) {
+            // A bar spinning in the lane's plane about a pivot inside it sweeps a disc: keep the disc clear.
+            const Vec3 pivot = blocks_[index]->transform().position();
+            float low, high;
+            if (shape.SpanInSlabX(pivot.x - 0.01f, pivot.x + 0.01f, low, high) && low <= pivot.y && high >= pivot.y) {
+                float radius = 0;
+                for (const Vec3& c : now) radius = std::max(radius, glm::length(Vec2(c.x - pivot.x, c.y - pivot.y)));
+                radius /= std::cos(Mathf::PI / 8.0f);
+                std::array<Vec3, 8> disc;
+                for (int k = 0; k < 8; ++k) {
+                    const float a = Mathf::PI / 4.0f * static_cast<float>(k);
+                    disc[static_cast<size_t>(k)] =
+                        Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
+                }
+                shape = ScreenShape::FromPoints(disc.data(), 8);
+            }
+        }
         // Something switched off or away from the lane's plane (a lowered mole) leaves its place free for a
         // moment after it goes; after that it may be back any time, so its place counts as taken.
         const bool inLane = shape.maxZ >= laneZ_ - LANE_DEPTH && shape.minZ <= laneZ_ + LANE_DEPTH;

@@ -49,7 +49,7 @@ public:
 
 private:
     void ReadObstacles();
-    void CollectColliders(GameObject& object, int depth);
+    void CollectColliders(GameObject& object, int depth, GameObject* block);
     void Press(Vec2 screen);
     void Release();
 
@@ -61,7 +61,10 @@ private:
         const Collider* collider = nullptr;
         uint64_t frame = 0;
         std::array<Vec3, 8> corners{};
+        Quat rotation{1, 0, 0, 0};
     };
+    /// Turning faster than about a degree a frame counts as spinning (cos of half the angle).
+    static constexpr float SPIN_COS = 0.99996f;
     static constexpr size_t TRACK_SLOTS = 512;
     /// How far below and above the hero the bot looks (the plan covers 2 below and 7 above; parts of
     /// large blocks reach a few units from their centres).
@@ -87,6 +90,8 @@ private:
     std::array<Track, TRACK_SLOTS> tracks_{};
     std::array<Latent, LATENT_SLOTS> latents_{};
     std::vector<Collider*> colliders_;
+    /// The pooled block each collider belongs to (its pivot), parallel to `colliders_`.
+    std::vector<GameObject*> blocks_;
     float laneZ_ = 0;
     std::vector<ScreenShape> shapes_;
     bool down_ = false;
