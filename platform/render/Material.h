@@ -56,6 +56,9 @@ public:
     void SetMainTextureOffset(const Vec2& offset) { mainOffset_ = offset; }
     void SetMainTextureScale(const Vec2& scale) { mainScale_ = scale; }
     void SetTextureOffset(std::string_view name, const Vec2& offset);
+    /// Offset and scale of a texture property; (0, 0) and (1, 1) for a name the material does not sample.
+    Vec2 GetTextureOffset(std::string_view name) const { return name == "_MainTex" ? mainOffset_ : Vec2(0); }
+    Vec2 GetTextureScale(std::string_view name) const { return name == "_MainTex" ? mainScale_ : Vec2(1); }
     void SetTextureScale(std::string_view name, const Vec2& scale);
 
     BlendMode blendMode = BlendMode::Opaque;

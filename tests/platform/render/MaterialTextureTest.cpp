@@ -26,6 +26,8 @@ TEST(MaterialTest, NamedPropertiesKeepTheirValuesAndHaveSensibleDefaults) {
     EXPECT_FLOAT_EQ(m->GetFloat("_Glossiness"), 0.7f);
     m->SetTextureOffset("_MainTex", {0.25f, 0.5f});
     EXPECT_EQ(m->mainTextureOffset(), Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m->GetTextureOffset("_MainTex"), Vec2(0.25f, 0.5f));
+    EXPECT_EQ(m->GetTextureScale("_MainTex"), Vec2(1, 1));
     m->SetShader("Greyscale");
     EXPECT_EQ(m->shaderName(), "Greyscale");
     EXPECT_EQ(m->color(), Color(1, 0, 0)) << "switching shaders keeps the properties";
