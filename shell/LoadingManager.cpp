@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "shell/LanguageText.h"
 
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -41,6 +42,8 @@ void LoadingManager::Awake() {
     if (!RegisterInstance()) return;
     SetGroup(loadingGroup, 0.0f, false);
     if (fillImage) fillImage->color = ColorManager::highBatteryColor;
+    // The effect only ever covers the title's strip, whichever routine switches the camera on.
+    PlaceGlitchCamera();
 }
 
 void LoadingManager::BeginLoad(bool showBG) {
@@ -202,6 +205,15 @@ Rect LoadingManager::TitleStripPixels(int screenWidth, int screenHeight) const {
     return Rect{0.0f, y * h, w, height * h};
 }
 
+void LoadingManager::PlaceGlitchCamera() {
+    if (!glitchCamera) return;
+    const int w = std::max(1, Application::screenWidth());
+    const int h = std::max(1, Application::screenHeight());
+    const Rect strip = TitleStripPixels(w, h);
+    glitchCamera->rect = Rect{strip.x / static_cast<float>(w), strip.y / static_cast<float>(h),
+                              strip.width / static_cast<float>(w), strip.height / static_cast<float>(h)};
+}
+
 void LoadingManager::ShowTitleAnimation() {
     if (titleRoutine) StopCoroutine(titleRoutine);
     titleRoutine = StartCoroutine(ShowTitleRoutine());
@@ -210,11 +222,7 @@ void LoadingManager::ShowTitleAnimation() {
 Routine LoadingManager::ShowTitleRoutine() {
     Tween::Cancel(gameObject());
     if (glitchCamera) {
-        const int w = Application::screenWidth();
-        const int h = Application::screenHeight();
-        const Rect strip = TitleStripPixels(w, h);
-        glitchCamera->rect = Rect{strip.x / static_cast<float>(w), strip.y / static_cast<float>(h),
-                                  strip.width / static_cast<float>(w), strip.height / static_cast<float>(h)};
+        PlaceGlitchCamera();
         glitchCamera->gameObject().SetActive(true);
     }
     if (titleGroup && titleGroup->alpha != 1.0f) {

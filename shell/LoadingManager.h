@@ -62,6 +62,8 @@ public:
     void FadeLoadingGroup(bool fadeIn);
     void StopBatteryFreakOut();
     void StopLoadingAnimation();
+    /// Puts the glitch camera's viewport on the title strip of the current screen.
+    void PlaceGlitchCamera();
     /// The title strip's pixel rectangle for a screen of this size.
     Rect TitleStripPixels(int screenWidth, int screenHeight) const;
 

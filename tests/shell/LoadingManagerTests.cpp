@@ -74,6 +74,9 @@ TEST_F(Loading, AnInstantSceneStillWaitsForTheOpaqueScreenThenItFadesAndLetsTouc
     EXPECT_FALSE(manager->loadingGroup->blocksRaycasts);
     EXPECT_FALSE(manager->loadingGroup->interactable);
     EXPECT_FLOAT_EQ(manager->titleGroup->alpha, 1.0f) << "the title came in with the loading screen";
+    EXPECT_TRUE(manager->glitchCamera->gameObject().activeSelf());
+    EXPECT_NEAR(manager->glitchCamera->rect.height, manager->TitleStripPixels(540, 960).height / 960.0f, 1e-5f)
+        << "the glitch covers the title's strip only";
 }
 
 TEST_F(Loading, ASecondRequestWhileLoadingIsIgnored) {
