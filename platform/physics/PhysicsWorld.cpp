@@ -366,6 +366,7 @@ void PhysicsWorld::AttachCollider(uint32_t slot) {
     rec.trigger = collider.isTrigger();
     rec.layer = collider.gameObject().layer();
     rec.body = OwnerBodyOf(collider);
+    rec.parent = collider.gameObject().parent();
     BuildShape(rec, AbsScale(collider.transform()));
     if (rec.body != NONE && !rec.trigger) {
         bodies_[rec.body].solids.push_back(slot);
@@ -755,6 +756,11 @@ void PhysicsWorld::SyncTransforms() {
         }
         if (t.changeCount() == rec.seenChange) continue;
         rec.seenChange = t.changeCount();
+        if (rec.collider->gameObject().parent() != rec.parent) {
+            rec.attachDirty = true;
+            structureDirty_ = true;
+            continue;
+        }
         bool rescaled = false;
         if (!SameScale(AbsScale(t), rec.builtScale)) {
             if (!Rescale(rec, AbsScale(t))) {

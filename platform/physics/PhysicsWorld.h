@@ -106,6 +106,8 @@ private:
         Vec3 constructedScale{0};
         Vec3 builtScale{0};
         uint64_t seenChange = UINT64_MAX;
+        /// The object's parent when it found its body; a new parent may mean a new body.
+        const GameObject* parent = nullptr;
         int layer = 0;
         bool trigger = false;
         bool attachDirty = true;

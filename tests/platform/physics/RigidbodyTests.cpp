@@ -368,6 +368,34 @@ TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
     }
 }
 
+TEST_F(RigidbodyTest, AColliderMovedUnderAnotherParentChangesBody) {
+    GameObject* cart = Create("Cart");
+    cart->transform().SetPosition({0, 5, 0});
+    auto* body = cart->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    cart->AddComponent<SphereCollider>();
+    GameObject* crate = Create("Crate");
+    crate->transform().SetPosition({3, 5, 0});
+    crate->AddComponent<BoxCollider>();
+    Step();
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr);
+    crate->SetParent(cart, true);
+    body->SetVelocity({0, -3, 0});
+    Step(30);
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.collider->name(), "Crate");
+    EXPECT_EQ(hit.rigidbody, body) << "the crate rides the cart now";
+    EXPECT_NEAR(hit.point.y, 5 - 1.5f + 0.5f, 0.05f);
+
+    crate->SetParent(nullptr, true);
+    Step(30);
+    ASSERT_TRUE(Physics::Raycast({3, 10, 0}, {0, -1, 0}, 10, hit));
+    EXPECT_EQ(hit.rigidbody, nullptr) << "and stays behind once let go";
+    EXPECT_NEAR(hit.point.y, 5 - 1.5f + 0.5f, 0.05f);
+}
+
 TEST_F(RigidbodyTest, AColliderTurningUnderItsKinematicBodyTurnsInTheWorld) {
     GameObject* block = Create("Block");
     block->AddComponent<Rigidbody>()->SetIsKinematic(true);
