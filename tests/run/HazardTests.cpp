@@ -5,6 +5,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "run/BlockLook.h"
+#include "run/BumperBlock.h"
 #include "run/ElectricGate.h"
 #include "run/Fan.h"
 #include "run/Lines.h"
@@ -343,6 +344,46 @@ TEST_F(SideLiftTest, HeroNearbyStartsTheSlideAndASecondEntryRestartsItFromWhereI
     EXPECT_FLOAT_EQ(lift->transform().localPosition().x, 0.0f);
     EXPECT_FLOAT_EQ(lift->transform().localPosition().y, 5.0f);
     EXPECT_FALSE(Tween::IsTweening(lift->gameObject()));
+}
+
+}  // namespace
+}  // namespace zk
+
+namespace zk {
+namespace {
+
+TEST_F(SideLiftTest, ABumperSwellsWhileTheHeroTouchesItAndSettlesBack) {
+    BumperBlock* bumper = PlaceBlock<BumperBlock>("BumperBlock", {}, Vec3(0, 5, 0));
+    ASSERT_NE(bumper, nullptr);
+    EXPECT_TRUE(bumper->CompareTag("Obstacle"));
+    ASSERT_NE(bumper->particles, nullptr);
+    EXPECT_EQ(bumper->startScale, Vec3(1));
+    Step();
+
+    // A dynamic hero flying into the bumper from below, then pulled away.
+    GameObject* ball = Create("Flying Hero");
+    ball->SetTag("Player");
+    ball->transform().SetPosition(Vec3(0, 3.5f, 0));
+    auto* body = ball->AddComponent<Rigidbody>();
+    body->SetUseGravity(false);
+    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+    body->SetVelocity(Vec3(0, 6, 0));
+    float largest = 1.0f;
+    for (int i = 0; i < 30; ++i) {
+        Step();
+        largest = std::max(largest, bumper->transform().localScale().x);
+    }
+    EXPECT_NEAR(largest, 2.0f, 0.05f) << "swells to twice its size on the hit";
+    GameObject::Destroy(ball);
+    StepSeconds(0.3f);
+    EXPECT_NEAR(bumper->transform().localScale().x, 1.0f, 1e-3f) << "back to its size when the contact ends";
+
+    // Reused with a template of another size, it rests at that size.
+    bumper->gameObject().SetActive(false);
+    bumper->transform().SetLocalScale(Vec3(1.5f, 1.5f, 1));
+    bumper->Setup(*bumper);
+    bumper->gameObject().SetActive(true);
+    EXPECT_EQ(bumper->startScale, Vec3(1.5f, 1.5f, 1));
 }
 
 }  // namespace
