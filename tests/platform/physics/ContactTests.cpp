@@ -265,5 +265,14 @@ TEST_F(ContactTest, AnExitThatSwitchesOffAnotherColliderEndsBothContacts) {
     EXPECT_EQ(Only("pad:CollisionStay:Ball3").size(), 5u) << "the last ball was never disturbed";
 }
 
+TEST_F(ContactTest, DisabledComponentsStillHearContacts) {
+    GameObject* pad = Ground("Pad");
+    pad->AddComponent<ContactJournal>(&journal, "pad")->SetEnabled(false);
+    GameObject* ball = Ball("Ball", {0, 0.45f, 0});
+    ball->GetComponent<Rigidbody>()->SetUseGravity(false);
+    Step(2);
+    EXPECT_EQ(Only("pad:CollisionEnter:Ball").size(), 1u) << "a disabled listener may switch itself on from here";
+}
+
 }  // namespace
 }  // namespace zk::testing
