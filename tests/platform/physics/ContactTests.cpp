@@ -100,6 +100,7 @@ TEST_F(ContactTest, SwitchingAColliderOffOrDestroyingItEndsItsContacts) {
         const std::string kind = c.trigger ? "Trigger" : "Collision";
         EXPECT_EQ(Story("pad"), (Story_{kind + "Enter", kind + "Stay", kind + "Exit"})) << c.name;
         EXPECT_EQ(Only("pad:" + kind + "Exit:Ball").size(), 1u) << c.name;
+        EXPECT_EQ(Story("ball"), (Story_{kind + "Enter", kind + "Stay"})) << "the side that went away hears no exit";
         EXPECT_EQ(physics->world().activePairCount(), 0u) << c.name;
         GameObject::Destroy(pad);
         if (c.how != How::Destroy) GameObject::Destroy(ball);
