@@ -14,6 +14,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/SocialManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
@@ -250,6 +252,8 @@ void RegisterShellScenes() {
         EnsureManager<LevelManager>(scene, "LevelManager");
         EnsureManager<AudioManager>(scene, "AudioManager");
         EnsureManager<AdsManager>(scene, "AdsManager");
+        EnsureManager<AnalyticsManager>(scene, "AnalyticsManager");
+        EnsureManager<SocialManager>(scene, "SocialManager");
     });
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.
