@@ -60,7 +60,7 @@ protected:
             if (QuillorySplash::instance && QuillorySplash::instance->firstTimePopup->activeSelf()) return true;
             Step();
             // The splash asks the service after two and a half seconds.
-            if (frame > 150) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            if (frame > 150) std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return QuillorySplash::instance && QuillorySplash::instance->firstTimePopup->activeSelf();
     }
