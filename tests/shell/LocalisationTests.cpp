@@ -93,7 +93,11 @@ TEST_F(Localisation, SwitchingRefreshesEveryTextInTheSameFrameAndStoresTheChoice
     EXPECT_EQ(SaveManager::instance->saveData->languageSetting, Language::German);
     controller->ChangeLanguage(Language::ChineseSimplified);
     EXPECT_EQ(Shown(play), "开始");
-    EXPECT_EQ(play->text->font, FontLibrary::ForLanguage("zh_CN"));
+    EXPECT_EQ(play->text->font, FontLibrary::Cjk());
+    controller->ChangeLanguage(Language::ChineseTraditional);
+    EXPECT_EQ(play->text->font, FontLibrary::Cjk());
+    controller->ChangeLanguage(Language::French);
+    EXPECT_EQ(play->text->font, FontLibrary::Latin());
 }
 
 TEST_F(Localisation, SwitchingToTheSameLanguageStillAnnouncesIt) {
