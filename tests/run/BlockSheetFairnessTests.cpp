@@ -234,10 +234,10 @@ protected:
 };
 
 /// Climbing speeds (3 × target speed) at the lowest and highest speed step that draws each tier;
-/// hard sheets are checked a few steps past the first one they appear at.
+/// hard sheets, drawn at every step from 6 on, are also checked at step 15 (a long run).
 const std::map<std::string, std::vector<float>> TIER_SPEEDS = {{"easy", {6.75f, 8.55f}},
                                                                {"medium", {7.65f, 10.8f}},
-                                                               {"hard", {9.45f, 12.15f}},
+                                                               {"hard", {9.45f, 12.15f, 15.0f}},
                                                                {"portal", {6.75f, 12.15f}},
                                                                {"powerup", {6.75f, 12.15f}}};
 
