@@ -19,6 +19,12 @@ PhysicsWorld* WorldFor(const Component& c) {
 
 }  // namespace
 
+Collider::~Collider() {
+    // OnDisable always comes first; this only keeps the world from holding a dead collider if not.
+    if (physicsSlot_ != UINT32_MAX)
+        if (PhysicsSystem* system = PhysicsSystem::current()) system->world().RemoveCollider(*this);
+}
+
 void Collider::SetIsTrigger(bool trigger) {
     if (isTrigger_ == trigger) return;
     isTrigger_ = trigger;

@@ -29,6 +29,7 @@ struct ColliderShapeDesc {
 /// parent; without one it is static. Triggers report overlaps and never push anything.
 class Collider : public Component {
 public:
+    ~Collider() override;
     bool isTrigger() const { return isTrigger_; }
     void SetIsTrigger(bool trigger);
     /// The body this collider moves with, or null when it is static.

@@ -15,6 +15,11 @@ PhysicsWorld* World() {
 
 }  // namespace
 
+HingeJoint::~HingeJoint() {
+    if (physicsSlot_ != UINT32_MAX)
+        if (PhysicsWorld* w = World()) w->RemoveJoint(*this);
+}
+
 void HingeJoint::SetAxis(const Vec3& localAxis) {
     axis_ = localAxis;
     Changed(true);

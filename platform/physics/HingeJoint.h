@@ -33,6 +33,7 @@ struct JointMotor {
 /// `axis` through `anchor`, both in this object's space. Angles are in degrees.
 class HingeJoint : public Component {
 public:
+    ~HingeJoint() override;
     Vec3 axis() const { return axis_; }
     void SetAxis(const Vec3& localAxis);
     Vec3 anchor() const { return anchor_; }

@@ -18,6 +18,11 @@ PhysicsWorld* World() {
 
 }  // namespace
 
+Rigidbody::~Rigidbody() {
+    if (physicsSlot_ != UINT32_MAX)
+        if (PhysicsWorld* w = World()) w->RemoveBody(*this);
+}
+
 void Rigidbody::SetMass(float mass) {
     if (!(mass > 0)) {
         Log::Warning("Rigidbody on '{}': mass {} must be above 0; keeping {}.", name(), mass, mass_);

@@ -44,6 +44,7 @@ constexpr bool HasFlag(RigidbodyConstraints set, RigidbodyConstraints flag) {
 /// on this object and on children without a body of their own make up its shape.
 class Rigidbody : public Component {
 public:
+    ~Rigidbody() override;
     float mass() const { return mass_; }
     void SetMass(float mass);
     /// Linear damping: the share of velocity lost per second, roughly.
