@@ -1013,6 +1013,14 @@ void GlRenderer::Present(int windowWidth, int windowHeight) {
     }
 }
 
+void GlRenderer::Flush() {
+    glFlush();
+    if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+        reportedError_ = true;
+        Log::Error("OpenGL reported error 0x{:x} while drawing a frame; later errors are not reported.", static_cast<unsigned>(error));
+    }
+}
+
 bool GlRenderer::ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const {
     width = frameW_;
     height = frameH_;

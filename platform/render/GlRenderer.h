@@ -38,6 +38,8 @@ public:
     void DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     /// Copies the frame to the window's framebuffer.
     void Present(int windowWidth, int windowHeight);
+    /// Sends the frame's commands on without showing it.
+    void Flush();
 
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     bool ReadTarget(RenderTexture& target);

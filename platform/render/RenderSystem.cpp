@@ -108,8 +108,13 @@ void RenderSystem::Render() {
         gl_->DrawCamera(*frameCameras[c], cameraVisible, ui, stats_);
     }
     gl_->DrawOverlay(ui, stats_);
-    gl_->Present(w, h);
-    window_->Swap();
+    if (window_->offscreen()) {
+        // Nobody sees an offscreen window: the frame stays in its buffer for screenshots and reads.
+        gl_->Flush();
+    } else {
+        gl_->Present(w, h);
+        window_->Swap();
+    }
     ui.Clear();
     framesDrawn_ = true;
 }
