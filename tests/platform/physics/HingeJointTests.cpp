@@ -142,5 +142,29 @@ TEST_F(HingeJointTest, APressedFlipperLaunchesTheBallRestingOnIt) {
     EXPECT_NEAR(hinge->angle(), 40, 5);
 }
 
+TEST_F(HingeJointTest, AFastBallDoesNotPassThroughAFlipper) {
+    const float speeds[] = {20, 80};
+    float z = 0;
+    for (float speed : speeds) {
+        HingeJoint* hinge = Flipper({0, 0, z});
+        hinge->SetAxis({0, 0, 1});
+        hinge->SetUseSpring(true);
+        hinge->SetSpring({2000, 20, 0});
+        hinge->SetUseLimits(true);
+        hinge->SetLimits({-30, 30});
+        GameObject* ball = Ball("Ball", {1.5f, 3, z}, 0.1f);
+        ball->GetComponent<Rigidbody>()->SetMass(0.1f);
+        ball->GetComponent<Rigidbody>()->SetVelocity({0, -speed, 0});
+        float lowest = 10;
+        for (int frame = 0; frame < 20; ++frame) {
+            Step();
+            lowest = std::min(lowest, ball->transform().position().y);
+        }
+        // The flipper's top dips to about -0.8 at its lower limit under the tip; the ball must stay above it.
+        EXPECT_GT(lowest, -1.0f) << speed;
+        z += 10;
+    }
+}
+
 }  // namespace
 }  // namespace zk::testing
