@@ -112,9 +112,16 @@ private:
     std::vector<GameObject*> sweepers_;
 };
 
+class Climb;
+// The engine is one per process: each benchmark keeps its warm world across its runs and drops
+// the other's.
+std::unique_ptr<Table> gTable;
+std::unique_ptr<Climb> gClimb;
+
 void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
-    // One table for every run of this benchmark, so each run measures a warm world.
-    static Table table;
+    gClimb.reset();
+    if (!gTable) gTable = std::make_unique<Table>();
+    Table& table = *gTable;
     const uint64_t allocationsBefore = gAllocations.load();
     const uint64_t stepsBefore = table.steps();
     for (auto _ : state) table.Frame();
@@ -127,6 +134,79 @@ void BM_PhysicsStep200Bodies50Triggers(benchmark::State& state) {
 }
 BENCHMARK(BM_PhysicsStep200Bodies50Triggers)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
+/// The run's load: a hero sphere steered through 60 moving kinematic blocks of four colliders each
+/// (spinning arms, sliding walls) and 50 coin triggers, all moved by their transforms every frame.
+class Climb {
+public:
+    Climb() {
+        Application::SetHeadless(true);
+        EngineConfig config;
+        config.headless = true;
+        engine_ = std::make_unique<Engine>(config);
+        engine_->AddSystem(std::make_unique<PhysicsSystem>());
+        Scene& scene = engine_->scenes().targetScene();
+        hero_ = scene.CreateGameObject("Player");
+        auto* body = hero_->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        hero_->AddComponent<SphereCollider>()->SetRadius(0.4f);
+        auto* trigger = hero_->AddComponent<SphereCollider>();
+        trigger->SetRadius(0.5f);
+        trigger->SetIsTrigger(true);
+        for (int i = 0; i < 60; ++i) {
+            GameObject* block = scene.CreateGameObject("Block");
+            block->transform().SetPosition({(i % 3 - 1) * 2.0f, i * 1.5f, 0});
+            block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+            for (int part = 0; part < 4; ++part) {
+                GameObject* arm = block->AddChild("Arm");
+                arm->transform().SetLocalPosition({part * 0.6f - 0.9f, 0, 0});
+                arm->AddComponent<BoxCollider>()->SetSize({0.5f, 0.2f, 0.5f});
+            }
+            blocks_.push_back(block);
+        }
+        for (int i = 0; i < 50; ++i) {
+            GameObject* coin = scene.CreateGameObject("Coin");
+            coin->transform().SetPosition({(i % 5 - 2) * 1.0f, i * 1.8f + 0.7f, 0});
+            auto* c = coin->AddComponent<SphereCollider>();
+            c->SetRadius(0.3f);
+            c->SetIsTrigger(true);
+            coins_.push_back(coin);
+        }
+        for (int i = 0; i < 600; ++i) Frame();
+    }
+
+    void Frame() {
+        const float t = static_cast<float>(Time::time());
+        hero_->transform().SetPosition({2.5f * std::sin(t * 2.0f), std::fmod(t * 6.0f, 90.0f), 0});
+        for (size_t i = 0; i < blocks_.size(); ++i) {
+            Transform& tr = blocks_[i]->transform();
+            tr.SetLocalEulerAngles({0, 0, t * 90.0f + static_cast<float>(i) * 10.0f});
+            tr.SetPosition({(static_cast<int>(i) % 3 - 1) * 2.0f + std::sin(t + static_cast<float>(i)), i * 1.5f, 0});
+        }
+        for (size_t i = 0; i < coins_.size(); ++i) coins_[i]->transform().SetLocalEulerAngles({0, t * 180.0f, 0});
+        engine_->Step(Time::fixedDeltaTime());
+    }
+
+private:
+    std::unique_ptr<Engine> engine_;
+    GameObject* hero_ = nullptr;
+    std::vector<GameObject*> blocks_;
+    std::vector<GameObject*> coins_;
+};
+
+void BM_PhysicsClimbWithMovingBlocks(benchmark::State& state) {
+    gTable.reset();
+    if (!gClimb) gClimb = std::make_unique<Climb>();
+    Climb& climb = *gClimb;
+    const uint64_t allocationsBefore = gAllocations.load();
+    uint64_t frames = 0;
+    for (auto _ : state) {
+        climb.Frame();
+        ++frames;
+    }
+    state.counters["allocs_per_step"] = frames ? double(gAllocations.load() - allocationsBefore) / double(frames) : 0.0;
+}
+BENCHMARK(BM_PhysicsClimbWithMovingBlocks)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
+
 }  // namespace
 }  // namespace zk
 
@@ -135,5 +215,7 @@ int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    zk::gTable.reset();
+    zk::gClimb.reset();
     return 0;
 }
