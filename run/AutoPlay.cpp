@@ -5,6 +5,8 @@
 #include "platform/core/MeshData.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/ui/Button.h"
+#include "run/GameOverScreen.h"
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
@@ -236,8 +238,44 @@ void AutoPlay::ReadObstacles() {
     colliders_.clear();
     blocks_.clear();
     shapes_.clear();
+    // A sheet's parts only change when it is refilled, so each sheet's list is gathered once per fill.
     if (ObstacleManager* manager = ObstacleManager::instance)
-        for (ObstacleSheet* sheet : manager->sheetControllers) CollectColliders(sheet->gameObject(), 0, nullptr);
+        for (ObstacleSheet* sheet : manager->sheetControllers) {
+            SheetParts* parts = nullptr;
+            for (SheetParts& p : sheetParts_)
+                if (p.sheet == sheet) parts = &p;
+            if (!parts)
+                for (SheetParts& p : sheetParts_)
+                    if (!p.sheet || std::find(manager->sheetControllers.begin(), manager->sheetControllers.end(), p.sheet) ==
+                                        manager->sheetControllers.end()) {
+                        parts = &p;
+                        parts->sheet = nullptr;
+                        break;
+                    }
+            if (!parts) continue;
+            const float y = sheet->transform().position().y;
+            if (parts->sheet != sheet || parts->templateList != sheet->templateList || parts->y != y) {
+                parts->sheet = sheet;
+                parts->templateList = sheet->templateList;
+                parts->y = y;
+                colliders_.clear();
+                blocks_.clear();
+                CollectColliders(sheet->gameObject(), 0, nullptr);
+                parts->colliders.clear();
+                for (Collider* c : colliders_) parts->colliders.emplace_back(c);
+                parts->blocks.assign(blocks_.begin(), blocks_.end());
+            }
+        }
+    colliders_.clear();
+    blocks_.clear();
+    for (const SheetParts& p : sheetParts_) {
+        if (!p.sheet) continue;
+        for (size_t i = 0; i < p.colliders.size(); ++i)
+            if (Collider* c = p.colliders[i].get()) {
+                colliders_.push_back(c);
+                blocks_.push_back(p.blocks[i]);
+            }
+    }
     const float heroY = Player::instance ? Player::instance->transform().position().y : 0.0f;
     const float climbSpeed = Player::instance ? std::max(1.0f, 3.0f * Player::instance->TargetSpeed()) : 6.75f;
     for (size_t index = 0; index < colliders_.size(); ++index) {
@@ -341,6 +379,40 @@ void AutoPlay::Release() {
 
 void AutoPlay::OnDisable() { Release(); }
 
+void AutoPlay::TapStartScreen() {
+    if (tapWait_ > 0) {
+        tapWait_ -= Time::deltaTime();
+        return;
+    }
+    StartScreen* menu = StartScreen::instance;
+    for (Button* b : {menu->touchToStart, menu->playButton})
+        if (b && b->gameObject().activeInHierarchy() && b->IsInteractable()) {
+            b->Press();
+            tapWait_ = TAP_PAUSE_SECONDS;
+            return;
+        }
+}
+
+void AutoPlay::TapGameOverScreen() {
+    // After a fall a person declines the continue offer and taps restart on the final panel. Touches fed
+    // from a component arrive after the UI has read the frame's input, so the bot presses the button the
+    // way the UI kit offers to bots and tests.
+    if (tapWait_ > 0) {
+        tapWait_ -= Time::deltaTime();
+        return;
+    }
+    GameOverScreen* screen = GameOverScreen::instance;
+    if (!screen) return;
+    Button* target = nullptr;
+    auto usable = [](Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); };
+    for (Button* b : screen->declineButtons)
+        if (usable(b)) target = b;
+    if (!target && usable(screen->restartButton)) target = screen->restartButton;
+    if (!target) return;
+    target->Press();
+    tapWait_ = TAP_PAUSE_SECONDS;
+}
+
 void AutoPlay::Update() {
     Player* player = Player::instance;
     if (!player) return;
@@ -349,9 +421,11 @@ void AutoPlay::Update() {
         // A person taps the menu to start; after a fall the finger comes off the glass.
         if (StartScreen::instance && StartScreen::instance->shown) {
             Release();
+            TapStartScreen();
             Press(Vec2(player->ScreenXOfLaneX(0), h * 0.4f));
         } else if (player->gameOver) {
             Release();
+            TapGameOverScreen();
             bestHeight_ = -1000.0f;
             progressHeight_ = -1000.0f;
         } else {
@@ -383,5 +457,6 @@ void AutoPlay::Update() {
 }
 
 }  // namespace zk
+
 
 

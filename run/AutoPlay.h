@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <array>
 #include <vector>
@@ -8,6 +9,7 @@
 namespace zk {
 
 class Collider;
+class ObstacleSheet;
 
 /// The outline of one solid collider as seen on the screen: its box projected onto the lane plane.
 struct ScreenShape {
@@ -52,6 +54,12 @@ private:
     void CollectColliders(GameObject& object, int depth, GameObject* block);
     void Press(Vec2 screen);
     void Release();
+    void TapGameOverScreen();
+    void TapStartScreen();
+
+    /// Between two taps a person takes a moment to read the panel.
+    static constexpr float TAP_PAUSE_SECONDS = 0.4f;
+    float tapWait_ = 0;
 
     /// Half the depth of the hero's body: what lies further in front or behind cannot touch it.
     static constexpr float LANE_DEPTH = 0.36f;
@@ -89,6 +97,16 @@ private:
 
     std::array<Track, TRACK_SLOTS> tracks_{};
     std::array<Latent, LATENT_SLOTS> latents_{};
+    /// The solid parts of one live sheet, gathered when the sheet is filled.
+    struct SheetParts {
+        const ObstacleSheet* sheet = nullptr;
+        const void* templateList = nullptr;
+        float y = 0;
+        /// Handles, so a part destroyed since (a fan's old blades) reads as gone.
+        std::vector<Ref<Collider>> colliders;
+        std::vector<GameObject*> blocks;
+    };
+    std::array<SheetParts, 4> sheetParts_{};
     std::vector<Collider*> colliders_;
     /// The pooled block each collider belongs to (its pivot), parallel to `colliders_`.
     std::vector<GameObject*> blocks_;

@@ -127,8 +127,9 @@ TEST_F(HeroTest, ScoreAchievementsReportOnlyTheHighestReachedThroughTheFinish) {
         StepSeconds(2.0f);
         EXPECT_EQ(SocialManager::instance->requestedAchievements, expected) << "score " << score;
         EXPECT_EQ(player->continueCount, 0) << "no rewarded ad is ready, so the first death offers nothing";
-        // Without its panels the game-over screen restarts the run in place.
-        StepSeconds(1.2f);
+        // The final panel's restart button starts the next run in place.
+        player->RestartGame();
+        StepSeconds(0.6f);
         EXPECT_FALSE(player->gameOver);
         EXPECT_TRUE(player->gameStarted);
         EXPECT_EQ(PersistentUI::instance->score, 0);
