@@ -4,6 +4,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "run/BlockModels.h"
+#include "run/ModelLook.h"
 
 namespace zk {
 

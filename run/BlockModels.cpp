@@ -5,6 +5,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "run/BlockLook.h"
+#include "run/ModelLook.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -59,29 +60,6 @@ std::shared_ptr<Mesh> SharedMesh(ModelShape shape, Vec3 size) {
 }
 
 }  // namespace
-
-std::shared_ptr<Material> ModelLook::SharedMaterial(Color color, bool lit) {
-    static std::map<std::tuple<float, float, float, float, bool>, std::weak_ptr<Material>> materials;
-    auto& cached = materials[{color.r, color.g, color.b, color.a, lit}];
-    std::shared_ptr<Material> material = cached.lock();
-    if (!material) {
-        material = Material::Create("Standard", lit ? color : Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a));
-        if (lit) material->SetColor("_EmissionColor", Color(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1));
-        cached = material;
-    }
-    return material;
-}
-
-void ModelLook::SetBaseColor(Color color) {
-    baseColor = color;
-    litMaterial_ = SharedMaterial(color, true);
-    dimMaterial_ = SharedMaterial(color, false);
-}
-
-void ModelLook::Apply() {
-    if (!litMaterial_) SetBaseColor(baseColor);
-    if (renderer) renderer->SetSharedMaterial(lit ? litMaterial_ : dimMaterial_);
-}
 
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {
     auto* look = object.AddComponent<ModelLook>();

@@ -1,8 +1,6 @@
 #pragma once
-#include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
-
-#include <memory>
 
 namespace zk {
 
@@ -23,28 +21,6 @@ inline constexpr Color PORTAL{0.7f, 0.4f, 1.0f};
 inline constexpr Color ARROW_OFF{0.25f, 0.2f, 0.35f};
 inline constexpr Color ARROW_ON{1.0f, 1.0f, 1.0f};
 }  // namespace BlockColors
-
-class Material;
-class Renderer;
-
-/// The look of one block model: its base colour and whether it is lit (glowing) or dimmed. Lit and
-/// unlit looks of a colour are shared materials, so switching them allocates nothing once warm.
-class ModelLook : public Component {
-public:
-    Color baseColor;
-    bool lit = true;
-    bool visible = true;
-    Renderer* renderer = nullptr;
-
-    /// Takes the lit and dimmed materials of `color`; each look keeps both, so switching allocates nothing.
-    void SetBaseColor(Color color);
-    void Apply();
-    static std::shared_ptr<Material> SharedMaterial(Color color, bool lit);
-
-private:
-    std::shared_ptr<Material> litMaterial_;
-    std::shared_ptr<Material> dimMaterial_;
-};
 
 /// Gives the object a procedural mesh of `size` (centred on its origin) in a plain colour.
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color);
