@@ -2,6 +2,7 @@
 
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Renderer.h"
 #include "run/BlockLook.h"
 #include "run/Player.h"
 #include "shell/AudioManager.h"
@@ -18,7 +19,8 @@ void Shield::OnEnable() {
     offColor = PaletteColor(1);
     towardsOn_ = true;
     if (!shield) return;
-    SetLookColor(*shield, offColor);
+    // The pulse tweens the emblem's own material; it is made once per pooled shield and kept.
+    if (auto* renderer = shield->GetComponent<Renderer>()) renderer->SetTweenColor(offColor);
     timer_.Start(0);
 }
 
