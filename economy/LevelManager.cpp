@@ -1,5 +1,7 @@
 #include "economy/LevelManager.h"
 
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
 #include "platform/core/Tween.h"
 
 #include <algorithm>
@@ -14,6 +16,11 @@ int StepCost(int k) { return k < 20 ? 50 * (k + 1) : 1000; }
 }  // namespace
 
 void LevelManager::Awake() { RegisterInstance(); }
+
+void LevelManager::Start() {
+    if (instance != this) return;
+    if (SaveManager::instance && SaveManager::instance->saveData) currentExp = SaveManager::instance->saveData->currentExp;
+}
 
 int LevelManager::LevelOf(int totalExp) {
     if (totalExp < 0) return 1;
@@ -33,18 +40,33 @@ int LevelManager::ExpNeededOf(int totalExp) { return StepCost(LevelOf(totalExp) 
 
 Routine LevelManager::GiveExpRoutine(int _amount) {
     if (_amount <= 0) co_return;
+    expAwardStarted.Invoke(_amount);
     const int startLevel = GetCurrentLevel();
     const int from = currentExp;
-    currentExp += _amount;
+    if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->currentExp = from + _amount;
     const float d = std::clamp(static_cast<float>(_amount) / 300.0f, 0.5f, 1.0f);
-    currentExp = from;
-    Tween::Value(&gameObject(), static_cast<float>(from), static_cast<float>(from + _amount), d,
-                 [this](float v) { currentExp = static_cast<int>(std::lround(v)); });
+    expParticlePlaying.Invoke(true);
+    Tween::Value(&gameObject(), static_cast<float>(from), static_cast<float>(from + _amount), d, [this](float v) {
+        const int before = GetCurrentLevel();
+        currentExp = static_cast<int>(std::lround(v));
+        expChanged.Invoke();
+        // A big step may cross more than one boundary at once; each one flashes.
+        for (int level = before + 1; level <= GetCurrentLevel(); ++level) levelledUp.Invoke(level);
+    });
     co_await WaitForSeconds(d);
-    currentExp = from + _amount;
+    if (currentExp != from + _amount) {
+        const int before = GetCurrentLevel();
+        currentExp = from + _amount;
+        expChanged.Invoke();
+        for (int level = before + 1; level <= GetCurrentLevel(); ++level) levelledUp.Invoke(level);
+    }
+    expParticlePlaying.Invoke(false);
     co_await WaitForSeconds(0.25f);
     const int level = GetCurrentLevel();
-    if (level > startLevel) levelsGained += level - startLevel;
+    if (level <= startLevel) co_return;
+    levelsGained += level - startLevel;
+    for (int l = startLevel + 1; l <= level; ++l) pendingLevelRewards.push_back(l);
+    levelRewardsReady.Invoke();
 }
 
 }  // namespace zk

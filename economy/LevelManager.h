@@ -1,5 +1,8 @@
 #pragma once
+#include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
+
+#include <vector>
 
 namespace zk {
 
@@ -7,6 +10,7 @@ namespace zk {
 class LevelManager : public Singleton<LevelManager> {
 public:
     void Awake() override;
+    void Start() override;
 
     static int LevelOf(int totalExp);
     static int ExpInLevelOf(int totalExp);
@@ -19,9 +23,19 @@ public:
     /// Awards `_amount` experience with its count-up; the level rewards are handed out by the prize panel.
     Routine GiveExpRoutine(int _amount);
 
+    /// The display listens: an award starts (its points), the shown total changed, a level boundary was
+    /// crossed (the new level), the experience particle starts or stops, an award ended with levels gained.
+    static inline Event<int> expAwardStarted;
+    static inline Event<> expChanged;
+    static inline Event<int> levelledUp;
+    static inline Event<bool> expParticlePlaying;
+    static inline Event<> levelRewardsReady;
+
     int currentExp = 0;
-    /// Levels gained by awards so far (their coin rewards wait for the prize panel).
+    /// Levels gained by awards so far.
     int levelsGained = 0;
+    /// Levels whose 100-coin reward is still to be paid, oldest first; whoever pays them clears the list.
+    std::vector<int> pendingLevelRewards;
 };
 
 }  // namespace zk

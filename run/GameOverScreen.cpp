@@ -1,8 +1,200 @@
 #include "run/GameOverScreen.h"
 
+#include "customisation/ColorManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "services/AdsManager.h"
+#include "services/SocialManager.h"
+#include "shell/AudioManager.h"
+#include "shell/Extensions.h"
+#include "shell/LoadingManager.h"
+
+#include <string>
 
 namespace zk {
+
+namespace {
+
+constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.6f};
+constexpr Color CARD{0.07f, 0.09f, 0.16f, 0.96f};
+constexpr Color GREY{0.32f, 0.35f, 0.42f, 1.0f};
+constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
+
+int HudScore() { return PersistentUI::instance ? PersistentUI::instance->score : 0; }
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+Text* Label(GameObject& parent, const char* name, const std::string& text, int size, Vec2 pos, Vec2 box) {
+    Text* t = Ui::CreateText(parent, name, text, size, box);
+    RectOf(t->gameObject()).Place({0.5f, 0.5f}, pos, box);
+    t->wrap = false;
+    t->bestFit = true;
+    t->maxSize = size;
+    t->minSize = size / 2;
+    return t;
+}
+
+Button* MakeButton(GameObject& parent, const char* name, const std::string& label, Vec2 pos, Vec2 size, Color color,
+                   int fontSize) {
+    Button* b = Ui::CreateButton(parent, name, label, size, color, fontSize);
+    RectOf(b->gameObject()).Place({0.5f, 0.5f}, pos, size);
+    return b;
+}
+
+/// A group filling the screen: a dim backdrop that takes every touch under a centred card.
+CanvasGroup* MakeOverlay(GameObject& parent, const char* name, GameObject*& card, Vec2 cardSize) {
+    GameObject* root = Ui::CreateElement(parent, name);
+    RectOf(*root).Stretch();
+    auto* group = root->AddComponent<CanvasGroup>();
+    Ui::CreatePanel(*root, "Backdrop", DIM);
+    Image* panel = Ui::CreateImage(*root, "Card", CARD, cardSize);
+    panel->cornerRadius = 36;
+    card = &panel->gameObject();
+    return group;
+}
+
+Text* TextOf(Button* button) {
+    GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+}  // namespace
+
+void GameOverScreen::Awake() {
+    RegisterInstance();
+    Build();
+    if (const SaveData* save = Save()) bestAtRunStart_ = save->player_highScore;
+}
+
+void GameOverScreen::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = 20;
+    const Color go = ColorManager::highBatteryColor;
+
+    // Continue for an ad.
+    GameObject* card = nullptr;
+    continueAdGroup = MakeOverlay(root, "Continue Ad Prompt", card, {460, 560});
+    Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {400, 70});
+    continueCounter.push_back(Label(*card, "Counter", "1/3", 30, {0, 150}, {200, 40}));
+    Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34})->color = GOLD;
+    currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
+    watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", {0, -85}, {340, 96}, go, 40);
+    continueText = TextOf(watchAdButton);
+    watchAdButton->onClick.Add([this] { WatchContinueAd(); }, this);
+    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+
+    // Continue for universal coins.
+    coinsContinueAdGroup = MakeOverlay(root, "Coins Continue Prompt", card, {460, 560});
+    Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {400, 70});
+    continueCounter.push_back(Label(*card, "Counter", "2/3", 30, {0, 150}, {200, 40}));
+    Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34})->color = GOLD;
+    currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
+    payCoinsButton = MakeButton(*card, "Pay Coins Button", "", {0, -85}, {340, 96}, go, 40);
+    continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", 44, {200, 80});
+    RectOf(continueCostText->gameObject()).Place({0.5f, 0.5f}, {-24, 0}, {200, 80});
+    continueCostText->alignment = TextAnchor::MiddleRight;
+    Image* coin = Ui::CreateImage(payCoinsButton->gameObject(), "Universal Coin", Color(1, 1, 1, 1), {44, 44});
+    coin->cornerRadius = 22;
+    coin->raycastTarget = false;
+    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {110, 0}, {44, 44});
+    payCoinsButton->onClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
+    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+    for (Button* decline : declineButtons) decline->onClick.Add([this] { DeclineContinueAd(); }, this);
+
+    // The final panel and its prompts.
+    gameOverCanvas = MakeOverlay(root, "Game Over", card, {480, 600});
+    GameObject* finalRoot = Ui::CreateElement(*card, "Final Panel");
+    RectOf(*finalRoot).Stretch();
+    baseGameOverGroup = finalRoot->AddComponent<CanvasGroup>();
+    Label(*finalRoot, "Title", "GAME OVER", 56, {0, 235}, {440, 72});
+    finalScoreText = Label(*finalRoot, "Score", "0", 110, {0, 130}, {440, 120});
+    finalBestText = Label(*finalRoot, "Best", "BEST 0", 30, {0, 50}, {400, 40});
+    finalBestText->color = GOLD;
+    highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 185}, {300, 40})->gameObject();
+    highScoreText->GetComponent<Text>()->color = GOLD;
+    restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
+    restartButton->onClick.Add([] {
+        if (Player::instance) Player::instance->RestartGame();
+    }, this);
+    backButton = MakeButton(*finalRoot, "Back Button", "Menu", {0, -250}, {240, 70}, GREY, 30);
+    backButton->onClick.Add([this] { BackToMain(); }, this);
+
+    auto prompt = [&](const char* name, const char* caption, Vec2 pos, Image*& mask, GameObject*& icon, Button*& button) {
+        GameObject* p = Ui::CreateElement(*card, name);
+        RectOf(*p).Place({0.5f, 0.5f}, pos, {200, 84});
+        auto* group = p->AddComponent<CanvasGroup>();
+        mask = Ui::CreatePanel(*p, "Mask", Color(0.2f, 0.45f, 0.95f, 1), 20);
+        mask->type = Image::Type::Filled;
+        mask->fillMethod = Image::FillMethod::Radial360;
+        mask->fillOrigin = 2;
+        mask->fillAmount = 0;
+        button = p->AddComponent<Button>();
+        Image* dot = Ui::CreateImage(*p, "Icon", Color(1, 1, 1, 1), {34, 34});
+        dot->cornerRadius = 17;
+        dot->raycastTarget = false;
+        RectOf(dot->gameObject()).Place({0, 0.5f}, {30, 0}, {34, 34});
+        icon = &dot->gameObject();
+        Text* t = Ui::CreateText(*p, "Label", caption, 28, {140, 70});
+        RectOf(t->gameObject()).Place({1, 0.5f}, {-78, 0}, {140, 70});
+        t->bestFit = true;
+        t->maxSize = 28;
+        return group;
+    };
+    Button* leaderboardButton = nullptr;
+    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", {-110, -40}, leaderboardMask, leaderboardIcon, leaderboardButton);
+    leaderboardButton->onClick.Add([this] { ShowLeaderboard(); }, this);
+    pinballPromptGroup = prompt("Pinball Prompt", "Pinball", {110, -40}, pinballMask, pinballIcon, pinballButton);
+    pinballButton->onClick.Add([] {
+        if (!SceneManager::HasScene("Pinball")) {
+            Log::Info("The pinball table is not in this build yet.");
+            return;
+        }
+        if (LoadingManager::instance)
+            LoadingManager::instance->LoadScene("Pinball", true, false);
+        else if (Engine* engine = Engine::current())
+            engine->scenes().LoadScene("Pinball");
+    }, this);
+}
+
+GameOverScreen::State GameOverScreen::state() const {
+    auto on = [](const CanvasGroup* g) { return g && g->blocksRaycasts; };
+    if (on(continueAdGroup)) return State::AdOffer;
+    if (on(coinsContinueAdGroup)) return State::CoinOffer;
+    if (on(gameOverCanvas)) return State::FinalPanel;
+    return State::Hidden;
+}
+
+void GameOverScreen::FadeIn(CanvasGroup* group, float seconds, float delay) {
+    if (!group) return;
+    Tween::Cancel(group->gameObject());
+    Extensions::Show(group);
+    group->alpha = 0.0f;
+    Tween::Alpha(group->gameObject(), 1.0f, seconds).SetEase(Ease::InOutSine).SetDelay(delay);
+}
+
+void GameOverScreen::HidePrompt(CanvasGroup* group) {
+    if (!group) return;
+    Tween::Cancel(group->gameObject());
+    Extensions::Hide(group);
+}
 
 void GameOverScreen::AttemptShowContinue() {
     Player* player = Player::instance;
@@ -12,21 +204,171 @@ void GameOverScreen::AttemptShowContinue() {
         player->StartCoroutine(player->FinishGame());
         return;
     }
-    DeclineContinueAd();
+    const std::string counter = std::to_string(player->continueCount + 1) + "/3";
+    for (Text* t : continueCounter) t->SetText(counter);
+    const std::string score = std::to_string(HudScore());
+    for (Text* t : currentScore) t->SetText(score);
+    if (player->continueCount == 0)
+        ShowContinueAdPrompt();
+    else
+        ShowContinueCoinPrompt();
+}
+
+void GameOverScreen::ShowContinueAdPrompt() { FadeIn(continueAdGroup, 0.2f, 0.0f); }
+
+void GameOverScreen::ShowContinueCoinPrompt() {
+    const int count = Player::instance ? Player::instance->continueCount : 1;
+    if (continueCostText) continueCostText->SetText(FormatN0(ContinueCost(count)));
+    FadeIn(coinsContinueAdGroup, 0.2f, 0.0f);
+}
+
+void GameOverScreen::WatchContinueAd() {
+    HidePrompt(continueAdGroup);
+    if (LoadingManager::instance) LoadingManager::instance->StartMiniLoad();
+    if (!AdsManager::instance) {
+        ContinueAdCallback(false);
+        return;
+    }
+    // The screen may be gone (back to the menu) before the ad answers.
+    AdsManager::instance->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, [](bool validated) {
+        if (GameOverScreen::instance) GameOverScreen::instance->ContinueAdCallback(validated);
+    });
+}
+
+void GameOverScreen::ContinueAdCallback(bool validated) {
+    if (LoadingManager::instance) LoadingManager::instance->StopMiniLoad();
+    if (Player* player = Player::instance) {
+        if (validated) {
+            player->ContinueRun();
+        } else {
+            if (continueText) continueText->SetText("Can't Load");
+            player->StartCoroutine(player->FinishGame());
+        }
+    }
+    if (AudioManager::instance) {
+        AudioManager::instance->ToggleMuteBGMAudio(false);
+        AudioManager::instance->ToggleMuteSFXAudio(false);
+    }
+}
+
+void GameOverScreen::UseCoinsToContinue(RectTransform*) {
+    Player* player = Player::instance;
+    CurrencyManager* wallet = CurrencyManager::instance;
+    if (!player || !wallet) return;
+    const Currency cost(0, 0, 0, ContinueCost(player->continueCount));
+    if (!wallet->Currency.CanPurchase(cost)) return;
+    HidePrompt(coinsContinueAdGroup);
+    wallet->RemoveCurrency(cost);
+    // The spend is written now, so a continue is never paid twice nor kept for free by a crash.
+    if (SaveManager::instance) SaveManager::instance->Save();
+    player->ContinueRun();
 }
 
 void GameOverScreen::DeclineContinueAd() {
+    HidePrompt(continueAdGroup);
+    HidePrompt(coinsContinueAdGroup);
     if (Player* player = Player::instance) player->StartCoroutine(player->FinishGame());
 }
 
-void GameOverScreen::ShowGameOverScreen() {
-    canvasShown = true;
-    StartCoroutine(ShowRoutine());
+void GameOverScreen::ShowGameOverScreen() { StartCoroutine(ShowRoutine()); }
+
+void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay) {
+    Extensions::Show(group);
+    if (mask)
+        Tween::Value(&mask->gameObject(), mask->fillAmount, 1.0f, animationTime, [mask](float v) { mask->fillAmount = v; })
+            .SetDelay(animationTime);
+    if (icon) {
+        icon->transform().SetLocalScale(Vec3(0, 0, 1));
+        Tween::Scale(*icon, Vec3(1), 0.15f).SetDelay(iconDelay).SetEase(Ease::InOutSine);
+    }
 }
 
 Routine GameOverScreen::ShowRoutine() {
-    co_await WaitForSeconds(RESTART_DELAY);
-    if (Player* player = Player::instance; player && player->gameOver) player->RestartGame();
+    Extensions::Show(gameOverCanvas);
+    Reset();
+    const int score = HudScore();
+    if (finalScoreText) finalScoreText->SetText(FormatN0(score));
+    SaveData* save = Save();
+    const int best = save ? std::max(save->player_highScore, score) : score;
+    if (finalBestText) finalBestText->SetText("BEST " + FormatN0(best));
+    if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance &&
+        LevelManager::instance->GetCurrentLevel() > 1) {
+        save->tutorialStep = TutorialStep::Pinball;
+        if (restartButton) restartButton->interactable = false;
+    }
+    co_await WaitForSeconds(0.35f);
+
+    if (save && save->tutorialStep == TutorialStep::Complete) {
+        SocialManager* social = SocialManager::instance;
+        if (social && social->IsSignedIn()) {
+            ShowPrompt(leaderboardPromptGroup, leaderboardIcon, leaderboardMask, 2 * animationTime - 0.1f);
+            co_await WaitForSeconds(0.1f);
+        } else if (social) {
+            social->ReportScore(Leaderboards::Score, save->player_highScore, {});
+        }
+        if (promptPinball) {
+            ShowPrompt(pinballPromptGroup, pinballIcon, pinballMask, 2 * animationTime - 0.15f);
+            co_await WaitForSeconds(0.1f);
+        }
+    }
+    if (restartButton) restartButton->gameObject().SetActive(true);
+    if (backButton) backButton->gameObject().SetActive(true);
+    FadeIn(baseGameOverGroup, 0.15f, animationTime);
+    if (score > bestAtRunStart_ && score > 0) NewHighScore();
+    bestAtRunStart_ = best;
+}
+
+void GameOverScreen::Reset() {
+    if (highScoreText) highScoreText->SetActive(false);
+    HidePrompt(baseGameOverGroup);
+    if (restartButton) restartButton->gameObject().SetActive(false);
+    if (backButton) backButton->gameObject().SetActive(false);
+    HidePrompt(pinballPromptGroup);
+    HidePrompt(leaderboardPromptGroup);
+    OnUpdatePinballMask(0.0f);
+    OnUpdateLeaderboardMask(0.0f);
+}
+
+void GameOverScreen::HideCanvas() {
+    HidePrompt(gameOverCanvas);
+    // Revival and restart leave no offer behind either.
+    HidePrompt(continueAdGroup);
+    HidePrompt(coinsContinueAdGroup);
+    if (highScoreText) highScoreText->SetActive(false);
+}
+
+void GameOverScreen::ShowCanvas() { Extensions::Show(gameOverCanvas); }
+
+void GameOverScreen::ShowLeaderboard() {
+    SocialManager* social = SocialManager::instance;
+    const SaveData* save = Save();
+    if (!social || !save) return;
+    social->ReportScore(Leaderboards::Score, save->player_highScore, {});
+    if (LevelManager::instance) social->ReportScore(Leaderboards::Level, LevelManager::instance->GetCurrentLevel(), {});
+}
+
+void GameOverScreen::BackToMain() {
+    if (PersistentUI::instance) PersistentUI::instance->ChangeScore(0);
+    if (LoadingManager::instance)
+        LoadingManager::instance->LoadScene("Main", true, false);
+    else if (Engine* engine = Engine::current())
+        engine->scenes().LoadScene("Main");
+}
+
+void GameOverScreen::NewHighScore() {
+    if (highScoreText) highScoreText->SetActive(true);
+    if (highScoreText) {
+        highScoreText->transform().SetLocalScale(Vec3(0.6f, 0.6f, 1));
+        Tween::Scale(*highScoreText, Vec3(1), 0.3f).SetEase(Ease::OutBack).SetDelay(animationTime);
+    }
+}
+
+void GameOverScreen::OnUpdatePinballMask(float amount) {
+    if (pinballMask) pinballMask->fillAmount = amount;
+}
+
+void GameOverScreen::OnUpdateLeaderboardMask(float amount) {
+    if (leaderboardMask) leaderboardMask->fillAmount = amount;
 }
 
 }  // namespace zk

@@ -1,13 +1,82 @@
 #include "run/PersistentUI.h"
 
 #include "customisation/ColorManager.h"
+#include "economy/CoinCollectionAnimation.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "run/BatteryLevel.h"
+#include "shell/AnimatedUIMovement.h"
+#include "shell/LanguageController.h"
+
+#include <string>
 
 namespace zk {
+
+namespace {
+
+constexpr Color PILL{0.05f, 0.06f, 0.10f, 0.55f};
+constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
+
+Text* MakeText(GameObject& parent, const char* name, const std::string& text, int size, Vec2 anchor, Vec2 pos, Vec2 box,
+               TextAnchor align = TextAnchor::MiddleCenter) {
+    Text* t = Ui::CreateText(parent, name, text, size, box);
+    RectOf(t->gameObject()).Place(anchor, pos, box);
+    t->alignment = align;
+    t->wrap = false;
+    return t;
+}
+
+std::string LevelCaption() {
+    std::string label = "Level";
+    if (LanguageController::instance) {
+        const std::string localised = LanguageController::instance->GetStringByLabel(LanguageController::instance->levelLabel);
+        if (!localised.empty() && localised.rfind("Missing", 0) != 0) label = localised;
+    }
+    return label + " " + std::to_string(LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 1);
+}
+
+}  // namespace
 
 void PersistentUI::Awake() {
     if (!RegisterInstance()) return;
     forcedBatteryLevel = 1000.0f;
+    Build();
+    if (Engine* engine = Engine::current()) {
+        sceneListener_ = engine->scenes().sceneLoaded.Add([this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); }, this);
+        listening_ = true;
+    }
+    LevelManager::expAwardStarted.Add([this](int points) {
+        HideExpScore(true);
+        ShowExpScore(points);
+        SetExpPercentageShown(true);
+        ShowHighScore();
+        if (levelledUpBar) levelledUpBar->gameObject().SetActive(false);
+    }, this);
+    LevelManager::expChanged.Add([this] { UpdateExpBar(); }, this);
+    LevelManager::levelledUp.Add([this](int) { LevelUpAnimation(); }, this);
+    LevelManager::expParticlePlaying.Add([this](bool on) {
+        if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
+    }, this);
+    LevelManager::levelRewardsReady.Add([this] { PayLevelRewards(); }, this);
+}
+
+void PersistentUI::Start() {
+    if (instance != this) return;
+    WireCounters();
+    UpdateExpBar();
+    ShowGameScore();
 }
 
 void PersistentUI::OnEnable() {
@@ -16,26 +85,300 @@ void PersistentUI::OnEnable() {
     periodicBatteryCheck = StartCoroutine(PeriodicBatteryCheck());
 }
 
-void PersistentUI::OnDestroy() { score = 0; }
+void PersistentUI::OnDestroy() {
+    score = 0;
+    if (instance != this) return;
+    if (listening_)
+        if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
+    LevelManager::expAwardStarted.RemoveOwner(this);
+    LevelManager::expChanged.RemoveOwner(this);
+    LevelManager::levelledUp.RemoveOwner(this);
+    LevelManager::expParticlePlaying.RemoveOwner(this);
+    LevelManager::levelRewardsReady.RemoveOwner(this);
+    if (CurrencyManager::instance && countersWired_) CurrencyManager::instance->ClearCounters();
+}
+
+void PersistentUI::Update() {
+    // The wallet may be made after the display (a run started straight in "Main").
+    if (!countersWired_ && CurrencyManager::instance) WireCounters();
+}
+
+void PersistentUI::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    canvas = root.AddComponent<Canvas>();
+    canvas->sortingOrder = 10;
+
+    GameObject* safe = Ui::CreateElement(root, "Safe Area");
+    RectOf(*safe).Stretch();
+    RectOf(*safe).FitToSafeArea();
+    topBar = Ui::CreateElement(*safe, "Top Bar");
+    RectOf(*topBar).SetAnchors({0, 1}, {1, 1});
+    RectOf(*topBar).SetPivot({0.5f, 1});
+    RectOf(*topBar).SetSizeDelta({0, 300});
+    RectOf(*topBar).SetAnchoredPosition({0, 0});
+
+    // Four coin counters across the top: a pill with the coin's colour and its number.
+    const Color coinColors[4] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor,
+                                 ColorManager::lowBatteryColor, Color(1, 1, 1, 1)};
+    const char* names[4] = {"Green Coins", "Yellow Coins", "Red Coins", "Universal Coins"};
+    Text* counters[4]{};
+    for (int i = 0; i < 4; ++i) {
+        Image* pill = Ui::CreateImage(*topBar, names[i], PILL, {122, 44});
+        pill->cornerRadius = 22;
+        pill->raycastTarget = false;
+        RectOf(pill->gameObject()).Place({0, 1}, {72.0f + 132.0f * i, -34}, {122, 44});
+        Image* coin = Ui::CreateImage(pill->gameObject(), "Coin", coinColors[i], {28, 28});
+        coin->cornerRadius = 14;
+        coin->raycastTarget = false;
+        RectOf(coin->gameObject()).Place({0, 0.5f}, {22, 0}, {28, 28});
+        counters[i] = MakeText(pill->gameObject(), "Count", "0", 26, {1, 0.5f}, {-44, 0}, {76, 40}, TextAnchor::MiddleRight);
+    }
+    greenCurrency = counters[0];
+    yellowCurrency = counters[1];
+    redCurrency = counters[2];
+    universalCurrency = counters[3];
+
+    // Battery gauge, left under the counters.
+    batteryParent = Ui::CreateElement(*topBar, "Battery");
+    RectOf(*batteryParent).Place({0, 1}, {62, -92}, {84, 38});
+    Image* frame = Ui::CreatePanel(*batteryParent, "Frame", Color(1, 1, 1, 0.9f), 8);
+    frame->raycastTarget = false;
+    Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", Color(0.05f, 0.06f, 0.1f, 1), 6);
+    inner->raycastTarget = false;
+    RectOf(inner->gameObject()).Stretch({4, 4}, {-4, -4});
+    batteryFillImage = Ui::CreatePanel(inner->gameObject(), "Fill", ColorManager::highBatteryColor, 4);
+    batteryFillImage->raycastTarget = false;
+    RectOf(batteryFillImage->gameObject()).Stretch({3, 3}, {-3, -3});
+    batteryFillImage->type = Image::Type::Filled;
+    batteryFillImage->fillMethod = Image::FillMethod::Horizontal;
+    batteryFillImage->fillOrigin = 0;
+    Image* nub = Ui::CreateImage(*batteryParent, "Nub", Color(1, 1, 1, 0.9f), {8, 16});
+    nub->raycastTarget = false;
+    RectOf(nub->gameObject()).Place({1, 0.5f}, {4, 0}, {8, 16});
+
+    // Level caption and meter with its experience particle.
+    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0, 1}, {178, -92}, {110, 36}, TextAnchor::MiddleLeft);
+    Image* meterBack = Ui::CreateImage(*topBar, "Level Meter Back", PILL, {270, 20});
+    meterBack->cornerRadius = 10;
+    meterBack->raycastTarget = false;
+    RectOf(meterBack->gameObject()).Place({0, 1}, {382, -92}, {270, 20});
+    levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", GOLD, 8);
+    levelMeter->raycastTarget = false;
+    RectOf(levelMeter->gameObject()).Stretch({3, 3}, {-3, -3});
+    levelMeter->type = Image::Type::Filled;
+    levelMeter->fillMethod = Image::FillMethod::Horizontal;
+    levelMeter->fillAmount = 0;
+    levelledUpBar = Ui::CreatePanel(meterBack->gameObject(), "Levelled Up", Color(1, 0.95f, 0.6f, 0), 10);
+    levelledUpBar->raycastTarget = false;
+    levelledUpBar->gameObject().SetActive(false);
+    const Vec2 pathPoints[4] = {{-132, 0}, {-132 + 264 * expPathBendOne, 0}, {-132 + 264 * expPathBendTwo, 3}, {132, 3}};
+    for (int i = 0; i < 4; ++i) {
+        GameObject* p = Ui::CreateElement(meterBack->gameObject(), "Exp Path " + std::to_string(i));
+        RectOf(*p).SetSizeDelta({2, 2});
+        RectOf(*p).SetAnchoredPosition(pathPoints[i]);
+        expParticlePath[i] = &RectOf(*p);
+    }
+    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", Color(1, 1, 0.85f, 0.6f), {22, 22});
+    expParticle->cornerRadius = 11;
+    expParticle->raycastTarget = false;
+    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0, 1}, {382, -122}, {270, 26});
+    expPercentage->gameObject().SetActive(false);
+
+    // Score (or the best in the menu).
+    bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -150}, {200, 32});
+    bestText->color = GOLD;
+    scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -204}, {420, 92});
+
+    // The panel of points just turned into experience slides in from the left.
+    GameObject* shownPlace = Ui::CreateElement(*topBar, "Exp Score Shown");
+    RectOf(*shownPlace).Place({0.5f, 1}, {0, -270}, {220, 48});
+    GameObject* hiddenPlace = Ui::CreateElement(*topBar, "Exp Score Hidden");
+    RectOf(*hiddenPlace).Place({0.5f, 1}, {-520, -270}, {220, 48});
+    Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", PILL, {220, 48});
+    expPanel->cornerRadius = 24;
+    expPanel->raycastTarget = false;
+    RectOf(expPanel->gameObject()).Place({0.5f, 1}, {-520, -270}, {220, 48});
+    expScore = MakeText(expPanel->gameObject(), "Exp Score", "+0 EXP", 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
+    expScore->color = GOLD;
+    expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();
+    expScorePanel->shown = &RectOf(*shownPlace);
+    expScorePanel->hidden = &RectOf(*hiddenPlace);
+    expScorePanel->time = 0.3f;
+
+    GameObject* flights = Ui::CreateElement(root, "Coin Flights");
+    RectOf(*flights).Stretch();
+    coinAnimation = flights->AddComponent<CoinCollectionAnimation>();
+    coinAnimation->greenCoinsTarget = &RectOf(greenCurrency->gameObject());
+    coinAnimation->yellowCoinsTarget = &RectOf(yellowCurrency->gameObject());
+    coinAnimation->redCoinsTarget = &RectOf(redCurrency->gameObject());
+    coinAnimation->universalCoinsTarget = &RectOf(universalCurrency->gameObject());
+    coinAnimation->greenColor = ColorManager::highBatteryColor;
+    coinAnimation->yellowColor = ColorManager::middleBatteryColor;
+    coinAnimation->redColor = ColorManager::lowBatteryColor;
+    ApplyBatteryLook();
+}
+
+void PersistentUI::WireCounters() {
+    CurrencyManager* wallet = CurrencyManager::instance;
+    if (!wallet) return;
+    std::array<CurrencyManager::CoinCounter, 4> counters;
+    Text* texts[4] = {greenCurrency, yellowCurrency, redCurrency, universalCurrency};
+    for (int i = 0; i < 4; ++i) {
+        counters[i].text = Ref<GameObject>(&texts[i]->gameObject());
+        Text* t = texts[i];
+        counters[i].setText = [t](const std::string& value) { t->SetText(value); };
+    }
+    wallet->SetCounters(std::move(counters));
+    countersWired_ = true;
+    wallet->setCurrencyUI();
+}
 
 void PersistentUI::ChangeScore(int _score) {
     score = _score;
     shownScore = _score;
+    if (scoreText) scoreText->SetText(std::to_string(_score));
+}
+
+void PersistentUI::ShowGameScore() {
+    shownScore = score;
+    if (scoreText) scoreText->SetText(std::to_string(score));
+    if (bestText) bestText->gameObject().SetActive(false);
+}
+
+void PersistentUI::ShowHighScore() {
+    int best = score;
+    if (SaveManager::instance && SaveManager::instance->saveData) {
+        SaveData& save = *SaveManager::instance->saveData;
+        if (save.player_highScore < score) save.player_highScore = score;
+        best = save.player_highScore;
+    }
+    shownScore = best;
+    if (scoreText) scoreText->SetText(std::to_string(best));
+    if (bestText) bestText->gameObject().SetActive(true);
+}
+
+Vec2 PersistentUI::ExpParticlePosition(float f, const std::array<Vec2, 4>& p) {
+    if (f < expPathBendOne) return {p[0].x + (p[1].x - p[0].x) * f / expPathBendOne, p[0].y};
+    if (f < expPathBendTwo) {
+        const float t = (f - expPathBendOne) / (expPathBendTwo - expPathBendOne);
+        return {p[1].x + (p[2].x - p[1].x) * t, p[1].y + (p[2].y - p[1].y) * t};
+    }
+    return {p[2].x + (p[3].x - p[2].x) * (f - expPathBendTwo) / (1.0f - expPathBendTwo), p[2].y};
+}
+
+void PersistentUI::UpdateExpBar() {
+    const LevelManager* levels = LevelManager::instance;
+    const int inLevel = levels ? levels->GetCurrentExpInLevel() : 0;
+    const int needed = levels ? levels->GetExpNeededForCurrentLevel() : 50;
+    const float f = needed > 0 ? static_cast<float>(inLevel) / static_cast<float>(needed) : 0.0f;
+    if (levelText) levelText->SetText(LevelCaption());
+    if (levelMeter) levelMeter->fillAmount = f;
+    if (expPercentage) expPercentage->SetText(std::to_string(inLevel) + "/" + std::to_string(needed));
+    if (!expParticle) return;
+    std::array<Vec2, 4> path{};
+    for (int i = 0; i < 4; ++i) {
+        if (!expParticlePath[i]) return;
+        const Vec3 local = expParticlePath[i]->transform().localPosition();
+        path[i] = {local.x, local.y};
+    }
+    const Vec2 at = ExpParticlePosition(f, path);
+    expParticle->transform().SetLocalPosition(Vec3(at.x, at.y, 0));
+}
+
+void PersistentUI::LevelUpAnimation() {
+    if (!levelledUpBar) return;
+    GameObject& flash = levelledUpBar->gameObject();
+    Tween::Cancel(flash);
+    flash.SetActive(true);
+    levelledUpBar->color.a = 1.0f;
+    flash.transform().SetLocalEulerAngles(Vec3(0));
+    flash.transform().SetLocalScale(Vec3(1));
+    Tween::Scale(flash, Vec3(2, 2, 1), 0.5f);
+    Tween::RotateAround(flash, Vec3(0, 0, 1), static_cast<float>(Random::Range(-15, 15)), 0.5f);
+    Tween::Value(&flash, 1.0f, 0.0f, 0.5f, [this](float a) { levelledUpBar->color.a = a; });
+}
+
+void PersistentUI::CheatButton() {
+    CurrencyManager* wallet = CurrencyManager::instance;
+    if (!wallet) return;
+    if (wallet->Currency.universal() > 600) Log::Info("Unlocking every reward needs the reward catalogue; coins only.");
+    wallet->AddCurrency(Currency(100, 100, 100, 100), true, true);
+}
+
+void PersistentUI::ShowExpScore(int points) {
+    if (expScore) expScore->SetText("+" + std::to_string(points) + " EXP");
+    if (expScorePanel) expScorePanel->Show(false);
+}
+
+void PersistentUI::HideExpScore(bool instant) {
+    if (expScorePanel) expScorePanel->Hide(instant);
+}
+
+void PersistentUI::SetExpPercentageShown(bool shown) {
+    if (expPercentage) expPercentage->gameObject().SetActive(shown);
+}
+
+void PersistentUI::OnSceneLoaded(Scene& scene, LoadSceneMode) {
+    HideExpScore(true);
+    SetExpPercentageShown(false);
+    ShowGameScore();
+    const std::string& name = scene.name();
+    if (name == "Main") {
+        if (scoreText) scoreText->gameObject().SetActive(true);
+        score = 0;
+        ShowGameScore();
+    } else if (name == "Pinball" || name == "CharacterSelect") {
+        if (bestText) bestText->gameObject().SetActive(false);
+        if (scoreText) scoreText->gameObject().SetActive(false);
+    }
+    if (!countersWired_) WireCounters();
+}
+
+void PersistentUI::PayLevelRewards() {
+    LevelManager* levels = LevelManager::instance;
+    if (!levels || levels->pendingLevelRewards.empty()) return;
+    // Until the prize panel hands them out, each level's 100 coins fly from the level meter into the wallet.
+    const BatteryState state = GetBatteryState();
+    const int count = static_cast<int>(levels->pendingLevelRewards.size());
+    levels->pendingLevelRewards.clear();
+    const Currency reward = Currency().SetToState(state, 100 * count);
+    if (coinAnimation && levelMeter) {
+        const Vec3 from = levelMeter->transform().position();
+        coinAnimation->PlayMany(reward, Vec2(from.x, from.y));
+    } else if (CurrencyManager::instance) {
+        CurrencyManager::instance->AddCurrency(reward, true, true);
+    }
 }
 
 float PersistentUI::GetBatteryLevel() const { return Forced() ? forcedBatteryLevel : BatteryLevel::GetBatteryLevel(); }
 
 BatteryState PersistentUI::GetBatteryState() const { return BatteryLevel::GetBatteryState(GetBatteryLevel()); }
 
+void PersistentUI::ApplyBatteryLook() {
+    if (!batteryFillImage) return;
+    batteryFillImage->fillAmount = batteryFill;
+    const float level = Forced() ? forcedBatteryLevel : batteryFill;
+    batteryFillImage->color = ColorManager::instance ? ColorManager::instance->GetBatteryColor(level) : [level] {
+        const BatteryState s = BatteryLevel::GetBatteryState(level);
+        return s == BatteryState::Red ? ColorManager::lowBatteryColor
+               : s == BatteryState::Yellow ? ColorManager::middleBatteryColor
+                                           : ColorManager::highBatteryColor;
+    }();
+}
+
 void PersistentUI::SetBatteryLevel(float _amount) {
     batteryFill = _amount;
     if (ColorManager::instance) ColorManager::instance->ChangeBatteryColors(_amount);
+    ApplyBatteryLook();
 }
 
 void PersistentUI::BatteryLevelCheat(float _value) {
     forcedBatteryLevel = _value;
     batteryFill = _value;
     if (ColorManager::instance) ColorManager::instance->ChangeBatteryColors(forcedBatteryLevel);
+    ApplyBatteryLook();
 }
 
 Routine PersistentUI::PeriodicBatteryCheck() {

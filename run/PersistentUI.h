@@ -1,19 +1,52 @@
 #pragma once
 #include "economy/BatteryState.h"
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Singleton.h"
+
+#include <array>
 
 namespace zk {
 
-/// The head-up display that outlives scene loads: it owns the run's score and the battery gauge's refresh.
-/// The widgets come with the HUD screen; until then the values it would show are kept here.
+class AnimatedUIMovement;
+class Canvas;
+class CanvasGroup;
+class CoinCollectionAnimation;
+class GameObject;
+class Image;
+class RectTransform;
+class Text;
+
+/// The head-up display that outlives scene loads: score or best, the four coin counters, the battery gauge,
+/// the level meter with its particle and the experience panel. It owns the run's score and the battery refresh.
 class PersistentUI : public Singleton<PersistentUI> {
 public:
+    /// Fill fractions at which the level meter's particle path bends.
+    static constexpr float expPathBendOne = 0.37f;
+    static constexpr float expPathBendTwo = 0.45f;
+
     void Awake() override;
+    void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
+    void Update() override;
 
     void ChangeScore(int _score);
-    void ShowGameScore() { shownScore = score; }
+    void ShowGameScore();
+    /// Records a new best in the save and shows the best with its label.
+    void ShowHighScore();
+    void UpdateExpBar();
+    void LevelUpAnimation();
+    void CheatButton();
+    void OnSceneLoaded(Scene& scene, LoadSceneMode mode);
+    /// Shows the points just turned into experience on the sliding panel.
+    void ShowExpScore(int points);
+    void HideExpScore(bool instant);
+    void SetExpPercentageShown(bool shown);
+
+    /// Where the level meter's particle sits for fill `f` on the path p0..p3 (local positions).
+    static Vec2 ExpParticlePosition(float f, const std::array<Vec2, 4>& path);
 
     /// The forced charge when one lies in [0, 1], else the real one.
     float GetBatteryLevel() const;
@@ -23,15 +56,44 @@ public:
     void BatteryLevelCheat(float _value);
 
     int score = 0;
+    /// The number the score text shows (the score in a run, the best in the menu).
     int shownScore = 0;
     /// Fill amount of the battery gauge.
     float batteryFill = 1.0f;
     float forcedBatteryLevel = 1000.0f;
     RoutineHandle periodicBatteryCheck;
 
+    Canvas* canvas = nullptr;
+    Text* scoreText = nullptr;
+    Text* bestText = nullptr;
+    Text* greenCurrency = nullptr;
+    Text* yellowCurrency = nullptr;
+    Text* redCurrency = nullptr;
+    Text* universalCurrency = nullptr;
+    Image* batteryFillImage = nullptr;
+    GameObject* batteryParent = nullptr;
+    Image* levelMeter = nullptr;
+    Image* levelledUpBar = nullptr;
+    Text* levelText = nullptr;
+    Text* expPercentage = nullptr;
+    AnimatedUIMovement* expScorePanel = nullptr;
+    Text* expScore = nullptr;
+    Image* expParticle = nullptr;
+    std::array<RectTransform*, 4> expParticlePath{};
+    CoinCollectionAnimation* coinAnimation = nullptr;
+    /// The HUD's top bar; tests and the bot read where the counters are.
+    GameObject* topBar = nullptr;
+
 private:
     Routine PeriodicBatteryCheck();
     bool Forced() const { return forcedBatteryLevel >= 0.0f && forcedBatteryLevel <= 1.0f; }
+    void Build();
+    void WireCounters();
+    void ApplyBatteryLook();
+    void PayLevelRewards();
+    bool countersWired_ = false;
+    ListenerId sceneListener_ = 0;
+    bool listening_ = false;
 };
 
 }  // namespace zk

@@ -2,6 +2,8 @@
 
 #include "customisation/ColorManager.h"
 #include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -19,6 +21,7 @@
 #include "run/PersistentUI.h"
 #include "run/RhythmManager.h"
 #include "run/RunStats.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
@@ -137,16 +140,18 @@ void Player::HoldUpdate() {
 
     bool holding = false;
     const Touch* touch = nullptr;
-    const int count = Input::touchCount();
+    // Fingers the interface took (a panel, a button) never steer.
+    int count = 0;
+    for (const Touch& t : Input::touches())
+        if (!Input::IsFingerClaimed(t.fingerId) && count++ == 0) touch = &t;
     if (count == 0) {
         currentTouchID = -1;
     } else {
-        touch = &Input::GetTouch(0);
         if (currentTouchID == -1 || count == 1) {
             currentTouchID = touch->fingerId;
         } else if (touch->fingerId != currentTouchID) {
             for (const Touch& t : Input::touches())
-                if (t.fingerId == currentTouchID) {
+                if (t.fingerId == currentTouchID && !Input::IsFingerClaimed(t.fingerId)) {
                     touch = &t;
                     break;
                 }
@@ -299,8 +304,10 @@ Routine Player::SuperArmorRoutine() {
 
 bool Player::CanOfferContinue() const {
     if (continueCount >= continueNumberLimit) return false;
-    // No advertising network is linked into the run yet, so no rewarded ad is ever ready.
-    const bool adReady = false;
+    if (SaveManager::instance && SaveManager::instance->saveData &&
+        SaveManager::instance->saveData->tutorialStep != TutorialStep::Complete)
+        return false;
+    const bool adReady = AdsManager::instance && AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG);
     if (!adReady && continueCount == 0) return false;
     return true;
 }

@@ -28,6 +28,7 @@
 #include "run/RunSceneValues.h"
 #include "run/SheetLoader.h"
 #include "run/StartScreen.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
@@ -144,6 +145,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<LevelManager>(scene, "LevelManager");
+    EnsureSingleton<AdsManager>(scene, "AdsManager");
     if (!ColorManager::instance) {
         auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
         colors->colorPalettes = values.palettes;

@@ -1,24 +1,299 @@
 #include "run/StartScreen.h"
 
-#include "platform/core/Input.h"
+#include "customisation/ColorManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
 #include "run/CameraMovement.h"
+#include "run/ObstacleManager.h"
+#include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "services/AdsManager.h"
+#include "services/SocialManager.h"
+#include "shell/AnimatedUIMovement.h"
+#include "shell/AudioManager.h"
+#include "shell/LoadingManager.h"
 
 namespace zk {
 
-void StartScreen::Update() {
-    if (!shown) return;
-    for (const Touch& touch : Input::touches())
-        if (touch.phase != TouchPhase::Ended && touch.phase != TouchPhase::Canceled && !Input::IsFingerClaimed(touch.fingerId)) {
-            StartGame();
-            return;
-        }
+namespace {
+
+constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+TutorialStep Step() {
+    const SaveData* save = Save();
+    return save ? save->tutorialStep : TutorialStep::Complete;
 }
+
+}  // namespace
+
+void StartScreen::Awake() {
+    RegisterInstance();
+    Build();
+}
+
+void StartScreen::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = 5;
+    canvasGroup = root.AddComponent<CanvasGroup>();
+    const Color go = ColorManager::highBatteryColor;
+
+    // The whole screen starts a run; the panels in front take their own touches.
+    Image* touchArea = Ui::CreatePanel(root, "Touch To Start", Color(0, 0, 0, 0));
+    touchToStart = touchArea->gameObject().AddComponent<Button>();
+    touchToStart->onClick.Add([this] { OnStartGame(); }, this);
+
+    GameObject* safe = Ui::CreateElement(root, "Safe Area");
+    RectOf(*safe).Stretch();
+    RectOf(*safe).FitToSafeArea();
+
+    playButton = Ui::CreateButton(*safe, "Play Button", "PLAY", {260, 110}, go, 56);
+    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 330}, {260, 110});
+    playButton->onClick.Add([this] { OnStartGame(); }, this);
+    touchToStartText = Ui::CreateText(*safe, "Touch To Start Text", "TAP TO PLAY", 30, {400, 44});
+    RectOf(touchToStartText->gameObject()).Place({0.5f, 0}, {0, 250}, {400, 44});
+    touchToStartText->wrap = false;
+
+    // Bottom tabs slide up from below the screen.
+    struct TabSpec {
+        const char* name;
+        const char* label;
+        float x;
+        Button** button;
+        AnimatedUIMovement** tab;
+    };
+    const TabSpec tabs[] = {{"Customize Tab", "Customize", -175, &customizeButton, &customizeTab},
+                            {"Social Tab", "Leaders", 0, &facebookButton, &facebookTab},
+                            {"Pinball Tab", "Pinball", 175, &pinballButton, &pinballTab}};
+    for (const TabSpec& spec : tabs) {
+        GameObject* shownPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Shown");
+        RectOf(*shownPlace).Place({0.5f, 0}, {spec.x, 80}, {160, 110});
+        GameObject* hiddenPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Hidden");
+        RectOf(*hiddenPlace).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
+        Button* b = Ui::CreateButton(*safe, spec.name, spec.label, {160, 110}, TAB, 28);
+        RectOf(b->gameObject()).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
+        auto* move = b->gameObject().AddComponent<AnimatedUIMovement>();
+        move->shown = &RectOf(*shownPlace);
+        move->hidden = &RectOf(*hiddenPlace);
+        move->time = 0.3f;
+        move->ease = Ease::OutBack;
+        *spec.button = b;
+        *spec.tab = move;
+    }
+    customizeButton->onClick.Add([this] { CharacterSelectScreen(); }, this);
+    facebookButton->onClick.Add([this] { LeaderboardButton(); }, this);
+    pinballButton->onClick.Add([this] { PinballScreen(); }, this);
+
+    // The wheel spin for an ad, right under the display's counters.
+    Button* wheel = Ui::CreateButton(*safe, "Wheel Spin Ad", "", {130, 150}, TAB, 24);
+    RectOf(wheel->gameObject()).Place({1, 1}, {-82, -380}, {130, 150});
+    wheelSpinButton = wheel;
+    wheelSpinAd = &wheel->gameObject();
+    Image* wheelIcon = Ui::CreateImage(*wheelSpinAd, "Wheel", ColorManager::middleBatteryColor, {76, 76});
+    wheelIcon->cornerRadius = 38;
+    wheelIcon->raycastTarget = false;
+    RectOf(wheelIcon->gameObject()).Place({0.5f, 1}, {0, -50}, {76, 76});
+    Image* spoke = Ui::CreateImage(wheelIcon->gameObject(), "Spoke", ColorManager::lowBatteryColor, {76, 12});
+    spoke->raycastTarget = false;
+    Image* spoke2 = Ui::CreateImage(wheelIcon->gameObject(), "Spoke 2", ColorManager::highBatteryColor, {12, 76});
+    spoke2->raycastTarget = false;
+    wheelSpinSprite = &RectOf(wheelIcon->gameObject());
+    const char* captions[2] = {"Free Spin", "Can't Load"};
+    for (int i = 0; i < 2; ++i) {
+        Text* t = Ui::CreateText(*wheelSpinAd, i == 0 ? "Caption" : "Failed Caption", captions[i], 24, {120, 36});
+        RectOf(t->gameObject()).Place({0.5f, 0}, {0, 26}, {120, 36});
+        t->bestFit = true;
+        t->maxSize = 24;
+        wheelSpinText[i] = t;
+    }
+    wheelSpinText[1]->gameObject().SetActive(false);
+    wheel->onClick.Add([this] { WatchCoinAd(); }, this);
+    wheelSpinAd->SetActive(false);
+}
+
+void StartScreen::Start() {
+    player = Player::instance;
+    canvasGroup->alpha = 1.0f;
+    canvasGroup->interactable = true;
+    canvasGroup->blocksRaycasts = true;
+    SetStartScreen();
+    // The caption breathes so the menu reads as waiting for a tap.
+    if (touchToStartText)
+        Tween::Value(&touchToStartText->gameObject(), 1.0f, 0.35f, 0.8f, [t = touchToStartText](float a) { t->color.a = a; })
+            .SetEase(Ease::InOutSine)
+            .SetRepeat(-1)
+            .SetPingPong();
+}
+
+void StartScreen::OnDestroy() {
+    if (wheelSpinSprite) Tween::Cancel(wheelSpinSprite->gameObject());
+}
+
+bool StartScreen::WheelAdShown() const { return wheelSpinAd && wheelSpinAd->activeSelf(); }
+
+void StartScreen::Update() {
+    // An ad that loads while the menu is up makes the wheel spin appear; one that is gone hides it.
+    if (!shown || !wheelSpinAd) return;
+    const bool ready = wheelAdAllowed_ && AdsManager::instance &&
+                       AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG);
+    if (ready != wheelSpinAd->activeSelf()) wheelSpinAd->SetActive(ready);
+}
+
+void StartScreen::SetStartScreen() {
+    if (player) player->startedMoving = false;
+    if (SaveManager::instance) SaveManager::instance->Save();
+    if (PersistentUI::instance) {
+        PersistentUI::instance->ShowHighScore();
+        PersistentUI::instance->UpdateExpBar();
+    }
+    const TutorialStep step = Step();
+    wheelAdAllowed_ = step == TutorialStep::Complete;
+    if (wheelSpinAd) {
+        const bool ready = wheelAdAllowed_ && AdsManager::instance &&
+                           AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG);
+        wheelSpinAd->SetActive(ready);
+        if (ready) {
+            wheelSpinText[0]->gameObject().SetActive(true);
+            wheelSpinText[1]->gameObject().SetActive(false);
+        }
+    }
+    if (ObstacleManager::instance) ObstacleManager::instance->gameObject().SetActive(true);
+    if (player && !player->gameStarted && !player->gameOver && LoadingManager::instance)
+        LoadingManager::instance->ShowTitleAnimation();
+
+    std::vector<AnimatedUIMovement*> tabs;
+    switch (step) {
+        case TutorialStep::CharacterSelectStart:
+            touchToStart->gameObject().SetActive(false);
+            playButton->gameObject().SetActive(false);
+            for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
+            pinballButton->interactable = false;
+            tabs = {customizeTab, pinballTab};
+            break;
+        case TutorialStep::Pinball:
+            touchToStart->gameObject().SetActive(false);
+            playButton->gameObject().SetActive(false);
+            pinballButton->gameObject().SetActive(true);
+            for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
+            tabs = {pinballTab};
+            break;
+        case TutorialStep::Game:
+            for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
+            break;
+        default:
+            touchToStart->gameObject().SetActive(true);
+            playButton->gameObject().SetActive(true);
+            customizeButton->gameObject().SetActive(true);
+            pinballButton->gameObject().SetActive(true);
+            pinballButton->interactable = true;
+            customizeButton->interactable = true;
+            facebookButton->interactable = true;
+            tabs = {customizeTab, facebookTab, pinballTab};
+            tabs.insert(tabs.end(), moreButtons.begin(), moreButtons.end());
+            break;
+    }
+    if (ColorManager::instance) ColorManager::instance->ChangeThemedColors();
+    if (!tabsShown) {
+        StartCoroutine(ShowBottomTabsRoutine(tabs));
+        tabsShown = true;
+    }
+    if (wheelSpinSprite && !Tween::IsTweening(wheelSpinSprite->gameObject()))
+        Tween::RotateAround(wheelSpinSprite->gameObject(), Vec3(0, 0, 1), -360.0f, 4.0f).SetRepeat(-1);
+}
+
+Routine StartScreen::ShowBottomTabsRoutine(std::vector<AnimatedUIMovement*> _tabsToShow) {
+    for (AnimatedUIMovement* tab : {pinballTab, customizeTab, facebookTab})
+        if (tab) tab->Hide(true);
+    for (AnimatedUIMovement* tab : _tabsToShow) {
+        if (tab) tab->Show(false);
+        co_await WaitForSeconds(0.05f);
+    }
+}
+
+void StartScreen::OnStartGame() { StartGame(); }
 
 void StartScreen::StartGame() {
     if (!shown) return;
     shown = false;
+    if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Start_Game, 0.3f);
+    if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (CameraMovement::instance) CameraMovement::instance->StartGame();
+    Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc);
+    canvasGroup->interactable = false;
+    canvasGroup->blocksRaycasts = false;
+    if (wheelSpinAd) wheelSpinAd->SetActive(false);
+}
+
+void StartScreen::LoadIfPresent(const char* sceneName) {
+    if (!SceneManager::HasScene(sceneName)) {
+        Log::Info("The scene \"{}\" is not in this build yet.", sceneName);
+        return;
+    }
+    if (LoadingManager::instance)
+        LoadingManager::instance->LoadScene(sceneName, true, false);
+    else if (Engine* engine = Engine::current())
+        engine->scenes().LoadScene(sceneName);
+}
+
+void StartScreen::CharacterSelectScreen() { LoadIfPresent("CharacterSelect"); }
+
+void StartScreen::PinballScreen() { LoadIfPresent("Pinball"); }
+
+void StartScreen::LoadTutorialButton() { LoadIfPresent("Tutorial"); }
+
+void StartScreen::LeaderboardButton() {
+    const SaveData* save = Save();
+    if (SocialManager::instance && save) SocialManager::instance->ReportScore(Leaderboards::Score, save->player_highScore, {});
+}
+
+void StartScreen::AchievementsButton() { LeaderboardButton(); }
+
+void StartScreen::WatchCoinAd() {
+    if (!AdsManager::instance) {
+        WheelAdCallback(false);
+        return;
+    }
+    AdsManager::instance->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, [](bool validated) {
+        if (StartScreen::instance) StartScreen::instance->WheelAdCallback(validated);
+    });
+}
+
+void StartScreen::WheelAdCallback(bool validated) {
+    if (LoadingManager::instance) LoadingManager::instance->StopMiniLoad();
+    Log::Info("Inside wheel callback, validation: {}", validated);
+    if (!validated) {
+        wheelSpinText[0]->gameObject().SetActive(false);
+        wheelSpinText[1]->gameObject().SetActive(true);
+    } else {
+        Log::Info("The prize wheel is not in this build yet; the spin is kept for it.");
+    }
+    if (AudioManager::instance) {
+        AudioManager::instance->ToggleMuteBGMAudio(false);
+        AudioManager::instance->ToggleMuteSFXAudio(false);
+    }
+}
+
+void StartScreen::CheatButton() {
+    CurrencyManager* wallet = CurrencyManager::instance;
+    if (!wallet) return;
+    if (wallet->Currency.universal() > 1000) Log::Info("Unlocking every reward needs the reward catalogue; coins only.");
+    wallet->AddCurrency(Currency(100, 100, 100, 100), true, true);
 }
 
 }  // namespace zk

@@ -1,19 +1,73 @@
 #pragma once
 #include "platform/core/Singleton.h"
 
+#include <array>
+#include <vector>
+
 namespace zk {
 
-/// The menu of the scene "Main" before a run: its panels come with the start screen; until then the
-/// first touch on the menu starts the run.
+class AnimatedUIMovement;
+class Button;
+class CanvasGroup;
+class GameObject;
+class Player;
+class RectTransform;
+class Text;
+
+/// The menu of the scene "Main" over the idle hero: the play control, the bottom tabs, the wheel spin offered
+/// for a rewarded ad (only while one is ready) and the way into a run.
 class StartScreen : public SceneInstance<StartScreen> {
 public:
-    void Awake() override { RegisterInstance(); }
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
     void Update() override;
 
+    /// (Re)builds the menu for the player's tutorial step.
+    void SetStartScreen();
     /// Hides the menu and flies the camera to the first running pose, which starts the run.
     void StartGame();
+    /// The touch-to-start control and the play button.
+    void OnStartGame();
+    void CharacterSelectScreen();
+    void PinballScreen();
+    void LoadTutorialButton();
+    void LeaderboardButton();
+    void AchievementsButton();
+    void WatchCoinAd();
+    void WheelAdCallback(bool validated);
+    void CheatButton();
+    Routine ShowBottomTabsRoutine(std::vector<AnimatedUIMovement*> _tabsToShow);
 
+    /// Whether the wheel spin for an ad is offered now.
+    bool WheelAdShown() const;
+
+    /// True from scene start until a run starts.
     bool shown = true;
+    bool tabsShown = false;
+    Player* player = nullptr;
+    Text* touchToStartText = nullptr;
+    Button* touchToStart = nullptr;
+    Button* playButton = nullptr;
+    Button* customizeButton = nullptr;
+    Button* pinballButton = nullptr;
+    Button* facebookButton = nullptr;
+    std::vector<AnimatedUIMovement*> moreButtons;
+    AnimatedUIMovement* facebookTab = nullptr;
+    AnimatedUIMovement* customizeTab = nullptr;
+    AnimatedUIMovement* pinballTab = nullptr;
+    GameObject* wheelSpinAd = nullptr;
+    Button* wheelSpinButton = nullptr;
+    RectTransform* wheelSpinSprite = nullptr;
+    std::array<Text*, 2> wheelSpinText{};
+    CanvasGroup* canvasGroup = nullptr;
+
+private:
+    void Build();
+    /// Loads a scene through the loading screen, or says why it cannot yet.
+    static void LoadIfPresent(const char* sceneName);
+    std::vector<AnimatedUIMovement*> tabsToShow_;
+    bool wheelAdAllowed_ = false;
 };
 
 }  // namespace zk

@@ -1,0 +1,200 @@
+#include "platform/core/Input.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "services/AdNetwork.h"
+#include "tests/run/ScreenSupport.h"
+
+#include <string>
+
+namespace zk {
+namespace {
+
+using State = GameOverScreen::State;
+
+class ScreenSession : public testing::ScreenTest {
+protected:
+    void ExpectCounters(const std::string& expected) {
+        for (Text* t : screen->continueCounter) EXPECT_EQ(t->text(), expected);
+    }
+    void ExpectShownScore(int score) {
+        for (Text* t : screen->currentScore) EXPECT_EQ(t->text(), std::to_string(score));
+    }
+    /// Waits out the revival, then clears the track the continue rebuilt at the reached height.
+    void AwaitRevival() {
+        StepSeconds(2.2f);
+        ASSERT_FALSE(player->gameOver);
+        ClearTrack();
+    }
+};
+
+TEST_F(ScreenSession, MenuPlayThenAdThenTwentyFiveThenFiftyCoinsThenTheFinalPanelAndARestart) {
+    Boot(AdFill::Always, 80);
+    EXPECT_TRUE(StartScreen::instance->shown);
+    EXPECT_TRUE(StartScreen::instance->WheelAdShown()) << "an ad is ready, so the wheel spin is offered";
+    PlayFromMenu();
+    EXPECT_FALSE(StartScreen::instance->shown);
+    EXPECT_EQ(screen->state(), State::Hidden);
+
+    // First death: a continue for an ad.
+    DieAt(5);
+    ASSERT_EQ(screen->state(), State::AdOffer);
+    ExpectCounters("1/3");
+    ExpectShownScore(5);
+    EXPECT_EQ(player->continueCount, 0);
+    screen->watchAdButton->Press();
+    Step();
+    ASSERT_TRUE(AdsManager::instance->network()->showing());
+    EXPECT_EQ(screen->state(), State::Hidden) << "the prompt goes while the ad plays";
+    StepSeconds(AdSettings::Current().watchSeconds + 0.3f);
+    EXPECT_FALSE(AdsManager::instance->network()->showing());
+    AwaitRevival();
+    EXPECT_EQ(player->continueCount, 1);
+    EXPECT_EQ(Universal(), 80) << "the ad continue costs no coins";
+
+    // Second death: 25 universal coins.
+    DieAt(9);
+    ASSERT_EQ(screen->state(), State::CoinOffer);
+    ExpectCounters("2/3");
+    ExpectShownScore(9);
+    EXPECT_EQ(screen->continueCostText->text(), "25");
+    screen->payCoinsButton->Press();
+    EXPECT_EQ(Universal(), 55);
+    AwaitRevival();
+    EXPECT_EQ(player->continueCount, 2);
+    EXPECT_EQ(PersistentUI::instance->universalCurrency->text(), "55") << "the counter counted down to the wallet";
+    EXPECT_EQ(SaveManager::instance->saveData->player_currency.universal(), 55);
+
+    // Third death: 50 universal coins.
+    DieAt(14);
+    ASSERT_EQ(screen->state(), State::CoinOffer);
+    ExpectCounters("3/3");
+    EXPECT_EQ(screen->continueCostText->text(), "50");
+    screen->payCoinsButton->Press();
+    EXPECT_EQ(Universal(), 5);
+    AwaitRevival();
+    EXPECT_EQ(player->continueCount, 3);
+
+    // Fourth death: no fourth offer, the final panel.
+    DieAt(20);
+    EXPECT_EQ(screen->state(), State::FinalPanel);
+    EXPECT_EQ(player->continueCount, 0);
+    EXPECT_EQ(Universal(), 5);
+    EXPECT_EQ(screen->finalScoreText->text(), "20");
+    ASSERT_TRUE(screen->restartButton->gameObject().activeInHierarchy());
+    screen->restartButton->Press();
+    Step();
+    EXPECT_EQ(screen->state(), State::Hidden);
+    EXPECT_FALSE(player->gameOver);
+    EXPECT_EQ(player->continueCount, 0);
+    EXPECT_EQ(PersistentUI::instance->score, 0);
+    EXPECT_EQ(PersistentUI::instance->scoreText->text(), "0");
+    StepSeconds(0.6f);
+    EXPECT_TRUE(player->gameStarted) << "the restart runs in place";
+    EXPECT_EQ(SaveManager::instance->saveData->player_highScore, 20);
+}
+
+TEST_F(ScreenSession, WhatADeathOffersByFillAndContinueCount) {
+    struct Case {
+        AdFill fill;
+        int continueCount;
+        State expected;
+        int continueCountAfter;
+    };
+    const Case cases[] = {
+        {AdFill::Never, 0, State::FinalPanel, 0},  // no ad ready at the first continue: the run ends at once
+        {AdFill::Never, 1, State::CoinOffer, 1},   // later continues are paid with coins, ad or not
+        {AdFill::Always, 0, State::AdOffer, 0},
+        {AdFill::Always, 3, State::FinalPanel, 0},  // three continues used
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "fill " << static_cast<int>(c.fill) << " continueCount " << c.continueCount);
+        TearDown();
+        SetUp();
+        Boot(c.fill, 0);
+        PlayFromMenu();
+        player->continueCount = c.continueCount;
+        DieAt(3);
+        EXPECT_EQ(screen->state(), c.expected);
+        EXPECT_EQ(player->continueCount, c.continueCountAfter);
+    }
+}
+
+TEST_F(ScreenSession, TooFewCoinsKeepTheOfferAndDecliningEndsTheRun) {
+    Boot(AdFill::Always, 20);
+    PlayFromMenu();
+    player->continueCount = 1;
+    DieAt(4);
+    ASSERT_EQ(screen->state(), State::CoinOffer);
+    screen->payCoinsButton->Press();
+    Step();
+    EXPECT_EQ(screen->state(), State::CoinOffer) << "20 coins do not pay 25: the offer stays";
+    EXPECT_EQ(Universal(), 20);
+    EXPECT_TRUE(player->gameOver);
+    screen->declineButtons[1]->Press();
+    StepSeconds(0.8f);
+    EXPECT_EQ(screen->state(), State::FinalPanel);
+    EXPECT_EQ(Universal(), 20);
+}
+
+TEST_F(ScreenSession, AnAdClosedEarlyShowsCantLoadAndEndsTheRun) {
+    Boot(AdFill::Always, 0);
+    PlayFromMenu();
+    DieAt(4);
+    ASSERT_EQ(screen->state(), State::AdOffer);
+    screen->watchAdButton->Press();
+    Step();
+    ASSERT_TRUE(AdsManager::instance->network()->showing());
+    AdsManager::instance->network()->closeButton()->Press();
+    StepSeconds(0.8f);
+    EXPECT_EQ(screen->continueText->text(), "Can't Load");
+    EXPECT_EQ(screen->state(), State::FinalPanel);
+    EXPECT_EQ(player->continueCount, 0);
+    EXPECT_TRUE(player->gameOver);
+}
+
+TEST_F(ScreenSession, BackFromTheFinalPanelReloadsTheMenu) {
+    Boot(AdFill::Never, 0);
+    PlayFromMenu();
+    DieAt(7);
+    ASSERT_EQ(screen->state(), State::FinalPanel);
+    screen->backButton->Press();
+    StepSeconds(1.0f);
+    ASSERT_NE(StartScreen::instance, nullptr);
+    EXPECT_TRUE(StartScreen::instance->shown);
+    EXPECT_FALSE(Player::instance->gameStarted);
+    EXPECT_EQ(PersistentUI::instance->score, 0);
+    EXPECT_EQ(PersistentUI::instance->scoreText->text(), "7") << "the menu shows the best";
+}
+
+TEST_F(ScreenSession, TouchesOnAPanelNeverSteerTheHeroWhileTheHudLetsThemThrough) {
+    Boot(AdFill::Never, 0);
+    // A real tap on the menu's play button starts the run.
+    Tap(3, CentreOf(StartScreen::instance->playButton->gameObject()));
+    StepSeconds(0.3f);
+    ASSERT_TRUE(player->gameStarted);
+    ClearTrack();
+    // A finger over the display's score and counters steers: the display takes no touches.
+    const Vec2 score = CentreOf(PersistentUI::instance->scoreText->gameObject());
+    Down(0, Vec2(player->ScreenXOfLaneX(-1.5f), score.y));
+    StepSeconds(0.4f);
+    EXPECT_FALSE(Input::IsFingerClaimed(0));
+    EXPECT_NEAR(player->transform().position().x, -1.5f, 0.05f);
+    Up(0, Vec2(player->ScreenXOfLaneX(-1.5f), score.y));
+    DieAt(3);
+    ASSERT_EQ(screen->state(), State::FinalPanel);
+    // A tap on the final panel is the panel's; restart by a real tap, holding a second finger on the panel.
+    const Vec2 side(player->ScreenXOfLaneX(2.0f), CentreOf(screen->finalScoreText->gameObject()).y);
+    Down(5, side);
+    Step();
+    EXPECT_TRUE(Input::IsFingerClaimed(5));
+    Tap(6, CentreOf(screen->restartButton->gameObject()));
+    EXPECT_EQ(screen->state(), State::Hidden);
+    StepSeconds(0.8f);
+    ASSERT_TRUE(player->gameStarted);
+    EXPECT_NEAR(player->transform().position().x, 0.0f, 0.01f) << "the finger held since the panel does not steer";
+    EXPECT_FALSE(player->startedMoving);
+}
+
+}  // namespace
+}  // namespace zk
