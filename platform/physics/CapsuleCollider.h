@@ -1,27 +1,12 @@
 #pragma once
-#include "platform/physics/Collider.h"
+#include "platform/physics/AxialCollider.h"
 
 namespace zk {
 
-/// A capsule along `direction` (0 = x, 1 = y, 2 = z); `height` is the full length including the caps.
-class CapsuleCollider : public Collider {
+/// A capsule along `direction`; `height` is the full length including the caps.
+class CapsuleCollider : public AxialCollider {
 public:
-    Vec3 center() const { return center_; }
-    void SetCenter(const Vec3& localPos);
-    float radius() const { return radius_; }
-    void SetRadius(float radius);
-    float height() const { return height_; }
-    void SetHeight(float height);
-    int direction() const { return direction_; }
-    void SetDirection(int axis);
-
-    ColliderShapeDesc Describe() const override;
-
-private:
-    Vec3 center_{0, 0, 0};
-    float radius_ = 0.5f;
-    float height_ = 2.0f;
-    int direction_ = 1;
+    CapsuleCollider() : AxialCollider(ColliderShape::Capsule) {}
 };
 
 }  // namespace zk
