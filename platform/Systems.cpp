@@ -9,9 +9,14 @@
 namespace zk {
 
 bool InstallPlatformSystems(Engine& engine, const PlatformOptions& options) {
-    (void)engine;
-    (void)options;
-    if (!RenderSystem::Install(engine, {.headless = options.headless, .offscreen = options.renderOffscreen || (options.headless && !options.screenshotPath.empty()), .width = options.windowWidth, .height = options.windowHeight, .screenshotPath = options.screenshotPath})) return false;
+    // A headless run that asks for a screenshot still draws, offscreen.
+    const bool offscreen = options.renderOffscreen || (options.headless && !options.screenshotPath.empty());
+    const RenderOptions render{.headless = options.headless,
+                               .offscreen = offscreen,
+                               .width = options.windowWidth,
+                               .height = options.windowHeight,
+                               .screenshotPath = options.screenshotPath};
+    if (!RenderSystem::Install(engine, render)) return false;
     UiSystem::Install(engine);
     if (!engine.GetSystem<PhysicsSystem>()) engine.AddSystem(std::make_unique<PhysicsSystem>());
     AudioSystem::Install(engine, {.headless = options.headless, .captureWavPath = options.audioWavPath});
