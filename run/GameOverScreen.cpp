@@ -125,10 +125,10 @@ void GameOverScreen::Build() {
     RectOf(*finalRoot).Stretch();
     baseGameOverGroup = finalRoot->AddComponent<CanvasGroup>();
     Label(*finalRoot, "Title", "GAME OVER", 56, {0, 235}, {440, 72});
-    finalScoreText = Label(*finalRoot, "Score", "0", 110, {0, 130}, {440, 120});
-    finalBestText = Label(*finalRoot, "Best", "BEST 0", 30, {0, 50}, {400, 40});
+    finalScoreText = Label(*finalRoot, "Score", "0", 110, {0, 145}, {440, 120});
+    finalBestText = Label(*finalRoot, "Best", "BEST 0", 30, {0, 40}, {400, 40});
     finalBestText->color = GOLD;
-    highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 185}, {300, 40})->gameObject();
+    highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 78}, {300, 40})->gameObject();
     highScoreText->GetComponent<Text>()->color = GOLD;
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
     restartButton->onClick.Add([] {
@@ -307,6 +307,9 @@ Routine GameOverScreen::ShowRoutine() {
             social->ReportScore(Leaderboards::Score, save->player_highScore, {});
         }
         if (promptPinball) {
+            // Alone, the pinball prompt takes the middle of the row.
+            const bool pair = leaderboardPromptGroup && leaderboardPromptGroup->blocksRaycasts;
+            RectOf(pinballPromptGroup->gameObject()).SetAnchoredPosition({pair ? 110.0f : 0.0f, -40});
             ShowPrompt(pinballPromptGroup, pinballIcon, pinballMask, 2 * animationTime - 0.15f);
             co_await WaitForSeconds(0.1f);
         }

@@ -87,6 +87,8 @@ void StartScreen::Build() {
         RectOf(*hiddenPlace).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
         Button* b = Ui::CreateButton(*safe, spec.name, spec.label, {160, 110}, TAB, 28);
         RectOf(b->gameObject()).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
+        if (GameObject* label = b->gameObject().Find("Label"))
+            if (auto* text = label->GetComponent<Text>()) text->wrap = false;
         auto* move = b->gameObject().AddComponent<AnimatedUIMovement>();
         move->shown = &RectOf(*shownPlace);
         move->hidden = &RectOf(*hiddenPlace);

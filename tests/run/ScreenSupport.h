@@ -46,6 +46,7 @@ protected:
         // As when the settings close: the menu is rebuilt for the finished tutorial.
         StartScreen::instance->SetStartScreen();
         if (startCoins > 0) CurrencyManager::instance->AddCurrency(Currency(0, 0, 0, startCoins), false, false);
+        CurrencyManager::instance->setCurrencyUI();
         // Let the first rewarded ad load.
         StepSeconds(0.8f);
     }

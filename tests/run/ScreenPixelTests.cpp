@@ -1,0 +1,95 @@
+#include "customisation/ColorManager.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "tests/run/ScreenSupport.h"
+
+#include <cstdlib>
+
+namespace zk {
+namespace {
+
+/// The screens drawn with real GL on SDL's offscreen driver at the phone's 540 × 960.
+class ScreenPixels : public testing::ScreenTest {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+        ScreenTest::SetUp();
+        PlatformOptions options = HeadlessOptions();
+        options.renderOffscreen = true;
+        Boot(AdFill::Always, 40, options);
+        render = engine().GetSystem<RenderSystem>();
+        ASSERT_TRUE(render && render->drawing()) << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+    }
+    std::shared_ptr<Texture> Shot(const char* name) {
+        Step();
+        auto shot = render->CaptureScreenshot();
+        if (const char* dir = std::getenv("ZAPKIN_SHOTS")) shot->SavePng(std::string(dir) + "/" + name + ".png");
+        return shot;
+    }
+    /// Pixels of an element's rectangle within `tolerance` of a colour.
+    static int PixelsNear(const Texture& shot, GameObject& element, Color color, float tolerance = 0.12f) {
+        // A turning element's corners come in any order: take their bounds.
+        const auto c = RectOf(element).GetWorldCorners();
+        Vec2 lo(1e9f), hi(-1e9f);
+        for (const Vec3& p : c) {
+            lo = glm::min(lo, Vec2(p));
+            hi = glm::max(hi, Vec2(p));
+        }
+        int n = 0;
+        for (int y = std::max(0, int(lo.y)); y < std::min(shot.height(), int(hi.y)); ++y)
+            for (int x = std::max(0, int(lo.x)); x < std::min(shot.width(), int(hi.x)); ++x) {
+                const Color p = shot.GetPixel(x, y);
+                n += std::abs(p.r - color.r) + std::abs(p.g - color.g) + std::abs(p.b - color.b) < tolerance;
+            }
+        return n;
+    }
+    /// Pixels of an element's rectangle that are near white: the glyphs of a white text.
+    static int WhiteInk(const Texture& shot, GameObject& element) { return PixelsNear(shot, element, Color(1, 1, 1, 1), 0.3f); }
+    static int Area(GameObject& element) {
+        const Vec2 s = RectOf(element).size() * RectOf(element).transform().lossyScale().x;
+        return int(s.x * s.y);
+    }
+    RenderSystem* render = nullptr;
+};
+
+TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
+    StepSeconds(0.5f);
+    // The menu: the green play button with its label, the three tabs slid in, the best score, the coin counters.
+    auto menu = Shot("start_screen");
+    GameObject& play = StartScreen::instance->playButton->gameObject();
+    EXPECT_GT(PixelsNear(*menu, play, ColorManager::highBatteryColor), Area(play) / 3) << "play button";
+    EXPECT_GT(WhiteInk(*menu, play), 150) << "play label";
+    for (Button* tab : {StartScreen::instance->customizeButton, StartScreen::instance->pinballButton})
+        EXPECT_GT(WhiteInk(*menu, tab->gameObject()), 80) << tab->gameObject().name();
+    EXPECT_TRUE(StartScreen::instance->WheelAdShown());
+    EXPECT_GT(PixelsNear(*menu, *StartScreen::instance->wheelSpinAd->Find("Wheel"), ColorManager::middleBatteryColor), 200);
+    EXPECT_GT(WhiteInk(*menu, PersistentUI::instance->universalCurrency->gameObject()), 40) << "universal coins 40";
+
+    // A run: the score drawn large, the counters, the battery gauge in the charge's green.
+    PlayFromMenu();
+    PersistentUI::instance->ChangeScore(123);
+    auto run = Shot("hud_in_run");
+    EXPECT_GT(WhiteInk(*run, PersistentUI::instance->scoreText->gameObject()), 800) << "score";
+    EXPECT_LT(PixelsNear(*run, play, ColorManager::highBatteryColor), Area(play) / 10) << "the menu is gone";
+    EXPECT_GT(PixelsNear(*run, PersistentUI::instance->batteryFillImage->gameObject(), ColorManager::highBatteryColor), 300);
+
+    // The final panel: card, score, the green restart button and the menu button.
+    AdSettings::Current().fill = AdFill::Never;
+    player->continueCount = 3;
+    DieAt(123);
+    StepSeconds(0.5f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::FinalPanel);
+    auto over = Shot("game_over");
+    GameObject& restart = screen->restartButton->gameObject();
+    EXPECT_GT(PixelsNear(*over, restart, ColorManager::highBatteryColor), Area(restart) / 3) << "restart button";
+    EXPECT_GT(WhiteInk(*over, restart), 150) << "restart label";
+    EXPECT_GT(WhiteInk(*over, screen->finalScoreText->gameObject()), 800) << "final score";
+    EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
+}
+
+}  // namespace
+}  // namespace zk
