@@ -1,9 +1,11 @@
 #include "run/Coin.h"
 
+#include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Camera.h"
 #include "run/BatteryLevel.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
@@ -27,8 +29,17 @@ void Coin::OnTriggerEnter(Collider& other) {
     currencyValue = Currency().SetToState(state, PickupAmount());
     gameObject().SetActive(false);
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Collect, 1.0f);
-    // The coin flight to the counters is not in the game yet: the payment it would make on landing is made now.
-    if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(currencyValue, false, true);
+    // Paid when the flying coin lands; the value is captured, since this pooled coin may be reused by then.
+    auto pay = [value = currencyValue] {
+        if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(value, false, true);
+    };
+    Camera* camera = Camera::main();
+    if (CoinCollectionAnimation::instance && camera) {
+        const Vec3 screen = camera->WorldToScreenPoint(transform().position());
+        CoinCollectionAnimation::instance->Play(Vec2(screen.x, screen.y), state, pay);
+    } else {
+        pay();
+    }
 }
 
 void Coin::OnTriggerStay(Collider& other) {

@@ -1,3 +1,4 @@
+#include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveManager.h"
 #include "platform/Systems.h"
@@ -7,6 +8,7 @@
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Renderer.h"
 #include "run/BlockLook.h"
 #include "run/Boost.h"
 #include "run/Coin.h"
@@ -94,10 +96,15 @@ TEST_F(PickupTest, ACoinPaysOneCoinOfTheBatteryColourReadAtPickup) {
         const Currency before = Wallet();
         Coin* coin = Ahead<Coin>("Coin", 0.0f, 1.5f);
         ASSERT_NE(coin, nullptr);
-        StepSeconds(0.5f);
+        for (int i = 0; i < 60 && coin->gameObject().activeSelf(); ++i) Step();
         EXPECT_FALSE(coin->gameObject().activeSelf()) << "a taken coin hides";
-        EXPECT_EQ(Wallet() - before, Currency().SetToState(c.paid, 1));
         EXPECT_EQ(coin->currencyValue, Currency().SetToState(c.paid, 1));
+        ASSERT_NE(CoinCollectionAnimation::instance, nullptr) << "the scene flies its coins to the counters";
+        EXPECT_EQ(Wallet(), before) << "paid when the flying coin lands";
+        // The colour was read at pickup: a change of charge in flight does not matter.
+        Device::ForceBatteryLevel(c.realCharge > 0.5f ? 0.1f : 0.9f);
+        StepSeconds(CoinCollectionAnimation::FLIGHT_SECONDS + 0.2f);
+        EXPECT_EQ(Wallet() - before, Currency().SetToState(c.paid, 1));
         EXPECT_EQ(SaveManager::instance->saveData->player_currency, Wallet()) << "the wallet is saved";
     }
     PersistentUI::instance->BatteryLevelCheat(-1);
@@ -119,7 +126,7 @@ TEST_F(PickupTest, ACoinOffThePathStaysUntilTheMagnetAuraPullsItIn) {
     Step(3);
     EXPECT_LT(pulled->transform().position().x, startX) << "drawn towards the hero";
     EXPECT_LE(startX - pulled->transform().position().x, 3 * Coin::MAGNET_PULL_SPEED * Time::fixedDeltaTime() + 1e-4f);
-    StepSeconds(0.6f);
+    StepSeconds(0.6f + CoinCollectionAnimation::FLIGHT_SECONDS);
     EXPECT_FALSE(pulled->gameObject().activeSelf());
     EXPECT_EQ(Wallet() - before, Currency(1, 0, 0, 0));
 }
@@ -232,6 +239,41 @@ TEST_F(PickupTest, ThePortalArrowsRunUpwardThenRest) {
         EXPECT_NEAR(changes[i].first, expected[i].first, 1.0 / 60.0 + 1e-6) << i;
         EXPECT_EQ(changes[i].second, expected[i].second) << i;
     }
+}
+
+TEST_F(PickupTest, TheMagnetRestsHalfASecondThenFlashesItsSparksOnOffOn) {
+    Magnet* magnet = PlaceBlock<Magnet>("Magnet", {}, AWAY);
+    ASSERT_NE(magnet->magnet, nullptr);
+    ASSERT_NE(magnet->electric, nullptr);
+    auto sparks = [&] { return magnet->electric->GetComponentInChildren<Renderer>(true)->enabled(); };
+    const double start = Time::time();
+    // (seconds in, charged look, sparks shown) at every change.
+    std::vector<std::tuple<double, bool, bool>> changes{{0, IsLookLit(*magnet->magnet), sparks()}};
+    for (int frame = 0; frame < 110; ++frame) {
+        Step();
+        const auto now = std::make_tuple(Time::time() - start, IsLookLit(*magnet->magnet), sparks());
+        if (std::get<1>(now) != std::get<1>(changes.back()) || std::get<2>(now) != std::get<2>(changes.back())) changes.push_back(now);
+    }
+    const std::vector<std::tuple<double, bool, bool>> expected = {
+        {0, false, false}, {0.5, true, true}, {0.75, true, false}, {1.0, true, true}, {1.25, false, false}, {1.75, true, true}};
+    ASSERT_EQ(changes.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_NEAR(std::get<0>(changes[i]), std::get<0>(expected[i]), 1.0 / 60.0 + 1e-6) << i;
+        EXPECT_EQ(std::get<1>(changes[i]), std::get<1>(expected[i])) << i;
+        EXPECT_EQ(std::get<2>(changes[i]), std::get<2>(expected[i])) << i;
+    }
+}
+
+TEST_F(PickupTest, TheShieldPulsesBetweenItsPaletteColoursEverySecond) {
+    Shield* shield = PlaceBlock<Shield>("Shield", {}, AWAY);
+    ASSERT_NE(shield->shield, nullptr);
+    auto* renderer = shield->shield->GetComponent<Renderer>();
+    auto distance = [](Color a, Color b) { return std::fabs(a.r - b.r) + std::fabs(a.g - b.g) + std::fabs(a.b - b.b); };
+    ASSERT_GT(distance(shield->onColor, shield->offColor), 0.1f);
+    StepSeconds(1.0f);
+    EXPECT_LT(distance(renderer->tweenColor(), shield->onColor), 0.05f) << "on after a second";
+    StepSeconds(1.0f);
+    EXPECT_LT(distance(renderer->tweenColor(), shield->offColor), 0.05f) << "off after another";
 }
 
 TEST_F(PickupTest, ACoinStartsAtAWholeRandomAngleAndSpinsByItsRateEveryFrame) {
