@@ -22,7 +22,8 @@ void Coin::LateUpdate() { transform().Rotate(Vec3(0, spinRate, 0)); }
 int Coin::PickupAmount() { return 1; }
 
 void Coin::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    // The hero has two colliders tagged "Player"; both may report in one step, and only one takes it.
+    if (!other.CompareTag("Player") || !gameObject().activeSelf()) return;
     Player* hero = Player::instance;
     if (!hero || hero->gameOver) return;
     const BatteryState state = PersistentUI::instance ? PersistentUI::instance->GetBatteryState() : BatteryLevel::GetBatteryState();

@@ -49,7 +49,8 @@ void Magnet::Update() {
 }
 
 void Magnet::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    // The hero has two colliders tagged "Player"; both may report in one step, and only one takes it.
+    if (!other.CompareTag("Player") || !gameObject().activeSelf()) return;
     Player* hero = Player::instance;
     if (!hero) return;
     player = hero;

@@ -33,7 +33,8 @@ void Shield::Update() {
 }
 
 void Shield::OnTriggerEnter(Collider& other) {
-    if (!other.CompareTag("Player")) return;
+    // The hero has two colliders tagged "Player"; both may report in one step, and only one takes it.
+    if (!other.CompareTag("Player") || !gameObject().activeSelf()) return;
     Player* hero = Player::instance;
     if (!hero) return;
     gameObject().SetActive(false);

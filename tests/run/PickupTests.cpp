@@ -197,6 +197,24 @@ TEST_F(PickupTest, ABoostCarriesTheHero75UnitsUpAndRebuildsTheTrackWithoutAdvanc
     EXPECT_TRUE(boost->gameObject().activeSelf()) << "the taken boost is left to its sheet";
 }
 
+TEST_F(PickupTest, BothHeroCollidersReportingInOneStepTakeAPickupOnce) {
+    StartRun();
+    ASSERT_NE(player->triggerCollider, nullptr);
+    ASSERT_NE(player->physicsCollider, nullptr);
+    const Currency before = Wallet();
+    const int speedIndex = player->speedIndex;
+    Coin* coin = PlaceBlock<Coin>("Coin", {}, AWAY);
+    Shield* shield = PlaceBlock<Shield>("Shield", {}, AWAY);
+    Magnet* magnet = PlaceBlock<Magnet>("Magnet", {}, AWAY);
+    for (ObstacleBlock* block : std::initializer_list<ObstacleBlock*>{coin, shield, magnet}) {
+        block->OnTriggerEnter(*player->physicsCollider);
+        block->OnTriggerEnter(*player->triggerCollider);
+    }
+    StepSeconds(CoinCollectionAnimation::FLIGHT_SECONDS + 0.2f);
+    EXPECT_EQ(Wallet() - before, Currency(1, 0, 0, 0));
+    EXPECT_EQ(player->speedIndex, speedIndex + 2) << "one special for the shield, one for the magnet";
+}
+
 TEST_F(PickupTest, TheBoostArrowsLightOneAfterAnotherFromTheLowest) {
     Boost* boost = PlaceBlock<Boost>("Boost", {}, AWAY);
     ASSERT_EQ(boost->arrowRenderers.size(), 3u);
