@@ -72,5 +72,25 @@ void BM_Frame10kRoutinesAnd10kTweens(benchmark::State& state) {
 }
 BENCHMARK(BM_Frame10kRoutinesAnd10kTweens)->Unit(benchmark::kMicrosecond);
 
+// The hero's finger follow: every frame cancels its object's tweens and starts a short value tween.
+class FingerFollower : public Component {
+public:
+    Vec3 inputPosition{0};
+    float x = 0;
+    void Update() override {
+        x += 1;
+        Tween::Cancel(gameObject());
+        Tween::Value(&gameObject(), inputPosition, Vec3(x, 0, 0), 0.025f, [this](Vec3 v) { inputPosition = v; });
+    }
+};
+
+void BM_FrameRestartingAValueTween(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine(EngineConfig{.headless = true});
+    engine.scenes().targetScene().CreateGameObject("hero")->AddComponent<FingerFollower>();
+    MeasureFrames(state, engine);
+}
+BENCHMARK(BM_FrameRestartingAValueTween)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace zk

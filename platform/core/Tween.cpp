@@ -18,9 +18,11 @@ TweenHandle Start(GameObject* owner, Tweener::Kind kind, Vec4 from, Vec4 to, flo
     return tweener ? tweener->Start(owner, kind, from, to, seconds) : TweenHandle();
 }
 
-TweenHandle WithValue(TweenHandle handle, std::function<void(const Vec4&)> onValue) {
+// The caller's callback is stored as it came, so a small lambda starts a tween without touching the heap.
+template <typename Fn>
+TweenHandle WithValue(TweenHandle handle, std::function<Fn> Tweener::Slot::*field, std::function<Fn> onValue) {
     if (Tweener* tweener = Tweener::instance())
-        if (auto* slot = tweener->Find(handle.id())) slot->onValue = std::move(onValue);
+        if (auto* slot = tweener->Find(handle.id())) slot->*field = std::move(onValue);
     return handle;
 }
 
@@ -65,19 +67,19 @@ bool TweenHandle::IsRunning() const { return tweener_ && tweener_->Find(id_); }
 
 TweenHandle Tween::Value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> onValue) {
     return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from), Vec4(to), seconds),
-                     [fn = std::move(onValue)](const Vec4& v) { fn(v.x); });
+                     &Tweener::Slot::onFloat, std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Vec2 from, Vec2 to, float seconds, std::function<void(Vec2)> onValue) {
     return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from, 0, 0), Vec4(to, 0, 0), seconds),
-                     [fn = std::move(onValue)](const Vec4& v) { fn(Vec2(v)); });
+                     &Tweener::Slot::onVec2, std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> onValue) {
     return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds),
-                     [fn = std::move(onValue)](const Vec4& v) { fn(Vec3(v)); });
+                     &Tweener::Slot::onVec3, std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Color from, Color to, float seconds, std::function<void(Color)> onValue) {
     return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds),
-                     [fn = std::move(onValue)](const Vec4& v) { fn(Color(v.x, v.y, v.z, v.w)); });
+                     &Tweener::Slot::onColor, std::move(onValue));
 }
 
 TweenHandle Tween::Move(GameObject& target, Vec3 to, float seconds, Axis axes) {

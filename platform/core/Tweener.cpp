@@ -181,7 +181,10 @@ void Tweener::CaptureStart(Slot& slot) {
 void Tweener::Apply(Slot& slot, float eased) {
     const Vec4 value = slot.from + (slot.to - slot.from) * eased;
     if (slot.kind == Kind::Value) {
-        if (slot.onValue) slot.onValue(value);
+        if (slot.onFloat) slot.onFloat(value.x);
+        else if (slot.onVec2) slot.onVec2(Vec2(value));
+        else if (slot.onVec3) slot.onVec3(Vec3(value));
+        else if (slot.onColor) slot.onColor(Color(value.x, value.y, value.z, value.w));
         return;
     }
     GameObject* owner = slot.owner.get();
@@ -236,7 +239,10 @@ void Tweener::Finish(uint32_t index, bool callOnComplete) {
 }
 
 void Tweener::ReleaseCallbacks(Slot& slot) {
-    slot.onValue = nullptr;
+    slot.onFloat = nullptr;
+    slot.onVec2 = nullptr;
+    slot.onVec3 = nullptr;
+    slot.onColor = nullptr;
     slot.onStart = nullptr;
     slot.onUpdate = nullptr;
     slot.onComplete = nullptr;

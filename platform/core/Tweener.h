@@ -36,7 +36,11 @@ public:
         Vec4 to{0};
         std::array<Vec3, 4> path{};
         Quat startRotation{1, 0, 0, 0};
-        std::function<void(const Vec4&)> onValue;
+        // A value tween sets the one of these that matches its type.
+        std::function<void(float)> onFloat;
+        std::function<void(Vec2)> onVec2;
+        std::function<void(Vec3)> onVec3;
+        std::function<void(Color)> onColor;
         std::function<void()> onStart;
         std::function<void(float)> onUpdate;
         std::function<void()> onComplete;
