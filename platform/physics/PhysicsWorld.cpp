@@ -28,6 +28,17 @@ constexpr float MIN_EXTENT = 1e-4f;
 
 Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
+// The rotation a collider is placed with. Under an ancestor with a negative scale what is drawn is a
+// mirror image, which no rotation gives; box, sphere, capsule and cylinder shapes are symmetric about
+// their own x axis, so folding the reflection into that axis places them where they are drawn.
+Quat PoseRotation(const Transform& t) {
+    const glm::mat3 m(t.localToWorldMatrix());
+    if (glm::determinant(m) >= 0) return glm::normalize(t.rotation());
+    glm::mat3 r(glm::normalize(m[0]), glm::normalize(m[1]), glm::normalize(m[2]));
+    r[0] = -r[0];
+    return glm::normalize(glm::quat_cast(r));
+}
+
 bool SameScale(const Vec3& a, const Vec3& b) { return glm::all(glm::lessThan(glm::abs(a - b), Vec3(1e-5f))); }
 
 bool SameTransform(const btTransform& a, const btTransform& b) {
@@ -266,7 +277,7 @@ uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
 }
 
 btTransform PhysicsWorld::ObjectPose(const Transform& t) const {
-    return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.position()));
+    return btTransform(ToBt(PoseRotation(t)), ToBt(t.position()));
 }
 
 btTransform PhysicsWorld::BodyPoseFor(const BodyRec& rec) const {
@@ -275,7 +286,7 @@ btTransform PhysicsWorld::BodyPoseFor(const BodyRec& rec) const {
 
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderRec& rec) const {
     const Transform& t = rec.collider->transform();
-    return btTransform(ToBt(glm::normalize(t.rotation())), ToBt(t.TransformPoint(rec.desc.center)));
+    return btTransform(ToBt(PoseRotation(t)), ToBt(t.TransformPoint(rec.desc.center)));
 }
 
 void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {

@@ -84,6 +84,29 @@ TEST_F(QueryTest, RaysIgnoreDisabledCollidersAndSeeNewOnesAtOnce) {
     EXPECT_NEAR(hit.distance, 0.75f, 1e-3f);
 }
 
+TEST_F(QueryTest, CollidersUnderAMirroringParentSitWhereTheyAreDrawn) {
+    // A tilted bar on a sheet mirrored left-right, static and on a kinematic body, as hazards are.
+    for (const bool kinematic : {false, true}) {
+        GameObject* sheet = Create("Sheet");
+        sheet->transform().SetPosition({0, 10, 0});
+        sheet->transform().SetLocalScale({-1, 1, 1});
+        GameObject* bar = Create("Bar");
+        bar->transform().SetParent(&sheet->transform(), false);
+        bar->transform().SetLocalEulerAngles({0, 0, 45});
+        if (kinematic) bar->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        bar->AddComponent<BoxCollider>()->SetSize({4, 0.2f, 1});
+        Step();
+
+        const Vec3 drawn = bar->transform().TransformPoint({1.5f, 0, 0});
+        const Vec3 unmirrored = Vec3(-drawn.x, drawn.y, drawn.z);
+        RaycastHit hit;
+        EXPECT_TRUE(Physics::Raycast(drawn - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << "kinematic " << kinematic;
+        EXPECT_FALSE(Physics::Raycast(unmirrored - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << "kinematic " << kinematic;
+        GameObject::Destroy(sheet);
+        Step();
+    }
+}
+
 TEST_F(QueryTest, ADegenerateRayFindsNothing) {
     RaycastHit hit;
     EXPECT_FALSE(Physics::Raycast({0, 0, 0}, {0, 0, 0}, 100, hit));
