@@ -17,6 +17,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "run/CameraMovement.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
 #include "services/AdsManager.h"
@@ -334,9 +335,13 @@ void GameOverScreen::Reset() {
 
 void GameOverScreen::HideCanvas() {
     HidePrompt(gameOverCanvas);
-    // Revival and restart leave no offer behind either.
+    // Revival and restart leave no offer behind either, nor the last life's experience.
     HidePrompt(continueAdGroup);
     HidePrompt(coinsContinueAdGroup);
+    if (PersistentUI::instance) {
+        PersistentUI::instance->HideExpScore(true);
+        PersistentUI::instance->SetExpPercentageShown(false);
+    }
     if (highScoreText) highScoreText->SetActive(false);
 }
 
@@ -359,8 +364,10 @@ void GameOverScreen::BackToMain() {
 }
 
 void GameOverScreen::NewHighScore() {
-    if (highScoreText) highScoreText->SetActive(true);
+    if (CameraMovement::instance && CameraMovement::instance->confettiEffect)
+        CameraMovement::instance->confettiEffect->SetActive(true);
     if (highScoreText) {
+        highScoreText->SetActive(true);
         highScoreText->transform().SetLocalScale(Vec3(0.6f, 0.6f, 1));
         Tween::Scale(*highScoreText, Vec3(1), 0.3f).SetEase(Ease::OutBack).SetDelay(animationTime);
     }

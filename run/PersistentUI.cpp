@@ -116,7 +116,7 @@ void PersistentUI::Build() {
     topBar = Ui::CreateElement(*safe, "Top Bar");
     RectOf(*topBar).SetAnchors({0, 1}, {1, 1});
     RectOf(*topBar).SetPivot({0.5f, 1});
-    RectOf(*topBar).SetSizeDelta({0, 300});
+    RectOf(*topBar).SetSizeDelta({0, 430});
     RectOf(*topBar).SetAnchoredPosition({0, 0});
 
     // Four coin counters across the top: a pill with the coin's colour and its number.
@@ -140,9 +140,9 @@ void PersistentUI::Build() {
     redCurrency = counters[2];
     universalCurrency = counters[3];
 
-    // Battery gauge, left under the counters.
+    // Battery gauge and level meter sit under the strip where the menu draws the title.
     batteryParent = Ui::CreateElement(*topBar, "Battery");
-    RectOf(*batteryParent).Place({0, 1}, {62, -92}, {84, 38});
+    RectOf(*batteryParent).Place({0, 1}, {62, -232}, {84, 38});
     Image* frame = Ui::CreatePanel(*batteryParent, "Frame", Color(1, 1, 1, 0.9f), 8);
     frame->raycastTarget = false;
     Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", Color(0.05f, 0.06f, 0.1f, 1), 6);
@@ -159,11 +159,11 @@ void PersistentUI::Build() {
     RectOf(nub->gameObject()).Place({1, 0.5f}, {4, 0}, {8, 16});
 
     // Level caption and meter with its experience particle.
-    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0, 1}, {178, -92}, {110, 36}, TextAnchor::MiddleLeft);
+    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0, 1}, {178, -232}, {110, 36}, TextAnchor::MiddleLeft);
     Image* meterBack = Ui::CreateImage(*topBar, "Level Meter Back", PILL, {270, 20});
     meterBack->cornerRadius = 10;
     meterBack->raycastTarget = false;
-    RectOf(meterBack->gameObject()).Place({0, 1}, {382, -92}, {270, 20});
+    RectOf(meterBack->gameObject()).Place({0, 1}, {382, -232}, {270, 20});
     levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", GOLD, 8);
     levelMeter->raycastTarget = false;
     RectOf(levelMeter->gameObject()).Stretch({3, 3}, {-3, -3});
@@ -183,23 +183,23 @@ void PersistentUI::Build() {
     expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", Color(1, 1, 0.85f, 0.6f), {22, 22});
     expParticle->cornerRadius = 11;
     expParticle->raycastTarget = false;
-    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0, 1}, {382, -122}, {270, 26});
+    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0, 1}, {382, -260}, {270, 26});
     expPercentage->gameObject().SetActive(false);
 
     // Score (or the best in the menu).
-    bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -150}, {200, 32});
+    bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -284}, {200, 32});
     bestText->color = GOLD;
-    scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -204}, {420, 92});
+    scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -334}, {360, 92});
 
     // The panel of points just turned into experience slides in from the left.
     GameObject* shownPlace = Ui::CreateElement(*topBar, "Exp Score Shown");
-    RectOf(*shownPlace).Place({0.5f, 1}, {0, -270}, {220, 48});
+    RectOf(*shownPlace).Place({0.5f, 1}, {0, -404}, {220, 48});
     GameObject* hiddenPlace = Ui::CreateElement(*topBar, "Exp Score Hidden");
-    RectOf(*hiddenPlace).Place({0.5f, 1}, {-520, -270}, {220, 48});
+    RectOf(*hiddenPlace).Place({0.5f, 1}, {-520, -404}, {220, 48});
     Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", PILL, {220, 48});
     expPanel->cornerRadius = 24;
     expPanel->raycastTarget = false;
-    RectOf(expPanel->gameObject()).Place({0.5f, 1}, {-520, -270}, {220, 48});
+    RectOf(expPanel->gameObject()).Place({0.5f, 1}, {-520, -404}, {220, 48});
     expScore = MakeText(expPanel->gameObject(), "Exp Score", "+0 EXP", 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
     expScore->color = GOLD;
     expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();
