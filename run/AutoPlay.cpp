@@ -1,5 +1,6 @@
 #include "run/AutoPlay.h"
 
+#include "economy/CurrencyManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/MeshData.h"
@@ -394,21 +395,32 @@ void AutoPlay::TapStartScreen() {
 }
 
 void AutoPlay::TapGameOverScreen() {
-    // After a fall a person declines the continue offer and taps restart on the final panel. Touches fed
-    // from a component arrive after the UI has read the frame's input, so the bot presses the button the
-    // way the UI kit offers to bots and tests.
+    // After a fall a person takes every continue on offer (the ad, then coins while the wallet covers them),
+    // declines otherwise and taps restart on the final panel. Touches fed from a component arrive after the UI
+    // has read the frame's input, so the bot presses the button the way the UI kit offers to bots and tests.
     if (tapWait_ > 0) {
         tapWait_ -= Time::deltaTime();
         return;
     }
     GameOverScreen* screen = GameOverScreen::instance;
     if (!screen) return;
-    Button* target = nullptr;
     auto usable = [](Button* b) { return b && b->gameObject().activeInHierarchy() && b->IsInteractable(); };
-    for (Button* b : screen->declineButtons)
-        if (usable(b)) target = b;
-    if (!target && usable(screen->restartButton)) target = screen->restartButton;
-    if (!target) return;
+    Button* target = nullptr;
+    switch (screen->state()) {
+        case GameOverScreen::State::AdOffer: target = screen->watchAdButton; break;
+        case GameOverScreen::State::CoinOffer: {
+            const int count = Player::instance ? Player::instance->continueCount : 0;
+            const bool affordable = CurrencyManager::instance &&
+                                    CurrencyManager::instance->Currency.CanPurchase(Currency(0, 0, 0, GameOverScreen::ContinueCost(count)));
+            if (affordable) target = screen->payCoinsButton;
+            for (Button* b : screen->declineButtons)
+                if (!target && usable(b)) target = b;
+            break;
+        }
+        case GameOverScreen::State::FinalPanel: target = screen->restartButton; break;
+        case GameOverScreen::State::Hidden: break;
+    }
+    if (!usable(target)) return;
     target->Press();
     tapWait_ = TAP_PAUSE_SECONDS;
 }

@@ -20,6 +20,7 @@
 #include "run/CameraMovement.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/RunStats.h"
 #include "services/AdsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
@@ -240,6 +241,7 @@ void GameOverScreen::ContinueAdCallback(bool validated) {
     if (LoadingManager::instance) LoadingManager::instance->StopMiniLoad();
     if (Player* player = Player::instance) {
         if (validated) {
+            ++RunStats::continuesUsed;
             player->ContinueRun();
         } else {
             if (continueText) continueText->SetText("Can't Load");
@@ -262,6 +264,7 @@ void GameOverScreen::UseCoinsToContinue(RectTransform*) {
     wallet->RemoveCurrency(cost);
     // The spend is written now, so a continue is never paid twice nor kept for free by a crash.
     if (SaveManager::instance) SaveManager::instance->Save();
+    ++RunStats::continuesUsed;
     player->ContinueRun();
 }
 

@@ -24,6 +24,8 @@ void RunStats::Publish() {
     RunReport::Set("score", average);
     RunReport::Set("highScore", std::max(highScore, current));
     RunReport::Set("runs", runsFinished);
+    RunReport::Set("runsFinished", runsFinished);
+    RunReport::Set("continuesUsed", continuesUsed);
     RunReport::Set("deaths", Player::instance ? Player::instance->deaths : 0);
     RunReport::Set("sheetsSpawned", ObstacleManager::instance ? ObstacleManager::instance->totalSheetsDrawn : 0);
     RunReport::Set("speedIndex", Player::instance ? Player::instance->speedIndex : 0);

@@ -2,6 +2,8 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "run/AutoPlay.h"
+#include "run/RunStats.h"
 #include "services/AdNetwork.h"
 #include "tests/run/ScreenSupport.h"
 
@@ -194,6 +196,39 @@ TEST_F(ScreenSession, TouchesOnAPanelNeverSteerTheHeroWhileTheHudLetsThemThrough
     ASSERT_TRUE(player->gameStarted);
     EXPECT_NEAR(player->transform().position().x, 0.0f, 0.01f) << "the finger held since the panel does not steer";
     EXPECT_FALSE(player->startedMoving);
+}
+
+TEST_F(ScreenSession, TheBotPlaysTheMenusTakingEveryContinueItCanThenRestarts) {
+    Boot(AdFill::Always, 30);
+    engine().scenes().activeScene()->CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
+    const int continuesBefore = RunStats::continuesUsed;
+    const int runsBefore = RunStats::runsFinished;
+    StepSeconds(1.0f);
+    ASSERT_FALSE(StartScreen::instance->shown) << "the bot pressed play";
+    ASSERT_TRUE(player->gameStarted);
+    ClearTrack();
+    // Revived heroes meet the track rebuilt at their height: clear it the frame they come back.
+    auto dieAndAwait = [&](int score) {
+        DieAt(score);
+        for (int i = 0; i < 600 && player->gameOver; ++i) Step();
+        ClearTrack();
+    };
+    dieAndAwait(4);  // the ad, watched to the end by itself
+    EXPECT_FALSE(player->gameOver);
+    EXPECT_EQ(player->continueCount, 1);
+    EXPECT_EQ(RunStats::continuesUsed - continuesBefore, 1);
+    dieAndAwait(8);  // 25 coins, affordable
+    EXPECT_EQ(player->continueCount, 2);
+    EXPECT_EQ(Universal(), 5);
+    EXPECT_EQ(RunStats::continuesUsed - continuesBefore, 2);
+    DieAt(12);  // 50 coins, not affordable: declined, then the final panel's restart
+    StepSeconds(2.0f);
+    EXPECT_EQ(RunStats::continuesUsed - continuesBefore, 2);
+    EXPECT_EQ(RunStats::runsFinished - runsBefore, 1);
+    EXPECT_EQ(Universal(), 5);
+    EXPECT_EQ(screen->state(), State::Hidden);
+    EXPECT_FALSE(player->gameOver) << "the bot restarted from the final panel";
+    EXPECT_EQ(player->continueCount, 0);
 }
 
 }  // namespace
