@@ -111,12 +111,12 @@ void GameOverScreen::Build() {
     currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
     payCoinsButton = MakeButton(*card, "Pay Coins Button", "", {0, -85}, {340, 96}, go, 40);
     continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", 44, {200, 80});
-    RectOf(continueCostText->gameObject()).Place({0.5f, 0.5f}, {-24, 0}, {200, 80});
+    RectOf(continueCostText->gameObject()).Place({0.5f, 0.5f}, {-86, 0}, {200, 80});
     continueCostText->alignment = TextAnchor::MiddleRight;
     Image* coin = Ui::CreateImage(payCoinsButton->gameObject(), "Universal Coin", Color(1, 1, 1, 1), {44, 44});
     coin->cornerRadius = 22;
     coin->raycastTarget = false;
-    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {110, 0}, {44, 44});
+    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {42, 0}, {44, 44});
     payCoinsButton->onClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
     for (Button* decline : declineButtons) decline->onClick.Add([this] { DeclineContinueAd(); }, this);

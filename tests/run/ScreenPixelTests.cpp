@@ -77,11 +77,22 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_LT(PixelsNear(*run, play, ColorManager::highBatteryColor), Area(play) / 10) << "the menu is gone";
     EXPECT_GT(PixelsNear(*run, PersistentUI::instance->batteryFillImage->gameObject(), ColorManager::highBatteryColor), 300);
 
-    // The final panel: card, score, the green restart button and the menu button.
-    AdSettings::Current().fill = AdFill::Never;
-    player->continueCount = 3;
+    // The coin offer: the counter, the cost on the green pay button next to its coin, the decline button.
+    player->continueCount = 1;
     DieAt(123);
-    StepSeconds(0.5f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::CoinOffer);
+    StepSeconds(0.3f);
+    auto offer = Shot("coin_offer");
+    GameObject& pay = screen->payCoinsButton->gameObject();
+    EXPECT_GT(PixelsNear(*offer, pay, ColorManager::highBatteryColor), Area(pay) / 3) << "pay button";
+    EXPECT_GT(WhiteInk(*offer, screen->continueCostText->gameObject()), 150) << "cost";
+    EXPECT_GT(WhiteInk(*offer, *pay.Find("Universal Coin")), 800) << "coin icon";
+    EXPECT_GT(WhiteInk(*offer, screen->continueCounter[1]->gameObject()), 60) << "2/3";
+    EXPECT_GT(WhiteInk(*offer, screen->declineButtons[1]->gameObject()), 80) << "decline label";
+
+    // The final panel: card, score, the green restart button and the menu button.
+    screen->declineButtons[1]->Press();
+    StepSeconds(0.8f);
     ASSERT_EQ(screen->state(), GameOverScreen::State::FinalPanel);
     auto over = Shot("game_over");
     GameObject& restart = screen->restartButton->gameObject();
