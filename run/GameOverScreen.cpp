@@ -116,7 +116,7 @@ void GameOverScreen::Build() {
     Image* coin = Ui::CreateImage(payCoinsButton->gameObject(), "Universal Coin", Color(1, 1, 1, 1), {44, 44});
     coin->cornerRadius = 22;
     coin->raycastTarget = false;
-    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {42, 0}, {44, 44});
+    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {54, 0}, {44, 44});
     payCoinsButton->onClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
     for (Button* decline : declineButtons) decline->onClick.Add([this] { DeclineContinueAd(); }, this);
