@@ -119,7 +119,7 @@ void PersistentUI::Build() {
     RectOf(*topBar).SetSizeDelta({0, 430});
     RectOf(*topBar).SetAnchoredPosition({0, 0});
 
-    // Four coin counters across the top: a pill with the coin's colour and its number.
+    // Centred on the screen, so wider windows keep the display together. Four coin counters across the top: a pill with the coin's colour and its number.
     const Color coinColors[4] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor,
                                  ColorManager::lowBatteryColor, Color(1, 1, 1, 1)};
     const char* names[4] = {"Green Coins", "Yellow Coins", "Red Coins", "Universal Coins"};
@@ -128,7 +128,7 @@ void PersistentUI::Build() {
         Image* pill = Ui::CreateImage(*topBar, names[i], PILL, {122, 44});
         pill->cornerRadius = 22;
         pill->raycastTarget = false;
-        RectOf(pill->gameObject()).Place({0, 1}, {72.0f + 132.0f * i, -34}, {122, 44});
+        RectOf(pill->gameObject()).Place({0.5f, 1}, {-198.0f + 132.0f * i, -34}, {122, 44});
         Image* coin = Ui::CreateImage(pill->gameObject(), "Coin", coinColors[i], {28, 28});
         coin->cornerRadius = 14;
         coin->raycastTarget = false;
@@ -142,7 +142,7 @@ void PersistentUI::Build() {
 
     // Battery gauge and level meter sit under the strip where the menu draws the title.
     batteryParent = Ui::CreateElement(*topBar, "Battery");
-    RectOf(*batteryParent).Place({0, 1}, {62, -232}, {84, 38});
+    RectOf(*batteryParent).Place({0.5f, 1}, {-208, -232}, {84, 38});
     Image* frame = Ui::CreatePanel(*batteryParent, "Frame", Color(1, 1, 1, 0.9f), 8);
     frame->raycastTarget = false;
     Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", Color(0.05f, 0.06f, 0.1f, 1), 6);
@@ -159,11 +159,11 @@ void PersistentUI::Build() {
     RectOf(nub->gameObject()).Place({1, 0.5f}, {4, 0}, {8, 16});
 
     // Level caption and meter with its experience particle.
-    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0, 1}, {178, -232}, {110, 36}, TextAnchor::MiddleLeft);
+    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0.5f, 1}, {-92, -232}, {110, 36}, TextAnchor::MiddleLeft);
     Image* meterBack = Ui::CreateImage(*topBar, "Level Meter Back", PILL, {270, 20});
     meterBack->cornerRadius = 10;
     meterBack->raycastTarget = false;
-    RectOf(meterBack->gameObject()).Place({0, 1}, {382, -232}, {270, 20});
+    RectOf(meterBack->gameObject()).Place({0.5f, 1}, {112, -232}, {270, 20});
     levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", GOLD, 8);
     levelMeter->raycastTarget = false;
     RectOf(levelMeter->gameObject()).Stretch({3, 3}, {-3, -3});
@@ -183,7 +183,7 @@ void PersistentUI::Build() {
     expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", Color(1, 1, 0.85f, 0.6f), {22, 22});
     expParticle->cornerRadius = 11;
     expParticle->raycastTarget = false;
-    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0, 1}, {382, -260}, {270, 26});
+    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0.5f, 1}, {112, -260}, {270, 26});
     expPercentage->gameObject().SetActive(false);
 
     // Score (or the best in the menu).
@@ -195,11 +195,11 @@ void PersistentUI::Build() {
     GameObject* shownPlace = Ui::CreateElement(*topBar, "Exp Score Shown");
     RectOf(*shownPlace).Place({0.5f, 1}, {0, -404}, {220, 48});
     GameObject* hiddenPlace = Ui::CreateElement(*topBar, "Exp Score Hidden");
-    RectOf(*hiddenPlace).Place({0.5f, 1}, {-520, -404}, {220, 48});
+    RectOf(*hiddenPlace).Place({0, 1}, {-160, -404}, {220, 48});
     Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", PILL, {220, 48});
     expPanel->cornerRadius = 24;
     expPanel->raycastTarget = false;
-    RectOf(expPanel->gameObject()).Place({0.5f, 1}, {-520, -404}, {220, 48});
+    RectOf(expPanel->gameObject()).Place({0, 1}, {-160, -404}, {220, 48});
     expScore = MakeText(expPanel->gameObject(), "Exp Score", "+0 EXP", 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
     expScore->color = GOLD;
     expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();

@@ -103,7 +103,7 @@ void StartScreen::Build() {
 
     // The wheel spin for an ad, right under the display's counters.
     Button* wheel = Ui::CreateButton(*safe, "Wheel Spin Ad", "", {130, 150}, TAB, 24);
-    RectOf(wheel->gameObject()).Place({1, 1}, {-76, -472}, {130, 150});
+    RectOf(wheel->gameObject()).Place({0.5f, 1}, {194, -472}, {130, 150});
     wheelSpinButton = wheel;
     wheelSpinAd = &wheel->gameObject();
     Image* wheelIcon = Ui::CreateImage(*wheelSpinAd, "Wheel", ColorManager::middleBatteryColor, {76, 76});

@@ -1,10 +1,13 @@
+#include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "services/AdNetwork.h"
+#include "shell/AnimatedUIMovement.h"
 #include "tests/run/ScreenSupport.h"
 
 #include <string>
@@ -196,6 +199,52 @@ TEST_F(ScreenSession, TouchesOnAPanelNeverSteerTheHeroWhileTheHudLetsThemThrough
     ASSERT_TRUE(player->gameStarted);
     EXPECT_NEAR(player->transform().position().x, 0.0f, 0.01f) << "the finger held since the panel does not steer";
     EXPECT_FALSE(player->startedMoving);
+}
+
+TEST_F(ScreenSession, EveryControlStaysOnScreenAndApartOnPhoneAndWideWindows) {
+    Boot(AdFill::Always, 0);
+    PlayFromMenu();
+    DieAt(3);
+    screen->declineButtons[0]->Press();
+    StepSeconds(0.8f);
+    ASSERT_EQ(screen->state(), State::FinalPanel);
+    PersistentUI* hud = PersistentUI::instance;
+    StartScreen* menu = StartScreen::instance;
+    struct Size {
+        int w, h;
+    };
+    for (const Size size : {Size{540, 960}, Size{720, 1280}, Size{1280, 720}, Size{1600, 900}}) {
+        SCOPED_TRACE(::testing::Message() << size.w << "x" << size.h);
+        Application::SetScreenSize(size.w, size.h);
+        Step();
+        std::vector<std::pair<Vec2, Vec2>> boxes;
+        auto bounds = [&](GameObject& o) {
+            const auto c = RectOf(o).GetWorldCorners();
+            const Vec2 lo(c[0]), hi(c[2]);
+            EXPECT_GE(lo.x, -0.5f) << o.name();
+            EXPECT_GE(lo.y, -0.5f) << o.name();
+            EXPECT_LE(hi.x, size.w + 0.5f) << o.name();
+            EXPECT_LE(hi.y, size.h + 0.5f) << o.name();
+            for (const auto& [l, h] : boxes)
+                EXPECT_FALSE(lo.x < h.x && l.x < hi.x && lo.y < h.y && l.y < hi.y) << o.name() << " overlaps another control";
+            boxes.emplace_back(lo, hi);
+        };
+        for (Text* t : {hud->greenCurrency, hud->yellowCurrency, hud->redCurrency, hud->universalCurrency})
+            bounds(*t->gameObject().parent());
+        bounds(*hud->batteryParent);
+        bounds(*hud->levelMeter->gameObject().parent());
+        bounds(hud->scoreText->gameObject());
+        const size_t hudCount = boxes.size();
+        bounds(menu->playButton->gameObject());
+        bounds(*menu->wheelSpinAd);
+        // The final panel covers the menu and the score: only its own buttons must stay apart.
+        boxes.resize(hudCount - 1);
+        bounds(screen->restartButton->gameObject());
+        bounds(screen->backButton->gameObject());
+        // The experience panel waits off the left edge.
+        EXPECT_LT(hud->expScorePanel->hidden->GetWorldCorners()[2].x, 0.5f);
+    }
+    Application::SetScreenSize(540, 960);
 }
 
 TEST_F(ScreenSession, TheBotPlaysTheMenusTakingEveryContinueItCanThenRestarts) {
