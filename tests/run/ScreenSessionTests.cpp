@@ -64,7 +64,8 @@ TEST_F(ScreenSession, MenuPlayThenAdThenTwentyFiveThenFiftyCoinsThenTheFinalPane
     ExpectShownScore(9);
     EXPECT_EQ(screen->continueCostText->text(), "25");
     screen->payCoinsButton->Press();
-    EXPECT_EQ(Universal(), 55);
+    screen->payCoinsButton->Press();
+    EXPECT_EQ(Universal(), 55) << "a second tap on the hidden offer pays nothing more";
     AwaitRevival();
     EXPECT_EQ(player->continueCount, 2);
     EXPECT_EQ(PersistentUI::instance->universalCurrency->text(), "55") << "the counter counted down to the wallet";
