@@ -19,7 +19,7 @@ namespace {
 constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
 }  // namespace
 
-std::string SaveManager::PathOf() { return GLOBALS::PATH_SAVE_DATA(); }
+const std::string& SaveManager::PathOf() { return GLOBALS::PATH_SAVE_DATA(); }
 
 void SaveManager::Awake() {
     if (!RegisterInstance()) return;

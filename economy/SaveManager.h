@@ -35,7 +35,7 @@ public:
     std::unique_ptr<SaveData> saveData;
 
 private:
-    static std::string PathOf();
+    static const std::string& PathOf();
     void LoadFile(bool retry);
     void KeepDamagedFile();
 

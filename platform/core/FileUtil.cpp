@@ -14,9 +14,13 @@
 namespace zk {
 
 bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
-    const std::filesystem::path target(path);
-    const std::filesystem::path dir = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
-    const std::string tmp = path + ".tmp";
+    // Kept buffers: the game saves on every coin it pays, and a save must not allocate mid-run.
+    thread_local std::string tmp, dir;
+    tmp.assign(path).append(".tmp");
+    const size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) dir.assign(".");
+    else if (slash == 0) dir.assign("/");
+    else dir.assign(path, 0, slash);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         Log::Error("Cannot write {}: {}", tmp, std::strerror(errno));

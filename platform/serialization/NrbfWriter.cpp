@@ -1,5 +1,6 @@
 #include "platform/serialization/NrbfWriter.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -26,10 +27,29 @@ uint64_t PointerHash(const void* pointer, uint8_t kind) {
 
 }  // namespace
 
+GraphWriter::Storage& GraphWriter::Spare() {
+    thread_local Storage spare;
+    return spare;
+}
+
 GraphWriter::GraphWriter(std::string& out, std::string_view libraryName) : out_(out), libraryName_(libraryName) {
-    table_.resize(256);
+    // The tables of the last writer on this thread are taken over, so saving again allocates nothing.
+    Storage& spare = Spare();
+    queue_.swap(spare.queue);
+    layouts_.swap(spare.layouts);
+    table_.swap(spare.table);
+    queue_.clear();
+    layouts_.clear();
+    table_.assign(std::max<size_t>(256, table_.size()), Slot{});
     queue_.reserve(64);
     layouts_.reserve(16);
+}
+
+GraphWriter::~GraphWriter() {
+    Storage& spare = Spare();
+    queue_.swap(spare.queue);
+    layouts_.swap(spare.layouts);
+    table_.swap(spare.table);
 }
 
 int32_t GraphWriter::NewId() {

@@ -36,6 +36,9 @@ public:
     using WriteFn = void (*)(GraphWriter& writer, int32_t id, const void* object, const void* context);
 
     GraphWriter(std::string& out, std::string_view libraryName);
+    ~GraphWriter();
+    GraphWriter(const GraphWriter&) = delete;
+    GraphWriter& operator=(const GraphWriter&) = delete;
 
     /// The whole stream: header, the root and everything it reaches, message end.
     void WriteStream(const void* root, WriteFn write, const void* context = nullptr);
@@ -88,6 +91,13 @@ private:
     // still advancing it unless it is the very object seen last.
     int32_t NewId();
     int32_t SeenAgain(int32_t id);
+
+    struct Storage {
+        std::vector<Pending> queue;
+        std::vector<Layout> layouts;
+        std::vector<Slot> table;
+    };
+    static Storage& Spare();
 
     Slot& FindObject(const void* pointer, uint8_t kind);
     Slot& FindString(std::string_view text, uint64_t hash);
