@@ -41,6 +41,13 @@ void CoinCollectionAnimation::Awake() {
                {yellowColor, Color(yellowColor.r, yellowColor.g, yellowColor.b, 0)},
                {redColor, Color(redColor.r, redColor.g, redColor.b, 0)},
                {Color(1, 1, 1, 1), Color(1, 1, 1, 0)}}};
+    // Enough balls and flight slots for a magnet's haul are made now, so a run's coins allocate nothing.
+    for (int i = 0; i < PREPARED_BALLS; ++i) {
+        GameObject* ball = MakeBall(gameObject());
+        ball->SetActive(false);
+        freeBalls_.push_back(ball);
+    }
+    flights_.reserve(PREPARED_BALLS);
 }
 
 void CoinCollectionAnimation::OnDestroy() {
@@ -111,11 +118,23 @@ void CoinCollectionAnimation::Play(Vec2 screenPoint, BatteryState coinColor, std
     ball->transform().SetPosition(start);
     ball->SetActive(true);
     ++inFlight_;
-    Tween::MovePath(*ball, {start, control1, control2, end}, FLIGHT_SECONDS).SetOnComplete([this, ball, callback] {
-        --inFlight_;
-        ReleaseBall(ball);
-        if (callback) callback();
-    });
+    // The callback waits in a kept slot: a tween callback small enough to hold in place allocates nothing.
+    flights_.push_back({ball, std::move(callback)});
+    Tween::MovePath(*ball, {start, control1, control2, end}, FLIGHT_SECONDS).SetOnComplete([this, ball] { Land(ball); });
+}
+
+void CoinCollectionAnimation::Land(GameObject* ball) {
+    --inFlight_;
+    ReleaseBall(ball);
+    std::function<void()> callback;
+    for (size_t i = 0; i < flights_.size(); ++i)
+        if (flights_[i].ball == ball) {
+            callback = std::move(flights_[i].callback);
+            flights_[i] = std::move(flights_.back());
+            flights_.pop_back();
+            break;
+        }
+    if (callback) callback();
 }
 
 void CoinCollectionAnimation::PlayMany(const Currency& amount, Vec2 screenPoint, std::function<void()>) {

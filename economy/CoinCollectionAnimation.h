@@ -59,7 +59,15 @@ private:
     /// Adds `value` to the number shown by the counter text on `target`.
     static void AddToCounter(RectTransform* target, int value);
 
+    void Land(GameObject* ball);
+
+    static constexpr int PREPARED_BALLS = 24;
+    struct Flight {
+        GameObject* ball = nullptr;
+        std::function<void()> callback;
+    };
     std::vector<GameObject*> freeBalls_;
+    std::vector<Flight> flights_;
     int inFlight_ = 0;
 };
 
