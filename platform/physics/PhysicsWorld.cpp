@@ -136,7 +136,18 @@ uint32_t PhysicsWorld::Allocate(std::vector<Rec>& records, std::vector<uint32_t>
     if (!freeList.empty()) {
         const uint32_t slot = freeList.back();
         freeList.pop_back();
-        records[slot] = Rec{};
+        Rec& rec = records[slot];
+        if constexpr (requires { rec.solids; rec.triggers; }) {
+            // A body's lists keep their room, so a pooled block coming back allocates nothing.
+            auto solids = std::move(rec.solids), triggers = std::move(rec.triggers);
+            solids.clear();
+            triggers.clear();
+            rec = Rec{};
+            rec.solids = std::move(solids);
+            rec.triggers = std::move(triggers);
+        } else {
+            rec = Rec{};
+        }
         return slot;
     }
     records.emplace_back();
@@ -218,7 +229,13 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
         colliders_[c].attachDirty = true;
     }
     RemoveBodyFromWorld(rec);
+    // The slot's lists keep their room for the next body (see Allocate).
+    std::vector<uint32_t> solids = std::move(rec.solids), triggers = std::move(rec.triggers);
+    solids.clear();
+    triggers.clear();
     bodies_[slot] = BodyRec{};
+    bodies_[slot].solids = std::move(solids);
+    bodies_[slot].triggers = std::move(triggers);
     freeBodies_.push_back(slot);
     body.physicsSlot_ = NONE;
     structureDirty_ = true;
@@ -475,8 +492,9 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
         btTransform local;
         btScalar volume;
     };
-    std::vector<Part> parts;
-    parts.reserve(rec.solids.size());
+    // Kept between rebuilds: pooled blocks rebuild their bodies every time they come back.
+    thread_local std::vector<Part> parts;
+    parts.clear();
     for (uint32_t c : rec.solids) {
         ColliderRec& col = colliders_[c];
         const btTransform local = toObject * ColliderWorldPose(col);
