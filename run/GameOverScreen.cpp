@@ -24,7 +24,9 @@
 #include "services/AdsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/DataManager.h"
 #include "shell/Extensions.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
 #include <string>
@@ -71,6 +73,11 @@ CanvasGroup* MakeOverlay(GameObject& parent, const char* name, GameObject*& card
     return group;
 }
 
+/// Shows `label` from the language tables when they are loaded (the boot loads them); the English default stays otherwise.
+void Localise(Text* text, const char* label) {
+    if (text && DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
+}
+
 Text* TextOf(Button* button) {
     GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
     return label ? label->GetComponent<Text>() : nullptr;
@@ -94,20 +101,24 @@ void GameOverScreen::Build() {
     // Continue for an ad.
     GameObject* card = nullptr;
     continueAdGroup = MakeOverlay(root, "Continue Ad Prompt", card, {460, 560});
-    Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {400, 70});
+    Localise(Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {420, 70}), "continueAdPrompt");
     continueCounter.push_back(Label(*card, "Counter", "1/3", 30, {0, 150}, {200, 40}));
-    Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34})->color = GOLD;
+    Localise(Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34}), "score");
+    card->Find("Score Caption")->GetComponent<Text>()->color = GOLD;
     currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
     watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", {0, -85}, {340, 96}, go, 40);
     continueText = TextOf(watchAdButton);
+    Localise(continueText, "Continue");
     watchAdButton->onClick.Add([this] { WatchContinueAd(); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+    Localise(TextOf(declineButtons.back()), "no");
 
     // Continue for universal coins.
     coinsContinueAdGroup = MakeOverlay(root, "Coins Continue Prompt", card, {460, 560});
-    Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {400, 70});
+    Localise(Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {420, 70}), "continueCoinsPrompt");
     continueCounter.push_back(Label(*card, "Counter", "2/3", 30, {0, 150}, {200, 40}));
-    Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34})->color = GOLD;
+    Localise(Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34}), "score");
+    card->Find("Score Caption")->GetComponent<Text>()->color = GOLD;
     currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
     payCoinsButton = MakeButton(*card, "Pay Coins Button", "", {0, -85}, {340, 96}, go, 40);
     continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", 44, {200, 80});
@@ -119,6 +130,7 @@ void GameOverScreen::Build() {
     RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {54, 0}, {44, 44});
     payCoinsButton->onClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+    Localise(TextOf(declineButtons.back()), "no");
     for (Button* decline : declineButtons) decline->onClick.Add([this] { DeclineContinueAd(); }, this);
 
     // The final panel and its prompts.
@@ -133,13 +145,15 @@ void GameOverScreen::Build() {
     highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 78}, {300, 40})->gameObject();
     highScoreText->GetComponent<Text>()->color = GOLD;
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
+    Localise(TextOf(restartButton), "restart");
     restartButton->onClick.Add([] {
         if (Player::instance) Player::instance->RestartGame();
     }, this);
     backButton = MakeButton(*finalRoot, "Back Button", "Menu", {0, -250}, {240, 70}, GREY, 30);
+    Localise(TextOf(backButton), "back");
     backButton->onClick.Add([this] { BackToMain(); }, this);
 
-    auto prompt = [&](const char* name, const char* caption, Vec2 pos, Image*& mask, GameObject*& icon, Button*& button) {
+    auto prompt = [&](const char* name, const char* caption, const char* label, Vec2 pos, Image*& mask, GameObject*& icon, Button*& button) {
         GameObject* p = Ui::CreateElement(*card, name);
         RectOf(*p).Place({0.5f, 0.5f}, pos, {200, 84});
         auto* group = p->AddComponent<CanvasGroup>();
@@ -155,15 +169,16 @@ void GameOverScreen::Build() {
         RectOf(dot->gameObject()).Place({0, 0.5f}, {30, 0}, {34, 34});
         icon = &dot->gameObject();
         Text* t = Ui::CreateText(*p, "Label", caption, 28, {140, 70});
+        Localise(t, label);
         RectOf(t->gameObject()).Place({1, 0.5f}, {-78, 0}, {140, 70});
         t->bestFit = true;
         t->maxSize = 28;
         return group;
     };
     Button* leaderboardButton = nullptr;
-    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", {-110, -40}, leaderboardMask, leaderboardIcon, leaderboardButton);
+    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", {-110, -40}, leaderboardMask, leaderboardIcon, leaderboardButton);
     leaderboardButton->onClick.Add([this] { ShowLeaderboard(); }, this);
-    pinballPromptGroup = prompt("Pinball Prompt", "Pinball", {110, -40}, pinballMask, pinballIcon, pinballButton);
+    pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", {110, -40}, pinballMask, pinballIcon, pinballButton);
     pinballButton->onClick.Add([] {
         if (!SceneManager::HasScene("Pinball")) {
             Log::Info("The pinball table is not in this build yet.");

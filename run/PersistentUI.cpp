@@ -18,7 +18,9 @@
 #include "platform/ui/UiFactory.h"
 #include "run/BatteryLevel.h"
 #include "shell/AnimatedUIMovement.h"
+#include "shell/DataManager.h"
 #include "shell/LanguageController.h"
+#include "shell/LanguageText.h"
 
 #include <string>
 
@@ -189,6 +191,7 @@ void PersistentUI::Build() {
     // Score (or the best in the menu).
     bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -284}, {200, 32});
     bestText->color = GOLD;
+    if (DataManager::instance) bestText->gameObject().AddComponent<LanguageText>("best");
     scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -334}, {360, 92});
 
     // The panel of points just turned into experience slides in from the left.

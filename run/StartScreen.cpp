@@ -23,6 +23,8 @@
 #include "services/SocialManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
 namespace zk {
@@ -32,6 +34,16 @@ namespace {
 constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
 
 SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+/// Shows `label` from the language tables when they are loaded (the boot loads them); the English default stays otherwise.
+void Localise(Text* text, const char* label) {
+    if (text && DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
+}
+
+Text* LabelOf(Button* button) {
+    GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
+    return label ? label->GetComponent<Text>() : nullptr;
+}
 
 TutorialStep Step() {
     const SaveData* save = Save();
@@ -65,21 +77,24 @@ void StartScreen::Build() {
     playButton = Ui::CreateButton(*safe, "Play Button", "PLAY", {260, 110}, go, 56);
     RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 330}, {260, 110});
     playButton->onClick.Add([this] { OnStartGame(); }, this);
+    Localise(LabelOf(playButton), "play");
     touchToStartText = Ui::CreateText(*safe, "Touch To Start Text", "TAP TO PLAY", 30, {400, 44});
     RectOf(touchToStartText->gameObject()).Place({0.5f, 0}, {0, 250}, {400, 44});
     touchToStartText->wrap = false;
+    Localise(touchToStartText, "startPrompt");
 
     // Bottom tabs slide up from below the screen.
     struct TabSpec {
         const char* name;
         const char* label;
+        const char* textLabel;
         float x;
         Button** button;
         AnimatedUIMovement** tab;
     };
-    const TabSpec tabs[] = {{"Customize Tab", "Customize", -175, &customizeButton, &customizeTab},
-                            {"Social Tab", "Leaders", 0, &facebookButton, &facebookTab},
-                            {"Pinball Tab", "Pinball", 175, &pinballButton, &pinballTab}};
+    const TabSpec tabs[] = {{"Customize Tab", "Customize", "customize", -175, &customizeButton, &customizeTab},
+                            {"Social Tab", "Leaders", "leaderboard", 0, &facebookButton, &facebookTab},
+                            {"Pinball Tab", "Pinball", "pinball", 175, &pinballButton, &pinballTab}};
     for (const TabSpec& spec : tabs) {
         GameObject* shownPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Shown");
         RectOf(*shownPlace).Place({0.5f, 0}, {spec.x, 80}, {160, 110});
@@ -88,7 +103,10 @@ void StartScreen::Build() {
         Button* b = Ui::CreateButton(*safe, spec.name, spec.label, {160, 110}, TAB, 28);
         RectOf(b->gameObject()).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
         if (GameObject* label = b->gameObject().Find("Label"))
-            if (auto* text = label->GetComponent<Text>()) text->wrap = false;
+            if (auto* text = label->GetComponent<Text>()) {
+                text->wrap = false;
+                Localise(text, spec.textLabel);
+            }
         auto* move = b->gameObject().AddComponent<AnimatedUIMovement>();
         move->shown = &RectOf(*shownPlace);
         move->hidden = &RectOf(*hiddenPlace);
@@ -122,6 +140,7 @@ void StartScreen::Build() {
         t->bestFit = true;
         t->maxSize = 24;
         wheelSpinText[i] = t;
+        Localise(t, i == 0 ? "dailyBonusAd" : "failedAdLoadPrompt");
     }
     wheelSpinText[1]->gameObject().SetActive(false);
     wheel->onClick.Add([this] { WatchCoinAd(); }, this);
