@@ -1,3 +1,4 @@
+#include "economy/LevelManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/ui/CanvasGroup.h"
@@ -246,6 +247,38 @@ TEST_F(ScreenSession, EveryControlStaysOnScreenAndApartOnPhoneAndWideWindows) {
         EXPECT_LT(hud->expScorePanel->hidden->GetWorldCorners()[2].x, 0.5f);
     }
     Application::SetScreenSize(540, 960);
+}
+
+TEST_F(ScreenSession, TheFinalPanelByTutorialStepAndLevel) {
+    struct Case {
+        TutorialStep step;
+        int exp;
+        bool prompts;
+        bool restartInteractable;
+        TutorialStep stepAfter;
+    };
+    const Case cases[] = {
+        {TutorialStep::Complete, 0, true, true, TutorialStep::Complete},
+        {TutorialStep::Game, 0, false, true, TutorialStep::Game},       // still level 1: keep playing
+        {TutorialStep::Game, 60, false, false, TutorialStep::Pinball},  // level 2: off to the pinball table
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " exp " << c.exp);
+        TearDown();
+        SetUp();
+        Boot(AdFill::Never, 0);
+        SaveData& save = *SaveManager::instance->saveData;
+        save.tutorialStep = c.step;
+        LevelManager::instance->currentExp = c.exp;
+        PlayFromMenu();
+        DieAt(0);
+        StepSeconds(0.6f);
+        ASSERT_EQ(screen->state(), State::FinalPanel);
+        EXPECT_EQ(screen->pinballPromptGroup->blocksRaycasts, c.prompts);
+        EXPECT_FALSE(screen->leaderboardPromptGroup->blocksRaycasts) << "nobody is signed in";
+        EXPECT_EQ(screen->restartButton->IsInteractable(), c.restartInteractable);
+        EXPECT_EQ(save.tutorialStep, c.stepAfter);
+    }
 }
 
 TEST_F(ScreenSession, TheBotPlaysTheMenusTakingEveryContinueItCanThenRestarts) {
