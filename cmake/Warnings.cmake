@@ -1,6 +1,6 @@
 # Warnings for our own targets only; third-party headers are included as system headers.
 function(zapkin_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow=local -Wno-unused-parameter -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter -Wnon-virtual-dtor)
 endfunction()
 
 # A library of one folder: every .cpp below it, headers included from the repository root.

@@ -44,7 +44,6 @@ private:
     void MoveContent(Vec2 delta);
     float ScaleFactor();
     Vec2 velocity_{0, 0};
-    Vec2 lastDragDelta_{0, 0};
     bool dragging_ = false;
 };
 
