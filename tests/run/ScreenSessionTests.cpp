@@ -20,6 +20,11 @@ using State = GameOverScreen::State;
 
 class ScreenSession : public testing::ScreenTest {
 protected:
+    /// A save at `step` made before the scene, as the boot scenes leave it.
+    void EnsureSave(TutorialStep step) {
+        Create("SaveManager")->AddComponent<SaveManager>();
+        SaveManager::instance->saveData->tutorialStep = step;
+    }
     void ExpectCounters(const std::string& expected) {
         for (Text* t : screen->continueCounter) EXPECT_EQ(t->text(), expected);
     }
@@ -278,6 +283,40 @@ TEST_F(ScreenSession, TheFinalPanelByTutorialStepAndLevel) {
         EXPECT_FALSE(screen->leaderboardPromptGroup->blocksRaycasts) << "nobody is signed in";
         EXPECT_EQ(screen->restartButton->IsInteractable(), c.restartInteractable);
         EXPECT_EQ(save.tutorialStep, c.stepAfter);
+    }
+}
+
+TEST_F(ScreenSession, TheMenuByTutorialStepAndAdFill) {
+    struct Case {
+        TutorialStep step;
+        AdFill fill;
+        bool wheelAd;
+        bool tabs;
+        bool startControl;
+    };
+    const Case cases[] = {
+        {TutorialStep::Complete, AdFill::Always, true, true, true},
+        {TutorialStep::Complete, AdFill::Never, false, true, true},  // no ad ready: no wheel spin
+        {TutorialStep::Game, AdFill::Always, false, false, true},    // the tutorial's run: only the start control
+        {TutorialStep::CharacterSelectStart, AdFill::Always, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.step) << " fill " << static_cast<int>(c.fill));
+        TearDown();
+        SetUp();
+        // The menu is built for the save's step when the scene starts.
+        Device::ForceBatteryLevel(1.0f);
+        AdSettings::Current().fill = c.fill;
+        ASSERT_TRUE(InstallPlatformSystems(engine(), HeadlessOptions()));
+        RegisterRunScenes();
+        EnsureSave(c.step);
+        engine().scenes().LoadScene("Main");
+        StepSeconds(1.0f);
+        StartScreen* menu = StartScreen::instance;
+        ASSERT_NE(menu, nullptr);
+        EXPECT_EQ(menu->WheelAdShown(), c.wheelAd);
+        EXPECT_EQ(menu->customizeTab->isShown(), c.tabs);
+        EXPECT_EQ(menu->playButton->gameObject().activeInHierarchy(), c.startControl);
     }
 }
 
