@@ -1,9 +1,16 @@
 #include "customisation/ColorManager.h"
 
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
 
 namespace zk {
 
@@ -20,20 +27,67 @@ BatteryState StateOf(float level) {
 }
 
 // The charge the HUD shows; the HUD lives in the run folder, which this folder may not name.
-float ShownCharge(const ColorManager& manager) { return manager.batteryLevelSource ? manager.batteryLevelSource() : 1.0f; }
+float ShownCharge(const ColorManager& manager) {
+    return std::clamp(manager.batteryLevelSource ? manager.batteryLevelSource() : 1.0f, 0.0f, 1.0f);
+}
+
+// Calls `fn` on every material still alive and forgets the ones whose scene has gone.
+template <typename Fn>
+void ForEachLive(std::vector<std::weak_ptr<Material>>& materials, Fn&& fn) {
+    std::erase_if(materials, [](const std::weak_ptr<Material>& m) { return m.expired(); });
+    for (const auto& weak : materials)
+        if (auto m = weak.lock()) fn(*m);
+}
+
+template <typename T, typename Fn>
+void ForEachLive(std::vector<Ref<T>>& targets, Fn&& fn) {
+    std::erase_if(targets, [](const Ref<T>& t) { return !t; });
+    for (const auto& t : targets) fn(*t);
+}
+
+Color WithOwnAlpha(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
+
+Color PaletteEntry(const std::vector<Color>& colors, size_t index) {
+    return index < colors.size() ? colors[index] : Color::Black();
+}
 
 }  // namespace
 
 void ColorManager::Awake() {
     if (!RegisterInstance()) return;
+    if (!themesFile.empty()) LoadThemes(JoinPath(Application::assetsPath(), themesFile));
+    if (colorPalettes.empty()) {
+        Log::Warning("ColorManager: no palettes; using the built-in one");
+        colorPalettes.push_back({{Color(0.2f, 0.6f, 1.0f), Color(1.0f, 0.3f, 0.5f), Color(1, 1, 1)},
+                                 {Color(0.1f, 0.12f, 0.2f), Color(0.2f, 0.3f, 0.5f), Color(0.3f, 0.5f, 0.8f)}});
+    }
     highBatteryColor = postiveBattery;
     middleBatteryColor = neutralBattery;
     lowBatteryColor = negativeBattery;
-    if (colorPalettes.empty()) colorPalettes.push_back({{Color(0.2f, 0.6f, 1.0f), Color(1.0f, 0.3f, 0.5f), Color(1, 1, 1)},
-                                                         {Color(0.1f, 0.12f, 0.2f), Color(0.2f, 0.3f, 0.5f), Color(0.3f, 0.5f, 0.8f)}});
 }
 
 void ColorManager::Start() { ChangeBatteryColors(); }
+
+bool ColorManager::LoadThemes(const std::string& path) {
+    ColorThemes themes;
+    std::vector<std::string> errors;
+    const bool usable = ColorThemes::Load(path, themes, errors);
+    for (const std::string& e : errors) Log::Error("Colour themes {}: {}", path, e);
+    if (!usable) {
+        Log::Error("Colour themes {} unusable; keeping the {} palettes already set", path, colorPalettes.size());
+        return false;
+    }
+    colorPalettes = std::move(themes.palettes);
+    if (currentPalette < 0 || currentPalette >= static_cast<int>(colorPalettes.size())) currentPalette = 0;
+    if (themes.positiveBattery) postiveBattery = *themes.positiveBattery;
+    if (themes.neutralBattery) neutralBattery = *themes.neutralBattery;
+    if (themes.negativeBattery) negativeBattery = *themes.negativeBattery;
+    for (size_t i = 0; i < rarityColors.size(); ++i)
+        if (themes.rarityColors[i]) rarityColors[i] = *themes.rarityColors[i];
+    Log::Info("Colour themes: {} palettes from {}{}", colorPalettes.size(), path,
+              errors.empty() ? "" : fmt::format(" ({} problems skipped)", errors.size()));
+    return true;
+}
 
 Color ColorManager::GetBatteryColorForState(BatteryState state) const {
     switch (state) {
@@ -52,15 +106,18 @@ void ColorManager::ChangeBatteryColors() { ChangeBatteryColors(ShownCharge(*this
 
 void ColorManager::ChangeBatteryColors(float forcedLevel) {
     const Color c = GetBatteryColor(forcedLevel);
+    const Color dark = c * 0.35f;
     batteryColor = c;
-    for (const auto& m : batteryMaterials) {
-        m->SetColor(c);
-        m->SetColor("_EmissionColor", c);
-    }
-    for (const auto& m : darkBatteryMaterials) {
-        m->SetColor(c * 0.35f);
-        m->SetColor("_EmissionColor", c * 0.35f);
-    }
+    ForEachLive(batteryMaterials, [&](Material& m) {
+        m.SetColor(c);
+        m.SetColor("_EmissionColor", c);
+    });
+    ForEachLive(darkBatteryMaterials, [&](Material& m) {
+        m.SetColor(dark);
+        m.SetColor("_EmissionColor", dark);
+    });
+    ForEachLive(batteryTexts, [&](Text& t) { t.color = c; });
+    if (batteryFill) batteryFill->color = c;
 }
 
 void ColorManager::ChangeBatteryColors(BatteryState _color) {
@@ -81,24 +138,34 @@ void ColorManager::ChangeThemedColors() {
 }
 
 void ColorManager::ChangeThemedColors(int _palette) {
-    if (_palette < 0 || _palette >= static_cast<int>(colorPalettes.size())) return;
+    if (_palette < 0 || _palette >= static_cast<int>(colorPalettes.size())) {
+        Log::Warning("ColorManager: no palette {} (of {}); colours unchanged", _palette, colorPalettes.size());
+        return;
+    }
     currentPalette = _palette;
     const float b = ShownCharge(*this);
     const ColorPalette& palette = colorPalettes[static_cast<size_t>(_palette)];
-    const auto groups = {&obstacleMaterialsMain, &obstacleMaterialsSecondary, &obstacleMaterialsTertiary};
-    size_t k = 0;
-    for (const auto* group : groups) {
-        if (k < palette.obstacleColors.size())
-            for (const auto& m : *group) m->SetColor("_Color", palette.obstacleColors[k]);
-        ++k;
+    const std::array materialGroups{&obstacleMaterialsMain, &obstacleMaterialsSecondary, &obstacleMaterialsTertiary};
+    const std::array imageGroups{&obstacleImagesMain, &obstacleImagesSecondary, &obstacleImagesTertiary};
+    for (size_t k = 0; k < materialGroups.size(); ++k) {
+        const Color c = PaletteEntry(palette.obstacleColors, k);
+        ForEachLive(*materialGroups[k], [&](Material& m) { m.SetColor("_Color", c); });
+        ForEachLive(*imageGroups[k], [&](Image& image) { image.color = WithOwnAlpha(c, image.color.a); });
     }
-    const Color background = palette.backgroundColors.empty() ? Color::Black() : palette.backgroundColors[0];
-    backgroundColor = background * b;
+
+    backgroundColor = PaletteEntry(palette.backgroundColors, 0) * b;
     fogColor = backgroundColor;
     RenderSettings::SetFogColor(fogColor);
-    for (Camera* camera : cameraBG)
-        if (camera) camera->backgroundColor = backgroundColor;
-    for (const auto& m : backgroundMaterials) m->SetColor(backgroundColor * (0.2f + 0.8f * b));
+    ForEachLive(cameraBG, [&](Camera& camera) { camera.backgroundColor = backgroundColor; });
+
+    if (auto circuit = circuitMaterial.lock()) {
+        circuit->SetColor("_MaskColor", PaletteEntry(palette.backgroundColors, 1) * (0.3f + 0.7f * b));
+        circuit->SetColor("_Color", PaletteEntry(palette.backgroundColors, 2) * (0.55f + 0.45f * b));
+    }
+    const float backgroundDim = 0.2f + 0.8f * b;
+    ForEachLive(backgroundMaterials, [&](Material& m) { m.SetColor(backgroundColor * backgroundDim); });
+    ForEachLive(backgroundImages,
+                [&](Image& image) { image.color = WithOwnAlpha(backgroundColor * backgroundDim, image.color.a); });
 }
 
 void ColorManager::SetFog(const FogValues& _fogValues) {
@@ -113,12 +180,17 @@ void ColorManager::SetFogOn(bool on) {
     RenderSettings::SetFog(on);
 }
 
-void ColorManager::SetBackgroundCamera(Camera* _camera) { cameraBG = {_camera}; }
+void ColorManager::SetBackgroundCamera(Camera* _camera) { cameraBG = {Ref<Camera>(_camera)}; }
 
 const ColorPalette& ColorManager::CurrentPalette() const {
     static const ColorPalette empty;
     if (currentPalette < 0 || currentPalette >= static_cast<int>(colorPalettes.size())) return empty;
     return colorPalettes[static_cast<size_t>(currentPalette)];
+}
+
+Color ColorManager::RarityColor(int tier) const {
+    if (tier < 0 || tier >= static_cast<int>(rarityColors.size())) return Color::White();
+    return rarityColors[static_cast<size_t>(tier)];
 }
 
 }  // namespace zk

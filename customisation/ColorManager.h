@@ -1,31 +1,28 @@
 #pragma once
+#include "customisation/ColorPalette.h"
+#include "customisation/ColorThemes.h"
 #include "economy/BatteryState.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace zk {
 
 class Camera;
+class Image;
 class Material;
+class Text;
 
-struct ColorPalette {
-    /// Main, secondary and tertiary obstacle colours.
-    std::vector<Color> obstacleColors;
-    /// Background, circuit mask, circuit lines.
-    std::vector<Color> backgroundColors;
-};
-
-struct FogValues {
-    float fogStartDistance = 0;
-    float fogEndDistance = 0;
-};
-
-/// Owns the battery colour layer and the random theme palette, and the fog of the screens: it recolours
-/// the materials and cameras handed to it and the scene fog.
+/// Owns the battery colour layer and the random theme palette, the fog of the screens and the rarity
+/// colours: it recolours the materials, images, texts and cameras handed to it and the scene fog.
+/// Materials are watched weakly and images, texts and cameras through handles, so the lists may
+/// outlive the scenes that filled them.
 class ColorManager : public Singleton<ColorManager> {
 public:
     void Awake() override;
@@ -50,6 +47,14 @@ public:
     void SetBackgroundCamera(Camera* _camera);
 
     const ColorPalette& CurrentPalette() const;
+    /// The colour of a rarity tier by its value; white for a value outside `Free` … `Premium`.
+    Color RarityColor(int tier) const;
+
+    /// Reads palettes, battery and rarity colours from a themes file; on a damaged or missing file the
+    /// colours already set stay (each problem is logged). False when the file gave nothing usable.
+    bool LoadThemes(const std::string& path);
+    /// The themes file read in Awake; empty reads none. Relative to the assets folder.
+    std::string themesFile = "colours/palettes.json";
 
     std::vector<ColorPalette> colorPalettes;
     int currentPalette = 0;
@@ -58,6 +63,8 @@ public:
     Color negativeBattery = lowBatteryColor;
     FogValues gameFog{13, 18};
     FogValues characterSelectFog{6, 10};
+    std::array<Color, RARITY_TIER_COUNT> rarityColors{Color(0.75f, 0.78f, 0.82f), Color(0.45f, 0.8f, 0.35f), Color(0.25f, 0.55f, 1.0f),
+                                                      Color(0.7f, 0.35f, 0.95f), Color(1.0f, 0.65f, 0.1f), Color(1.0f, 0.3f, 0.45f)};
 
     /// The fog the screens last asked for (linear, distances) and its colour from the palette.
     FogValues fog{13, 18};
@@ -67,13 +74,22 @@ public:
     Color backgroundColor{0, 0, 0, 1};
     Color batteryColor{1, 1, 1, 1};
 
-    std::vector<std::shared_ptr<Material>> batteryMaterials;
-    std::vector<std::shared_ptr<Material>> darkBatteryMaterials;
-    std::vector<std::shared_ptr<Material>> obstacleMaterialsMain;
-    std::vector<std::shared_ptr<Material>> obstacleMaterialsSecondary;
-    std::vector<std::shared_ptr<Material>> obstacleMaterialsTertiary;
-    std::vector<std::shared_ptr<Material>> backgroundMaterials;
-    std::vector<Camera*> cameraBG;
+    std::vector<std::weak_ptr<Material>> batteryMaterials;
+    std::vector<std::weak_ptr<Material>> darkBatteryMaterials;
+    std::vector<Ref<Text>> batteryTexts;
+    /// The HUD's battery gauge fill.
+    Ref<Image> batteryFill;
+    std::vector<std::weak_ptr<Material>> obstacleMaterialsMain;
+    std::vector<std::weak_ptr<Material>> obstacleMaterialsSecondary;
+    std::vector<std::weak_ptr<Material>> obstacleMaterialsTertiary;
+    std::vector<Ref<Image>> obstacleImagesMain;
+    std::vector<Ref<Image>> obstacleImagesSecondary;
+    std::vector<Ref<Image>> obstacleImagesTertiary;
+    std::vector<std::weak_ptr<Material>> backgroundMaterials;
+    std::vector<Ref<Image>> backgroundImages;
+    /// The background's circuit pattern ("_MaskColor" and "_Color").
+    std::weak_ptr<Material> circuitMaterial;
+    std::vector<Ref<Camera>> cameraBG;
     /// The charge the HUD shows (forced or real), handed in by the HUD's owner; full charge without one.
     std::function<float()> batteryLevelSource;
 };

@@ -1,0 +1,154 @@
+#include "customisation/ColorManager.h"
+#include "customisation/ColorThemes.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+namespace zk {
+namespace {
+
+const std::string GOOD_PALETTE =
+    R"({"obstacleColors": ["#ff0000", "#00ff00", "#0000ff"], "backgroundColors": ["#101010", "#202020", "#303030"]})";
+
+struct BadFile {
+    const char* what;
+    std::string text;
+    const char* logged;
+};
+
+/// A manager started with the themes file the test writes into a private assets folder.
+class ThemesFile : public testing::EngineTest {
+protected:
+    void TearDown() override {
+        Application::SetAssetsPath(testing::SourceAssetsDir());
+        EngineTest::TearDown();
+    }
+    ColorManager* StartWith(const std::string* text, std::vector<ColorPalette> scenePalettes) {
+        const std::string assets = dataDir() + "/assets";
+        std::filesystem::create_directories(assets + "/colours");
+        std::filesystem::remove(assets + "/colours/palettes.json");
+        if (text) std::ofstream(assets + "/colours/palettes.json") << *text;
+        Application::SetAssetsPath(assets);
+        // Built the way a scene builder does it: fields set first, Awake after the builder returns.
+        GameObject* object = nullptr;
+        SceneManager::RegisterScene("Colours", [&](Scene& s) {
+            object = s.CreateGameObject("ColorManager");
+            object->AddComponent<ColorManager>()->colorPalettes = scenePalettes;
+        });
+        engine().scenes().LoadScene("Colours");
+        Step();
+        return ColorManager::instance;
+    }
+};
+
+TEST_F(ThemesFile, BadFileKeepsThePalettesAndColoursAlreadySet) {
+    const ColorPalette scene{{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)}, {Color(0, 0, 0), Color(0, 0, 0), Color(0, 0, 0)}};
+    const std::vector<BadFile> cases{
+        {"broken JSON", R"({"palettes": [)", "not a valid JSON object"},
+        {"not an object", "[1, 2]", "not a valid JSON object"},
+        {"no palettes", R"({"battery": {"green": "#00ff00"}})", "palettes: must be a list"},
+        {"empty list", R"({"palettes": []})", "no usable palette"},
+        {"short list", R"({"palettes": [{"obstacleColors": ["#ff0000"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
+         "palettes[0].obstacleColors: must be a list of at least 3 colours"},
+        {"bad hex", R"({"palettes": [{"obstacleColors": ["#ff0000", "#00ff00", "blue"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
+         "palettes[0].obstacleColors[2]: must be a colour"},
+    };
+    for (const BadFile& c : cases) {
+        LogCapture log;
+        ColorManager* manager = StartWith(&c.text, {scene, scene});
+        ASSERT_NE(manager, nullptr) << c.what;
+        EXPECT_EQ(manager->colorPalettes.size(), 2u) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged)) << c.what;
+        EXPECT_TRUE(log.Contains(LogLevel::Error, "unusable; keeping the 2 palettes")) << c.what;
+        // A file without a usable palette changes no other colour either.
+        EXPECT_EQ(ColorManager::highBatteryColor, Color(0.1921569f, 0.7843137f, 0.0f, 1.0f)) << c.what;
+        GameObject::Destroy(&manager->gameObject());
+        Step();
+    }
+}
+
+TEST_F(ThemesFile, MissingFileWithoutScenePalettesStillLeavesOnePalette) {
+    LogCapture log;
+    ColorManager* manager = StartWith(nullptr, {});
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot be read"));
+    ASSERT_EQ(manager->colorPalettes.size(), 1u);
+    manager->ChangeThemedColors();
+    EXPECT_EQ(manager->currentPalette, 0);
+}
+
+TEST_F(ThemesFile, DamagedEntriesAreSkippedAndTheRestUsed) {
+    const std::string text = R"({
+        "battery": {"green": "#00ff00", "yellow": "nope", "red": "#ff000080"},
+        "rarity": {"Epic": "#8000ff", "Mythic": "#ffffff", "Premium": 7},
+        "palettes": [)" + GOOD_PALETTE + R"(, {"obstacleColors": []}, )" + GOOD_PALETTE + "]}";
+    LogCapture log;
+    ColorManager* manager = StartWith(&text, {});
+    ASSERT_NE(manager, nullptr);
+    EXPECT_EQ(manager->colorPalettes.size(), 2u);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "Colour themes: 2 palettes from"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "palettes[1]: needs"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "battery.yellow"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown tier \"Mythic\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "rarity.Premium"));
+
+    EXPECT_EQ(manager->postiveBattery, Color(0, 1, 0));
+    EXPECT_EQ(manager->neutralBattery, Color(0.9960784f, 0.7803922f, 0.01960784f, 1.0f)) << "bad entry keeps the default";
+    EXPECT_EQ(manager->negativeBattery, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(ColorManager::highBatteryColor, Color(0, 1, 0)) << "code without the manager sees the file's colours";
+    EXPECT_EQ(ColorManager::lowBatteryColor, Color::FromBytes(255, 0, 0, 128));
+    EXPECT_EQ(manager->RarityColor(3), Color::FromBytes(128, 0, 255));
+    const ColorManager defaults;
+    EXPECT_EQ(manager->RarityColor(5), defaults.rarityColors[5]);
+}
+
+struct HexCase {
+    const char* text;
+    std::optional<Color> expected;
+};
+
+TEST(HexColour, ParsesSixAndEightDigitsOnly) {
+    for (const HexCase& c : {HexCase{"#ff8000", Color::FromBytes(255, 128, 0)}, {"#FF800040", Color::FromBytes(255, 128, 0, 64)},
+                             {"ff8000", std::nullopt}, {"#ff80", std::nullopt}, {"#ff800g", std::nullopt}, {"", std::nullopt},
+                             {"#ff8000ff00", std::nullopt}}) {
+        EXPECT_EQ(ParseHexColor(c.text), c.expected) << c.text;
+    }
+}
+
+float Luminance(const Color& c) {
+    auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);
+}
+
+float Contrast(const Color& a, const Color& b) {
+    const float la = Luminance(a), lb = Luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+TEST(ShippedThemes, ReadCleanlyAndKeepHazardsReadable) {
+    ColorThemes themes;
+    std::vector<std::string> errors;
+    ASSERT_TRUE(ColorThemes::Load(testing::SourceAssetsDir() + "/colours/palettes.json", themes, errors));
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_GE(themes.palettes.size(), 3u) << "a new palette on every screen needs a few to choose from";
+    for (size_t i = 0; i < themes.palettes.size(); ++i) {
+        const ColorPalette& p = themes.palettes[i];
+        for (size_t k = 0; k < 3; ++k)
+            EXPECT_GE(Contrast(p.obstacleColors[k], p.backgroundColors[0]), 4.5f) << "palette " << i << " obstacle colour " << k;
+        EXPECT_LT(Luminance(p.backgroundColors[0]), Luminance(p.backgroundColors[2])) << "palette " << i << ": lines stand out";
+    }
+    ASSERT_TRUE(themes.positiveBattery && themes.neutralBattery && themes.negativeBattery);
+    // Coins, counters and gauges show the three states side by side.
+    EXPECT_GE(Contrast(*themes.positiveBattery, *themes.negativeBattery), 1.5f);
+    for (size_t t = 0; t < themes.rarityColors.size(); ++t) EXPECT_TRUE(themes.rarityColors[t].has_value()) << "tier " << t;
+}
+
+}  // namespace
+}  // namespace zk
