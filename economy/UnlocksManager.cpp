@@ -86,6 +86,10 @@ bool UnlocksManager::CheckUnlocked(std::string_view unlockId, bool excludeRental
 
 int32_t UnlocksManager::CheckUnlocked(const RewardBundle& bundle) const {
     if (!bundlesDictionary || !bundlesDictionary->ContainsKey(bundle.unlockId)) return 0;
+    return OwnedRewardsOf(bundle);
+}
+
+int32_t UnlocksManager::OwnedRewardsOf(const RewardBundle& bundle) const {
     int32_t owned = 0;
     for (const RewardObject* reward : bundle.rewards)
         if (reward && CheckUnlocked(*reward, false)) ++owned;
@@ -162,7 +166,7 @@ void UnlocksManager::UnlockWithoutSaving(const RewardObject& unlockable) {
     for (const CharacterRewardObject* character : characters)
         if (CheckUnlocked(*character, false)) ++owned;
     if (owned >= COLLECTOR_CHARACTERS) onCollectorProgress.Invoke(100.0f);
-    else if (owned > 0) onCollectorProgress.Invoke(static_cast<float>(owned) / COLLECTOR_CHARACTERS * 100.0f);
+    else if (owned > 0) onCollectorProgress.Invoke(static_cast<float>(owned) * 100.0f / COLLECTOR_CHARACTERS);
 }
 
 void UnlocksManager::Unlock(const RewardObject& unlockable) {
@@ -291,7 +295,8 @@ void UnlocksManager::BundlesSetup() {
         for (size_t i = 1; i < bundles.size(); ++i) {
             const RewardBundle* bundle = bundles[i];
             if (!bundle) continue;
-            const int32_t owned = CheckUnlocked(*bundle);
+            // Counted whether listed or not: a bundle not yet listed but already owned (a premium one) is never offered.
+            const int32_t owned = OwnedRewardsOf(*bundle);
             const bool listed = bundlesDictionary->ContainsKey(bundle->unlockId);
             if (owned == static_cast<int32_t>(bundle->rewards.size())) {
                 if (!listed) bundlesDictionary->Add(bundle->unlockId, true);
@@ -306,7 +311,7 @@ void UnlocksManager::BundlesSetup() {
             int32_t bestMissing = 0;
             for (size_t i = 1; i < bundles.size(); ++i) {
                 if (!bundles[i]) continue;
-                const int32_t missing = static_cast<int32_t>(bundles[i]->rewards.size()) - CheckUnlocked(*bundles[i]);
+                const int32_t missing = static_cast<int32_t>(bundles[i]->rewards.size()) - OwnedRewardsOf(*bundles[i]);
                 if (missing > bestMissing) {
                     best = bundles[i];
                     bestMissing = missing;

@@ -84,6 +84,7 @@ public:
 private:
     SaveData* Save() const;
     void UnlockWithoutSaving(const RewardObject& unlockable);
+    int32_t OwnedRewardsOf(const RewardBundle& bundle) const;
     bool IsOwned(std::string_view unlockId, bool excludeRental) const;
     std::vector<std::string> PremiumBundleRewardIds() const;
     void WriteSave() const;

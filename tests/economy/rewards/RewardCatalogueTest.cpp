@@ -1,0 +1,151 @@
+#include "economy/RewardCatalogue.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "shell/AudioManager.h"
+#include "tests/support/EngineTest.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zk::testing {
+namespace {
+
+TEST(RewardCatalogueTest, TheShippedCatalogueIsWholeAndConsistent) {
+    LogCapture log;
+    const RewardCatalogue catalogue = RewardCatalogue::Load(JoinPath(SourceAssetsDir(), "catalogue"));
+    EXPECT_EQ(catalogue.rejectedEntries, 0);
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
+    EXPECT_EQ(catalogue.characters.size(), 12u);
+    EXPECT_EQ(catalogue.tracks.size(), 8u);
+    EXPECT_GE(catalogue.accessories.size(), 20u);
+
+    const RewardObject* spark = catalogue.Find(RewardCatalogue::DEFAULT_CHARACTER_ID);
+    ASSERT_NE(spark, nullptr);
+    EXPECT_EQ(spark->tier, RewardTier::Free);
+
+    std::set<std::string> ids;
+    auto check = [&](const RewardObject& reward) {
+        EXPECT_TRUE(ids.insert(reward.unlockId).second) << "duplicate " << reward.unlockId;
+        EXPECT_FALSE(reward.rewardLabel.empty()) << reward.unlockId;
+        EXPECT_NE(reward.tier, RewardTier::None) << reward.unlockId;
+        EXPECT_FALSE(reward.themes.empty()) << reward.unlockId;
+    };
+    for (const auto& character : catalogue.characters) {
+        check(*character);
+        ASSERT_NE(character->defaultSkin, nullptr) << character->unlockId;
+        ASSERT_NE(character->defaultTrack, nullptr) << character->unlockId;
+        EXPECT_EQ(character->defaultSkin->tier, RewardTier::Free) << "a new character can wear its own skin";
+        EXPECT_EQ(character->defaultTrack->tier, RewardTier::Free);
+        int own = 0;
+        for (const auto& skin : catalogue.skins) own += skin->character == character.get();
+        EXPECT_GE(own, 2) << character->unlockId;
+        EXPECT_FALSE(character->group.empty());
+    }
+    for (const auto& skin : catalogue.skins) check(*skin);
+    for (const auto& accessory : catalogue.accessories) check(*accessory);
+    std::set<int32_t> music;
+    for (const auto& track : catalogue.tracks) {
+        check(*track);
+        music.insert(track->bgmType);
+    }
+    EXPECT_EQ(music.size(), 8u) << "each track plays its own music";
+    for (const auto& coins : catalogue.coins) EXPECT_TRUE(ids.insert(coins->unlockId).second) << coins->unlockId;
+}
+
+TEST(RewardCatalogueTest, MusicNamesMatchTheAudioTypes) {
+    const std::pair<const char*, BGMType> names[] = {
+        {"Main_Theme", BGMType::Main_Theme},       {"Shielded_Main_Theme", BGMType::Shielded_Main_Theme},
+        {"Electro_Hiphop", BGMType::Electro_Hiphop}, {"Shielded_Electro_Hiphop", BGMType::Shielded_Electro_Hiphop},
+        {"MindTheArrow", BGMType::MindTheArrow},   {"GelatoFlicker", BGMType::GelatoFlicker},
+        {"Shielded_GelatoFlicker", BGMType::Shielded_GelatoFlicker}, {"Factory", BGMType::Factory},
+        {"Enterprise", BGMType::Enterprise},       {"TheBeginning", BGMType::TheBeginning},
+        {"Collaboration", BGMType::Collaboration},
+    };
+    for (const auto& [name, type] : names) EXPECT_EQ(BgmTypeByName(name), static_cast<int32_t>(type)) << name;
+    EXPECT_EQ(BgmTypeByName("Polka"), -1);
+}
+
+const char* GOOD_TRACKS = R"([{"id": "T_0", "label": "chargeUp", "tier": "Free", "bgm": "Main_Theme"}])";
+const char* GOOD_CHARACTERS = R"([{"id": "C_000000", "label": "spark", "tier": "Free", "defaultTrack": "T_0",
+  "skins": [{"id": "S_0", "label": "spark", "tier": "Free"}]}])";
+
+TEST(RewardCatalogueTest, BadEntriesAreLoggedWithFileAndEntryAndTheRestIsKept) {
+    struct Case {
+        const char* name;
+        const char* tracks;
+        const char* accessories;
+        const char* characters;
+        const char* logged;       // part of the error line
+        int rejected;
+        std::vector<std::string> present;
+        std::vector<std::string> absent;
+    };
+    const Case cases[] = {
+        {"broken JSON", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Common"},)", GOOD_CHARACTERS,
+         "accessories.json: not a JSON array", 0, {"C_000000", "S_0", "T_0"}, {"A_0"}},
+        {"not an array", GOOD_TRACKS, R"({"id": "A_0"})", GOOD_CHARACTERS, "accessories.json: not a JSON array", 0, {"T_0"}, {"A_0"}},
+        {"unknown tier", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Mythic"}, {"id": "A_1", "tier": "Rare"}])", GOOD_CHARACTERS,
+         "accessories.json, entry 0 (A_0): unknown tier \"Mythic\"", 1, {"A_1"}, {"A_0"}},
+        {"duplicate id", GOOD_TRACKS, R"([{"id": "S_0", "tier": "Rare"}])", GOOD_CHARACTERS,
+         "characters.json, entry 0 (C_000000) skin 0 (S_0): id already used", 2, {"C_000000", "T_0"}, {}},
+        {"price of three colours", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Rare", "price": [1, 2, 3]}])", GOOD_CHARACTERS,
+         "accessories.json, entry 0 (A_0): price is not", 1, {}, {"A_0"}},
+        {"negative price", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Rare", "price": [1, -2, 3, 0]}])", GOOD_CHARACTERS,
+         "price amount -2", 1, {}, {"A_0"}},
+        {"entry without id", GOOD_TRACKS, R"([{"tier": "Rare"}, 7])", GOOD_CHARACTERS, "accessories.json, entry 1: not an object", 2, {}, {}},
+        {"character without skins", GOOD_TRACKS, "[]",
+         R"([{"id": "C_000000", "tier": "Free", "skins": [{"id": "S_0", "tier": "Free"}]}, {"id": "C_1", "tier": "Rare", "skins": []}])",
+         "characters.json, entry 1 (C_1): a character needs at least one skin", 1, {"C_000000"}, {"C_1"}},
+        {"unknown music", R"([{"id": "T_0", "tier": "Free", "bgm": "Main_Theme"}, {"id": "T_1", "tier": "Rare", "bgm": "Polka"}])", "[]",
+         GOOD_CHARACTERS, "tracks.json, entry 1 (T_1): unknown bgm 'Polka'", 1, {"T_0"}, {"T_1"}},
+        {"no default character", GOOD_TRACKS, "[]", R"([{"id": "C_1", "tier": "Rare", "skins": [{"id": "S_0", "tier": "Free"}]}])",
+         "the default character C_000000 could not be read", 0, {"C_000000", "C_1", "S_0"}, {}},
+        {"nothing readable", "", "", "garbage", "no track could be read", 0, {"C_000000", "T_000000"}, {}},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const RewardCatalogue catalogue = RewardCatalogue::Parse({{"tracks.json", c.tracks}, {"accessories.json", c.accessories},
+                                                                  {"characters.json", c.characters}, {"coins.json", "[]"}});
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+        EXPECT_EQ(catalogue.rejectedEntries, c.rejected) << c.name;
+        for (const std::string& id : c.present) EXPECT_NE(catalogue.Find(id), nullptr) << c.name << ": " << id;
+        for (const std::string& id : c.absent) EXPECT_EQ(catalogue.Find(id), nullptr) << c.name << ": " << id;
+        // Whatever the damage, the default character can be worn and played.
+        const auto* spark = dynamic_cast<const CharacterRewardObject*>(catalogue.Find(RewardCatalogue::DEFAULT_CHARACTER_ID));
+        ASSERT_NE(spark, nullptr) << c.name;
+        EXPECT_NE(spark->defaultSkin, nullptr) << c.name;
+        EXPECT_NE(spark->defaultTrack, nullptr) << c.name;
+    }
+}
+
+TEST(RewardCatalogueTest, ADefaultTrackThatDoesNotExistFallsBackToTheFirst) {
+    LogCapture log;
+    const RewardCatalogue catalogue = RewardCatalogue::Parse(
+        {{"tracks.json", GOOD_TRACKS}, {"accessories.json", "[]"},
+         {"characters.json", R"([{"id": "C_000000", "tier": "Free", "defaultTrack": "T_9", "defaultAccessory": "A_9",
+            "skins": [{"id": "S_0", "tier": "Free"}]}])"},
+         {"coins.json", R"([{"id": "COIN_0", "tier": "Common", "amount": 0}])"}});
+    const auto* spark = dynamic_cast<const CharacterRewardObject*>(catalogue.Find("C_000000"));
+    ASSERT_NE(spark, nullptr);
+    ASSERT_NE(spark->defaultTrack, nullptr);
+    EXPECT_EQ(spark->defaultTrack->unlockId, "T_0");
+    EXPECT_EQ(spark->defaultAccessory, nullptr);
+    EXPECT_TRUE(log.Contains("unknown default track 'T_9'"));
+    EXPECT_TRUE(log.Contains("unknown default accessory 'A_9'"));
+    EXPECT_TRUE(catalogue.coins.empty()) << "a coin pack of no coins";
+}
+
+TEST(RewardCatalogueTest, ToStringNamesTheRewardItsIdTierAndThemes) {
+    const RewardCatalogue catalogue = RewardCatalogue::Parse(
+        {{"tracks.json", GOOD_TRACKS},
+         {"accessories.json", R"([{"id": "A_0", "label": "pumpkin", "tier": "Rare", "themes": ["All", "Halloween", "Spooky"]}])"},
+         {"characters.json", GOOD_CHARACTERS}, {"coins.json", "[]"}});
+    const RewardObject* pumpkin = catalogue.Find("A_0");
+    ASSERT_NE(pumpkin, nullptr);
+    EXPECT_EQ(pumpkin->ToString(), "pumpkin | A_0 | Rare | [All, Halloween]");
+    EXPECT_EQ(pumpkin->rewardType(), RewardType::Accessory);
+}
+
+}  // namespace
+}  // namespace zk::testing
