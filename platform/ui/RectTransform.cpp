@@ -11,7 +11,10 @@ RectTransform& RectOf(GameObject& object) {
     return *object.AddComponent<RectTransform>();
 }
 
-void RectTransform::Awake() { SyncAnchor(); }
+void RectTransform::Awake() {
+    ++layoutVersion_;
+    SyncAnchor();
+}
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
@@ -47,12 +50,14 @@ void RectTransform::UpdateLayout() { SyncAnchor(); }
 void RectTransform::SetAnchorMin(Vec2 a) {
     SyncAnchor();
     anchorMin_ = a;
+    ++layoutVersion_;
     SyncAnchor();
 }
 
 void RectTransform::SetAnchorMax(Vec2 a) {
     SyncAnchor();
     anchorMax_ = a;
+    ++layoutVersion_;
     SyncAnchor();
 }
 
@@ -60,6 +65,7 @@ void RectTransform::SetAnchors(Vec2 min, Vec2 max) {
     SyncAnchor();
     anchorMin_ = min;
     anchorMax_ = max;
+    ++layoutVersion_;
     SyncAnchor();
 }
 
@@ -67,6 +73,7 @@ void RectTransform::SetPivot(Vec2 p) {
     // The anchored position is kept, so the rectangle moves around its new pivot like a designer expects.
     const Vec2 anchored = anchoredPosition();
     pivot_ = p;
+    ++layoutVersion_;
     SyncAnchor();
     SetAnchoredPosition(anchored);
 }
@@ -87,6 +94,7 @@ void RectTransform::Stretch(Vec2 offsetMin, Vec2 offsetMax) {
     SetPivot({0.5f, 0.5f});
     SetAnchors({0, 0}, {1, 1});
     sizeDelta_ = offsetMax - offsetMin;
+    ++layoutVersion_;
     SetAnchoredPosition((offsetMin + offsetMax) * 0.5f);
 }
 
@@ -94,6 +102,7 @@ void RectTransform::Place(Vec2 anchor, Vec2 anchoredPos, Vec2 size, Vec2 pivotPo
     SetAnchors(anchor, anchor);
     SetPivot(pivotPoint);
     sizeDelta_ = size;
+    ++layoutVersion_;
     SetAnchoredPosition(anchoredPos);
 }
 
@@ -104,6 +113,7 @@ void RectTransform::FitToSafeArea() {
     SetPivot({0.5f, 0.5f});
     SetAnchors({safe.x / w, safe.y / h}, {(safe.x + safe.width) / w, (safe.y + safe.height) / h});
     sizeDelta_ = {0, 0};
+    ++layoutVersion_;
     SetAnchoredPosition({0, 0});
 }
 

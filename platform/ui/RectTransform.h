@@ -32,7 +32,10 @@ public:
     void SetAnchorMax(Vec2 a);
     void SetAnchors(Vec2 min, Vec2 max);
     void SetPivot(Vec2 p);
-    void SetSizeDelta(Vec2 s) { sizeDelta_ = s; }
+    void SetSizeDelta(Vec2 s) {
+        if (s != sizeDelta_) ++layoutVersion_;
+        sizeDelta_ = s;
+    }
 
     Vec2 anchoredPosition();
     void SetAnchoredPosition(Vec2 p);
@@ -54,7 +57,11 @@ public:
     bool ContainsScreenPoint(Vec2 screenPos);
 
     /// A root rectangle (a canvas) has no parent rectangle: its size is set here and its anchors are ignored.
-    void SetRootSize(Vec2 size) { rootSize_ = size; isRoot_ = true; }
+    void SetRootSize(Vec2 size) {
+        if (size != rootSize_ || !isRoot_) ++layoutVersion_;
+        rootSize_ = size;
+        isRoot_ = true;
+    }
     bool isRoot() const { return isRoot_; }
     RectTransform* parentRect() const;
 
@@ -62,7 +69,12 @@ public:
     void UpdateLayout();
 
     Vec2 tweenSize() const override { return sizeDelta_; }
-    void SetTweenSize(const Vec2& s) override { sizeDelta_ = s; }
+    void SetTweenSize(const Vec2& s) override { SetSizeDelta(s); }
+
+    /// Counts changes that may move elements: sizes, anchors, pivots and elements coming into view.
+    /// The interface lays its panels out again only when it moved on.
+    static uint64_t layoutVersion() { return layoutVersion_; }
+    void OnEnable() override { ++layoutVersion_; }
 
 private:
     Vec2 AnchorReference(Vec2 parentMin, Vec2 parentSize) const;
@@ -76,6 +88,7 @@ private:
     bool referenceKnown_ = false;
     bool isRoot_ = false;
     Vec2 rootSize_{0, 0};
+    static inline uint64_t layoutVersion_ = 0;
 };
 
 /// The rectangle component of an object, added when missing.

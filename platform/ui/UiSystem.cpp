@@ -174,7 +174,15 @@ UiSystem::Pointer* UiSystem::FindPointer(int fingerId) {
 
 void UiSystem::BeforeUpdate() {
     LayoutAll();
-    Collect();
+    // The walk over every panel lays them out and serves hit tests: frames where no layout changed and no
+    // touch lands or lifts skip it (drawing walks them anyway, and a fresh Raycast builds its own answer).
+    bool hitTests = RectTransform::layoutVersion() != seenLayoutVersion_;
+    for (const Touch& t : Input::touches())
+        if (t.phase == TouchPhase::Began || t.phase == TouchPhase::Ended) hitTests = true;
+    if (hitTests) {
+        Collect();
+        seenLayoutVersion_ = RectTransform::layoutVersion();
+    }
     HandleTouches();
 }
 

@@ -79,6 +79,7 @@ private:
     std::unique_ptr<UiRenderSink> ownSink_;
     bool submitter_ = false;
     bool buildWithoutSink_ = false;
+    uint64_t seenLayoutVersion_ = UINT64_MAX;
 };
 
 /// The nearest component at or above `object` that takes this part of a gesture.
