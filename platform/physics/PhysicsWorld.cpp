@@ -25,6 +25,8 @@ namespace {
 /// A kinematic body moved faster than this by its transform is taken as a teleport, not a push.
 constexpr float KINEMATIC_TELEPORT_SPEED = 100.0f;
 constexpr float MIN_EXTENT = 1e-4f;
+/// Colliders a body slot has room for before its lists must grow.
+constexpr size_t BODY_LIST_ROOM = 16;
 
 Vec3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 
@@ -194,6 +196,9 @@ void PhysicsWorld::AddBody(Rigidbody& body) {
     const uint32_t slot = Allocate(bodies_, freeBodies_);
     BodyRec& rec = bodies_[slot];
     rec.rigidbody = &body;
+    // Room a slot keeps for whatever body takes it next, so pooled blocks settle at no allocation.
+    rec.solids.reserve(BODY_LIST_ROOM);
+    rec.triggers.reserve(BODY_LIST_ROOM);
     rec.compound = std::make_unique<btCompoundShape>();
     btRigidBody::btRigidBodyConstructionInfo info(body.mass(), nullptr, rec.compound.get());
     rec.body = std::make_unique<btRigidBody>(info);
