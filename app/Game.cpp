@@ -73,9 +73,15 @@ int RunGame(const AppOptions& options) {
         engine.scenes().LoadScene(startScene);
         const auto wallStart = std::chrono::steady_clock::now();
         auto last = wallStart;
-        // Allocations are counted from the end of the first second, once the scene is warm.
+        // Allocations are counted from the end of the first second after the last scene load, once the
+        // scene is warm: building a scene (the boot hands over to the run a few seconds in) is no frame cost.
         const uint64_t warmFrames = static_cast<uint64_t>(1.0f / options.dtSec + 0.5f);
         uint64_t warmAllocations = 0;
+        uint64_t loadFrame = 0;
+        uint64_t warmFrame = warmFrames;
+        uint64_t playAllocations = 0, playFrames = 0, lastCount = AllocationCount();
+        bool wasInPlay = false;
+        engine.scenes().sceneLoaded.Add([&](Scene&, LoadSceneMode) { loadFrame = frames; });
         while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
@@ -85,7 +91,19 @@ int RunGame(const AppOptions& options) {
             }
             engine.Step(dt);
             ++frames;
-            if (frames == warmFrames) warmAllocations = AllocationCount();
+            if (frames == loadFrame + warmFrames) {
+                warmAllocations = AllocationCount();
+                warmFrame = frames;
+            }
+            // Frames of the climb itself, past the warm-up: the menu and the game-over panels build their
+            // screens, a run must not allocate.
+            const uint64_t count = AllocationCount();
+            if (frames > warmFrame && wasInPlay && RunStats::InPlay()) {
+                playAllocations += count - lastCount;
+                ++playFrames;
+            }
+            wasInPlay = RunStats::InPlay();
+            lastCount = count;
             if (!options.headless && Application::targetFrameRate() > 0) {
                 const auto frameBudget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
                 const auto spent = std::chrono::steady_clock::now() - last;
@@ -102,9 +120,12 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
         RunStats::Publish();
-        RunReport::Set("allocationsPerFrame", frames > warmFrames ? static_cast<double>(endAllocations - warmAllocations) /
-                                                                        static_cast<double>(frames - warmFrames)
-                                                                  : 0.0);
+        RunReport::Set("allocationsPerFrame",
+                       playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : 0.0);
+        // Every frame since the scene was warm, menus and game-over panels included.
+        RunReport::Set("allocationsPerFrameAll", frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
+                                                                          static_cast<double>(frames - warmFrame)
+                                                                    : 0.0);
         engine.Shutdown();
     }
     Prefs::Close();

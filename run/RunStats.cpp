@@ -17,6 +17,11 @@ void RunStats::RunFinished(int score) {
     highScore = std::max(highScore, score);
 }
 
+bool RunStats::InPlay() {
+    const Player* player = Player::instance;
+    return player && player->gameStarted && !player->gameOver;
+}
+
 void RunStats::Publish() {
     const int current = PersistentUI::instance ? PersistentUI::instance->score : 0;
     // A session cut off mid-run still shows the run under way when no run has finished.

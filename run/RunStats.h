@@ -12,6 +12,8 @@ struct RunStats {
     static inline int lastScore = 0;
 
     static void RunFinished(int score);
+    /// True while the hero climbs: a run has started and has not ended in a fall.
+    static bool InPlay();
     /// Writes score, highScore, deaths, wallet, sheetsSpawned, speedIndex and runs into the run report.
     static void Publish();
 };
