@@ -160,6 +160,22 @@ TEST_F(UnlocksManagerTest, EndingARentalTakesOffWhatIsNoLongerOwned) {
     EXPECT_EQ(characterResets, 1) << "the default character is owned";
 }
 
+class UnlocksWithoutSaveTest : public EngineTest {};
+
+TEST_F(UnlocksWithoutSaveTest, EverythingIsLockedAndNothingBreaksWhenThereIsNoSave) {
+    LogCapture log;
+    auto* unlocks = Create("UnlocksManager")->AddComponent<UnlocksManager>();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "no save data"));
+    ASSERT_FALSE(unlocks->characters.empty());
+    const RewardObject& spark = *unlocks->characters.front();
+    EXPECT_FALSE(unlocks->CheckUnlocked(spark));
+    unlocks->Unlock(spark);
+    unlocks->UnlockAll();
+    unlocks->ClearRental();
+    EXPECT_FALSE(unlocks->CheckUnlocked(spark));
+    EXPECT_EQ(unlocks->GetAllLocked().size(), unlocks->GetAllRewards().size());
+}
+
 class UnlocksShippedCatalogueTest : public RewardTest {
 protected:
     void SetUp() override {
