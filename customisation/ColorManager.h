@@ -27,6 +27,9 @@ class ColorManager : public Singleton<ColorManager> {
 public:
     void Awake() override;
     void Start() override;
+    /// Becomes `instance` at once, so the builder of the scene that makes the manager can hand it
+    /// materials before the scene wakes. False for a second copy (which destroys itself).
+    bool ClaimInstance() { return RegisterInstance(); }
 
     static Color highBatteryColor;
     static Color middleBatteryColor;

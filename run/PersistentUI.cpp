@@ -76,6 +76,7 @@ void PersistentUI::Awake() {
 
 void PersistentUI::Start() {
     if (instance != this) return;
+    if (ColorManager::instance) ColorManager::instance->batteryFill = batteryFillImage;
     WireCounters();
     UpdateExpBar();
     ShowGameScore();

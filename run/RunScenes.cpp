@@ -151,6 +151,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
         colors->colorPalettes = values.palettes;
         colors->gameFog = values.gameFog;
         colors->batteryLevelSource = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : 1.0f; };
+        colors->ClaimInstance();
     }
     for (int layer = 0; layer < 32; ++layer) {
         Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
