@@ -2,6 +2,7 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
@@ -67,6 +68,13 @@ void ColorManager::Awake() {
 }
 
 void ColorManager::Start() { ChangeBatteryColors(); }
+
+bool ColorManager::ClaimInstance() {
+    if (!RegisterInstance()) return false;
+    // Claiming moved the object out of the scene being built, whose roots alone are woken afterwards.
+    if (DeferredActivation::active()) DeferredActivation::Add(&gameObject());
+    return true;
+}
 
 bool ColorManager::LoadThemes(const std::string& path) {
     ColorThemes themes;

@@ -29,7 +29,7 @@ public:
     void Start() override;
     /// Becomes `instance` at once, so the builder of the scene that makes the manager can hand it
     /// materials before the scene wakes. False for a second copy (which destroys itself).
-    bool ClaimInstance() { return RegisterInstance(); }
+    bool ClaimInstance();
 
     static Color highBatteryColor;
     static Color middleBatteryColor;

@@ -3,6 +3,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/render/Material.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +108,32 @@ TEST_F(ThemesFile, DamagedEntriesAreSkippedAndTheRestUsed) {
     EXPECT_EQ(manager->RarityColor(3), Color::FromBytes(128, 0, 255));
     const ColorManager defaults;
     EXPECT_EQ(manager->RarityColor(5), defaults.rarityColors[5]);
+}
+
+TEST_F(ThemesFile, MaterialsHandedOverWhileTheSceneIsBuiltFollowThePalette) {
+    const std::string text = R"({"palettes": [)" + GOOD_PALETTE + "]}";
+    std::filesystem::create_directories(dataDir() + "/assets/colours");
+    std::ofstream(dataDir() + "/assets/colours/palettes.json") << text;
+    Application::SetAssetsPath(dataDir() + "/assets");
+    auto wall = Material::Create();
+    bool secondClaimed = true;
+    SceneManager::RegisterScene("Built", [&](Scene& s) {
+        s.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
+        // Later parts of the same builder find the manager and hand it their materials.
+        ASSERT_NE(ColorManager::instance, nullptr);
+        ColorManager::instance->backgroundMaterials.push_back(wall);
+        secondClaimed = s.CreateGameObject("Copy")->AddComponent<ColorManager>()->ClaimInstance();
+    });
+    engine().scenes().LoadScene("Built");
+    Step(2);
+    ASSERT_NE(ColorManager::instance, nullptr);
+    EXPECT_FALSE(secondClaimed);
+    ColorManager::instance->ChangeThemedColors(0);
+    EXPECT_EQ(wall->color(), Color::FromBytes(16, 16, 16)) << "the file's background at full charge";
+
+    engine().scenes().LoadScene("Built");
+    Step(2);
+    EXPECT_NE(ColorManager::instance, nullptr) << "the manager survives the reload; the copy went";
 }
 
 struct HexCase {
