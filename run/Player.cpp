@@ -62,7 +62,7 @@ void SetFog(bool on) {
 }
 
 void ChangeSong(bool shield) {
-    if (RhythmManager::instance) RhythmManager::instance->ChangeSong(TrackRewardObject{}, shield, true);
+    if (RhythmManager::instance) RhythmManager::instance->ChangeSong(RhythmManager::DefaultTrack(), shield, true);
 }
 
 int LocalHour() {

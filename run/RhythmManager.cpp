@@ -15,8 +15,15 @@ void RhythmManager::Update() {
     timer += Time::deltaTime();
 }
 
+TrackRewardObject RhythmManager::DefaultTrack() {
+    TrackRewardObject track;
+    track.bgmType = static_cast<int32_t>(BGMType::Main_Theme);
+    track.shieldBgmType = static_cast<int32_t>(BGMType::Shielded_Main_Theme);
+    return track;
+}
+
 void RhythmManager::ChangeSong(const TrackRewardObject& _track, bool _shield, bool _keepTime) {
-    const BGMType wanted = _shield ? _track.shieldBgmType : _track.bgmType;
+    const BGMType wanted = static_cast<BGMType>(_shield ? _track.shieldBgmType : _track.bgmType);
     if (currentTrack && currentBGMType == wanted) return;
     currentTrack = _track;
     currentBGMType = wanted;

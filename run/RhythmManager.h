@@ -1,4 +1,5 @@
 #pragma once
+#include "economy/RewardObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 #include "shell/AudioManager.h"
@@ -15,12 +16,6 @@ struct BeatEventArgs {
     int beatCounter = 0;
 };
 
-/// A music track as the rewards describe it: its normal and its shielded version.
-struct TrackRewardObject {
-    BGMType bgmType = BGMType::Main_Theme;
-    BGMType shieldBgmType = BGMType::Shielded_Main_Theme;
-};
-
 /// Plays the current track (or its shielded version) and ticks a beat clock.
 class RhythmManager : public SceneInstance<RhythmManager> {
 public:
@@ -30,6 +25,8 @@ public:
     void Awake() override { RegisterInstance(); }
     void Update() override;
 
+    /// The main theme and its shielded version, until the character's own track is known.
+    static TrackRewardObject DefaultTrack();
     void ChangeSong(const TrackRewardObject& _track, bool _shield, bool _keepTime);
     void ChangeTempoByIndex(int index);
 

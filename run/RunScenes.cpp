@@ -3,7 +3,9 @@
 #include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
@@ -40,11 +42,6 @@ namespace {
 
 /// Layer of the hero's hierarchy during a boost: it meets nothing.
 constexpr int BOOST_LAYER = 13;
-
-template <typename T>
-void EnsureSingleton(Scene& scene, const char* name) {
-    if (!T::instance) scene.CreateGameObject(name)->AddComponent<T>();
-}
 
 void BuildLiveSheet(GameObject& root) {
     auto* sheet = root.AddComponent<ObstacleSheet>();
@@ -139,6 +136,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
 
     // The boot scenes make these; a run started straight in "Main" makes its own.
     EnsureSingleton<SaveManager>(scene, "SaveManager");
+    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
     EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
     EnsureSingleton<AudioManager>(scene, "AudioManager");
     EnsureSingleton<PersistentUI>(scene, "PersistentUI");

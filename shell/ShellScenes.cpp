@@ -2,7 +2,9 @@
 
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -35,11 +37,6 @@ constexpr Color INK{0.06f, 0.06f, 0.09f, 1.0f};
 constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
 constexpr Color GOLD{0.95f, 0.71f, 0.18f, 1.0f};
 constexpr Color ACCENT{0.18f, 0.62f, 0.95f, 1.0f};
-
-template <typename T>
-void EnsureManager(Scene& scene, const char* name) {
-    if (!T::instance) scene.CreateGameObject(name)->AddComponent<T>();
-}
 
 /// A text element filled from a label.
 Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 size) {
@@ -247,19 +244,21 @@ QuillorySplash* BuildSplash(Scene& scene) {
 
 void RegisterShellScenes() {
     SceneManager::RegisterScene("SaveOnly", [](Scene& scene) {
-        EnsureManager<SaveManager>(scene, "SaveManager");
-        EnsureManager<CurrencyManager>(scene, "CurrencyManager");
-        EnsureManager<LevelManager>(scene, "LevelManager");
-        EnsureManager<AudioManager>(scene, "AudioManager");
-        EnsureManager<AdsManager>(scene, "AdsManager");
-        EnsureManager<AnalyticsManager>(scene, "AnalyticsManager");
-        EnsureManager<SocialManager>(scene, "SocialManager");
+        EnsureSingleton<SaveManager>(scene, "SaveManager");
+        EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+        EnsureSingleton<RewardsManager>(scene, "RewardsManager");
+        EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
+        EnsureSingleton<LevelManager>(scene, "LevelManager");
+        EnsureSingleton<AudioManager>(scene, "AudioManager");
+        EnsureSingleton<AdsManager>(scene, "AdsManager");
+        EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
+        EnsureSingleton<SocialManager>(scene, "SocialManager");
     });
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.
-        EnsureManager<SaveManager>(scene, "SaveManager");
-        EnsureManager<DataManager>(scene, "DataManager");
-        EnsureManager<LanguageController>(scene, "LanguageController");
+        EnsureSingleton<SaveManager>(scene, "SaveManager");
+        EnsureSingleton<DataManager>(scene, "DataManager");
+        EnsureSingleton<LanguageController>(scene, "LanguageController");
         scene.CreateGameObject("InitialLoad")->AddComponent<InitialLoad>();
         if (!LoadingManager::instance) BuildLoadingCanvas(scene);
     });

@@ -1,5 +1,7 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
 
 namespace zk {
 
@@ -57,5 +59,12 @@ protected:
 private:
     static inline const SceneInstance* owner = nullptr;
 };
+
+/// Creates the manager on its own root object unless one already lives, so a scene started on its own
+/// (a test, `--scene`) finds the managers the boot would have made.
+template <typename T>
+void EnsureSingleton(Scene& scene, const char* name) {
+    if (!T::instance) scene.CreateGameObject(name)->template AddComponent<T>();
+}
 
 }  // namespace zk
