@@ -1,5 +1,6 @@
 #include "shell/LanguageController.h"
 
+#include "economy/RewardObject.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,16 @@ void LanguageController::Awake() {
     languageFonts.clear();
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
         languageFonts.push_back(FontLibrary::ForLanguage(std::string(LanguageCode(static_cast<Language>(i)))));
+    // Reward names are labels too; the economy reads them through these hooks.
+    RewardLabels::current = [](std::string_view label) {
+        return instance ? instance->GetStringByLabel(label) : std::string(label);
+    };
+    RewardLabels::english = [](std::string_view label) {
+        const DataManager* data = DataManager::instance;
+        const LanguageData* english = data ? data->Table(Language::English) : nullptr;
+        const std::string* text = english ? data->textDataType.Find(*english, label) : nullptr;
+        return text ? *text : std::string(label);
+    };
 }
 
 void LanguageController::OnEnable() {
