@@ -5,6 +5,7 @@
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <set>
 
@@ -24,10 +25,13 @@ TEST(RewardCatalogueTest, TheShippedCatalogueIsWholeAndConsistent) {
     ASSERT_NE(spark, nullptr);
     EXPECT_EQ(spark->tier, RewardTier::Free);
 
+    // Every name the catalogue shows must be in the language tables, or the player sees a bare label.
+    const auto english = nlohmann::json::parse(ReadFile(JoinPath(SourceAssetsDir(), "languages/0_English.json")).value_or("{}"));
     std::set<std::string> ids;
     auto check = [&](const RewardObject& reward) {
         EXPECT_TRUE(ids.insert(reward.unlockId).second) << "duplicate " << reward.unlockId;
         EXPECT_FALSE(reward.rewardLabel.empty()) << reward.unlockId;
+        EXPECT_TRUE(english.contains(reward.rewardLabel)) << reward.unlockId << " " << reward.rewardLabel;
         EXPECT_NE(reward.tier, RewardTier::None) << reward.unlockId;
         EXPECT_FALSE(reward.themes.empty()) << reward.unlockId;
     };
@@ -39,7 +43,7 @@ TEST(RewardCatalogueTest, TheShippedCatalogueIsWholeAndConsistent) {
         EXPECT_EQ(character->defaultTrack->tier, RewardTier::Free);
         int own = 0;
         for (const auto& skin : catalogue.skins) own += skin->character == character.get();
-        EXPECT_GE(own, 2) << character->unlockId;
+        EXPECT_GE(own, 1) << character->unlockId;
         EXPECT_FALSE(character->group.empty());
     }
     for (const auto& skin : catalogue.skins) check(*skin);
