@@ -1,6 +1,5 @@
 #include "customisation/ColorManager.h"
 #include "platform/core/Application.h"
-#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/render/Camera.h"
@@ -12,8 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 
 namespace zk {
 namespace {
