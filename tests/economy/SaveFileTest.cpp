@@ -40,6 +40,22 @@ TEST(SaveFile, AFilledSaveReadsBackMemberForMemberAndWritesTheSameBytes) {
     EXPECT_EQ(WriteSaveData(*back), bytes);
 }
 
+TEST(SaveFile, WritersReusingTheLastWritersTablesWriteTheSameBytes) {
+    // A save reached by many objects grows the writer's tables; the next writer takes them over and must
+    // not find the last save's strings and objects in them.
+    const auto small = testing::FilledSave();
+    const std::string first = WriteSaveData(*small);
+    auto big = testing::FilledSave();
+    for (int i = 0; i < 600; ++i) big->player_unlocks->Set("R_" + std::to_string(i), i % 2 == 0);
+    const std::string bigBytes = WriteSaveData(*big);
+    EXPECT_EQ(WriteSaveData(*small), first);
+    EXPECT_EQ(WriteSaveData(*big), bigBytes);
+    std::string error;
+    const auto back = ReadSaveData(bigBytes, error);
+    ASSERT_TRUE(back) << error;
+    EXPECT_EQ(SaveDataToJson(*back), SaveDataToJson(*big));
+}
+
 TEST(SaveFile, ANewSaveHasTheDefaults) {
     SaveData::defaultBundleId = "B_000000";
     const DateTime before = DateTime::Now();
