@@ -120,12 +120,14 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
         RunStats::Publish();
-        RunReport::Set("allocationsPerFrame",
-                       playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : 0.0);
         // Every frame since the scene was warm, menus and game-over panels included.
-        RunReport::Set("allocationsPerFrameAll", frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
-                                                                          static_cast<double>(frames - warmFrame)
-                                                                    : 0.0);
+        const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
+                                                          static_cast<double>(frames - warmFrame)
+                                                    : 0.0;
+        RunReport::Set("allocationsPerFrameAll", allFrames);
+        // A session without a climb (another scene) reports every frame.
+        RunReport::Set("allocationsPerFrame",
+                       playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : allFrames);
         engine.Shutdown();
     }
     Prefs::Close();
