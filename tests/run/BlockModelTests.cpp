@@ -5,8 +5,8 @@
 #include "platform/render/Texture.h"
 #include "run/BlockRegistry.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Offscreen.h"
 
-#include <cstdlib>
 #include <string>
 
 namespace zk {
@@ -19,13 +19,10 @@ constexpr int H = 960;
 class BlockModelTest : public testing::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
         RenderSettings::Reset();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(
-            RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}, .gles = false}));
-        if (!render->drawing()) GTEST_SKIP() << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+        render = testing::AddOffscreenRenderer(engine(), W, H);
+        ASSERT_TRUE(render->drawing()) << testing::NEEDS_OFFSCREEN_GL;
         GameObject* eye = Create("Camera");
         eye->transform().SetPosition(Vec3(0, 0, -9.5f));
         camera = eye->AddComponent<Camera>();

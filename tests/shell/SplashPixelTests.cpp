@@ -11,6 +11,7 @@
 #include "shell/QuillorySplash.h"
 #include "shell/ShellScenes.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Offscreen.h"
 
 #include <gtest/gtest.h>
 
@@ -23,12 +24,9 @@ namespace {
 class SplashPixels : public testing::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(
-            RenderOptions{.headless = true, .offscreen = true, .width = 540, .height = 960, .screenshotPath = {}}));
-        ASSERT_TRUE(render->drawing()) << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+        render = testing::AddOffscreenRenderer(engine(), 540, 960);
+        ASSERT_TRUE(render->drawing()) << testing::NEEDS_OFFSCREEN_GL;
         UiSystem::Install(engine());
         RegisterShellScenes();
         Create("SaveManager")->AddComponent<SaveManager>();

@@ -8,10 +8,10 @@
 #include "platform/render/TrailRenderer.h"
 #include "platform/render/UiBatch.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Offscreen.h"
 
 #include <gmock/gmock.h>
 
-#include <cstdlib>
 #include <ostream>
 
 namespace zk {
@@ -28,12 +28,10 @@ constexpr int H = 160;
 class Pixels : public testing::EngineTest, public ::testing::WithParamInterface<bool> {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
         RenderSettings::Reset();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}, .gles = GetParam()}));
-        ASSERT_TRUE(render->drawing()) << "offscreen GL is needed: install libegl-mesa0 and libgl1-mesa-dri";
+        render = testing::AddOffscreenRenderer(engine(), W, H, GetParam());
+        ASSERT_TRUE(render->drawing()) << testing::NEEDS_OFFSCREEN_GL;
         EXPECT_EQ(render->rendererName().find("OpenGL ES") != std::string::npos, GetParam()) << render->rendererName();
         GameObject* o = Create("Camera");
         camera = o->AddComponent<Camera>();

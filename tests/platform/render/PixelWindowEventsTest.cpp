@@ -1,10 +1,10 @@
 #include "platform/core/Input.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/Offscreen.h"
 
 #include <SDL.h>
 
-#include <cstdlib>
 
 namespace zk {
 namespace {
@@ -16,12 +16,9 @@ constexpr int H = 160;
 class WindowEvents : public testing::EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(
-            RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}}));
-        ASSERT_TRUE(render->drawing());
+        render = testing::AddOffscreenRenderer(engine(), W, H);
+        ASSERT_TRUE(render->drawing()) << testing::NEEDS_OFFSCREEN_GL;
         Step();
     }
     static void Mouse(Uint32 type, int x, int y) {

@@ -4,6 +4,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTestSupport.h"
+#include "tests/support/Offscreen.h"
 
 #include <cstdlib>
 
@@ -17,12 +18,9 @@ constexpr int H = 480;
 class UiPixels : public EngineTest {
 protected:
     void SetUp() override {
-        setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
         EngineTest::SetUp();
-        render = engine().AddSystem(std::make_unique<RenderSystem>(
-            RenderOptions{.headless = true, .offscreen = true, .width = W, .height = H, .screenshotPath = {}}));
-        ASSERT_TRUE(render->drawing()) << "offscreen GL is needed";
+        render = AddOffscreenRenderer(engine(), W, H);
+        ASSERT_TRUE(render->drawing()) << NEEDS_OFFSCREEN_GL;
         Application::SetScreenSize(W, H);
         Application::SetSafeArea({0, 0, W, H});
         ui = &UiSystem::Install(engine());
