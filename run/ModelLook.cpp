@@ -9,9 +9,11 @@
 namespace zk {
 
 std::shared_ptr<Material> ModelLook::SharedMaterial(Color color, bool lit) {
-    static std::map<std::tuple<float, float, float, float, bool>, std::weak_ptr<Material>> materials;
+    // Kept alive for the session: the palettes hold a handful of colours, and a material dropped with the
+    // last block of its colour would be built again the next time a block takes that colour mid-climb.
+    static std::map<std::tuple<float, float, float, float, bool>, std::shared_ptr<Material>> materials;
     auto& cached = materials[{color.r, color.g, color.b, color.a, lit}];
-    std::shared_ptr<Material> material = cached.lock();
+    std::shared_ptr<Material> material = cached;
     if (!material) {
         material = Material::Create("Standard", lit ? color : Color(color.r * 0.45f, color.g * 0.45f, color.b * 0.45f, color.a));
         if (lit) material->SetColor("_EmissionColor", Color(color.r * 0.6f, color.g * 0.6f, color.b * 0.6f, 1));
