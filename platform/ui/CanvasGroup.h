@@ -24,6 +24,11 @@ public:
         bool blocksRaycasts = true;
     };
     static Effective For(const GameObject& object);
+
+    CanvasGroup();
+    ~CanvasGroup() override;
+    CanvasGroup(const CanvasGroup&) = delete;
+    CanvasGroup& operator=(const CanvasGroup&) = delete;
 };
 
 }  // namespace zk
