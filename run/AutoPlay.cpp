@@ -117,9 +117,13 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     auto rowY = [&](int r) { return hero.y + static_cast<float>(r - ROWS_BELOW) * ROW; };
 
     std::array<std::array<bool, ROWS>, COLUMNS> blocked{};
-    for (int c = 0; c < COLUMNS; ++c) {
-        const float x = columnX(c);
-        for (const ScreenShape& s : shapes) {
+    // Two spare rows each way keep rounding from dropping a shape that reaches the grid.
+    const float gridLow = hero.y - static_cast<float>(ROWS_BELOW + 2) * ROW - reach;
+    const float gridHigh = hero.y + static_cast<float>(ROWS_ABOVE + 2) * ROW + reach;
+    for (const ScreenShape& s : shapes) {
+        if (s.count == 0 || s.max[1] < gridLow || s.min[1] > gridHigh) continue;
+        for (int c = 0; c < COLUMNS; ++c) {
+            const float x = columnX(c);
             float lowY, highY;
             if (!s.SpanInSlabX(x - reach, x + reach, lowY, highY)) continue;
             const int from = std::max(0, static_cast<int>(std::floor((lowY - reach - hero.y) / ROW)) + ROWS_BELOW);
