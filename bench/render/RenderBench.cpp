@@ -63,17 +63,22 @@ void RunFrames(benchmark::State& state, Engine& engine, RenderSystem* render) {
     state.SetLabel(render->rendererName());
 }
 
-void BM_500LitFoggedBoxes540x960(benchmark::State& state) {
-    Log::SetQuiet(true);
+/// A 540 × 960 offscreen renderer, or null (with the reason on the benchmark) when there is no offscreen GL.
+RenderSystem* AddPhoneRenderer(benchmark::State& state, Engine& engine) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
-    Engine engine(EngineConfig{.headless = true});
     auto* render = engine.AddSystem(std::make_unique<RenderSystem>(
         RenderOptions{.headless = true, .offscreen = true, .width = 540, .height = 960, .screenshotPath = {}}));
-    if (!render->drawing()) {
-        state.SkipWithError("no offscreen GL (SDL_VIDEODRIVER=offscreen with Mesa's EGL is needed)");
-        return;
-    }
+    if (render->drawing()) return render;
+    state.SkipWithError("no offscreen GL (SDL_VIDEODRIVER=offscreen with Mesa's EGL is needed)");
+    return nullptr;
+}
+
+void BM_500LitFoggedBoxes540x960(benchmark::State& state) {
+    Log::SetQuiet(true);
+    Engine engine(EngineConfig{.headless = true});
+    RenderSystem* render = AddPhoneRenderer(state, engine);
+    if (!render) return;
     BuildBoxes(engine.scenes().targetScene(), 500, static_cast<int>(state.range(0)));
     RunFrames(state, engine, render);
     static bool printed = false;
@@ -87,15 +92,9 @@ BENCHMARK(BM_500LitFoggedBoxes540x960)->Arg(1)->Arg(8)->Unit(benchmark::kMillise
 /// Boxes, a particle fountain, a moving trail and a few 2D quads: every kind of draw in one frame.
 void BM_MixedFrameWithParticlesTrailAndUi(benchmark::State& state) {
     Log::SetQuiet(true);
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("MESA_SHADER_CACHE_DISABLE", "true", 0);
     Engine engine(EngineConfig{.headless = true});
-    auto* render = engine.AddSystem(std::make_unique<RenderSystem>(
-        RenderOptions{.headless = true, .offscreen = true, .width = 540, .height = 960, .screenshotPath = {}}));
-    if (!render->drawing()) {
-        state.SkipWithError("no offscreen GL (SDL_VIDEODRIVER=offscreen with Mesa's EGL is needed)");
-        return;
-    }
+    RenderSystem* render = AddPhoneRenderer(state, engine);
+    if (!render) return;
     Scene& scene = engine.scenes().targetScene();
     BuildBoxes(scene, 200, 3);
     GameObject* fountain = scene.CreateGameObject("Fountain");
