@@ -114,7 +114,6 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     const float reach = radius + MARGIN;
     const float left = -xBound + radius, step = 2.0f * (xBound - radius) / (COLUMNS - 1);
     auto columnX = [&](int c) { return left + step * static_cast<float>(c); };
-    auto rowY = [&](int r) { return hero.y + static_cast<float>(r - ROWS_BELOW) * ROW; };
 
     std::array<std::array<bool, ROWS>, COLUMNS> blocked{};
     // Two spare rows each way keep rounding from dropping a shape that reaches the grid.
