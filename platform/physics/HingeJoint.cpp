@@ -6,18 +6,9 @@
 
 namespace zk {
 
-namespace {
-
-PhysicsWorld* World() {
-    PhysicsSystem* system = PhysicsSystem::current();
-    return system ? &system->world() : nullptr;
-}
-
-}  // namespace
-
 HingeJoint::~HingeJoint() {
     if (physicsSlot_ != UINT32_MAX)
-        if (PhysicsWorld* w = World()) w->RemoveJoint(*this);
+        if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->RemoveJoint(*this);
 }
 
 void HingeJoint::SetAxis(const Vec3& localAxis) {
@@ -66,25 +57,25 @@ void HingeJoint::SetMotor(const JointMotor& motor) {
 }
 
 float HingeJoint::angle() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     return w ? w->JointAngle(*this) : 0.0f;
 }
 
 float HingeJoint::velocity() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     return w ? w->JointVelocity(*this) : 0.0f;
 }
 
 void HingeJoint::Changed(bool rebuild) {
-    if (PhysicsWorld* w = World()) w->JointChanged(*this, rebuild);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->JointChanged(*this, rebuild);
 }
 
 void HingeJoint::OnEnable() {
-    if (PhysicsWorld* w = World()) w->AddJoint(*this);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->AddJoint(*this);
 }
 
 void HingeJoint::OnDisable() {
-    if (PhysicsWorld* w = World()) w->RemoveJoint(*this);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->RemoveJoint(*this);
     physicsSlot_ = UINT32_MAX;
 }
 

@@ -17,6 +17,8 @@ public:
 
     /// The system of the running engine, or null when physics is not installed.
     static PhysicsSystem* current() { return current_; }
+    /// The running world, or null when physics is not installed.
+    static PhysicsWorld* currentWorld() { return current_ ? current_->world_.get() : nullptr; }
 
     PhysicsWorld& world() { return *world_; }
     /// Fixed steps run since the start.

@@ -9,18 +9,9 @@
 
 namespace zk {
 
-namespace {
-
-PhysicsWorld* World() {
-    PhysicsSystem* system = PhysicsSystem::current();
-    return system ? &system->world() : nullptr;
-}
-
-}  // namespace
-
 Rigidbody::~Rigidbody() {
     if (physicsSlot_ != UINT32_MAX)
-        if (PhysicsWorld* w = World()) w->RemoveBody(*this);
+        if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->RemoveBody(*this);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -53,7 +44,7 @@ void Rigidbody::SetIsKinematic(bool kinematic) {
     isKinematic_ = kinematic;
     Changed();
     // Takes effect at once, so velocities set right after act on the new state.
-    if (PhysicsWorld* w = World()) w->Sync();
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->Sync();
 }
 
 void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
@@ -67,17 +58,17 @@ void Rigidbody::SetContinuousCollision(bool on) {
 }
 
 void Rigidbody::Changed() {
-    if (PhysicsWorld* w = World()) w->BodyChanged(*this);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->BodyChanged(*this);
 }
 
 Vec3 Rigidbody::velocity() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     const btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     return body ? ToVec(body->getLinearVelocity()) : Vec3(0);
 }
 
 void Rigidbody::SetVelocity(const Vec3& worldVelocity) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     if (!body || isKinematic_) return;
     // Frozen axes stay frozen whatever the caller asks.
@@ -86,13 +77,13 @@ void Rigidbody::SetVelocity(const Vec3& worldVelocity) {
 }
 
 Vec3 Rigidbody::angularVelocity() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     const btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     return body ? ToVec(body->getAngularVelocity()) : Vec3(0);
 }
 
 void Rigidbody::SetAngularVelocity(const Vec3& radPerSec) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     if (!body || isKinematic_) return;
     body->setAngularVelocity(ToBt(radPerSec) * body->getAngularFactor());
@@ -100,17 +91,17 @@ void Rigidbody::SetAngularVelocity(const Vec3& radPerSec) {
 }
 
 Vec3 Rigidbody::position() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     return w ? w->BodyPosition(*this) : transform().position();
 }
 
 Quat Rigidbody::rotation() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     return w ? w->BodyRotation(*this) : transform().rotation();
 }
 
 void Rigidbody::AddForce(const Vec3& worldForce, ForceMode mode) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     if (!body || isKinematic_) return;
     switch (mode) {
@@ -123,7 +114,7 @@ void Rigidbody::AddForce(const Vec3& worldForce, ForceMode mode) {
 }
 
 void Rigidbody::AddTorque(const Vec3& worldTorque, ForceMode mode) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     if (!body || isKinematic_) return;
     switch (mode) {
@@ -136,7 +127,7 @@ void Rigidbody::AddTorque(const Vec3& worldTorque, ForceMode mode) {
 }
 
 void Rigidbody::AddForceAtPosition(const Vec3& worldForce, const Vec3& worldPos, ForceMode mode) {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     if (!body || isKinematic_) return;
     const Vec3 arm = worldPos - ToVec(body->getCenterOfMassPosition());
@@ -145,26 +136,26 @@ void Rigidbody::AddForceAtPosition(const Vec3& worldForce, const Vec3& worldPos,
 }
 
 void Rigidbody::MovePosition(const Vec3& worldPos) {
-    if (PhysicsWorld* w = World()) w->MoveBody(*this, &worldPos, nullptr);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->MoveBody(*this, &worldPos, nullptr);
 }
 
 void Rigidbody::MoveRotation(const Quat& worldRot) {
-    if (PhysicsWorld* w = World()) w->MoveBody(*this, nullptr, &worldRot);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->MoveBody(*this, nullptr, &worldRot);
 }
 
 bool Rigidbody::IsSleeping() const {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     const btRigidBody* body = w ? w->BulletBody(*this) : nullptr;
     return body && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::WakeUp() {
-    PhysicsWorld* w = World();
+    PhysicsWorld* w = PhysicsSystem::currentWorld();
     if (btRigidBody* body = w ? w->BulletBody(*this) : nullptr) body->activate(true);
 }
 
 void Rigidbody::OnEnable() {
-    if (PhysicsWorld* w = World()) {
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) {
         w->AddBody(*this);
         return;
     }
@@ -174,7 +165,7 @@ void Rigidbody::OnEnable() {
 }
 
 void Rigidbody::OnDisable() {
-    if (PhysicsWorld* w = World()) w->RemoveBody(*this);
+    if (PhysicsWorld* w = PhysicsSystem::currentWorld()) w->RemoveBody(*this);
     physicsSlot_ = UINT32_MAX;
 }
 
