@@ -3,10 +3,14 @@ function(zapkin_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wshadow=local> -Wno-unused-parameter -Wnon-virtual-dtor)
 endfunction()
 
-# A library of one folder: every .cpp below it, headers included from the repository root.
+# A library of one folder: every .cpp below it (but under the EXCLUDE subfolders, which are libraries of their own),
+# headers included from the repository root.
 function(zapkin_library name)
-  cmake_parse_arguments(ARG "" "DIR" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp)
+  foreach(sub IN LISTS ARG_EXCLUDE)
+    list(FILTER sources EXCLUDE REGEX "^${ARG_DIR}/${sub}/")
+  endforeach()
   if(NOT sources)
     # A folder whose first sources have not landed yet still links for its dependents.
     add_library(${name} INTERFACE)
