@@ -27,14 +27,33 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::OnApplicationPause(bool paused) {
-    if (paused) Save();
+    if (!paused) return;
+    Save();
+    // The system may end a paused app without another word.
+    Flush();
 }
+
+void SaveManager::OnApplicationQuit() { Flush(); }
+
+void SaveManager::OnDestroy() { Flush(); }
 
 bool SaveManager::Save() {
     if (!saveData) return false;
     buffer_.clear();
     WriteSaveData(*saveData, buffer_);
-    if (!WriteFileAtomic(PathOf(), buffer_)) {
+    writer_.Write(PathOf(), buffer_);
+    if (auto error = writer_.TakeError()) {
+        Log::Error("{}", *error);
+        Log::Error("The save could not be written to {}; the game goes on with what it holds", PathOf());
+        return false;
+    }
+    return true;
+}
+
+bool SaveManager::Flush() {
+    writer_.Flush();
+    if (auto error = writer_.TakeError()) {
+        Log::Error("{}", *error);
         Log::Error("The save could not be written to {}; the game goes on with what it holds", PathOf());
         return false;
     }
@@ -48,6 +67,7 @@ void SaveManager::Load() {
 }
 
 void SaveManager::LoadFile(bool retry) {
+    Flush();
     const std::string path = PathOf();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) {
@@ -91,6 +111,8 @@ void SaveManager::KeepDamagedFile() {
 }
 
 void SaveManager::Delete() {
+    // A write still on its way would bring the removed file back.
+    Flush();
     const std::string path = PathOf();
     std::error_code ec;
     if (!std::filesystem::exists(path, ec)) return;

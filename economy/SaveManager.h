@@ -1,5 +1,6 @@
 #pragma once
 #include "economy/SaveData.h"
+#include "platform/core/BackgroundFileWriter.h"
 #include "platform/core/Singleton.h"
 
 #include <memory>
@@ -13,10 +14,16 @@ class SaveManager : public Singleton<SaveManager> {
 public:
     void Awake() override;
     void OnApplicationPause(bool paused) override;
+    void OnApplicationQuit() override;
+    void OnDestroy() override;
 
-    /// Writes the whole save. The old file stays whole until the new one is complete on disk, so a
-    /// crash at any moment leaves one of the two. False (logged) when the file cannot be written.
+    /// Writes the whole save: the data is encoded now and written to disk on the writer's thread.
+    /// The old file stays whole until the new one is complete on disk, so a crash at any moment leaves
+    /// one of the two. False when there is nothing to save, or when an earlier write failed (logged then).
     bool Save();
+    /// Waits until every save asked for is on disk (the app is going to the background or closing).
+    /// False (logged) when a write failed.
+    bool Flush();
     /// Reads the save file, or starts a new save when there is none. A file that cannot be read is
     /// kept aside as "data.dat.bad" before a new save replaces it. Moves on to "InitialLoad" when the
     /// active scene is "SaveOnly".
@@ -40,6 +47,7 @@ private:
     void KeepDamagedFile();
 
     std::string buffer_;  // reused between saves
+    BackgroundFileWriter writer_;
 };
 
 }  // namespace zk

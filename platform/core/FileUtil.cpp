@@ -13,7 +13,17 @@
 
 namespace zk {
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
+namespace {
+
+template <typename... Args>
+void Report(std::string* error, fmt::format_string<Args...> format, Args&&... args) {
+    if (error) *error = fmt::format(format, std::forward<Args>(args)...);
+    else Log::Error(format, std::forward<Args>(args)...);
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
     // Kept buffers: the game saves on every coin it pays, and a save must not allocate mid-run.
     thread_local std::string tmp, dir;
     tmp.assign(path).append(".tmp");
@@ -23,7 +33,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
     else dir.assign(path, 0, slash);
     const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-        Log::Error("Cannot write {}: {}", tmp, std::strerror(errno));
+        Report(error, "Cannot write {}: {}", tmp, std::strerror(errno));
         return false;
     }
     size_t written = 0;
@@ -31,7 +41,7 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
         if (n < 0) {
             if (errno == EINTR) continue;
-            Log::Error("Cannot write {}: {}", tmp, std::strerror(errno));
+            Report(error, "Cannot write {}: {}", tmp, std::strerror(errno));
             ::close(fd);
             ::unlink(tmp.c_str());
             return false;
@@ -39,12 +49,12 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes) {
         written += static_cast<size_t>(n);
     }
     if (::fsync(fd) != 0 || ::close(fd) != 0) {
-        Log::Error("Cannot flush {}: {}", tmp, std::strerror(errno));
+        Report(error, "Cannot flush {}: {}", tmp, std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }
     if (std::rename(tmp.c_str(), path.c_str()) != 0) {
-        Log::Error("Cannot replace {}: {}", path, std::strerror(errno));
+        Report(error, "Cannot replace {}: {}", path, std::strerror(errno));
         ::unlink(tmp.c_str());
         return false;
     }

@@ -25,6 +25,7 @@ protected:
         EngineTest::TearDown();
     }
     Currency SavedWallet() {
+        if (SaveManager::instance) SaveManager::instance->Flush();
         std::string error;
         const auto data = ReadSaveData(ReadFile(GLOBALS::PATH_SAVE_DATA()).value_or(""), error);
         EXPECT_TRUE(data) << error;

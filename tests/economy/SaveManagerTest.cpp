@@ -5,6 +5,7 @@
 #include "economy/SaveJson.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/BackgroundFileWriter.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -30,6 +31,7 @@ protected:
     SaveManager* CreateManager() { return Create("SaveManager")->AddComponent<SaveManager>(); }
     std::string SavePath() const { return GLOBALS::PATH_SAVE_DATA(); }
     std::unique_ptr<SaveData> FileContents() {
+        if (SaveManager::instance) SaveManager::instance->Flush();
         std::string error;
         auto data = ReadSaveData(ReadFile(SavePath()).value_or(""), error);
         EXPECT_TRUE(data) << error;
@@ -158,6 +160,7 @@ TEST_F(SaveManagerTest, TheSaveOnlySceneMovesOnToInitialLoadAndTheManagerStays) 
     for (int i = 0; i < 3 && engine().scenes().activeSceneName() != "InitialLoad"; ++i) Step();
     EXPECT_EQ(engine().scenes().activeSceneName(), "InitialLoad");
     ASSERT_TRUE(SaveManager::instance) << "the manager survives the scene change";
+    SaveManager::instance->Flush();
     EXPECT_TRUE(std::filesystem::exists(SavePath()));
 }
 
@@ -172,11 +175,15 @@ TEST_F(SaveManagerTest, AWriteThatFailsLeavesTheOldFileWhole) {
     SaveManager* manager = CreateManager();
     manager->saveData->player_highScore = 1;
     ASSERT_TRUE(manager->Save());
+    ASSERT_TRUE(manager->Flush());
     // The temporary file cannot be made: the write stops before the old file is touched.
     std::filesystem::create_directory(SavePath() + ".tmp");
     manager->saveData->player_highScore = 2;
     LogCapture log;
-    EXPECT_FALSE(manager->Save());
+    // The write runs on the writer's thread: whichever of the two calls comes after it tells of the failure.
+    const bool saved = manager->Save();
+    const bool flushed = manager->Flush();
+    EXPECT_FALSE(saved && flushed);
     EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be written"));
     EXPECT_EQ(FileContents()->player_highScore, 1);
     EXPECT_EQ(manager->saveData->player_highScore, 2);
@@ -189,7 +196,9 @@ TEST_F(SaveManagerTest, AWriteThatFailsIsLoggedAndKeepsTheGameState) {
     Application::SetPersistentDataPath(dataDir() + "/blocker/folder");
     manager->saveData->player_highScore = 3;
     LogCapture log;
-    EXPECT_FALSE(manager->Save());
+    const bool saved = manager->Save();
+    const bool flushed = manager->Flush();
+    EXPECT_FALSE(saved && flushed);
     EXPECT_EQ(manager->saveData->player_highScore, 3);
     EXPECT_FALSE(log.lines().empty());
     Application::SetPersistentDataPath(dataDir());
@@ -248,6 +257,8 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
     SaveManager* manager = CreateManager();
     manager->saveData = testing::FilledSave(5000, 1000);
     ASSERT_TRUE(manager->Save());
+    // The writer thread is idle before each fork, so the child inherits no lock it holds.
+    manager->Flush();
     std::mt19937 random(1234);
     int midWrite = 0;
     // Rounds go on until enough kills have landed inside a write (most land while the save is being built).
@@ -256,11 +267,16 @@ TEST_F(SaveManagerTest, KillingTheWriterAtAnyMomentLeavesAFileThatLoads) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Save over and over, each save different, until killed.
+            // Save over and over, each save different, until killed. A forked child has no copy of the
+            // manager's writer thread, so it saves through a writer of its own, as the manager does.
+            BackgroundFileWriter writer;
+            std::string bytes;
             for (int32_t i = 1;; ++i) {
                 manager->saveData->player_highScore = i;
                 manager->saveData->player_newItems->Add("N_" + std::to_string(i));
-                manager->Save();
+                bytes.clear();
+                WriteSaveData(*manager->saveData, bytes);
+                writer.Write(SavePath(), bytes);
             }
         }
         usleep(static_cast<useconds_t>(std::uniform_int_distribution<int>(0, 30'000)(random)));

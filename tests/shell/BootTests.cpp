@@ -91,6 +91,7 @@ TEST_F(Boot, TickingAndContinuingLeadsThroughTheTutorialToMainAndIsRemembered) {
     ASSERT_TRUE(Reach("Tutorial", 2.0f));
     EXPECT_TRUE(LoadingManager::instance->gameObject().activeSelf());
     ASSERT_TRUE(Reach("Main", 10.0f));
+    SaveManager::instance->Flush();
     std::string error;
     const auto saved = ReadSaveData(*ReadFile(GLOBALS::PATH_SAVE_DATA()), error);
     ASSERT_TRUE(saved) << error;

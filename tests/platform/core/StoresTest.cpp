@@ -1,4 +1,5 @@
 #include "platform/core/Event.h"
+#include "platform/core/BackgroundFileWriter.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
@@ -189,6 +190,30 @@ TEST(FileUtilTest, AtomicWriteReplacesAndReadHonoursTheSizeLimit) {
     EXPECT_FALSE(ReadFile(path, 3));
     EXPECT_FALSE(ReadFile(dir.File("missing")));
     EXPECT_FALSE(WriteFileAtomic(dir.File("no/such/dir/f"), "x"));
+}
+
+TEST(FileUtilTest, BackgroundWritesEndWithTheNewestBytesAndReportAFailureOnce) {
+    TempDir dir;
+    const std::string path = dir.File("save.bin");
+    BackgroundFileWriter writer;
+    for (int i = 0; i <= 200; ++i) writer.Write(path, std::string(1000 + i, static_cast<char>('a' + i % 26)));
+    writer.Flush();
+    EXPECT_EQ(ReadFile(path).value_or(""), std::string(1200, static_cast<char>('a' + 200 % 26)));
+    EXPECT_FALSE(writer.TakeError());
+
+    writer.Write(dir.File("no/such/dir/f"), "x");
+    writer.Flush();
+    const auto error = writer.TakeError();
+    ASSERT_TRUE(error);
+    EXPECT_NE(error->find("no/such/dir"), std::string::npos) << *error;
+    EXPECT_FALSE(writer.TakeError()) << "told once";
+
+    // Destroying the writer finishes what was asked.
+    {
+        BackgroundFileWriter last;
+        last.Write(path, "final");
+    }
+    EXPECT_EQ(ReadFile(path).value_or(""), "final");
 }
 
 }  // namespace
