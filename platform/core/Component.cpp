@@ -12,6 +12,10 @@ Component::~Component() {
     }
 }
 
+void Component::Update() { noUpdate_ = true; }
+
+void Component::LateUpdate() { noLateUpdate_ = true; }
+
 void Component::SetEnabled(bool enable) {
     if (enabled_ == enable) return;
     enabled_ = enable;

@@ -57,9 +57,9 @@ public:
     /// Called once before the component's first Update; every component of its scene exists now.
     virtual void Start() {}
     /// Called every frame while active and enabled.
-    virtual void Update() {}
+    virtual void Update();
     /// Called every frame after physics, before rendering, while active and enabled.
-    virtual void LateUpdate() {}
+    virtual void LateUpdate();
     /// Called once when the component or its object is destroyed (only if Awake ran).
     virtual void OnDestroy() {}
 
@@ -90,6 +90,9 @@ private:
     bool enableNotified_ = false;
     bool destroyRequested_ = false;
     bool destroyed_ = false;
+    /// Set by the empty base hooks: the engine stops calling a hook the component does not have.
+    bool noUpdate_ = false;
+    bool noLateUpdate_ = false;
     size_t engineSlot_ = SIZE_MAX;
 };
 

@@ -66,18 +66,11 @@ void Engine::Step(float realDtSec) {
     for (auto& system : systems_) system->BeforeUpdate();
 
     RunStarts();
-    const size_t count = components_.size();
-    for (size_t i = 0; i < count; ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableNotified_ && !c->destroyRequested_ && !c->gameObject_->destroyRequested_) c->Update();
-    }
+    CallFrameHook<false>();
     PollRoutines(Routine::Stage::Update);
     for (auto& system : systems_) system->AfterUpdate();
     for (auto& system : systems_) system->Simulate();
-    for (size_t i = 0; i < components_.size(); ++i) {
-        Component* c = components_[i];
-        if (c && c->started_ && c->enableNotified_ && !c->destroyRequested_ && !c->gameObject_->destroyRequested_) c->LateUpdate();
-    }
+    CallFrameHook<true>();
     for (auto& system : systems_) system->Render();
     PollRoutines(Routine::Stage::EndOfFrame);
 
@@ -90,6 +83,48 @@ void Engine::Step(float realDtSec) {
     Prefs::SaveIfDirty();
 }
 
+void Engine::RebuildUpdateLists() {
+    updateListsStale_ = false;
+    updating_.clear();
+    lateUpdating_.clear();
+    for (Component* c : components_) {
+        if (!c || !c->started_ || !c->enableNotified_ || c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
+        if (!c->noUpdate_) updating_.push_back(c);
+        if (!c->noLateUpdate_) lateUpdating_.push_back(c);
+    }
+}
+
+template <bool Late>
+void Engine::CallFrameHook() {
+    // Hooks may enable, disable or destroy components; the list is then rebuilt and the pass goes on
+    // after the component it last called, so the order is that of the components as they stand.
+    if (updateListsStale_) RebuildUpdateLists();
+    const std::vector<Component*>& list = Late ? lateUpdating_ : updating_;
+    size_t lastSlot = 0;
+    bool any = false;
+    bool pruneUpdateLists = false;
+    for (size_t i = 0;; ++i) {
+        if (updateListsStale_) {
+            RebuildUpdateLists();
+            i = any ? static_cast<size_t>(std::upper_bound(list.begin(), list.end(), lastSlot,
+                                                           [](size_t slot, const Component* c) { return slot < c->engineSlot_; }) -
+                                          list.begin())
+                    : 0;
+        }
+        if (i >= list.size()) break;
+        Component* c = list[i];
+        if (!c->started_ || !c->enableNotified_ || c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
+        lastSlot = c->engineSlot_;
+        any = true;
+        if constexpr (Late) c->LateUpdate();
+        else c->Update();
+        // A component without the hook leaves the list at the next rebuild (unless the hook removed
+        // components, when `c` itself may be gone and the lists are rebuilt anyway).
+        if (!updateListsStale_ && (Late ? c->noLateUpdate_ : c->noUpdate_)) pruneUpdateLists = true;
+    }
+    if (pruneUpdateLists) updateListsStale_ = true;
+}
+
 void Engine::RunStarts() {
     // Components enabled by a Start wait in the queue and start in this same pass.
     for (int pass = 0; pass < 16 && !startQueue_.empty(); ++pass) {
@@ -99,6 +134,7 @@ void Engine::RunStarts() {
             Component* c = ref.get();
             if (!c || c->started_ || !c->enableNotified_ || c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
             c->started_ = true;
+            updateListsStale_ = true;
             c->Start();
         }
     }
@@ -112,6 +148,7 @@ void Engine::RegisterComponent(Component* component) {
 
 void Engine::UnregisterComponent(Component* component) {
     if (component->engineSlot_ == SIZE_MAX) return;
+    updateListsStale_ = true;
     if (component->engineSlot_ < components_.size() && components_[component->engineSlot_] == component) {
         components_[component->engineSlot_] = nullptr;
         componentsHaveHoles_ = true;
@@ -123,6 +160,7 @@ void Engine::UnregisterComponent(Component* component) {
 void Engine::CompactComponents() {
     if (!componentsHaveHoles_) return;
     componentsHaveHoles_ = false;
+    updateListsStale_ = true;
     size_t out = 0;
     for (size_t i = 0; i < components_.size(); ++i) {
         if (!components_[i]) continue;

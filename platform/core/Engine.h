@@ -66,6 +66,9 @@ public:
     void RegisterComponent(Component* component);
     void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
+    /// A component started, was enabled or disabled, or was found to lack a per-frame hook: the lists of
+    /// components to call each frame are rebuilt before they are next read.
+    void MarkUpdateListsStale() { updateListsStale_ = true; }
     void QueueDestroy(GameObject* object);
     void QueueDestroy(Component* component);
     RoutineHandle StartRoutine(Component* owner, Routine routine);
@@ -85,6 +88,9 @@ private:
     void CompactRoutines();
     void FlushDestroyed();
     void CompactComponents();
+    void RebuildUpdateLists();
+    template <bool Late>
+    void CallFrameHook();
     template <typename Fn>
     void ForEachComponent(Fn&& fn);
 
@@ -96,6 +102,10 @@ private:
     std::vector<Component*> components_;
     size_t liveComponents_ = 0;
     bool componentsHaveHoles_ = false;
+    /// Started, enabled components with an Update (or a LateUpdate), in component order.
+    std::vector<Component*> updating_;
+    std::vector<Component*> lateUpdating_;
+    bool updateListsStale_ = true;
     std::vector<Ref<Component>> startQueue_;
     std::vector<Ref<Component>> startQueueSwap_;
     std::vector<Ref<GameObject>> destroyObjects_;

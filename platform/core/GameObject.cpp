@@ -69,6 +69,7 @@ void GameObject::NotifyEnable(Component& c) {
     // Awake may have disabled the component or destroyed the object.
     if (c.enabled_ && !c.enableNotified_ && activeInHierarchy_ && !destroyRequested_ && !c.destroyRequested_) {
         c.enableNotified_ = true;
+        RequireEngine().MarkUpdateListsStale();
         c.OnEnable();
         if (!c.started_) RequireEngine().QueueStart(&c);
     }
@@ -77,6 +78,7 @@ void GameObject::NotifyEnable(Component& c) {
 void GameObject::NotifyDisable(Component& c) {
     if (c.enableNotified_) {
         c.enableNotified_ = false;
+        if (Engine* engine = Engine::current()) engine->MarkUpdateListsStale();
         c.OnDisable();
     }
 }

@@ -3,6 +3,9 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+#include <string>
+
 namespace zk::testing {
 namespace {
 
@@ -129,6 +132,58 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal, ElementsAre("late:Awake", "late:OnEnable"));
     Step();
     EXPECT_THAT(journal, ElementsAre("late:Awake", "late:OnEnable", "late:Start"));
+}
+
+TEST_F(Lifecycle, ChangesMadeDuringAnUpdatePassApplyToTheRestOfThatPass) {
+    // One component toggles or destroys others; those after it in creation order see the change in the
+    // same pass, those before it only from the next frame.
+    struct Switcher : Component {
+        std::function<void()> act;
+        bool done = false;
+        void Update() override {
+            if (!done && act) act();
+            done = true;
+        }
+    };
+    struct Case {
+        const char* name;
+        int targetIndex;  // 0 before the switcher, 2 after it
+        std::function<void(Probe*)> change;
+        int updatesOnFirstFrame;
+    };
+    const Case cases[] = {
+        {"re-enabled later in order", 2, [](Probe* p) { p->SetEnabled(true); }, 1},
+        {"re-enabled earlier in order", 0, [](Probe* p) { p->SetEnabled(true); }, 0},
+        {"disabled later in order", 2, [](Probe* p) { p->SetEnabled(false); }, 0},
+        {"object deactivated later in order", 2, [](Probe* p) { p->gameObject().SetActive(false); }, 0},
+        {"destroyed later in order", 2, [](Probe* p) { GameObject::Destroy(&p->gameObject()); }, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Probe*> probes;
+        Switcher* switcher = nullptr;
+        for (int i = 0; i < 3; ++i) {
+            GameObject* obj = Create("N" + std::to_string(i));
+            if (i == 1) switcher = obj->AddComponent<Switcher>();
+            else probes.push_back(obj->AddComponent<Probe>(&journal, "p"));
+        }
+        Probe* target = probes[c.targetIndex == 0 ? 0 : 1];
+        const bool enabling = std::string(c.name).find("re-enabled") == 0;
+        Step();
+        if (enabling) target->SetEnabled(false);
+        const int before = target->updates;
+        switcher->done = false;
+        switcher->act = [&] { c.change(target); };
+        Step();
+        EXPECT_EQ(target->updates - before, c.updatesOnFirstFrame);
+        if (enabling) {
+            Step();
+            EXPECT_EQ(target->updates - before, c.updatesOnFirstFrame + 1) << "and every frame after";
+        }
+        for (Probe* p : probes) GameObject::Destroy(&p->gameObject());
+        GameObject::Destroy(&switcher->gameObject());
+        Step();
+    }
 }
 
 TEST_F(Lifecycle, PauseResumeAndQuitReachEveryComponent) {
