@@ -119,6 +119,7 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("wallSeconds", wallSeconds);
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
+        RunReport::Set("components", engine.componentCount());
         RunStats::Publish();
         // Every frame since the scene was warm, menus and game-over panels included.
         const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /

@@ -121,7 +121,10 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     const float gridHigh = hero.y + static_cast<float>(ROWS_ABOVE + 2) * ROW + reach;
     for (const ScreenShape& s : shapes) {
         if (s.count == 0 || s.max[1] < gridLow || s.min[1] > gridHigh) continue;
-        for (int c = 0; c < COLUMNS; ++c) {
+        // Only the columns whose band the shape's x range reaches can be blocked by it.
+        const int firstC = std::max(0, static_cast<int>(std::floor((s.min[0] - reach - left) / step)));
+        const int lastC = std::min(COLUMNS - 1, static_cast<int>(std::ceil((s.max[0] + reach - left) / step)));
+        for (int c = firstC; c <= lastC; ++c) {
             const float x = columnX(c);
             float lowY, highY;
             if (!s.SpanInSlabX(x - reach, x + reach, lowY, highY)) continue;
@@ -134,33 +137,46 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     startC = std::clamp(startC, 0, COLUMNS - 1);
     const int startR = ROWS_BELOW;
 
-    std::array<int16_t, COLUMNS * ROWS> parent;
-    std::array<int16_t, COLUMNS * ROWS> queue;
-    parent.fill(-1);
-    const int start = startC * ROWS + startR;
+    // The search runs on a copy of the grid framed by blocked cells, so a step needs no bounds check;
+    // `closed` marks cells that are blocked or already reached.
+    constexpr int STRIDE = ROWS + 2;
+    constexpr int PADDED = (COLUMNS + 2) * STRIDE;
+    std::array<uint8_t, PADDED> closed;
+    closed.fill(1);
+    for (int c = 0; c < COLUMNS; ++c)
+        for (int r = 0; r < ROWS; ++r)
+            closed[static_cast<size_t>((c + 1) * STRIDE + r + 1)] = blocked[static_cast<size_t>(c)][static_cast<size_t>(r)];
+    std::array<int16_t, PADDED> parent;
+    std::array<int16_t, PADDED> queue;
+    const int start = (startC + 1) * STRIDE + startR + 1;
+    closed[static_cast<size_t>(start)] = 1;
     parent[static_cast<size_t>(start)] = static_cast<int16_t>(start);
     int head = 0, tail = 0, best = start;
     queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(start);
+    // Sliding is tried first, so among equally short ways the one that slides early wins: the hero
+    // slides at once and climbs with a clear way instead of braking under the next obstacle.
+    constexpr int moves[4] = {-STRIDE, STRIDE, 1, -1};
     while (head < tail) {
         const int cell = queue[static_cast<size_t>(head++)];
-        const int c = cell / ROWS, r = cell % ROWS;
-        if (r > best % ROWS) best = cell;
-        // Sliding is tried first, so among equally short ways the one that slides early wins: the hero
-        // slides at once and climbs with a clear way instead of braking under the next obstacle.
-        const int moves[4][2] = {{-1, 0}, {1, 0}, {0, 1}, {0, -1}};
-        for (const auto& m : moves) {
-            const int nc = c + m[0], nr = r + m[1];
-            if (nc < 0 || nc >= COLUMNS || nr < 0 || nr >= ROWS) continue;
-            const int next = nc * ROWS + nr;
-            if (parent[static_cast<size_t>(next)] >= 0 || blocked[static_cast<size_t>(nc)][static_cast<size_t>(nr)]) continue;
+        if (cell % STRIDE > best % STRIDE) {
+            best = cell;
+            // Nothing found later can be higher than the top row.
+            if (cell % STRIDE == ROWS) break;
+        }
+        for (const int m : moves) {
+            const int next = cell + m;
+            if (closed[static_cast<size_t>(next)]) continue;
+            closed[static_cast<size_t>(next)] = 1;
             parent[static_cast<size_t>(next)] = static_cast<int16_t>(cell);
             queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(next);
         }
     }
+    auto column = [&](int cell) { return cell / STRIDE - 1; };
+    auto row = [&](int cell) { return cell % STRIDE - 1; };
     laneX = hero.x;
     if (best == start) return false;
     // Along the way found, from the hero: the first sideways step and the first step down, if any.
-    std::array<int16_t, COLUMNS * ROWS> path;
+    std::array<int16_t, PADDED> path;
     int length = 0;
     for (int cell = best; cell != start; cell = parent[static_cast<size_t>(cell)]) path[static_cast<size_t>(length++)] = static_cast<int16_t>(cell);
     std::reverse(path.begin(), path.begin() + length);
@@ -168,9 +184,9 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     int previous = start;
     for (int k = 0; k < length; ++k) {
         const int cell = path[static_cast<size_t>(k)];
-        const int r = cell % ROWS;
-        if (r < previous % ROWS) return false;  // the way goes down first: lift the finger and sink
-        if (cell / ROWS != previous / ROWS) {
+        const int r = row(cell);
+        if (r < row(previous)) return false;  // the way goes down first: lift the finger and sink
+        if (column(cell) != column(previous)) {
             const float climbBefore = static_cast<float>(r - startR) * ROW;
             if (climbBefore > stopping + 0.3f) {
                 // The slide is far enough up: climb straight on for now.
@@ -179,8 +195,8 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
             }
             // Slide now, to the end of this sideways run.
             int end = k;
-            while (end + 1 < length && path[static_cast<size_t>(end + 1)] % ROWS == r) ++end;
-            const int targetC = path[static_cast<size_t>(end)] / ROWS;
+            while (end + 1 < length && row(path[static_cast<size_t>(end + 1)]) == r) ++end;
+            const int targetC = column(path[static_cast<size_t>(end)]);
             laneX = columnX(targetC);
             // With the finger down the hero climbs while it slides: the whole band it sweeps must be clear,
             // else it lifts the finger and sinks until it is.
