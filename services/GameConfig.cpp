@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <optional>
@@ -34,6 +35,28 @@ void ReadAddress(const nlohmann::json& root, const char* key, std::string& field
     }
     Log::Warning("{}: \"{}\" is not a web address; the default is used", GameConfig::FILE_NAME, key);
 }
+bool IsPlatformId(const std::string& id) {
+    return id.empty() || (id.size() == 18 && std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
+}
+
+/// Takes the ids of the known names; a bad id or an unknown name is logged and the rest still read.
+void ReadIds(const nlohmann::json& root, const char* key, std::map<std::string, std::string>& ids) {
+    if (!root.contains(key)) return;
+    const auto& value = root[key];
+    if (!value.is_object()) {
+        Log::Warning("{}: \"{}\" is not a table of ids; the defaults are used", GameConfig::FILE_NAME, key);
+        return;
+    }
+    for (const auto& [name, id] : value.items()) {
+        if (!ids.contains(name)) {
+            Log::Warning("{}: \"{}\" has no entry \"{}\"; it is ignored", GameConfig::FILE_NAME, key, name);
+        } else if (!id.is_string() || !IsPlatformId(id.get_ref<const std::string&>())) {
+            Log::Warning("{}: \"{}\" of \"{}\" is not 18 letters and digits; the default is used", GameConfig::FILE_NAME, name, key);
+        } else {
+            ids[name] = id.get<std::string>();
+        }
+    }
+}
 }  // namespace
 
 const GameConfig& GameConfig::Current() {
@@ -53,6 +76,8 @@ std::string GameConfig::ToJson() const {
     out["privacyPolicyUrl"] = privacyPolicyUrl;
     out["storeUrl"] = storeUrl;
     out["europeanCountries"] = europeanCountries;
+    out["achievementIds"] = achievementIds;
+    out["leaderboardIds"] = leaderboardIds;
     return out.dump(2);
 }
 
@@ -95,6 +120,8 @@ GameConfig GameConfig::Load(const std::string& path) {
         else
             Log::Warning("{}: \"europeanCountries\" is not a list of country codes; the default is used", FILE_NAME);
     }
+    ReadIds(root, "achievementIds", config.achievementIds);
+    ReadIds(root, "leaderboardIds", config.leaderboardIds);
     return config;
 }
 

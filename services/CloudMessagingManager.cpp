@@ -1,0 +1,103 @@
+#include "services/CloudMessagingManager.h"
+
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "services/AnalyticsManager.h"
+#include "services/NotificationManager.h"
+#include "services/NotificationToast.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <filesystem>
+#include <random>
+
+namespace zk {
+
+namespace {
+constexpr size_t MAX_INBOX_BYTES = 256u << 10;
+
+bool IsTokenText(const std::string& token) {
+    if (token.size() != PushMessagingClient::TOKEN_LENGTH) return false;
+    for (const char c : token)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_' && c != ':') return false;
+    return true;
+}
+
+std::string NewToken() {
+    // A registration token names this device to the service, so it must differ between devices even when
+    // the game's own generator is seeded for a replay; it is drawn from the system's entropy instead.
+    static constexpr char ALPHABET[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-_";
+    std::random_device device;
+    std::uniform_int_distribution<int> pick(0, 63);
+    std::string token;
+    for (int i = 0; i < 22; ++i) token += ALPHABET[pick(device)];
+    token += ":APA91b";
+    while (token.size() < PushMessagingClient::TOKEN_LENGTH) token += ALPHABET[pick(device)];
+    return token;
+}
+}  // namespace
+
+void PushMessagingClient::Connect() {
+    std::string token = Prefs::GetString(TOKEN_KEY);
+    if (!IsTokenText(token)) {
+        token = NewToken();
+        Prefs::SetString(TOKEN_KEY, token);
+    }
+    tokenReceived.Invoke(token);
+
+    const std::string inbox = JoinPath(Application::persistentDataPath(), INBOX_FILE);
+    std::error_code ec;
+    if (Application::persistentDataPath().empty() || !std::filesystem::exists(inbox, ec)) return;
+    const auto bytes = ReadFile(inbox, MAX_INBOX_BYTES);
+    const nlohmann::json root = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
+    std::filesystem::remove(inbox, ec);
+    if (!root.is_array()) {
+        Log::Warning("The push inbox {} is not a list of messages; it is dropped", inbox);
+        return;
+    }
+    for (const auto& entry : root) {
+        if (!entry.is_object()) continue;
+        PushMessage message;
+        if (entry.contains("from") && entry["from"].is_string()) message.from = entry["from"].get<std::string>();
+        if (entry.contains("title") && entry["title"].is_string()) message.title = entry["title"].get<std::string>();
+        if (entry.contains("body") && entry["body"].is_string()) message.body = entry["body"].get<std::string>();
+        messageReceived.Invoke(message);
+    }
+}
+
+void CloudMessagingManager::Awake() { RegisterInstance(); }
+
+void CloudMessagingManager::Start() {
+    if (instance != this) return;
+    NotificationToast::Follow();
+    NotificationManager::ShowDueNotifications(DateTime::Now());
+}
+
+void CloudMessagingManager::OnDestroy() {
+    messaging.tokenReceived.RemoveOwner(this);
+    messaging.messageReceived.RemoveOwner(this);
+}
+
+void CloudMessagingManager::SetupPushMessaging() {
+    if (pushSetUp) return;
+    pushSetUp = true;
+    messaging.tokenReceived.Add([this](const std::string& token) { OnTokenReceived(token); }, this);
+    messaging.messageReceived.Add([this](const PushMessage& message) { OnMessageReceived(message); }, this);
+    messaging.Connect();
+}
+
+void CloudMessagingManager::OnTokenReceived(const std::string& token) {
+    // The token names this device to the service; it goes to analytics only, never to the log.
+    Log::Info("Received Registration Token: ");
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->SendDirect("FCM_token", {{"fcm_token", token.empty() ? std::string("Unknown") : token}});
+}
+
+void CloudMessagingManager::OnMessageReceived(const PushMessage& message) {
+    Log::Info("Received a new message from: {}", message.from);
+}
+
+}  // namespace zk

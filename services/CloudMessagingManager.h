@@ -1,0 +1,49 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/core/Singleton.h"
+
+#include <string>
+
+namespace zk {
+
+/// A message the push service delivered.
+struct PushMessage {
+    std::string from;
+    std::string title;
+    std::string body;
+};
+
+/// The push-messaging service of this build. The registration token comes from a local generator and is
+/// kept in the preferences ("pushToken"); messages are read from "push_inbox.json" in the data directory
+/// (a list of {"from", "title", "body"}), which is emptied once delivered.
+class PushMessagingClient {
+public:
+    static constexpr const char* TOKEN_KEY = "pushToken";
+    static constexpr const char* INBOX_FILE = "push_inbox.json";
+    static constexpr size_t TOKEN_LENGTH = 163;
+
+    /// Raises `tokenReceived`, then `messageReceived` for each waiting message.
+    void Connect();
+
+    Event<const std::string&> tokenReceived;
+    Event<const PushMessage&> messageReceived;
+};
+
+/// Links the game to push messaging once analytics is ready, and shows the local notifications that fell
+/// due while the game was closed.
+class CloudMessagingManager : public Singleton<CloudMessagingManager> {
+public:
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
+
+    /// Subscribes to the token and message events and connects (once analytics is initialised).
+    void SetupPushMessaging();
+    void OnTokenReceived(const std::string& token);
+    void OnMessageReceived(const PushMessage& message);
+
+    PushMessagingClient messaging;
+    bool pushSetUp = false;
+};
+
+}  // namespace zk
