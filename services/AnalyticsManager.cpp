@@ -8,6 +8,8 @@
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
 #include "services/CloudMessagingManager.h"
@@ -50,6 +52,11 @@ void AnalyticsManager::Awake() {
     if (SaveManager::instance && SaveManager::instance->saveData) ++SaveManager::instance->saveData->loginCount;
     APP_VERSION = Application::version();
     LevelManager::levelledUp.Add([this](int level) { LevelUp(level); }, this);
+    // Push messaging comes with the analytics client, so its manager is made alongside this one.
+    if (!CloudMessagingManager::instance) {
+        if (Engine* engine = Engine::current())
+            engine->scenes().persistentScene().CreateGameObject("CloudMessagingManager")->AddComponent<CloudMessagingManager>();
+    }
 }
 
 void AnalyticsManager::OnEnable() {
