@@ -1,0 +1,144 @@
+#pragma once
+#include "customisation/CharacterTypes.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Math.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+class Material;
+class Mesh;
+
+/// Colour slots of a look: each shape names one, and a skin or an accessory part colours every slot.
+enum class LookSlot : uint8_t { Body, Trim, Accent, Face, Eye, Detail, Metal, Glow, Count };
+inline constexpr size_t LOOK_SLOT_COUNT = static_cast<size_t>(LookSlot::Count);
+using LookPalette = std::array<Color, LOOK_SLOT_COUNT>;
+
+/// One procedural piece of a model: a mesh kind with its sizes, placed in the model's space.
+struct LookShape {
+    /// "box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus" or "extrude".
+    std::string mesh = "box";
+    Vec3 size{1.0f};
+    float radius = 0.5f;
+    float height = 1.0f;
+    float minorRadius = 0.1f;
+    float corner = 0.05f;
+    float depth = 0.1f;
+    std::vector<Vec2> outline;
+    Vec3 at{0.0f};
+    Vec3 rot{0.0f};
+    Vec3 scale{1.0f};
+    LookSlot slot = LookSlot::Body;
+};
+
+struct LookPose {
+    Vec3 at{0.0f};
+    Vec3 rot{0.0f};
+    Vec3 scale{1.0f};
+};
+
+/// A character's body: its shapes, the anchors accessory parts hang on (by anchor name) and its trails.
+struct ModelLook {
+    std::vector<LookShape> shapes;
+    std::vector<std::pair<std::string, LookPose>> anchors;
+    std::vector<LookPose> trails;
+};
+
+/// A skin: the colours of the slots alive and dead, its particle effects and its trail styles.
+struct SkinLook {
+    LookPalette colors{};
+    LookPalette death{};
+    std::vector<CharacterParticle> particles;
+    std::vector<std::string> trails;
+};
+
+/// An accessory part: the anchor it belongs on, its colours and shapes (in the anchor's space).
+struct PartLook {
+    std::string anchor;
+    LookPalette colors{};
+    std::vector<LookShape> shapes;
+};
+
+struct ParticleLook {
+    Color color{1, 1, 1, 1};
+    Color color2{1, 1, 1, 1};
+    float ratePerSec = 10.0f;
+    float lifetimeSec = 0.8f;
+    float speed = 0.5f;
+    float size = 0.08f;
+    float gravity = 0.0f;
+    float radius = 0.3f;
+    int burst = 0;
+    bool loop = true;
+    bool additive = true;
+    bool world = false;
+    Vec3 at{0.0f};
+};
+
+struct TrailLook {
+    Color startColor{1, 1, 1, 0.8f};
+    Color endColor{1, 1, 1, 0.0f};
+    float startWidth = 0.12f;
+    float endWidth = 0.0f;
+    float timeSec = 0.3f;
+    float minVertexDistance = 0.05f;
+};
+
+/// The procedural looks of every character, skin, accessory part, particle effect and trail style,
+/// read from the "characters" content folder. Materials are shared for the session, so a shader set on
+/// one (the locked greyscale) shows on every model wearing that skin.
+class CharacterLooks {
+public:
+    /// The looks of the assets folder's "characters", read at first use.
+    static CharacterLooks& Shared();
+    /// Replaces the shared looks (a test's own content).
+    static void SetShared(std::unique_ptr<CharacterLooks> looks);
+
+    /// Reads every .json file of the folder; each bad entry is logged with its file and skipped.
+    /// False when the folder gave nothing usable.
+    bool LoadDirectory(const std::string& dir);
+    /// Reads the sections of one file ("models", "skins", "parts", "particles", "trails").
+    void Read(const nlohmann::json& doc, const std::string& source, std::vector<std::string>& errors);
+
+    /// Builds a character model template into `root`: the "Model" body, its anchors and trails, and the
+    /// rig. An unknown name is logged and a plain capsule stands in.
+    void BuildModel(std::string_view prefabName, GameObject& root);
+    Prefab ModelPrefab(std::string prefabName);
+    /// A skin's material by name; "<name>_death" is its dead look. Unknown names are logged once and get grey.
+    std::shared_ptr<Material> GetMaterial(std::string_view materialName);
+    /// An accessory part's visual; an unknown part is logged and builds nothing visible.
+    void BuildPart(std::string_view partName, GameObject& root);
+    Prefab PartPrefab(std::string partName);
+    /// A particle effect; an unknown name is logged and gives a plain white effect.
+    void BuildParticles(std::string_view effectName, GameObject& root);
+    /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
+    std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
+    /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
+    std::vector<const TrailLook*> SkinTrails(const SkinRewardObject& skin) const;
+
+    std::map<std::string, ModelLook, std::less<>> models;
+    std::map<std::string, SkinLook, std::less<>> skins;
+    std::map<std::string, PartLook, std::less<>> parts;
+    std::map<std::string, ParticleLook, std::less<>> particles;
+    std::map<std::string, TrailLook, std::less<>> trails;
+
+private:
+    std::shared_ptr<Mesh> MeshOf(const std::string& key, const std::vector<LookShape>& shapes);
+    std::shared_ptr<Material> PaletteMaterial(const LookPalette& palette);
+
+    std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
+    std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
+    std::shared_ptr<Material> trailMaterial_;
+    std::shared_ptr<Material> particleMaterial_;
+};
+
+}  // namespace zk

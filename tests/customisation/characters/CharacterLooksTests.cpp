@@ -1,0 +1,108 @@
+#include "customisation/CharacterLooks.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Texture.h"
+#include "tests/customisation/characters/CharacterSupport.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <set>
+
+namespace zk::testing {
+namespace {
+
+// Every item a player can own is drawn from authored looks, never from a stand-in.
+TEST_F(CharacterTest, EveryCatalogueItemHasALook) {
+    CharacterLooks looks;
+    ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
+    for (const CharacterRewardObject* c : unlocks->characters) EXPECT_TRUE(looks.models.count(c->characterPrefab)) << c->characterPrefab;
+    for (const SkinRewardObject* s : unlocks->skins) {
+        EXPECT_TRUE(looks.skins.count(s->skinMat)) << s->skinMat;
+        EXPECT_EQ(s->deathMat, s->skinMat + "_death") << s->unlockId;
+    }
+    for (const AccessoryRewardObject* a : unlocks->accessories)
+        for (const std::string& part : a->parts) EXPECT_TRUE(looks.parts.count(part)) << part;
+}
+
+TEST_F(CharacterTest, EveryAuthoredReferenceResolves) {
+    CharacterLooks looks;
+    ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
+    std::set<std::string> anchors;
+    for (const auto& [name, model] : looks.models)
+        for (const auto& [anchor, pose] : model.anchors) anchors.insert(anchor);
+    for (const auto& [name, part] : looks.parts) EXPECT_TRUE(anchors.count(part.anchor)) << name << " hangs on " << part.anchor;
+    for (const auto& [name, skin] : looks.skins) {
+        for (const CharacterParticle& p : skin.particles) EXPECT_TRUE(looks.particles.count(p.effect)) << name << ": " << p.effect;
+        for (const std::string& t : skin.trails) EXPECT_TRUE(looks.trails.count(t)) << name << ": " << t;
+    }
+}
+
+TEST_F(CharacterTest, EveryCharacterIsDistinctInItsShapesOrColours) {
+    MakeManager();
+    std::set<std::vector<float>> signatures;
+    CharacterLooks looks;
+    ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
+    for (const CharacterRewardObject* c : unlocks->characters) {
+        std::vector<float> signature;
+        for (const LookShape& s : looks.models.at(c->characterPrefab).shapes) signature.insert(signature.end(), {s.at.x, s.at.y, s.radius, s.size.x});
+        EXPECT_TRUE(signatures.insert(signature).second) << c->characterPrefab;
+    }
+    for (const CharacterRewardObject* c : unlocks->characters) {
+        std::set<std::vector<float>> palettes;
+        for (const SkinRewardObject* s : unlocks->skins) {
+            if (s->character != c) continue;
+            std::vector<float> colours;
+            for (const Color& col : looks.skins.at(s->skinMat).colors) colours.insert(colours.end(), {col.r, col.g, col.b});
+            EXPECT_TRUE(palettes.insert(colours).second) << s->skinMat << " looks like another skin of " << c->characterPrefab;
+        }
+    }
+}
+
+TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
+    TempDir dir;
+    WriteFileAtomic(dir.File("good.json"), R"({
+      "models": {"Good": {"shapes": [{"mesh": "sphere"}]},
+                 "BadMesh": {"shapes": [{"mesh": "teapot"}]},
+                 "BadSlot": {"shapes": [{"color": "chartreuse"}]}},
+      "skins": {"Materials/good": {"body": "#112233"}, "Materials/bad": {"body": "blue"}}
+    })");
+    WriteFileAtomic(dir.File("broken.json"), "{ \"models\": ");
+    LogCapture capture;
+    CharacterLooks looks;
+    EXPECT_TRUE(looks.LoadDirectory(dir.path()));
+    EXPECT_EQ(looks.models.size(), 1u);
+    EXPECT_TRUE(looks.models.count("Good"));
+    EXPECT_EQ(looks.skins.size(), 1u);
+    for (const char* problem : {"broken.json", "teapot", "chartreuse", "Materials/bad"}) EXPECT_TRUE(capture.Contains(LogLevel::Error, problem)) << problem;
+}
+
+TEST(CharacterLooks, AnEmptyFolderIsReported) {
+    TempDir dir;
+    LogCapture capture;
+    CharacterLooks looks;
+    EXPECT_FALSE(looks.LoadDirectory(dir.path()));
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "No character looks"));
+}
+
+TEST(CharacterLooks, TheDeadLookOfASkinIsItsOwnSharedMaterial) {
+    CharacterLooks looks;
+    std::vector<std::string> errors;
+    looks.Read(nlohmann::json::parse(R"({"skins": {"Materials/a": {"body": "#ff0000"}}})"), "test", errors);
+    auto alive = looks.GetMaterial("Materials/a");
+    auto dead = looks.GetMaterial("Materials/a_death");
+    EXPECT_NE(alive, dead);
+    EXPECT_EQ(alive, looks.GetMaterial("Materials/a"));
+    EXPECT_EQ(dead, looks.GetMaterial("Materials/a_death"));
+    ASSERT_NE(alive->mainTexture(), nullptr);
+    // The lit row of the body column is the skin's red; the dead look is darker.
+    const Color lit = alive->mainTexture()->GetPixel(0, 12);
+    const Color litDead = dead->mainTexture()->GetPixel(0, 12);
+    EXPECT_GT(lit.r, 0.8f);
+    EXPECT_LT(lit.g, 0.2f);
+    EXPECT_LT(litDead.r + litDead.g + litDead.b, lit.r + lit.g + lit.b);
+}
+
+}  // namespace
+}  // namespace zk::testing
