@@ -35,6 +35,8 @@
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/PopupManager.h"
 
 namespace zk {
 
@@ -145,6 +147,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<LevelManager>(scene, "LevelManager");
     EnsureSingleton<AdsManager>(scene, "AdsManager");
+    EnsureSingleton<PopupManager>(scene, "PopupManager");
+    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
     if (!ColorManager::instance) {
         auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
         colors->colorPalettes = values.palettes;
@@ -168,6 +172,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
 }
 
 void RegisterRunScenes() {
+    PopupManager::gameStartedCheck = [] { return Player::instance && Player::instance->gameStarted; };
     SceneManager::RegisterScene("Main", [](Scene& scene) {
         if (!BuildRunScene(scene, Application::assetsPath()))
             if (Engine* engine = Engine::current()) engine->RequestQuit();

@@ -19,12 +19,14 @@
 #include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
 #include "shell/InitialLoad.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/PopupManager.h"
 #include "shell/QuillorySplash.h"
 #include "shell/Spinner.h"
 #include "shell/TutorialPlaceholder.h"
@@ -253,6 +255,8 @@ void RegisterShellScenes() {
         EnsureSingleton<AdsManager>(scene, "AdsManager");
         EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
         EnsureSingleton<SocialManager>(scene, "SocialManager");
+        EnsureSingleton<PopupManager>(scene, "PopupManager");
+        EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
     });
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.
