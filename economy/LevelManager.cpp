@@ -2,6 +2,7 @@
 
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
+#include "platform/core/Device.h"
 #include "platform/core/Tween.h"
 
 #include <algorithm>
@@ -12,6 +13,11 @@ namespace zk {
 namespace {
 
 int StepCost(int k) { return k < 20 ? 50 * (k + 1) : 1000; }
+
+std::string ReplaceAll(std::string text, std::string_view from, const std::string& to) {
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) text.replace(at, from.size(), to);
+    return text;
+}
 
 }  // namespace
 
@@ -65,8 +71,32 @@ Routine LevelManager::GiveExpRoutine(int _amount) {
     const int level = GetCurrentLevel();
     if (level <= startLevel) co_return;
     levelsGained += level - startLevel;
-    for (int l = startLevel + 1; l <= level; ++l) pendingLevelRewards.push_back(l);
+    const BatteryState color = CurrentBatteryState();
+    for (int l = startLevel + 1; l <= level; ++l) pendingLevelRewards.push_back(MakeLevelReward(l, color));
     levelRewardsReady.Invoke();
+}
+
+LevelReward LevelManager::MakeLevelReward(int32_t level, BatteryState color) {
+    LevelReward out;
+    out.level = level;
+    out.reward = std::make_shared<CoinRewardObject>();
+    out.reward->amount = LEVEL_REWARD_COINS;
+    out.reward->color = color == BatteryState::Universal ? BatteryState::Green : color;
+    std::string text = RewardLabels::current ? RewardLabels::current("levelUp") : std::string();
+    // Without language tables (or with a table lacking the label) the English text stands in.
+    if (text.empty() || text == "levelUp") text = "Level [x]!";
+    out.name = ReplaceAll(std::move(text), "[x]", std::to_string(level));
+    out.reward->rewardLabel = out.name;
+    return out;
+}
+
+BatteryState LevelManager::CurrentBatteryState() {
+    if (batteryStateSource) return batteryStateSource();
+    float charge = Device::BatteryLevel();
+    if (charge < 0.0f || charge > 1.0f) charge = 1.0f;
+    if (charge < 0.33f) return BatteryState::Red;
+    if (charge <= 0.66f) return BatteryState::Yellow;
+    return BatteryState::Green;
 }
 
 }  // namespace zk

@@ -1,10 +1,22 @@
 #pragma once
+#include "economy/BatteryState.h"
+#include "economy/RewardObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 
+#include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 namespace zk {
+
+/// The 100 coins one gained level pays, with the name the prize panel shows for it.
+struct LevelReward {
+    int32_t level = 0;
+    std::shared_ptr<CoinRewardObject> reward;
+    std::string name;
+};
 
 /// Experience and levels: step k (from level k + 1) costs 50 × (k + 1) for the first twenty steps, 1000 after.
 class LevelManager : public Singleton<LevelManager> {
@@ -31,11 +43,18 @@ public:
     static inline Event<bool> expParticlePlaying;
     static inline Event<> levelRewardsReady;
 
+    static constexpr int32_t LEVEL_REWARD_COINS = 100;
+    /// The coin reward and name of reaching `level`, in the colour of `color`.
+    static LevelReward MakeLevelReward(int32_t level, BatteryState color);
+    /// The battery state the level coins take; the HUD sets it, else the device's charge decides.
+    static inline std::function<BatteryState()> batteryStateSource;
+    static BatteryState CurrentBatteryState();
+
     int currentExp = 0;
     /// Levels gained by awards so far.
     int levelsGained = 0;
-    /// Levels whose 100-coin reward is still to be paid, oldest first; whoever pays them clears the list.
-    std::vector<int> pendingLevelRewards;
+    /// Level rewards still to be handed out, oldest first; whoever hands them out clears the list.
+    std::vector<LevelReward> pendingLevelRewards;
 };
 
 }  // namespace zk

@@ -1,0 +1,643 @@
+#include "pinball/PrizeManager.h"
+
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
+#include "economy/CoinCollectionAnimation.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "pinball/PrizeButtonOutline.h"
+#include "pinball/PrizeModels.h"
+#include "platform/core/Application.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "services/AnalyticsManager.h"
+#include "services/SocialManager.h"
+#include "shell/AnimatedUIMovement.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
+
+#include <cmath>
+
+namespace zk {
+
+namespace {
+
+/// Reveals after this many (rentals excluded) earn the PyramidScheme achievement.
+constexpr int32_t PYRAMID_SCHEME_REVEALS = 35;
+constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+void WriteSave() {
+    if (SaveManager::instance) SaveManager::instance->Save();
+}
+
+/// The current language's text of `label`; `fallback` while no language tables are loaded.
+std::string Localised(const std::string& label, const std::string& fallback) {
+    if (!LanguageController::instance) return fallback;
+    std::string text = LanguageController::instance->GetStringByLabel(label);
+    return text.empty() ? fallback : text;
+}
+
+const LanguageController* Labels() { return LanguageController::instance; }
+
+std::string ActiveSceneName() {
+    Engine* engine = Engine::current();
+    return engine ? engine->scenes().activeSceneName() : std::string();
+}
+
+void SetActive(GameObject* go, bool on) {
+    if (go) go->SetActive(on);
+}
+
+void SetActive(Component* c, bool on) {
+    if (c) c->gameObject().SetActive(on);
+}
+
+void SetText(Text* text, const std::string& value) {
+    if (text) text->SetText(value);
+}
+
+void SetTextColor(Text* text, Color color) {
+    if (text) text->color = color;
+}
+
+}  // namespace
+
+void PrizeManager::Awake() {
+    if (!instance) RegisterInstance();
+    amountToGive = Currency();
+    LevelManager::levelRewardsReady.Add([this] {
+        if (instance != this || !LevelManager::instance || LevelManager::instance->pendingLevelRewards.empty()) return;
+        std::vector<LevelReward> rewards = std::move(LevelManager::instance->pendingLevelRewards);
+        LevelManager::instance->pendingLevelRewards.clear();
+        ShowLevelRewards(rewards);
+    }, this);
+}
+
+void PrizeManager::OnDestroy() {
+    LevelManager::levelRewardsReady.RemoveOwner(this);
+    GiveRemainingPrizes();
+    ForgetBackButton();
+    if (isFogEnabled) RenderSettings::SetFog(true);
+    isFogEnabled = false;
+}
+
+void PrizeManager::OnApplicationQuit() { GiveRemainingPrizes(); }
+
+PrizeReward PrizeManager::Coins(BatteryState color, int32_t amount) {
+    auto reward = std::make_shared<CoinRewardObject>();
+    reward->color = color;
+    reward->amount = amount;
+    return reward;
+}
+
+PrizeReward PrizeManager::Borrow(const RewardObject* reward) {
+    return PrizeReward(std::shared_ptr<const RewardObject>(), reward);
+}
+
+int32_t PrizeManager::DuplicateValue(const RewardObject& reward) {
+    // The default rounding mode sends halves to the even neighbour (2.5 → 2, 3.5 → 4).
+    return static_cast<int32_t>(std::lrint(static_cast<double>(reward.cost.GetTotal()) / 12.0));
+}
+
+bool PrizeManager::IsShowing() const { return open_; }
+
+void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
+                        std::vector<int> _buttonAnimations, const std::vector<const RewardObject*>& _rewards,
+                        std::vector<std::string> _forcedNames, bool _rental, bool _noDuplicate) {
+    std::vector<PrizeReward> rewards;
+    rewards.reserve(_rewards.size());
+    for (const RewardObject* r : _rewards)
+        if (r) rewards.push_back(Borrow(r));
+    Show(std::move(_buttonActions), std::move(_buttonText), std::move(_buttonAnimations), std::move(rewards),
+         std::move(_forcedNames), _rental, _noDuplicate);
+}
+
+void PrizeManager::ShowWithContinue(std::vector<PrizeReward> rewards, bool rental) {
+    const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
+    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(rewards), {}, rental, false);
+}
+
+void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
+    std::vector<PrizeReward> coins;
+    std::vector<std::string> names;
+    for (const LevelReward& level : rewards) {
+        if (!level.reward) continue;
+        coins.push_back(level.reward);
+        names.push_back(level.name);
+        if (AnalyticsManager* analytics = AnalyticsManager::instance) {
+            analytics->EarnCurrency("Leveling", Currency().SetToState(level.reward->color, level.reward->amount));
+        }
+    }
+    if (coins.empty()) return;
+    SetActive(levelPanel, true);
+    const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
+    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(coins), std::move(names), false, false);
+    SetTextColor(rewardName, GOLD);
+}
+
+void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
+                        std::vector<int> _buttonAnimations, std::vector<PrizeReward> _rewards,
+                        std::vector<std::string> _forcedNames, bool _rental, bool _noDuplicate) {
+    std::erase(_rewards, nullptr);
+    if (_rewards.empty()) {
+        Log::Warning("The prize panel was asked to show no rewards.");
+        return;
+    }
+    if (RenderSettings::fog()) {
+        isFogEnabled = true;
+        RenderSettings::SetFog(false);
+    }
+    currentButtonActions = std::move(_buttonActions);
+    currentButtonTexts = std::move(_buttonText);
+    currentButtonAnimations = std::move(_buttonAnimations);
+    currentNoDuplicates = _noDuplicate;
+    if (showing_) {
+        for (PrizeReward& r : _rewards) currentRewards.push_back(std::move(r));
+        return;
+    }
+    currentRewards = std::move(_rewards);
+    currentForcedNames = std::move(_forcedNames);
+    open_ = true;
+    SetActive(extraTextParent, false);
+    SetActive(characterModelParent, false);
+    SetActive(spriteParent, false);
+    SetActive(coinModel, false);
+    if (levelPanel && levelPanel->activeSelf()) SetLevelPart();
+    for (AnimatedUIMovement* panel : {nameBar, leftBorder, rightBorder, duplicateText, coin, plusText})
+        if (panel) panel->Hide(true);
+    SetActive(rewardName, false);
+    // Level-up names stay gold for every level of the call.
+    SetTextColor(rewardName, levelPanel && levelPanel->activeSelf() ? GOLD : Color::White());
+    SetupButtons(currentButtonActions, currentButtonTexts);
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SetActive(buttons[i], false);
+        if (i < buttonAnimations.size() && buttonAnimations[i]) buttonAnimations[i]->SetShown(false);
+    }
+
+    // Shared: GiveReward may end the reward's rental and re-dress the roster, which must not pull it from under us.
+    const PrizeReward first = currentRewards.front();
+    GiveReward(*first, _rental);
+    PresentFirst(_rental);
+
+    if (!_rental) {
+        if (SaveData* save = Save()) {
+            ++save->friendsPassed;
+            if (save->friendsPassed > PYRAMID_SCHEME_REVEALS && SocialManager::instance)
+                SocialManager::instance->ReportAchievement(Achievements::PyramidScheme, 100.0f);
+        }
+    }
+    StopCoroutine(ShowingRoutine);
+    showing_ = true;
+    ShowingRoutine = StartCoroutine(ShowRoutine());
+}
+
+void PrizeManager::PresentFirst(bool rental) {
+    const RewardObject& reward = *currentRewards.front();
+    if (reward.rewardType() == RewardType::Currency) {
+        PresentCoins(static_cast<const CoinRewardObject&>(reward));
+    } else {
+        PresentItem(reward);
+        if (rental) {
+            const LanguageController* labels = Labels();
+            SetText(subText, Localised(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
+            SetTextColor(subText, Color::White());
+            SetText(flavorText, Localised(labels ? labels->itemRentalDescription : "itemRentalDescription",
+                                          "Yours until you close the game"));
+            SetActive(flavorText, true);
+        }
+    }
+    if (!currentForcedNames.empty()) {
+        SetText(rewardName, currentForcedNames.front());
+        currentForcedNames.erase(currentForcedNames.begin());
+    }
+}
+
+void PrizeManager::PresentCoins(const CoinRewardObject& coins) {
+    currentPrizeParent = coinModel ? &coinModel->gameObject() : nullptr;
+    const LanguageController* labels = Labels();
+    int material = 3;
+    std::string name = "Universal", description = "Stand in for any colour";
+    switch (coins.color) {
+        case BatteryState::Green:
+            material = 0;
+            name = Localised(labels ? labels->greenLabel : "green", "Green");
+            description = Localised(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
+            break;
+        case BatteryState::Yellow:
+            material = 1;
+            name = Localised(labels ? labels->yellowLabel : "yellow", "Yellow");
+            description = Localised(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
+            break;
+        case BatteryState::Red:
+            material = 2;
+            name = Localised(labels ? labels->redLabel : "red", "Red");
+            description = Localised(labels ? labels->redCurrencyLabel : "coinRewardLow", "Collected with a low battery");
+            break;
+        case BatteryState::Universal:
+            name = Localised(labels ? labels->universalLabel : "universal", name);
+            description = Localised(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
+            break;
+    }
+    if (coinModel && static_cast<size_t>(material) < coinMaterials.size()) coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(material)]);
+    SetText(rewardName, name);
+    SetText(flavorText, description);
+    SetActive(flavorText, true);
+    SetText(subText, "x" + std::to_string(coins.amount));
+    SetTextColor(subText, Color::White());
+    SetParticles(false, Color::White());
+}
+
+void PrizeManager::PresentItem(const RewardObject& reward) {
+    SetRarityLine(reward.tier);
+    SetText(flavorText, "");
+    SetActive(flavorText, false);
+    SetText(rewardName, reward.RewardName());
+    if (reward.rewardType() == RewardType::Track) {
+        currentPrizeParent = spriteParent;
+        if (spriteIcon) {
+            spriteIcon->sprite = trackSprite;
+            RectOf(spriteIcon->gameObject()).SetSizeDelta(Vec2(800, 800));
+        }
+        SetParticles(false, Color::White());
+        return;
+    }
+    currentPrizeParent = characterModelParent;
+    SetActive(characterModelParent, true);
+    const Color rarity = ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color::White();
+    SetParticles(reward.tier > RewardTier::Common, rarity);
+    if (GameObject* model = BuildModel(reward)) PrepareModel(*model);
+}
+
+GameObject* PrizeManager::BuildModel(const RewardObject& reward) {
+    if (!characterModelParent) return nullptr;
+    CharacterManager* roster = CharacterManager::instance;
+    const UnlocksManager* unlocks = UnlocksManager::instance;
+    const CharacterRewardObject* character = nullptr;
+    if (reward.rewardType() == RewardType::Character) character = static_cast<const CharacterRewardObject*>(&reward);
+    if (reward.rewardType() == RewardType::Skin) character = static_cast<const SkinRewardObject&>(reward).character;
+    if (reward.rewardType() == RewardType::Accessory && unlocks) {
+        const SaveData* save = Save();
+        const std::string selected = save && save->player_characterSelected ? *save->player_characterSelected : "C_000000";
+        const RewardObject* found = unlocks->GetUnlockWithID(selected);
+        if (found && found->rewardType() == RewardType::Character) character = static_cast<const CharacterRewardObject*>(found);
+    }
+    if (!roster || !character) return PrizeModels::BuildPrizeBox(*characterModelParent, ColorManager::instance
+        ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color::White());
+    CharacterRig* rig = nullptr;
+    GameObject* model = roster->GenerateCharacterGameObject(*character, rig, characterModelParent);
+    if (!model || !rig) return model;
+    switch (reward.rewardType()) {
+        case RewardType::Accessory:
+            rig->SetAccessory(static_cast<const AccessoryRewardObject*>(&reward));
+            rig->SetParticlesState(false);
+            break;
+        case RewardType::Character:
+            if (character->defaultSkin) rig->SetSkin(*character->defaultSkin);
+            rig->ShowUnlockedVisuals(true);
+            break;
+        case RewardType::Skin:
+            rig->SetSkin(static_cast<const SkinRewardObject&>(reward));
+            rig->ShowUnlockedVisuals(true);
+            break;
+        default:
+            break;
+    }
+    return model;
+}
+
+void PrizeManager::SetRarityLine(RewardTier tier) {
+    const int index = static_cast<int>(tier);
+    const LanguageController* labels = Labels();
+    std::string line(RewardTierName(tier));
+    if (labels && index >= 0 && static_cast<size_t>(index) < labels->rarityLabels.size())
+        line = Localised(labels->rarityLabels[static_cast<size_t>(index)], line);
+    SetText(subText, line);
+    SetTextColor(subText, ColorManager::instance ? ColorManager::instance->RarityColor(index) : Color::White());
+}
+
+void PrizeManager::SetParticles(bool on, Color color) {
+    SetActive(characterParticleParent, on);
+    for (ParticleSystem* p : {characterMainParticle, characterSmallParticle}) {
+        if (!p) continue;
+        p->startColor = color;
+        if (on)
+            p->Play();
+        else
+            p->Stop(true);
+    }
+}
+
+void PrizeManager::SetLevelPart() {
+    const LevelManager* levels = LevelManager::instance;
+    const int level = levels ? levels->GetCurrentLevel() : 1;
+    const int inLevel = levels ? levels->GetCurrentExpInLevel() : 0;
+    const int needed = levels ? levels->GetExpNeededForCurrentLevel() : 50;
+    const std::string label = Labels() ? Labels()->levelLabel : std::string("level");
+    SetText(levelText, Localised(label, "Level") + " " + std::to_string(level));
+    if (levelMeter) levelMeter->fillAmount = needed > 0 ? static_cast<float>(inLevel) / static_cast<float>(needed) : 0.0f;
+    SetText(expPercentage, std::to_string(inLevel) + "/" + std::to_string(needed));
+}
+
+void PrizeManager::SetupButtons(const std::vector<std::function<void()>>& _buttonActions,
+                                const std::vector<std::string>& _buttonText) {
+    usedButtons = static_cast<int32_t>(std::min(_buttonActions.size(), buttons.size()));
+    if (_buttonActions.size() > buttons.size())
+        Log::Warning("The prize panel has {} buttons; {} were asked for.", buttons.size(), _buttonActions.size());
+    for (int32_t i = 0; i < usedButtons; ++i) {
+        Button* button = buttons[static_cast<size_t>(i)];
+        if (!button) continue;
+        button->onClick.RemoveOwner(this);
+        button->onClick.Add(_buttonActions[static_cast<size_t>(i)], this);
+        if (static_cast<size_t>(i) < buttonTexts.size() && static_cast<size_t>(i) < _buttonText.size())
+            SetText(buttonTexts[static_cast<size_t>(i)], _buttonText[static_cast<size_t>(i)]);
+    }
+}
+
+Routine PrizeManager::ShowRoutine() {
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
+    if (canvasGroup) Tween::Alpha(canvasGroup->gameObject(), 1.0f, 0.15f).SetEase(Ease::OutSine);
+    SetActive(currentPrizeParent, false);
+    SetActive(extraTextParent, false);
+    co_await WaitForSeconds(0.15f);
+
+    if (canvasGroup) {
+        canvasGroup->interactable = true;
+        canvasGroup->blocksRaycasts = true;
+    }
+    for (AnimatedUIMovement* panel : {nameBar, leftBorder, rightBorder})
+        if (panel) panel->Show(false);
+    co_await WaitForSeconds(0.125f);
+
+    if (currentPrizeParent) {
+        currentPrizeParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+        currentPrizeParent->SetActive(true);
+        const float turn = Random::Range(0, 10) > 5 ? 715.0f : 745.0f;
+        Tween::RotateAround(*currentPrizeParent, Vec3(0, 1, 0), turn, 1.0f).SetEase(Ease::Spring);
+    }
+    if (playConfetti) playConfetti();
+    if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::pb_goodPrize, 0.75f);
+    co_await WaitForSeconds(0.25f);
+
+    for (int blink = 0; blink < 3; ++blink) {
+        SetActive(rewardName, false);
+        co_await WaitForSeconds(0.125f);
+        SetActive(rewardName, true);
+        co_await WaitForSeconds(0.125f);
+    }
+
+    SetActive(extraTextParent, true);
+    co_await WaitForSeconds(0.15f);
+
+    ShowButtons();
+    showing_ = false;
+}
+
+void PrizeManager::ShowButtons() {
+    for (int32_t i = 0; i < usedButtons && static_cast<size_t>(i) < buttons.size(); ++i) {
+        const size_t slot = static_cast<size_t>(i);
+        SetActive(buttons[slot], true);
+        PrizeButtonOutline* outline = slot < buttonAnimations.size() ? buttonAnimations[slot] : nullptr;
+        if (!outline) continue;
+        outline->SetShown(true);
+        if (slot < currentButtonAnimations.size() && currentButtonAnimations[slot] != -1) outline->Play(currentButtonAnimations[slot]);
+    }
+    RegisterBackButton();
+    const SaveData* save = Save();
+    if (save && save->tutorialStep == TutorialStep::CharacterSelectStart && pointTutorialAt && usedButtons > 0 &&
+        static_cast<size_t>(usedButtons) <= buttons.size() && buttons[static_cast<size_t>(usedButtons - 1)])
+        pointTutorialAt(RectOf(buttons[static_cast<size_t>(usedButtons - 1)]->gameObject()));
+}
+
+void PrizeManager::RegisterBackButton() {
+    ForgetBackButton();
+    if (usedButtons <= 0 || buttons.empty() || !buttons[0] || !BackButtonHandler::instance) return;
+    // The first button advances the panel in every caller's layout.
+    backTarget_ = buttons[0];
+    BackButtonHandler::instance->SetButton(backTarget_);
+}
+
+void PrizeManager::ForgetBackButton() {
+    if (backTarget_ && BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backTarget_);
+    backTarget_ = nullptr;
+}
+
+void PrizeManager::GiveReward(const RewardObject& _reward, bool _isRental) {
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    const bool isCoins = _reward.rewardType() == RewardType::Currency;
+    if (_isRental && !isCoins) {
+        // The rental must be the catalogue's own entry: the unlocks manager keeps pointing at it after the panel.
+        const RewardObject* entry = unlocks ? unlocks->GetUnlockWithID(_reward.unlockId) : nullptr;
+        if (!entry) {
+            Log::Error("Cannot rent '{}': it is not in the catalogue.", _reward.unlockId);
+            return;
+        }
+        unlocks->currentRental = entry;
+        unlocks->ClearRental();
+        if (AnalyticsManager::instance) AnalyticsManager::instance->ReceivedRental(entry->GetEnglishRewardName());
+        WriteSave();
+        return;
+    }
+    if (isCoins) {
+        const auto& coins = static_cast<const CoinRewardObject&>(_reward);
+        amountToGive = amountToGive + Currency().SetToState(coins.color, coins.amount);
+        WriteSave();
+        return;
+    }
+    if (!unlocks) {
+        Log::Error("No unlocks manager: '{}' cannot be given.", _reward.unlockId);
+        return;
+    }
+    if (!unlocks->CheckUnlocked(_reward, true) || currentNoDuplicates) {
+        unlocks->Unlock(_reward);
+        WriteSave();
+        return;
+    }
+    const int32_t value = DuplicateValue(_reward);
+    amountToGive = amountToGive + Currency(0, 0, 0, value);
+    SetText(plusTextLabel, "+ " + std::to_string(value));
+    for (AnimatedUIMovement* panel : {duplicateText, coin, plusText})
+        if (panel) panel->Show(false);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->EarnCurrency("Pinball Duplicate", amountToGive);
+    WriteSave();
+}
+
+void PrizeManager::Hide(bool hideCanvasGroup) {
+    if (showing_) {
+        StopCoroutine(ShowingRoutine);
+        showing_ = false;
+    }
+    if (characterModelParent)
+        for (size_t i = characterModelParent->childCount(); i-- > 0;) GameObject::Destroy(characterModelParent->GetChild(i));
+    SetActive(characterModelParent, false);
+    SetActive(coinModel, false);
+    SetActive(spriteParent, false);
+    if (releaseRunInput) releaseRunInput();
+    if (currentRewards.empty()) {
+        currentNoDuplicates = false;
+        SetParticles(false, Color::White());
+        return;
+    }
+    currentRewards.erase(currentRewards.begin());
+    if (!currentRewards.empty()) {
+        std::vector<PrizeReward> rest = std::move(currentRewards);
+        currentRewards.clear();
+        Show(currentButtonActions, currentButtonTexts, currentButtonAnimations, std::move(rest), currentForcedNames, false,
+             currentNoDuplicates);
+        return;
+    }
+    PayCollected();
+    ForgetBackButton();
+    open_ = false;
+    if (hideCanvasGroup) {
+        if (isFogEnabled) RenderSettings::SetFog(true);
+        isFogEnabled = false;
+        SetActive(levelPanel, false);
+        if (canvasGroup) {
+            canvasGroup->interactable = false;
+            canvasGroup->blocksRaycasts = false;
+            Tween::Alpha(canvasGroup->gameObject(), 0.0f, 0.15f).SetEase(Ease::OutSine);
+        }
+        if (ActiveSceneName() == "Main" && rebuildStartScreen) rebuildStartScreen();
+    }
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        SetActive(buttons[i], false);
+        if (i < buttonAnimations.size() && buttonAnimations[i]) buttonAnimations[i]->SetShown(false);
+    }
+    SetParticles(false, Color::White());
+}
+
+void PrizeManager::PayCollected() {
+    const Currency amount = amountToGive;
+    amountToGive = Currency();
+    if (amount == Currency()) return;
+    // Bottom centre, just below the screen: viewport (0.5, -0.1) of the canvas.
+    const Vec2 from(0.5f * static_cast<float>(Application::screenWidth()), -0.1f * static_cast<float>(Application::screenHeight()));
+    if (CoinCollectionAnimation::instance)
+        CoinCollectionAnimation::instance->PlayMany(amount, from);
+    else if (CurrencyManager::instance)
+        CurrencyManager::instance->AddCurrency(amount, true, false);
+    else
+        Log::Error("No wallet: {} collected coins could not be paid.", amount.GetTotal());
+}
+
+void PrizeManager::EquipButton() {
+    if (currentRewards.empty()) {
+        Hide(true);
+        return;
+    }
+    const PrizeReward reward = currentRewards.front();
+    CharacterManager* roster = CharacterManager::instance;
+    const UnlocksManager* unlocks = UnlocksManager::instance;
+    const std::string type(RewardTypeName(reward->rewardType()));
+    const auto ownedCharacterId = [&]() -> std::string {
+        std::string id = roster ? roster->currentCharacter.charId : std::string("C_000000");
+        if (!unlocks || !unlocks->CheckUnlocked(id, true)) {
+            id = "C_000000";
+            if (roster) roster->SetCurrentCharacter(id, true);
+        }
+        return id;
+    };
+    bool equipped = false;
+    if (!roster) {
+        Log::Error("No character manager: '{}' cannot be equipped.", reward->unlockId);
+    } else {
+        switch (reward->rewardType()) {
+            case RewardType::Accessory:
+                roster->EquipRewardToCharacter(ownedCharacterId(), *reward);
+                roster->SetCurrentCharacter(roster->currentCharacter.charId, true);
+                equipped = true;
+                break;
+            case RewardType::Skin:
+                if (const CharacterRewardObject* owner = static_cast<const SkinRewardObject&>(*reward).character) {
+                    roster->EquipRewardToCharacter(owner->unlockId, *reward);
+                    roster->SetCurrentCharacter(owner->unlockId, true);
+                    equipped = true;
+                } else {
+                    Log::Error("Skin '{}' belongs to no character.", reward->unlockId);
+                }
+                break;
+            case RewardType::Character:
+                roster->SetCurrentCharacter(reward->unlockId, true);
+                equipped = true;
+                break;
+            case RewardType::Track:
+                roster->EquipRewardToCharacter(ownedCharacterId(), *reward);
+                roster->SetCurrentCharacter(roster->currentCharacter.charId, true);
+                if (playTrack) playTrack(static_cast<const TrackRewardObject&>(*reward));
+                equipped = true;
+                break;
+            default:
+                Log::Error("Tried to equip non-equippable item of type '{}'", type);
+                break;
+        }
+    }
+    if (equipped) {
+        if (SaveData* save = Save())
+            if (save->player_newItems) save->player_newItems->Remove(reward->unlockId);
+        WriteSave();
+        if (AnalyticsManager::instance) AnalyticsManager::instance->Equip(reward->GetEnglishRewardName(), "Pinball");
+    }
+    Hide(true);
+    if (ActiveSceneName() != "Main" && LoadingManager::instance) LoadingManager::instance->LoadScene("Main", true, false);
+}
+
+void PrizeManager::GiveRemainingPrizes() {
+    if (currentRewards.size() >= 2) {
+        for (size_t i = 1; i < currentRewards.size(); ++i) {
+            const RewardObject& reward = *currentRewards[i];
+            if (reward.rewardType() == RewardType::Currency) {
+                const auto& coins = static_cast<const CoinRewardObject&>(reward);
+                amountToGive = amountToGive + Currency().SetToState(coins.color, coins.amount);
+            } else {
+                GiveReward(reward, false);
+            }
+        }
+    }
+    currentRewards.clear();
+    // Coins already shown belong to the player too, so whatever was collected is paid, not only a queued coin reward.
+    if (amountToGive != Currency()) {
+        if (CurrencyManager::instance)
+            CurrencyManager::instance->AddCurrency(amountToGive, false, false);
+        else
+            Log::Error("No wallet: {} collected coins could not be paid.", amountToGive.GetTotal());
+        amountToGive = Currency();
+    }
+    WriteSave();
+}
+
+void PrizeManager::PrepareModel(GameObject& model) {
+    if (characterTemplate) {
+        model.transform().SetLocalPosition(characterTemplate->transform().localPosition());
+        model.transform().SetLocalScale(characterTemplate->transform().localScale());
+    }
+    model.transform().SetLocalEulerAngles(Vec3(0, 180, 0));
+    SetLayerRecursively(model, PRIZE_LAYER);
+}
+
+void PrizeManager::SetLayerRecursively(GameObject& go, int layerNumber) {
+    go.SetLayer(layerNumber);
+    for (size_t i = 0; i < go.childCount(); ++i)
+        if (GameObject* child = go.GetChild(i)) SetLayerRecursively(*child, layerNumber);
+}
+
+}  // namespace zk

@@ -1,0 +1,149 @@
+#pragma once
+#include "economy/Currency.h"
+#include "economy/RewardObject.h"
+#include "platform/core/Singleton.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+class AnimatedUIMovement;
+class Button;
+class CanvasGroup;
+class Image;
+class Material;
+class MeshRenderer;
+class ParticleSystem;
+class PrizeButtonOutline;
+class RectTransform;
+class Scene;
+class Text;
+class Texture;
+struct LevelReward;
+
+/// A reward on the panel: catalogue items are borrowed (the unlocks manager keeps them), made coin rewards are owned.
+using PrizeReward = std::shared_ptr<const RewardObject>;
+
+/// The full-screen panel every reward reaches the player through: it shows rewards one after another and gives
+/// each as it appears (unlock, duplicate paid as universal coins, rental), and pays the collected coins on closing.
+class PrizeManager : public SceneInstance<PrizeManager> {
+public:
+    /// The layer of the panel's models, seen only by the panel's own camera.
+    static constexpr int PRIZE_LAYER = 5;
+
+    void Awake() override;
+    void OnDestroy() override;
+    void OnApplicationQuit() override;
+
+    /// Shows `_rewards` one by one with the same buttons: button i runs `_buttonActions[i]`, says `_buttonText[i]`
+    /// and plays outline animation `_buttonAnimations[i]` (-1 none). While a reveal animates, the rewards queue up.
+    void Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
+              std::vector<int> _buttonAnimations, std::vector<PrizeReward> _rewards,
+              std::vector<std::string> _forcedNames = {}, bool _rental = false, bool _noDuplicate = false);
+    void Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
+              std::vector<int> _buttonAnimations, const std::vector<const RewardObject*>& _rewards,
+              std::vector<std::string> _forcedNames = {}, bool _rental = false, bool _noDuplicate = false);
+    /// One localised continue button that advances the panel.
+    void ShowWithContinue(std::vector<PrizeReward> rewards, bool rental = false);
+    /// The level-up coins: the level part on, the names in gold.
+    void ShowLevelRewards(const std::vector<LevelReward>& rewards);
+
+    /// Goes to the next reward, or pays the collected coins and closes (fading the panel when `hideCanvasGroup`).
+    void Hide(bool hideCanvasGroup);
+    void Hide() { Hide(true); }
+    /// Equips the reward on display and closes; elsewhere than "Main" it then loads "Main".
+    void EquipButton();
+    /// Gives everything still queued behind the reward on display (a scene change or quitting).
+    void GiveRemainingPrizes();
+    void GiveReward(const RewardObject& _reward, bool _isRental);
+    /// Places a model where the character template stands, turned to face the camera, on the panel's layer.
+    void PrepareModel(GameObject& model);
+    static void SetLayerRecursively(GameObject& go, int layerNumber);
+    void SetupButtons(const std::vector<std::function<void()>>& _buttonActions, const std::vector<std::string>& _buttonText);
+
+    /// A coin reward the panel keeps alive for as long as it is queued.
+    static PrizeReward Coins(BatteryState color, int32_t amount);
+    /// A catalogue reward, borrowed.
+    static PrizeReward Borrow(const RewardObject* reward);
+    /// What an owned item pays instead: its total cost / 12, halves rounded to the even neighbour.
+    static int32_t DuplicateValue(const RewardObject& reward);
+
+    /// The panel is open (showing or animating a reward).
+    bool IsShowing() const;
+    bool IsAnimating() const { return showing_; }
+
+    /// Hooks the higher folders set: the run camera's confetti, releasing the hero's steering after a tap on the
+    /// panel, rebuilding the start screen when the panel closes over a run that has not started, the tutorial pointer,
+    /// and playing a track that was equipped (keeping the playback time).
+    static inline std::function<void()> playConfetti;
+    static inline std::function<void()> releaseRunInput;
+    static inline std::function<void()> rebuildStartScreen;
+    static inline std::function<void(RectTransform&)> pointTutorialAt;
+    static inline std::function<void(const TrackRewardObject&)> playTrack;
+
+    std::vector<PrizeReward> currentRewards;
+    CanvasGroup* canvasGroup = nullptr;
+    GameObject* characterModelParent = nullptr;
+    GameObject* characterParticleParent = nullptr;
+    ParticleSystem* characterMainParticle = nullptr;
+    ParticleSystem* characterSmallParticle = nullptr;
+    /// Where models are placed and how large (the character template's local position and scale).
+    GameObject* characterTemplate = nullptr;
+    GameObject* spriteParent = nullptr;
+    Image* spriteIcon = nullptr;
+    MeshRenderer* coinModel = nullptr;
+    /// Coin looks: 0 green, 1 yellow, 2 red, 3 universal.
+    std::vector<std::shared_ptr<Material>> coinMaterials;
+    AnimatedUIMovement* nameBar = nullptr;
+    AnimatedUIMovement* leftBorder = nullptr;
+    AnimatedUIMovement* rightBorder = nullptr;
+    AnimatedUIMovement* duplicateText = nullptr;
+    AnimatedUIMovement* coin = nullptr;
+    AnimatedUIMovement* plusText = nullptr;
+    Text* plusTextLabel = nullptr;
+    GameObject* extraTextParent = nullptr;
+    Text* subText = nullptr;
+    Text* flavorText = nullptr;
+    Text* rewardName = nullptr;
+    GameObject* currentPrizeParent = nullptr;
+    int32_t usedButtons = 0;
+    std::vector<Button*> buttons;
+    std::vector<PrizeButtonOutline*> buttonAnimations;
+    std::vector<Text*> buttonTexts;
+    std::shared_ptr<Texture> trackSprite;
+    std::vector<std::function<void()>> currentButtonActions;
+    std::vector<std::string> currentButtonTexts;
+    std::vector<int> currentButtonAnimations;
+    GameObject* levelPanel = nullptr;
+    Image* levelMeter = nullptr;
+    Text* levelText = nullptr;
+    Text* expPercentage = nullptr;
+    std::vector<std::string> currentForcedNames;
+    bool currentNoDuplicates = false;
+    Currency amountToGive;
+    bool isFogEnabled = false;
+    RoutineHandle ShowingRoutine;
+
+private:
+    Routine ShowRoutine();
+    void PresentFirst(bool rental);
+    void PresentCoins(const CoinRewardObject& coins);
+    void PresentItem(const RewardObject& reward);
+    GameObject* BuildModel(const RewardObject& reward);
+    void SetRarityLine(RewardTier tier);
+    void SetParticles(bool on, Color color);
+    void ShowButtons();
+    void RegisterBackButton();
+    void ForgetBackButton();
+    void PayCollected();
+    void SetLevelPart();
+
+    bool showing_ = false;
+    bool open_ = false;
+    Button* backTarget_ = nullptr;
+};
+
+}  // namespace zk
