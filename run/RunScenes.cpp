@@ -37,6 +37,8 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
+#include "shell/SettingsScreen.h"
+#include "shell/SettingsUI.h"
 
 namespace zk {
 
@@ -167,6 +169,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
+    BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;
 }

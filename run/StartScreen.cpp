@@ -2,10 +2,13 @@
 
 #include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Random.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
@@ -26,6 +29,8 @@
 #include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/PopupManager.h"
+#include "shell/SettingsUI.h"
 
 namespace zk {
 
@@ -145,6 +150,29 @@ void StartScreen::Build() {
     wheelSpinText[1]->gameObject().SetActive(false);
     wheel->onClick.Add([this] { WatchCoinAd(); }, this);
     wheelSpinAd->SetActive(false);
+
+    // The settings open from their button opposite the wheel spin; the menu grows out of it.
+    GameObject* settingsShown = Ui::CreateElement(*safe, "Settings Button Shown");
+    RectOf(*settingsShown).Place({0.5f, 1}, {-194, -430}, {96, 96});
+    GameObject* settingsHidden = Ui::CreateElement(*safe, "Settings Button Hidden");
+    RectOf(*settingsHidden).Place({0.5f, 1}, {-420, -430}, {96, 96});
+    Button* settings = Ui::CreateButton(*safe, "Settings Button", "", {96, 96}, TAB, 24);
+    RectOf(settings->gameObject()).Place({0.5f, 1}, {-420, -430}, {96, 96});
+    Image* gear = Ui::CreateImage(settings->gameObject(), "Gear", ColorManager::highBatteryColor, {56, 56});
+    gear->cornerRadius = 14;
+    gear->raycastTarget = false;
+    Image* hub = Ui::CreateImage(gear->gameObject(), "Hub", TAB, {24, 24});
+    hub->cornerRadius = 12;
+    hub->raycastTarget = false;
+    settings->onClick.Add([settings] {
+        if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
+    }, this);
+    auto* settingsMove = settings->gameObject().AddComponent<AnimatedUIMovement>();
+    settingsMove->shown = &RectOf(*settingsShown);
+    settingsMove->hidden = &RectOf(*settingsHidden);
+    settingsMove->time = 0.3f;
+    settingsMove->ease = Ease::OutBack;
+    moreButtons.push_back(settingsMove);
 }
 
 void StartScreen::Start() {
@@ -226,6 +254,13 @@ void StartScreen::SetStartScreen() {
             facebookButton->interactable = true;
             tabs = {customizeTab, facebookTab, pinballTab};
             tabs.insert(tabs.end(), moreButtons.begin(), moreButtons.end());
+            if (PopupManager* popups = PopupManager::instance; popups && popups->playedGame) {
+                const int level = LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 0;
+                if (level > 5 && Random::Range(0, 10) == 5)
+                    popups->RateUsPopupBehavior();
+                else if (UnlocksManager::instance && UnlocksManager::instance->currentRental && Random::Range(0, 10) > 7)
+                    popups->RentalPopupBehavior();
+            }
             break;
     }
     if (ColorManager::instance) ColorManager::instance->ChangeThemedColors();

@@ -1,0 +1,87 @@
+#pragma once
+#include "platform/core/Event.h"
+#include "platform/core/Math.h"
+#include "platform/core/Singleton.h"
+#include "shell/Language.h"
+
+#include <functional>
+#include <string>
+
+namespace zk {
+
+class AnimatedUIMovement;
+class Button;
+class CanvasGroup;
+class RectTransform;
+class Slider;
+class Text;
+class Toggle;
+
+/// The settings screen over the start screen: volumes, vibration, language, the three-tap save reset, the
+/// credits and tutorial, and the links out of the game. Lives with the scene "Main".
+class SettingsUI : public SceneInstance<SettingsUI> {
+public:
+    CanvasGroup* settingsGroup = nullptr;
+    RectTransform* settingsMenu = nullptr;
+    Vec2 settingsStartPos{0, 0};
+    Button* closeButton = nullptr;
+    Slider* sfxSlider = nullptr;
+    Slider* bgmSlider = nullptr;
+    Toggle* vibrationToggle = nullptr;
+    AnimatedUIMovement* mainPanel = nullptr;
+    AnimatedUIMovement* languagePanel = nullptr;
+    Text* resetSaveText = nullptr;
+    int resetPressedCount = 0;
+    /// Whether the device can vibrate at all (the switch is hidden where it cannot).
+    bool showVibration = true;
+
+    /// The maker's page in the app store, and the social pages of the link buttons.
+    std::string moreGamesUrl = "https://play.google.com/store/apps/dev?id=Quillory";
+    std::string facebookUrl = "https://www.facebook.com/quillorygames";
+    std::string twitterUrl = "https://twitter.com/quillorygames";
+    std::string youtubeUrl = "https://www.youtube.com/@quillorygames";
+
+    /// Set by the run: builds the start screen's menu again once the settings close.
+    std::function<void()> setStartScreen;
+    /// The steps of a save reset that belong to other folders (new prize cases, the fresh save's character), raised
+    /// after the unlocks and reward tiers are reset and before the tutorial loads.
+    static inline Event<> OnSaveReset;
+
+    static constexpr float FADE_SECONDS = 0.1f;
+    static constexpr float MENU_SECONDS = 0.2f;
+    static constexpr float MENU_SCALE = 0.9f;
+    static constexpr int VIBRATION_CONFIRM_MS = 100;
+
+    void Awake() override;
+    /// Once: the screen hidden, the menu's place recorded and its scale 0.
+    void Start() override;
+
+    /// Opens the screen; the menu grows out of `buttonRect` when given.
+    void ShowSettings(RectTransform* buttonRect);
+    void HideSettings();
+    bool isShown() const { return shown_; }
+    void AdjustSFX();
+    void AdjustBGM();
+    void AdjustVibration();
+    void ResetSavePress();
+    void Credits();
+    void Tutorial();
+    void Language();
+    void SelectLanguage(zk::Language language);
+    void SelectLanguage(int language);
+    void MoreGamesURL(bool inSettings);
+    void TermsOfService();
+    void PrivacyPolicy();
+    void OpenURL(const std::string& url);
+
+    /// The reset button's caption after `taps` taps (0 = not tapped yet).
+    static std::string ResetCaption(int taps);
+
+private:
+    void ResetSave();
+    void Prepare();
+    bool started_ = false;
+    bool shown_ = false;
+};
+
+}  // namespace zk
