@@ -2,6 +2,7 @@
 #include "app/RenderDemoScene.h"
 
 #include "platform/core/SceneManager.h"
+#include "pinball/table/PinballTable.h"
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
 
@@ -12,6 +13,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("Sandbox", [](Scene& scene) { scene.CreateGameObject("Sandbox Root"); });
     SceneManager::RegisterScene("RenderDemo", BuildRenderDemoScene);
     RegisterRunScenes();
+    RegisterPinballTableScenes();
     RegisterShellScenes();
 }
 
