@@ -21,7 +21,10 @@ public:
     CharacterRig* rig() const { return rig_.get(); }
     GameObject* modelObject() const { return model_.get(); }
 
-    /// Uniform scale of the model (the looks are authored about one unit tall).
+    /// The radius the looks are authored at; a hero of another size scales its model by its radius over this.
+    static constexpr float LOOK_RADIUS = 0.5f;
+
+    /// Uniform scale of the model.
     float scale = 1.0f;
 
 private:

@@ -1,6 +1,8 @@
 #include "run/RunScenes.h"
 
+#include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
+#include "customisation/CurrentCharacterModel.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/RewardsManager.h"
@@ -37,8 +39,6 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
-#include "shell/SettingsScreen.h"
-#include "shell/SettingsUI.h"
 
 namespace zk {
 
@@ -79,7 +79,7 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
 
     BuildHeroGlow(*hero, values.heroRadius);
     player->playerCharacter = hero->AddChild("Character");
-    BuildHeroModel(*player->playerCharacter, values.heroRadius);
+    player->playerCharacter->AddComponent<CurrentCharacterModel>()->scale = values.heroRadius / CurrentCharacterModel::LOOK_RADIUS;
 
     // The aura has a body of its own so its overlaps reach the coins, not the hero.
     GameObject* aura = hero->AddChild("Magnet Aura");
@@ -141,6 +141,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     // The boot scenes make these; a run started straight in "Main" makes its own.
     EnsureSingleton<SaveManager>(scene, "SaveManager");
     EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
     EnsureSingleton<RewardsManager>(scene, "RewardsManager");
     EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
     EnsureSingleton<AudioManager>(scene, "AudioManager");
@@ -169,7 +170,6 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
-    BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;
 }

@@ -1,5 +1,6 @@
 #include "shell/ShellScenes.h"
 
+#include "customisation/CharacterManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/RewardsManager.h"
@@ -248,6 +249,7 @@ void RegisterShellScenes() {
     SceneManager::RegisterScene("SaveOnly", [](Scene& scene) {
         EnsureSingleton<SaveManager>(scene, "SaveManager");
         EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+        EnsureSingleton<CharacterManager>(scene, "CharacterManager");
         EnsureSingleton<RewardsManager>(scene, "RewardsManager");
         EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
         EnsureSingleton<LevelManager>(scene, "LevelManager");
