@@ -1,0 +1,93 @@
+#include "customisation/screens/SelectScenes.h"
+
+#include "customisation/CharacterManager.h"
+#include "customisation/ColorManager.h"
+#include "customisation/screens/CharacterSelect.h"
+#include "customisation/screens/RentalPopup.h"
+#include "customisation/screens/SelectScreenValues.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/RewardsManager.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "pinball/PrizePanel.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/PopupManager.h"
+#include "wheel/BonusManager.h"
+
+namespace zk {
+
+namespace {
+
+GameObject* Pose(Scene& scene, const char* name, const ScreenPose& pose) {
+    GameObject* object = scene.CreateGameObject(name);
+    object->transform().SetPosition(pose.position);
+    object->transform().SetEulerAngles(pose.rotation);
+    return object;
+}
+
+}  // namespace
+
+void BuildCharacterSelectScene(Scene& scene) {
+    std::vector<std::string> errors;
+    SelectScreenValues values = SelectScreenValues::Load(JoinPath(JoinPath(Application::assetsPath(), "select"), "screen.json"), errors);
+    for (const std::string& e : errors) Log::Warning("{}", e);
+
+    // The boot scenes make these; a screen started on its own makes its own.
+    EnsureSingleton<SaveManager>(scene, "SaveManager");
+    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
+    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
+    EnsureSingleton<LevelManager>(scene, "LevelManager");
+    EnsureSingleton<AudioManager>(scene, "AudioManager");
+    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
+    EnsureSingleton<AdsManager>(scene, "AdsManager");
+    EnsureSingleton<PopupManager>(scene, "PopupManager");
+    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
+    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
+    EnsureSingleton<BonusManager>(scene, "BonusManager");
+    if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
+
+    GameObject* cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject->SetTag("MainCamera");
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->fieldOfView = 50.0f;
+    cameraObject->transform().SetPosition(values.zoomedOutCam.position);
+    cameraObject->transform().SetEulerAngles(values.zoomedOutCam.rotation);
+    if (ColorManager::instance) ColorManager::instance->SetBackgroundCamera(camera);
+    GameObject* sun = scene.CreateGameObject("Directional Light");
+    sun->transform().SetEulerAngles(Vec3(40, -30, 0));
+    sun->AddComponent<Light>()->intensity = 1.0f;
+
+    GameObject* showcase = Pose(scene, "Showcase", values.showcase);
+    showcase->transform().SetLocalScale(Vec3(values.showcase.scale));
+
+    GameObject* root = scene.CreateGameObject("Character Select");
+    auto* screen = root->AddComponent<CharacterSelect>();
+    if (!values.themes.empty()) screen->themes = values.themes;
+    screen->zoomedOutCam = Pose(scene, "Zoomed Out Cam", values.zoomedOutCam);
+    screen->zoomedInCam = Pose(scene, "Zoomed In Cam", values.zoomedInCam);
+    screen->showcaseParent = showcase;
+    AddPrizeManager(scene);
+}
+
+void RegisterSelectScenes() {
+    static bool popupAdded = false;
+    if (!popupAdded) {
+        popupAdded = true;
+        PopupManager::AddPopupBuilder(RentalPopup::BuildInto);
+    }
+    SceneManager::RegisterScene("CharacterSelect", BuildCharacterSelectScene);
+}
+
+}  // namespace zk

@@ -1,0 +1,96 @@
+#include "customisation/screens/SelectScreenValues.h"
+
+#include "customisation/ColorThemes.h"
+#include "economy/RewardTypes.h"
+#include "platform/core/FileUtil.h"
+
+#include <nlohmann/json.hpp>
+
+namespace zk {
+
+namespace {
+
+bool ReadVec3(const nlohmann::json& node, Vec3& out) {
+    if (!node.is_array() || node.size() != 3) return false;
+    for (size_t i = 0; i < 3; ++i)
+        if (!node[i].is_number()) return false;
+    out = Vec3(node[0].get<float>(), node[1].get<float>(), node[2].get<float>());
+    return true;
+}
+
+void ReadPose(const nlohmann::json& root, const char* key, ScreenPose& pose, std::vector<std::string>& errors) {
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    if (!it->is_object()) {
+        errors.push_back(std::string(key) + ": not an object");
+        return;
+    }
+    ScreenPose read = pose;
+    bool ok = true;
+    if (it->contains("position")) ok &= ReadVec3((*it)["position"], read.position);
+    if (it->contains("rotation")) ok &= ReadVec3((*it)["rotation"], read.rotation);
+    if (it->contains("scale")) {
+        ok &= (*it)["scale"].is_number() && (*it)["scale"].get<float>() > 0.0f;
+        if (ok) read.scale = (*it)["scale"].get<float>();
+    }
+    if (ok)
+        pose = read;
+    else
+        errors.push_back(std::string(key) + ": position and rotation are three numbers, scale a positive number");
+}
+
+}  // namespace
+
+SelectScreenValues SelectScreenValues::Load(const std::string& path, std::vector<std::string>& errors) {
+    const std::optional<std::string> text = ReadFile(path);
+    if (!text) {
+        errors.push_back(path + ": cannot be read");
+        return {};
+    }
+    std::vector<std::string> inner;
+    SelectScreenValues values = Parse(*text, inner);
+    for (const std::string& e : inner) errors.push_back(path + ": " + e);
+    return values;
+}
+
+SelectScreenValues SelectScreenValues::Parse(const std::string& text, std::vector<std::string>& errors) {
+    SelectScreenValues values;
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (!root.is_object()) {
+        errors.push_back("not a JSON object");
+        return values;
+    }
+    if (const auto themes = root.find("themes"); themes != root.end()) {
+        if (!themes->is_array()) errors.push_back("themes: not a list");
+        for (size_t i = 0; themes->is_array() && i < themes->size(); ++i) {
+            const nlohmann::json& entry = (*themes)[i];
+            const std::string where = "themes[" + std::to_string(i) + "]";
+            const auto themeName = entry.is_object() && entry.contains("theme") && entry["theme"].is_string()
+                                       ? ParseRewardTheme(entry["theme"].get<std::string>())
+                                       : std::nullopt;
+            if (!themeName) {
+                errors.push_back(where + ": no known theme");
+                continue;
+            }
+            ThemeSelect theme;
+            theme.theme = *themeName;
+            if (entry.contains("label") && entry["label"].is_string()) theme.themeLabel = entry["label"].get<std::string>();
+            for (const char* key : {"selected", "unselected"}) {
+                if (!entry.contains(key)) continue;
+                const auto color = entry[key].is_string() ? ParseHexColor(entry[key].get<std::string>()) : std::nullopt;
+                if (!color) {
+                    errors.push_back(where + "." + key + ": not a colour");
+                    continue;
+                }
+                (std::string_view(key) == "selected" ? theme.selected : theme.unselected) = *color;
+            }
+            values.themes.push_back(theme);
+        }
+    }
+    ReadPose(root, "zoomedOutCam", values.zoomedOutCam, errors);
+    ReadPose(root, "zoomedInCam", values.zoomedInCam, errors);
+    ReadPose(root, "showcase", values.showcase, errors);
+    return values;
+}
+
+}  // namespace zk
