@@ -39,6 +39,9 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
+#include "store/BundleBannerUI.h"
+#include "store/BundleUI.h"
+#include "wheel/BonusManager.h"
 
 namespace zk {
 
@@ -169,6 +172,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     BuildHero(scene, values);
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
+    EnsureSingleton<BonusManager>(scene, "BonusManager");
+    scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
+    scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;

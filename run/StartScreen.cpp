@@ -22,13 +22,18 @@
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/BatteryLevel.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "store/BundleBannerUI.h"
+#include "store/BundleUI.h"
+#include "wheel/BonusManager.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsUI.h"
 
@@ -59,6 +64,13 @@ TutorialStep Step() {
 
 void StartScreen::Awake() {
     RegisterInstance();
+    BonusManager::batteryStateSource = [] { return BatteryLevel::GetBatteryState(); };
+    BonusManager::holdRunPlayer = [] {
+        if (!Player::instance) return;
+        Player::instance->startedMoving = false;
+        Player::instance->stopMovement = true;
+    };
+    BundleUI::runStarted = [] { return Player::instance && Player::instance->gameStarted; };
     Build();
 }
 
@@ -210,6 +222,7 @@ void StartScreen::SetStartScreen() {
         PersistentUI::instance->ShowHighScore();
         PersistentUI::instance->UpdateExpBar();
     }
+    if (BundleBannerUI::instance) BundleBannerUI::instance->CheckBundleShow();
     const TutorialStep step = Step();
     wheelAdAllowed_ = step == TutorialStep::Complete;
     if (wheelSpinAd) {
@@ -254,6 +267,11 @@ void StartScreen::SetStartScreen() {
             facebookButton->interactable = true;
             tabs = {customizeTab, facebookTab, pinballTab};
             tabs.insert(tabs.end(), moreButtons.begin(), moreButtons.end());
+            if (SaveData* save = Save(); save && BonusManager::instance && BonusManager::IsDailyBonusDue(*save, DateTime::Now())) {
+                BonusManager::AdvanceLoginStreak(*save, DateTime::Now());
+                BonusManager::instance->ShowWheelPanel(WheelType::Coins, true);
+                if (AnalyticsManager::instance) AnalyticsManager::instance->DailyWheel();
+            }
             if (PopupManager* popups = PopupManager::instance; popups && popups->playedGame) {
                 const int level = LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 0;
                 if (level > 5 && Random::Range(0, 10) == 5)
@@ -263,6 +281,8 @@ void StartScreen::SetStartScreen() {
             }
             break;
     }
+    if (BundleBannerUI::instance && BundleBannerUI::instance->bundleAvailable && UnlocksManager::instance)
+        BundleBannerUI::instance->SetupBundle(UnlocksManager::instance->currentBundle);
     if (ColorManager::instance) ColorManager::instance->ChangeThemedColors();
     if (!tabsShown) {
         StartCoroutine(ShowBottomTabsRoutine(tabs));
@@ -288,6 +308,7 @@ void StartScreen::StartGame() {
     shown = false;
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Start_Game, 0.3f);
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
+    if (BundleBannerUI::instance) BundleBannerUI::instance->Hide();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (CameraMovement::instance) CameraMovement::instance->StartGame();
     Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc);
@@ -336,12 +357,18 @@ void StartScreen::WheelAdCallback(bool validated) {
     if (!validated) {
         wheelSpinText[0]->gameObject().SetActive(false);
         wheelSpinText[1]->gameObject().SetActive(true);
+    } else if (BonusManager::instance) {
+        BonusManager::instance->ShowWheelPanel(WheelType::Coins, false);
     } else {
-        Log::Info("The prize wheel is not in this build yet; the spin is kept for it.");
+        Log::Warning("No prize wheel in this scene; the spin for the ad is lost.");
     }
     if (AudioManager::instance) {
         AudioManager::instance->ToggleMuteBGMAudio(false);
         AudioManager::instance->ToggleMuteSFXAudio(false);
+    }
+    if (AnalyticsManager::instance) {
+        AnalyticsManager::instance->AdWheel(validated);
+        AnalyticsManager::instance->EndAd(validated);
     }
 }
 

@@ -1,0 +1,129 @@
+#include "store/BundleBannerUI.h"
+
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "economy/ValueEstimation.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "store/BundleCatalogue.h"
+#include "store/BundleTimer.h"
+#include "store/BundleUI.h"
+#include "store/StoreText.h"
+
+namespace zk {
+namespace {
+
+constexpr int BANNER_SORTING_ORDER = 6;
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+}  // namespace
+
+void BundleBannerUI::Awake() {
+    if (instance && instance != this) {
+        GameObject::Destroy(&gameObject());
+        return;
+    }
+    RegisterInstance();
+    if (SaveData* save = Save(); save && save->player_first_open.ticks() == 0) save->player_first_open = DateTime::Now();
+    BundleCatalogue::Install();
+    Build();
+    CheckBundleShow();
+}
+
+void BundleBannerUI::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = BANNER_SORTING_ORDER;
+    GameObject* safe = Ui::CreateElement(root, "Safe Area");
+    RectOf(*safe).Stretch();
+    RectOf(*safe).FitToSafeArea();
+    button = Ui::CreateButton(*safe, "Bundle Banner", "", {230, 150}, Color(0.10f, 0.12f, 0.22f, 0.95f), 20);
+    RectOf(button->gameObject()).Place({0, 1}, {135, -330}, {230, 150});
+    bundleGroup = &button->gameObject();
+    icon = Ui::CreateImage(*bundleGroup, "Icon", Color(0.98f, 0.52f, 0.25f, 1), {60, 60});
+    icon->cornerRadius = 12;
+    icon->raycastTarget = false;
+    RectOf(icon->gameObject()).Place({0, 1}, {42, -42}, {60, 60});
+    title = Ui::CreateText(*bundleGroup, "Title", "", 22, {140, 56});
+    title->bestFit = true;
+    title->alignment = TextAnchor::MiddleLeft;
+    RectOf(title->gameObject()).Place({0, 1}, {150, -42}, {140, 56});
+    savedPercentage = Ui::CreateText(*bundleGroup, "Saving", "", 22, {210, 30});
+    savedPercentage->alignment = TextAnchor::MiddleCenter;
+    savedPercentage->color = Color(1, 0.9f, 0.35f, 1);
+    RectOf(savedPercentage->gameObject()).Place({0.5f, 0}, {0, 58}, {210, 30});
+    time = Ui::CreateText(*bundleGroup, "Time", "", 20, {210, 30});
+    time->alignment = TextAnchor::MiddleCenter;
+    RectOf(time->gameObject()).Place({0.5f, 0}, {0, 24}, {210, 30});
+    button->onClick.Add([this] { ShowBundle(&RectOf(*bundleGroup)); }, this);
+    bundleGroup->SetActive(false);
+}
+
+void BundleBannerUI::CheckBundleShow() {
+    const SaveData* save = Save();
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    const RewardBundle* offer = unlocks ? unlocks->currentBundle : nullptr;
+    bool mayShow = save && save->tutorialStep == TutorialStep::Complete && offer && BundleCatalogue::Find(offer);
+    if (mayShow && unlocks->CheckUnlocked(*offer) >= static_cast<int32_t>(offer->rewards.size())) {
+        // Everything in it was won elsewhere: the bundle counts as bought.
+        if (unlocks->bundlesDictionary) unlocks->bundlesDictionary->Set(offer->unlockId, true);
+        mayShow = false;
+    }
+    bundleAvailable = mayShow;
+    if (bundleGroup) bundleGroup->SetActive(mayShow);
+}
+
+void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {
+    StopAllCoroutines();
+    timerRoutine = {};
+    const BundleObject* offer = BundleCatalogue::Find(bundle);
+    if (!offer) {
+        Log::Warning("Bundle banner: no bundle of the store to show.");
+        return;
+    }
+    bundleGroup->SetActive(true);
+    title->SetText(offer->BundleName());
+    const int32_t value = ValueEstimation::GetActualCoinValue(*offer);
+    savedPercentage->SetText(StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(offer->ActualCost().universal(), value))));
+    const SaveData* save = Save();
+    if (!save) return;
+    bool countdown = false;
+    const double remaining = BundleTimer::Remaining(save->lastBundlePicked, DateTime::Now());
+    if (const auto text = BundleTimer::Text(remaining, StoreText::Label("days", "[x] Days"), countdown)) time->SetText(*text);
+    if (countdown) {
+        timerRoutine = StartCoroutine(BundleTimer::Countdown(remaining, time, [this] {
+            if (bundleGroup) bundleGroup->SetActive(false);
+            bundleAvailable = false;
+        }));
+    }
+}
+
+void BundleBannerUI::ShowBundle(RectTransform* _buttonRect) {
+    const BundleObject* offer = UnlocksManager::instance ? BundleCatalogue::Find(UnlocksManager::instance->currentBundle) : nullptr;
+    if (!offer || !BundleUI::instance) {
+        Log::Warning("Bundle banner: no bundle on offer or no bundle popup in this scene.");
+        return;
+    }
+    BundleUI::instance->Setup(*offer);
+    BundleUI::instance->Show(_buttonRect);
+}
+
+void BundleBannerUI::OnBundlePurchased() {
+    if (UnlocksManager::instance) UnlocksManager::instance->currentBundle = nullptr;
+    if (SaveData* save = Save()) save->currentBundleID = std::string();
+    CheckBundleShow();
+}
+
+void BundleBannerUI::Hide() {
+    if (bundleGroup) bundleGroup->SetActive(false);
+}
+
+}  // namespace zk

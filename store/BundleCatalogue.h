@@ -1,0 +1,27 @@
+#pragma once
+#include "store/BundleObject.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace zk {
+
+/// The bundles of the game's content ("assets/store/bundles.json"), kept for the whole app run and handed to the
+/// unlocks, which pick the one on offer.
+class BundleCatalogue {
+public:
+    static inline std::string contentPath;  // the assets' "store/bundles.json" when empty
+
+    /// Reads the bundles against the unlocks' catalogue; unknown reward ids and broken entries are logged and left out.
+    static std::vector<std::unique_ptr<BundleObject>> Load(const std::string& path);
+    /// Gives the unlocks the bundles (then re-runs their set-up) unless they already have bundles.
+    static void Install();
+    /// The store's own object for a bundle the unlocks hold, or null for one the store did not make.
+    static const BundleObject* Find(const RewardBundle* bundle);
+
+private:
+    static inline std::vector<std::unique_ptr<BundleObject>> bundles_;
+};
+
+}  // namespace zk

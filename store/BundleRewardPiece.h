@@ -1,0 +1,19 @@
+#pragma once
+#include "platform/core/Component.h"
+
+namespace zk {
+
+class Image;
+class Text;
+
+/// One small tile of the bundle popup: a reward (or coins) beside the spotlight.
+class BundleRewardPiece : public Component {
+public:
+    /// Builds the tile's picture and caption under its object.
+    void Build();
+
+    Image* image = nullptr;
+    Text* text = nullptr;
+};
+
+}  // namespace zk

@@ -1,0 +1,52 @@
+#include "store/BundleTimer.h"
+
+#include "platform/ui/Text.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+namespace zk {
+
+double BundleTimer::Remaining(DateTime picked, DateTime now) {
+    return static_cast<double>(picked.AddDays(OFFER_DAYS).ticks() - now.ticks()) / DateTime::TICKS_PER_SECOND;
+}
+
+std::string BundleTimer::Clock(double remainingSeconds) {
+    const long long total = static_cast<long long>(std::floor(std::max(0.0, remainingSeconds)));
+    const long long hours = total / 3600;
+    const long long minutes = total / 60 % 60;
+    const long long seconds = total % 60;
+    if (hours >= 1) return fmt::format("{:02}:{:02}:{:02}", hours, minutes, seconds);
+    return fmt::format("{:02}:{:02}", minutes, seconds);
+}
+
+std::optional<std::string> BundleTimer::Text(double remainingSeconds, const std::string& dayLabel, bool& countdown) {
+    countdown = false;
+    if (remainingSeconds >= 86400.0) {
+        std::string text = dayLabel;
+        const std::string days = std::to_string(static_cast<long long>(remainingSeconds / 86400.0));
+        const size_t at = text.find("[x]");
+        if (at != std::string::npos) text.replace(at, 3, days);
+        return text;
+    }
+    if (remainingSeconds < 1.0) return std::nullopt;
+    countdown = true;
+    return Clock(remainingSeconds);
+}
+
+Routine BundleTimer::Countdown(double remainingSeconds, zk::Text* text, std::function<void()> onExpired) {
+    double remaining = remainingSeconds;
+    while (true) {
+        co_await WaitForSeconds(1.0f);
+        remaining -= 1.0;
+        if (remaining < 1.0) {
+            if (text) text->SetText("Expired");
+            if (onExpired) onExpired();
+            co_return;
+        }
+        if (text) text->SetText(Clock(remaining));
+    }
+}
+
+}  // namespace zk

@@ -1,0 +1,29 @@
+#pragma once
+#include "economy/DateTime.h"
+#include "platform/core/Routine.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace zk {
+
+class Text;
+
+/// The remaining time of the bundle on offer and its countdown, shared by the banner and the popup.
+class BundleTimer {
+public:
+    static constexpr double OFFER_DAYS = 7.0;
+
+    /// Seconds from `now` to the end of the offer picked at `picked`.
+    static double Remaining(DateTime picked, DateTime now);
+    /// What the time text says, or nothing when the offer is over (the text is left as it is).
+    /// `countdown` tells whether a per-second countdown runs from here (less than a day left).
+    static std::optional<std::string> Text(double remainingSeconds, const std::string& dayLabel, bool& countdown);
+    /// "HH:MM:SS" with an hour or more left, "MM:SS" below.
+    static std::string Clock(double remainingSeconds);
+    /// Every second takes one second off and writes it; at zero it writes "Expired" and calls `onExpired`.
+    static Routine Countdown(double remainingSeconds, zk::Text* text, std::function<void()> onExpired);
+};
+
+}  // namespace zk

@@ -1,0 +1,301 @@
+#include "store/BundleUI.h"
+
+#include "customisation/ColorManager.h"
+#include "customisation/GradientColor.h"
+#include "economy/CurrencyManager.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "economy/ValueEstimation.h"
+#include "pinball/PrizeManager.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Tween.h"
+#include "platform/render/Gradient.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/NumberFormat.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AnalyticsManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/LoadingManager.h"
+#include "store/BundleBannerUI.h"
+#include "store/BundleCatalogue.h"
+#include "store/BundleObject.h"
+#include "store/BundleRewardPiece.h"
+#include "store/BundleTimer.h"
+#include "store/StoreText.h"
+#include "wheel/WheelItem.h"
+
+namespace zk {
+namespace {
+
+constexpr int POPUP_SORTING_ORDER = 35;
+constexpr int REWARD_PIECES = 5;
+const Color SHORTFALL_TINT{1, 0.5f, 0.5f, 1};
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+Text* MakeText(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2 pos, Vec2 box) {
+    Text* text = Ui::CreateText(parent, name, "", size, box);
+    text->alignment = TextAnchor::MiddleCenter;
+    RectOf(text->gameObject()).Place(anchor, pos, box);
+    return text;
+}
+
+Color RewardColor(const RewardObject& reward) {
+    if (reward.rewardType() == RewardType::Currency) return WheelItem::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
+    return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color(1, 1, 1, 1);
+}
+
+}  // namespace
+
+void BundleUI::Awake() {
+    if (!instance) RegisterInstance();
+    BundleCatalogue::Install();
+    Build();
+}
+
+void BundleUI::OnDestroy() {
+    if (BackButtonHandler::instance && closeButton) BackButtonHandler::instance->RemoveButton(closeButton);
+    if (IsOpen) RenderSettings::SetFog(isFogEnabled);
+}
+
+void BundleUI::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = POPUP_SORTING_ORDER;
+    bundleGroup = root.AddComponent<CanvasGroup>();
+    bundleGroup->alpha = 0.0f;
+    bundleGroup->interactable = false;
+    bundleGroup->blocksRaycasts = false;
+    Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.8f));
+
+    Image* menu = Ui::CreateImage(root, "Bundle Menu", Color(0.16f, 0.12f, 0.30f, 1), {480, 800});
+    menu->cornerRadius = 28;
+    bundleMenu = &RectOf(menu->gameObject());
+    bundleMenu->Place({0.5f, 0.5f}, bundleStartPos, {480, 800});
+    menu->gameObject().transform().SetLocalScale(Vec3(0, 0, 1));
+    menuAnimation = menu->gameObject().AddComponent<GradientColor>();
+    menuAnimation->colorGradient = Gradient({{0, Color(0.16f, 0.12f, 0.30f, 1)}, {2, Color(0.10f, 0.18f, 0.32f, 1)}, {2, Color(0.22f, 0.10f, 0.26f, 1)}});
+    menuAnimation->SetEnabled(false);
+    GameObject& panel = menu->gameObject();
+
+    banner = Ui::CreateImage(panel, "Banner", Color(0.98f, 0.52f, 0.25f, 1), {440, 110});
+    banner->cornerRadius = 18;
+    banner->raycastTarget = false;
+    RectOf(banner->gameObject()).Place({0.5f, 1}, {0, -75}, {440, 110});
+    title = MakeText(panel, "Title", 38, {0.5f, 1}, {0, -75}, {420, 60});
+    timeLeft = MakeText(panel, "Time Left", 24, {0.5f, 1}, {0, -150}, {300, 34});
+
+    spotlightSprite = Ui::CreateImage(panel, "Spotlight", Color(1, 1, 1, 1), {170, 170});
+    spotlightSprite->cornerRadius = 24;
+    spotlightSprite->raycastTarget = false;
+    RectOf(spotlightSprite->gameObject()).Place({0.5f, 1}, {0, -270}, {170, 170});
+    spotlightText = MakeText(panel, "Spotlight Text", 30, {0.5f, 1}, {0, -380}, {420, 44});
+
+    for (int i = 0; i < REWARD_PIECES; ++i) {
+        GameObject* tile = Ui::CreateElement(panel, "Reward Piece " + std::to_string(i));
+        RectOf(*tile).Place({0.5f, 1}, {-180.0f + 90.0f * i, -470}, {84, 110});
+        BundleRewardPiece* piece = tile->AddComponent<BundleRewardPiece>();
+        piece->Build();
+        rewardPieces.push_back(piece);
+    }
+
+    originalCoinImage = Ui::CreateImage(panel, "Original Coin", Color(1, 1, 1, 1), {30, 30});
+    originalCoinImage->cornerRadius = 15;
+    originalCoinImage->raycastTarget = false;
+    RectOf(originalCoinImage->gameObject()).Place({0.5f, 0}, {-80, 250}, {30, 30});
+    originalAmount = MakeText(panel, "Original Amount", 28, {0.5f, 0}, {10, 250}, {160, 40});
+    originalAmount->alignment = TextAnchor::MiddleLeft;
+    savedPercentage = MakeText(panel, "Saving", 30, {0.5f, 0}, {0, 205}, {300, 40});
+    savedPercentage->color = Color(1, 0.9f, 0.35f, 1);
+
+    virtualPurchaseGroup = Ui::CreateElement(panel, "Virtual Purchase");
+    RectOf(*virtualPurchaseGroup).Place({0.5f, 0}, {0, 110}, {440, 140});
+    currentAmount = MakeText(*virtualPurchaseGroup, "Current Amount", 28, {0.5f, 1}, {-60, -22}, {200, 40});
+    currentAmount->alignment = TextAnchor::MiddleRight;
+    purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {100, -22}, {200, 40});
+    purchaseAmount->alignment = TextAnchor::MiddleLeft;
+    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("purchase", "Buy"), {260, 76},
+                                             Color(0.30f, 0.80f, 0.45f, 1), 34);
+    RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
+    virtualPurchaseButton->onClick.Add([this] { Purchase(); }, this);
+
+    closeButton = Ui::CreateButton(panel, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
+    RectOf(closeButton->gameObject()).Place({1, 1}, {-20, -20}, {64, 64});
+    closeButton->onClick.Add([this] { Hide(); }, this);
+}
+
+void BundleUI::Setup(const BundleObject& _bundle) {
+    bundle = &_bundle;
+    banner->color = Color(0.98f, 0.52f, 0.25f, 1);
+    title->SetText(_bundle.BundleName());
+
+    originalCoinImage->gameObject().SetActive(true);
+    const int32_t value = ValueEstimation::GetActualCoinValue(_bundle);
+    originalAmount->SetText("  " + std::to_string(value));
+    savedPercentage->SetText(StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(_bundle.ActualCost().universal(), value))));
+    StopCoroutine(timerRoutine);
+    timerRoutine = {};
+    if (const SaveData* save = Save()) {
+        bool countdown = false;
+        const double remaining = BundleTimer::Remaining(save->lastBundlePicked, DateTime::Now());
+        if (const auto text = BundleTimer::Text(remaining, StoreText::Label("days", "[x] Days"), countdown)) timeLeft->SetText(*text);
+        if (countdown) timerRoutine = StartCoroutine(BundleTimer::Countdown(remaining, timeLeft, [this] { timerRoutine = {}; }));
+    }
+    SetupPurchaseButton();
+    SetupSpotlight();
+    SetupPieces();
+}
+
+void BundleUI::SetupSpotlight() {
+    const RewardObject* first = bundle && !bundle->rewards.empty() ? bundle->rewards.front() : nullptr;
+    if (!first) return;
+    spotlightSprite->gameObject().SetActive(true);
+    spotlightSprite->color = RewardColor(*first);
+    if (first->rewardType() == RewardType::Currency) spotlightText->SetText("x" + std::to_string(static_cast<const CoinRewardObject*>(first)->amount));
+    else spotlightText->SetText(first->RewardName());
+}
+
+void BundleUI::SetupPieces() {
+    size_t tile = 0;
+    for (; tile < rewardPieces.size(); ++tile) {
+        BundleRewardPiece* piece = rewardPieces[tile];
+        const size_t index = tile + 1;
+        if (!bundle || index >= bundle->rewards.size()) {
+            piece->gameObject().SetActive(false);
+            continue;
+        }
+        const RewardObject& reward = *bundle->rewards[index];
+        piece->gameObject().SetActive(true);
+        piece->transform().SetLocalScale(Vec3(1, 1, 1));
+        piece->image->color = RewardColor(reward);
+        piece->text->SetText(reward.rewardType() == RewardType::Currency
+                                 ? "x" + std::to_string(static_cast<const CoinRewardObject&>(reward).amount)
+                                 : reward.RewardName());
+    }
+    if (!bundle) return;
+    // Coin tiles take the tiles the rewards left free, green, yellow, red then universal.
+    size_t next = std::min(rewardPieces.size(), bundle->rewards.empty() ? size_t{0} : bundle->rewards.size() - 1);
+    const std::pair<BatteryState, int32_t> coins[] = {{BatteryState::Green, bundle->currency.green()},
+                                                      {BatteryState::Yellow, bundle->currency.yellow()},
+                                                      {BatteryState::Red, bundle->currency.red()},
+                                                      {BatteryState::Universal, bundle->currency.universal()}};
+    for (const auto& [color, amount] : coins) {
+        if (amount <= 0 || next >= rewardPieces.size()) continue;
+        BundleRewardPiece* piece = rewardPieces[next++];
+        piece->gameObject().SetActive(true);
+        piece->transform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
+        piece->image->color = WheelItem::CoinColor(color);
+        piece->text->SetText("x" + std::to_string(amount));
+    }
+}
+
+void BundleUI::SetupPurchaseButton() {
+    if (!bundle) return;
+    if (bundle->isPremium) {
+        virtualPurchaseGroup->SetActive(false);
+        return;
+    }
+    virtualPurchaseGroup->SetActive(true);
+    const int32_t have = CurrencyManager::instance ? CurrencyManager::instance->Currency.universal() : 0;
+    const int32_t price = bundle->ActualCost().universal();
+    currentAmount->SetText(std::to_string(have) + " ");
+    purchaseAmount->SetText("/ " + std::to_string(price));
+    currentAmount->color = have < price ? SHORTFALL_TINT : Color(1, 1, 1, 1);
+}
+
+void BundleUI::Show(RectTransform* _buttonRect) {
+    if (closeSelectPopups) closeSelectPopups();
+    isFogEnabled = RenderSettings::fog();
+    RenderSettings::SetFog(false);
+    IsOpen = true;
+    menuAnimation->SetEnabled(true);
+    if (BackButtonHandler::instance) BackButtonHandler::instance->SetButton(closeButton);
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
+    Tween::Cancel(bundleMenu->gameObject());
+    Tween::Cancel(gameObject());
+    if (_buttonRect) bundleMenu->transform().SetPosition(_buttonRect->transform().position());
+    Tween::Alpha(gameObject(), 1.0f, 0.1f).SetOnStart([this] {
+        bundleGroup->interactable = true;
+        bundleGroup->blocksRaycasts = true;
+    });
+    // The anchored position is the menu's local position here: the popup's canvas centre is its origin.
+    const Vec3 open = [&] {
+        const Vec3 current = bundleMenu->transform().localPosition();
+        bundleMenu->SetAnchoredPosition(bundleStartPos);
+        const Vec3 target = bundleMenu->transform().localPosition();
+        bundleMenu->transform().SetLocalPosition(current);
+        return target;
+    }();
+    Tween::MoveLocal(bundleMenu->gameObject(), open, 0.2f).SetEase(Ease::InSine);
+    Tween::Scale(bundleMenu->gameObject(), Vec3(1, 1, 1), 0.2f).SetEase(Ease::InSine);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->VirtualPurchaseStep("Menu Open");
+}
+
+void BundleUI::Hide() {
+    IsOpen = false;
+    menuAnimation->SetEnabled(false);
+    RenderSettings::SetFog(isFogEnabled);
+    if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(closeButton);
+    Tween::Cancel(bundleMenu->gameObject());
+    Tween::Cancel(gameObject());
+    Tween::Alpha(gameObject(), 0.0f, 0.1f).SetOnComplete([this] {
+        bundleGroup->interactable = false;
+        bundleGroup->blocksRaycasts = false;
+    });
+    Tween::Scale(bundleMenu->gameObject(), Vec3(0, 0, 1), 0.2f).SetEase(Ease::OutSine);
+    Engine* engine = Engine::current();
+    const bool onMenu = engine && engine->scenes().loadedScenes().size() == 1 && engine->scenes().activeSceneName() == "Main";
+    if (onMenu && !(runStarted && runStarted()) && LoadingManager::instance) LoadingManager::instance->ShowTitleAnimation();
+}
+
+void BundleUI::Purchase() {
+    if (!bundle || bundle->isPremium) return;
+    CurrencyManager* wallet = CurrencyManager::instance;
+    const Currency price = bundle->ActualCost();
+    if (!wallet || wallet->Currency.universal() < price.universal()) return;
+    if (AnalyticsManager::instance) {
+        AnalyticsManager::instance->SpendCurrency(bundle->GetEnglishBundleName(), price);
+        AnalyticsManager::instance->VirtualPurchaseStep("Complete");
+    }
+    wallet->RemoveCurrency(price);
+    const BundleObject& bought = *bundle;
+    UnlockBundle(bought);
+    Hide();
+}
+
+void BundleUI::UnlockBundle(const BundleObject& _bundle) {
+    if (UnlocksManager::instance) UnlocksManager::instance->Unlock(_bundle);
+    if (SaveManager::instance) SaveManager::instance->Save();
+    std::vector<PrizeReward> rewards;
+    for (const RewardObject* reward : _bundle.rewards)
+        if (reward) rewards.push_back(PrizeManager::Borrow(reward));
+    if (_bundle.currency.universal() > 0) rewards.push_back(PrizeManager::Coins(BatteryState::Universal, _bundle.currency.universal()));
+    if (PrizeManager::instance) {
+        PrizeManager::instance->Show({[] {
+                                         if (PrizeManager::instance) PrizeManager::instance->Hide();
+                                     }},
+                                     {StoreText::Label("Continue", "Continue")}, {-1}, rewards, {}, false, true);
+    } else {
+        // No reveal panel in this scene: what was paid for is still given, without the show.
+        Log::Warning("Bundle: no prize reveal in this scene; the rewards are given at once.");
+        for (const PrizeReward& reward : rewards) {
+            if (reward->rewardType() == RewardType::Currency) {
+                if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(Currency(0, 0, 0, static_cast<const CoinRewardObject&>(*reward).amount));
+            } else if (UnlocksManager::instance) {
+                UnlocksManager::instance->Unlock(*reward);
+            }
+        }
+    }
+    if (BundleBannerUI::instance) BundleBannerUI::instance->OnBundlePurchased();
+}
+
+}  // namespace zk

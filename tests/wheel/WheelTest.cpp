@@ -1,0 +1,267 @@
+#include "tests/wheel/WheelSupport.h"
+
+#include "platform/core/Random.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <set>
+
+namespace zk::testing {
+namespace {
+
+/// Positive for a turn about the local forward axis (+z), negative about the back axis.
+float TurnAboutForward(const Transform& t) { return t.localRotation().z; }
+
+TEST(WheelSegments, ThePointerSelectsBySegmentAfterRounding) {
+    struct Case {
+        float angle;
+        int segment;
+    };
+    const Case cases[] = {{0.0f, 0}, {29.4f, 0}, {29.6f, 1}, {359.6f, 0}, {330.4f, 0}, {329.4f, 5},
+                          {89.4f, 1}, {90.6f, 2}, {150.0f, 3}, {210.0f, 4}, {-10.0f, 0}, {-40.0f, 5}};
+    for (const Case& c : cases) EXPECT_EQ(WheelMovement::SegmentAt(c.angle), c.segment) << c.angle;
+}
+
+TEST_F(WheelTest, TheLoginStreakGoesOnDayByDayAndRestartsAfterAMissedDay) {
+    struct Case {
+        const char* name;
+        int stored;  // -1: no preference yet
+        DateTime last;
+        DateTime now;
+        bool due;
+        int streak;
+    };
+    const Case cases[] = {
+        {"first daily wheel", -1, DateTime::Local(2026, 3, 9, 10), DateTime::Local(2026, 3, 10, 9), true, 0},
+        {"consecutive days", 3, DateTime::Local(2026, 3, 9, 23, 59), DateTime::Local(2026, 3, 10, 0, 1), true, 4},
+        {"a missed day", 6, DateTime::Local(2026, 3, 8, 12), DateTime::Local(2026, 3, 10, 12), true, 0},
+        {"across a month end", 1, DateTime::Local(2026, 2, 28, 20), DateTime::Local(2026, 3, 1, 8), true, 2},
+        {"same day twice", 2, DateTime::Local(2026, 3, 10, 8), DateTime::Local(2026, 3, 10, 22), false, 3},
+    };
+    for (const Case& c : cases) {
+        if (c.stored < 0) Prefs::DeleteKey(BonusManager::STREAK_KEY);
+        else Prefs::SetInt(BonusManager::STREAK_KEY, c.stored);
+        data().lastCaseGeneration = c.last;
+        EXPECT_EQ(BonusManager::IsDailyBonusDue(data(), c.now), c.due) << c.name;
+        EXPECT_EQ(BonusManager::AdvanceLoginStreak(data(), c.now), c.streak) << c.name;
+        EXPECT_EQ(Prefs::GetInt(BonusManager::STREAK_KEY, -9), c.streak) << c.name;
+    }
+}
+
+TEST_F(WheelTest, TheCoinWheelCarriesTheStreaksDayAndTheAdWheelDayThree) {
+    struct Case {
+        int streak;
+        bool daily;
+        int day;
+    };
+    const Case cases[] = {{0, true, 0}, {4, true, 4}, {8, true, 8}, {12, true, 8}, {12, false, 2}, {0, false, 2}};
+    for (const Case& c : cases) {
+        Prefs::SetInt(BonusManager::STREAK_KEY, c.streak);
+        bonus->ShowWheelPanel(WheelType::Coins, c.daily);
+        const auto& chunks = bonus->dailyPrizeCoinRewards[c.day].dailyPrizeChunks;
+        ASSERT_EQ(bonus->wheelPrizes.size(), chunks.size());
+        for (size_t i = 0; i < chunks.size(); ++i) {
+            const CoinRewardObject& coins = CoinsOf(*bonus->wheelPrizes[i]);
+            EXPECT_EQ(coins.amount, chunks[i].amount) << "streak " << c.streak << " segment " << i;
+            EXPECT_EQ(coins.color, chunks[i].isUniversal ? BatteryState::Universal : BatteryState::Red) << "segment " << i;
+        }
+        EXPECT_EQ(bonus->currentDailyBonus, c.daily ? c.streak : 2);
+        bonus->HideWheelPanel();
+    }
+}
+
+TEST_F(WheelTest, TheDailyWheelShowsTheDayStripFirstThenTheWheel) {
+    Prefs::SetInt(BonusManager::STREAK_KEY, 3);
+    bonus->ShowWheelPanel(WheelType::Coins, true);
+    Step();
+    EXPECT_GT(bonus->dailySelectionGroup->alpha, 0.5f);
+    EXPECT_LT(bonus->prizeWheelGroup->alpha, 0.5f);
+    EXPECT_EQ(bonus->dayTexts[0]->text().find("[x]"), std::string::npos) << "the caption carries its day number";
+    StepSeconds(3.5f);
+    EXPECT_NEAR(bonus->prizeWheelGroup->alpha, 1.0f, 1e-3f);
+    EXPECT_NEAR(bonus->dailySelectionGroup->alpha, 0.0f, 1e-3f);
+    EXPECT_NEAR(bonus->dailyPrizeGroups[3]->gameObject().transform().localScale().x, 0.4f, 1e-3f) << "today's box is enlarged";
+    EXPECT_NEAR(bonus->dailyPrizeGroups[2]->gameObject().transform().localScale().x, 0.3f, 1e-3f) << "yesterday's box shrinks";
+}
+
+TEST_F(WheelTest, AFlickSpinsTheWheelAndPaysTheSegmentUnderThePointer) {
+    bonus->ShowWheelPanel(WheelType::Coins, false);
+    StepSeconds(0.6f);
+    const Vec3 c3 = wheel->prizeWheel->transform().position();
+    const Vec2 centre(c3.x, c3.y);
+    auto at = [&](float degrees) {
+        const float r = degrees * 3.14159265f / 180.0f;
+        PointerEventData e;
+        e.position = centre + Vec2(std::cos(r), std::sin(r)) * 150.0f;
+        return e;
+    };
+    const float before = wheel->Angle();
+    wheel->OnPointerDown(at(0));
+    for (float a = 15.0f; a <= 90.0f; a += 15.0f) wheel->OnDrag(at(a));
+    wheel->OnEndDrag(at(90));
+    EXPECT_NEAR(std::fmod(wheel->Angle() - before + 360.0f, 360.0f), 90.0f, 0.01f) << "the wheel follows the finger";
+    EXPECT_NEAR(wheel->angleDelta, 15.0f, 0.01f);
+    EXPECT_TRUE(wheel->isSpinning);
+    EXPECT_FALSE(bonus->spinButton->activeSelf()) << "a spin hides the spin button";
+
+    ASSERT_TRUE(SpinToReveal());
+    const int segment = bonus->SelectedSegment();
+    const CoinRewardObject& won = CoinsOf(*bonus->wheelPrizes[segment]);
+    ASSERT_EQ(reveal->currentRewards.size(), 1u);
+    EXPECT_EQ(reveal->currentRewards.front(), bonus->wheelPrizes[segment]->reward);
+    EXPECT_GT(wheel->flickCount, 3) << "the pointer ticks as segments pass";
+
+    const Currency before_wallet = wallet->Currency;
+    StepSeconds(2.0f);
+    reveal->Hide();
+    StepSeconds(2.0f);
+    EXPECT_EQ(wallet->Currency - before_wallet, Currency().SetToState(won.color, won.amount));
+
+    // One prize per showing: the stopped wheel takes no more spins.
+    wheel->SpinButton();
+    Step(5);
+    EXPECT_FALSE(wheel->isSpinning);
+}
+
+TEST_F(WheelTest, ADragTooSlowToSpinCoastsWithoutAPrize) {
+    bonus->ShowWheelPanel(WheelType::Coins, false);
+    StepSeconds(0.6f);
+    const Vec3 c3 = wheel->prizeWheel->transform().position();
+    PointerEventData e;
+    e.position = Vec2(c3.x + 150.0f, c3.y);
+    wheel->OnPointerDown(e);
+    e.position = Vec2(c3.x + 150.0f, c3.y + 5.0f);  // about 2 degrees
+    wheel->OnDrag(e);
+    wheel->OnEndDrag(e);
+    StepSeconds(3.0f);
+    EXPECT_FALSE(wheel->isSpinning);
+    EXPECT_FALSE(wheel->finishedSpinning);
+    EXPECT_FALSE(reveal->IsShowing());
+    EXPECT_TRUE(bonus->IsOpen());
+    wheel->SpinButton();
+    EXPECT_TRUE(wheel->isSpinning) << "the wheel can still be spun";
+}
+
+TEST_F(WheelTest, TheSpinButtonTurnsEitherWayAndThePointerFlicksAgainstTheTurn) {
+    std::set<bool> seen;
+    for (uint64_t seed = 1; seed < 60 && seen.size() < 2; ++seed) {
+        bonus->ShowWheelPanel(WheelType::Coins, false);
+        Random::Seed(seed);
+        const float before = wheel->Angle();
+        wheel->SpinButton();
+        const bool backwards = wheel->angleDelta < 0.0f;
+        auto stop = [&] {
+            wheel->StopAllCoroutines();
+            wheel->isSpinning = false;
+            bonus->HideWheelPanel();
+            StepSeconds(0.3f);  // the pointer settles before the next spin
+        };
+        if (seen.count(backwards)) {
+            stop();
+            continue;
+        }
+        seen.insert(backwards);
+        EXPECT_GE(std::fabs(wheel->angleDelta), 12.0f);
+        EXPECT_LE(std::fabs(wheel->angleDelta), 23.0f);
+        Step(2);
+        float turned = wheel->Angle() - before;
+        if (turned > 180.0f) turned -= 360.0f;
+        if (turned < -180.0f) turned += 360.0f;
+        EXPECT_EQ(turned < 0.0f, backwards) << "seed " << seed;
+        const float pointer = TurnAboutForward(wheel->triangleBit->transform());
+        EXPECT_NE(pointer, 0.0f);
+        EXPECT_EQ(pointer > 0.0f, backwards) << "backwards turns flick about the forward axis";
+        stop();
+    }
+    EXPECT_EQ(seen.size(), 2u);
+}
+
+TEST_F(WheelTest, TheRentalsWheelOffersOnlyItemsNotOwned) {
+    const std::vector<const RewardObject*> possible = unlocks->GetPossibleNewPrizes(true);
+    ASSERT_GE(possible.size(), 6u);
+    bonus->ShowWheelPanel(WheelType::Rentals, false);
+    std::set<std::string> ids;
+    for (WheelItem* item : bonus->wheelPrizes) {
+        ASSERT_TRUE(item->reward);
+        EXPECT_FALSE(unlocks->CheckUnlocked(*item->reward, true)) << item->reward->unlockId;
+        EXPECT_TRUE(item->timerIcon->gameObject().activeSelf());
+        ids.insert(item->reward->unlockId);
+    }
+    EXPECT_EQ(ids.size(), bonus->wheelPrizes.size()) << "with enough items every segment differs";
+    bonus->HideWheelPanel();
+
+    // Two items left: the segments alternate between them.
+    std::vector<const RewardObject*> left = possible;
+    while (left.size() > 2) {
+        unlocks->unlocksDictionary->Set(left.back()->unlockId, true);
+        left = unlocks->GetPossibleNewPrizes(true);  // owning a character can make its skins possible
+    }
+    ASSERT_EQ(left.size(), 2u);
+    bonus->ShowWheelPanel(WheelType::Rentals, false);
+    for (size_t i = 0; i < bonus->wheelPrizes.size(); ++i)
+        EXPECT_EQ(bonus->wheelPrizes[i]->reward.get(), left[i % 2]) << "segment " << i;
+    bonus->HideWheelPanel();
+
+    // Nothing left: the segments stay as they were.
+    for (const RewardObject* reward : unlocks->GetAllRewards()) unlocks->unlocksDictionary->Set(reward->unlockId, true);
+    ASSERT_TRUE(unlocks->GetPossibleNewPrizes(true).empty());
+    bonus->ShowWheelPanel(WheelType::Rentals, false);
+    for (size_t i = 0; i < bonus->wheelPrizes.size(); ++i) EXPECT_EQ(bonus->wheelPrizes[i]->reward.get(), left[i % 2]);
+}
+
+TEST_F(WheelTest, AWonRentalStartsTheRental) {
+    bonus->ShowWheelPanel(WheelType::Rentals, false);
+    wheel->SpinButton();
+    ASSERT_TRUE(SpinToReveal());
+    const RewardObject* won = bonus->wheelPrizes[bonus->SelectedSegment()]->reward.get();
+    StepSeconds(2.0f);
+    EXPECT_EQ(unlocks->currentRental, won);
+    EXPECT_FALSE(unlocks->CheckUnlocked(*won, true)) << "a rental is not owned for good";
+}
+
+TEST_F(WheelTest, TakingTheDailyWheelMarksTheDayAsDone) {
+    data().lastCaseGeneration = DateTime::Now().AddDays(-1);
+    ASSERT_TRUE(BonusManager::IsDailyBonusDue(data(), DateTime::Now()));
+    Prefs::SetInt(BonusManager::STREAK_KEY, 0);
+    bonus->ShowWheelPanel(WheelType::Coins, true);
+    StepSeconds(3.5f);
+    wheel->SpinButton();
+    ASSERT_TRUE(SpinToReveal());
+    EXPECT_FALSE(BonusManager::IsDailyBonusDue(data(), DateTime::Now()));
+    EXPECT_FALSE(bonus->isDailyBonus);
+}
+
+TEST_F(WheelTest, ADamagedWheelFileFallsBackToTheBuiltInPrizes) {
+    const std::string path = JoinPath(dataDir(), "wheel.json");
+    struct Case {
+        const char* name;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"not JSON", "{ days: "},
+        {"too few days", R"({"spinThreshold": 5, "friction": 0.02, "days": [[]]})"},
+        {"a bad segment", R"({"days": [[{"amount": -5, "color": "#ffffff"}]]})"},
+    };
+    const WheelContent defaults = WheelContent::Defaults();
+    for (const Case& c : cases) {
+        WriteFileAtomic(path, c.text);
+        const WheelContent content = WheelContent::Load(path);
+        ASSERT_EQ(content.dailyPrizeCoinRewards.size(), static_cast<size_t>(WheelContent::DAYS)) << c.name;
+        for (int day = 0; day < WheelContent::DAYS; ++day) {
+            ASSERT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks.size(), static_cast<size_t>(WheelContent::SEGMENTS)) << c.name;
+            EXPECT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount, defaults.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount);
+        }
+        EXPECT_GT(content.friction, 0.0f);
+        EXPECT_LT(content.friction, 1.0f);
+    }
+    const WheelContent shipped = WheelContent::Load(BonusManager::contentPath);
+    EXPECT_EQ(shipped.dailyPrizeColors.size(), static_cast<size_t>(WheelContent::DAYS));
+}
+
+}  // namespace
+}  // namespace zk::testing

@@ -1,0 +1,345 @@
+#include "wheel/BonusManager.h"
+
+#include "economy/CurrencyManager.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "pinball/PrizeManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
+#include "platform/core/Random.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AnalyticsManager.h"
+#include "shell/AudioManager.h"
+#include "shell/Extensions.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
+#include "wheel/WheelItem.h"
+#include "wheel/WheelMovement.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zk {
+namespace {
+
+constexpr int WHEEL_SORTING_ORDER = 45;
+constexpr float SEGMENT_RADIUS = 150.0f;
+constexpr float DAY_SPACING = 165.0f;
+constexpr float DAY_BOX = 400.0f;
+constexpr float DAY_SMALL = 0.3f;
+constexpr float DAY_LARGE = 0.4f;
+
+void ReplaceX(std::string& text, const std::string& value) {
+    const size_t at = text.find("[x]");
+    if (at != std::string::npos) text.replace(at, 3, value);
+}
+
+void SetGroupShown(CanvasGroup* cg, bool shown) {
+    if (!cg) return;
+    if (shown) Extensions::Show(cg);
+    else Extensions::Hide(cg);
+}
+
+}  // namespace
+
+std::string BonusManager::Label(const char* label, const char* fallback) {
+    if (!LanguageController::instance) return fallback;
+    std::string text = LanguageController::instance->GetStringByLabel(label);
+    return text.empty() ? std::string(fallback) : text;
+}
+
+void BonusManager::Awake() {
+    if (!RegisterInstance()) return;
+    content = WheelContent::Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "wheel"), "wheel.json") : contentPath);
+    dailyPrizeCoinRewards = content.dailyPrizeCoinRewards;
+    dailyPrizeColors = content.dailyPrizeColors;
+    Build();
+}
+
+void BonusManager::OnDestroy() {
+    if (group) Tween::Cancel(group->gameObject());
+}
+
+void BonusManager::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = WHEEL_SORTING_ORDER;
+    group = root.AddComponent<CanvasGroup>();
+    group->alpha = 0.0f;
+    group->interactable = false;
+    group->blocksRaycasts = false;
+
+    Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.88f));
+    title = Ui::CreateText(root, "Title", "Prize Wheel", 48, {480, 70});
+    title->alignment = TextAnchor::MiddleCenter;
+    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -170}, {480, 70});
+
+    // The wheel view: the disc turns under a fixed pointer at the top.
+    GameObject* wheelView = Ui::CreateElement(root, "Prize Wheel");
+    RectOf(*wheelView).Stretch();
+    prizeWheelGroup = wheelView->AddComponent<CanvasGroup>();
+    Image* disc = Ui::CreateImage(*wheelView, "Wheel", Color(0.12f, 0.14f, 0.24f, 1), {440, 440});
+    disc->cornerRadius = 220;
+    RectOf(disc->gameObject()).Place({0.5f, 0.5f}, {0, 20}, {440, 440});
+    wheelMovement = disc->gameObject().AddComponent<WheelMovement>();
+    wheelMovement->prizeWheel = &RectOf(disc->gameObject());
+    wheelMovement->spinThreshold = content.spinThreshold;
+    wheelMovement->friction = content.friction;
+    for (int i = 0; i < WheelContent::SEGMENTS; ++i) {
+        // Segment k sits under the pointer (at 90°) when the wheel has turned 60·k degrees.
+        const float radians = (90.0f - 60.0f * i) * 3.14159265358979f / 180.0f;
+        GameObject* segment = Ui::CreateElement(disc->gameObject(), "Segment " + std::to_string(i));
+        RectOf(*segment).Place({0.5f, 0.5f}, {SEGMENT_RADIUS * std::cos(radians), SEGMENT_RADIUS * std::sin(radians)}, {130, 130});
+        WheelItem* item = segment->AddComponent<WheelItem>();
+        item->Build(1.0f);
+        wheelPrizes.push_back(item);
+    }
+    Image* hub = Ui::CreateImage(disc->gameObject(), "Hub", Color(1, 1, 1, 1), {56, 56});
+    hub->cornerRadius = 28;
+    hub->raycastTarget = false;
+    RectOf(hub->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {56, 56});
+    Image* pointer = Ui::CreateImage(*wheelView, "Pointer", Color(1, 0.95f, 0.4f, 1), {34, 56});
+    pointer->cornerRadius = 8;
+    pointer->raycastTarget = false;
+    RectOf(pointer->gameObject()).Place({0.5f, 0.5f}, {0, 262}, {34, 56});
+    wheelMovement->triangleBit = &RectOf(pointer->gameObject());
+    Button* spin = Ui::CreateButton(*wheelView, "Spin Button", Label("spin", "Spin"), {220, 84}, Color(0.98f, 0.52f, 0.25f, 1), 40);
+    RectOf(spin->gameObject()).Place({0.5f, 0.5f}, {0, -300}, {220, 84});
+    spin->onClick.Add([this] {
+        if (wheelMovement) wheelMovement->SpinButton();
+    }, this);
+    spinButton = &spin->gameObject();
+
+    // The day strip: nine boxes of the streak, each previewing that day's six prizes.
+    GameObject* strip = Ui::CreateElement(root, "Daily Selection");
+    RectOf(*strip).Stretch();
+    dailySelectionGroup = strip->AddComponent<CanvasGroup>();
+    dayCaption_ = Label("days", "Day [x]");
+    for (int day = 0; day < WheelContent::DAYS; ++day) {
+        GameObject* box = Ui::CreateElement(*strip, "Day " + std::to_string(day + 1));
+        const float x = DAY_SPACING * static_cast<float>(day % 3 - 1);
+        const float y = 40.0f - DAY_SPACING * static_cast<float>(day / 3 - 1);
+        RectOf(*box).Place({0.5f, 0.5f}, {x, y}, {DAY_BOX, DAY_BOX});
+        box->transform().SetLocalScale(Vec3(DAY_SMALL, DAY_SMALL, 1));
+        dailyPrizeGroups.push_back(box->AddComponent<CanvasGroup>());
+        Image* back = Ui::CreatePanel(*box, "Back", Color(0.15f, 0.18f, 0.30f, 1), 40);
+        back->raycastTarget = false;
+        Text* caption = Ui::CreateText(*box, "Caption", "", 64, {380, 90});
+        caption->alignment = TextAnchor::MiddleCenter;
+        RectOf(caption->gameObject()).Place({0.5f, 1}, {0, -55}, {380, 90});
+        dayTexts.push_back(caption);
+        WheelItemList previews;
+        for (int i = 0; i < WheelContent::SEGMENTS; ++i) {
+            GameObject* cell = Ui::CreateElement(*box, "Preview " + std::to_string(i));
+            RectOf(*cell).Place({0.5f, 0.5f}, {-125.0f + 125.0f * (i % 3), 20.0f - 140.0f * (i / 3)}, {115, 125});
+            WheelItem* item = cell->AddComponent<WheelItem>();
+            item->Build(1.6f);
+            previews.wheelItems.push_back(item);
+        }
+        dailyPrizes.push_back(previews);
+    }
+    dailySelectionIndicator = Ui::CreateImage(*strip, "Selection", Color(1, 0.95f, 0.4f, 0.6f), {150, 150});
+    dailySelectionIndicator->cornerRadius = 24;
+    dailySelectionIndicator->raycastTarget = false;
+    SetGroupShown(dailySelectionGroup, false);
+}
+
+void BonusManager::ShowWheelPanel(WheelType _wheelType, bool _isDailyBonus) {
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
+    isDailyBonus = _isDailyBonus;
+    wheelType = _wheelType;
+    if (title) {
+        title->gameObject().SetActive(true);
+        title->SetText(_isDailyBonus ? Label("dailyBonus", "Daily Bonus") : Label("prizeWheel", "Prize Wheel"));
+    }
+    GeneratePrizes(_wheelType, _isDailyBonus);
+    StopAllCoroutines();
+    if (_isDailyBonus) {
+        SetGroupShown(prizeWheelGroup, false);
+        SetGroupShown(dailySelectionGroup, true);
+        StartCoroutine(DayStripRoutine());
+    } else {
+        SetGroupShown(prizeWheelGroup, true);
+        SetGroupShown(dailySelectionGroup, false);
+    }
+    if (holdRunPlayer) holdRunPlayer();
+    open_ = true;
+    group->interactable = true;
+    group->blocksRaycasts = true;
+    Tween::Cancel(group->gameObject());
+    Tween::Alpha(group->gameObject(), 1.0f, 0.5f).SetEase(Ease::OutSine);
+    for (WheelItem* item : wheelPrizes) item->ResetHighlight();
+    wheelMovement->SetAngle(60.0f * static_cast<float>(Random::Range(1, 7)) + 30.0f);
+    wheelMovement->isSpinning = false;
+    wheelMovement->finishedSpinning = false;
+    spinButton->SetActive(true);
+}
+
+void BonusManager::HideWheelPanel() {
+    if (isDailyBonus) {
+        isDailyBonus = false;
+        // Marks today's daily wheel as taken; the prize reveal writes the file.
+        if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->lastCaseGeneration = DateTime::Now();
+    }
+    open_ = false;
+    Tween::Cancel(group->gameObject());
+    Tween::Alpha(group->gameObject(), 0.0f, 0.5f).SetEase(Ease::OutSine).SetOnComplete([this] {
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    });
+}
+
+void BonusManager::SetupCoinSegment(WheelItem& item, const DailyPrizeChunk& chunk, Color color, BatteryState batteryColor) {
+    item.Setup(std::make_shared<CoinRewardObject>(), chunk.isUniversal ? BatteryState::Universal : batteryColor, chunk.amount);
+    if (item.image) item.image->color = color;
+}
+
+void BonusManager::GeneratePrizes(WheelType _wheelType, bool _isDailyBonus) {
+    const int segments = static_cast<int>(wheelPrizes.size());
+    if (_wheelType == WheelType::Rentals) {
+        std::vector<const RewardObject*> possible =
+            UnlocksManager::instance ? UnlocksManager::instance->GetPossibleNewPrizes(true) : std::vector<const RewardObject*>();
+        if (possible.empty()) {
+            Log::Warning("Prize wheel: nothing left to rent; the segments stay as they were.");
+            return;
+        }
+        if (static_cast<int>(possible.size()) >= segments) Shuffle(possible);
+        const std::vector<Color>& colors = dailyPrizeColors.empty() ? std::vector<Color>() : dailyPrizeColors[0].colors;
+        for (int i = 0; i < segments; ++i) {
+            wheelPrizes[i]->Setup(*possible[static_cast<size_t>(i) % possible.size()]);
+            if (wheelPrizes[i]->image && i < static_cast<int>(colors.size())) wheelPrizes[i]->image->color = colors[i];
+        }
+        return;
+    }
+    currentDailyBonus = _isDailyBonus ? StoredStreak() : 2;
+    const BatteryState batteryColor = batteryStateSource ? batteryStateSource() : BatteryState::Green;
+    const int wheelDay = std::clamp(currentDailyBonus, 0, WheelContent::DAYS - 1);
+    for (int b = 0; b < static_cast<int>(dailyPrizeCoinRewards.size()); ++b) {
+        if (b < static_cast<int>(dayTexts.size())) {
+            std::string caption = dayCaption_;
+            ReplaceX(caption, std::to_string(b + 1));
+            dayTexts[b]->SetText(caption);
+        }
+        const std::vector<DailyPrizeChunk>& chunks = dailyPrizeCoinRewards[b].dailyPrizeChunks;
+        const std::vector<Color>& colors = dailyPrizeColors[b].colors;
+        for (int i = 0; i < static_cast<int>(chunks.size()) && i < static_cast<int>(colors.size()); ++i) {
+            if (b < static_cast<int>(dailyPrizes.size()) && i < static_cast<int>(dailyPrizes[b].wheelItems.size()))
+                SetupCoinSegment(*dailyPrizes[b].wheelItems[i], chunks[i], colors[i], batteryColor);
+            if (b == wheelDay && i < segments) SetupCoinSegment(*wheelPrizes[i], chunks[i], colors[i], batteryColor);
+        }
+    }
+}
+
+void BonusManager::Shuffle(std::vector<const RewardObject*>& _rewards) {
+    const int count = static_cast<int>(_rewards.size());
+    for (int i = 0; i < count - 1; ++i) std::swap(_rewards[i], _rewards[Random::Range(i, count)]);
+}
+
+void BonusManager::StartedSpinning() {
+    if (spinButton) spinButton->SetActive(false);
+}
+
+void BonusManager::FinishedSpinning() { StartCoroutine(ResultRoutine()); }
+
+int BonusManager::SelectedSegment() const { return WheelMovement::SegmentAt(wheelMovement->Angle()); }
+
+Routine BonusManager::DayStripRoutine() {
+    const int current = currentDailyBonus;
+    auto boxObject = [this](int index) -> GameObject& { return dailyPrizeGroups[static_cast<size_t>(index)]->gameObject(); };
+    const int enlarged = std::min(8, current - 1);
+    for (int a = 0; a < static_cast<int>(dailyPrizeGroups.size()); ++a) {
+        dailyPrizeGroups[a]->alpha = a < current ? 1.0f : 0.5f;
+        const float scale = current < 9 && a == enlarged ? DAY_LARGE : DAY_SMALL;
+        boxObject(a).transform().SetLocalScale(Vec3(scale, scale, 1));
+    }
+    GameObject& marker = dailySelectionIndicator->gameObject();
+    marker.transform().SetPosition(boxObject(std::min(8, std::max(0, current - 1))).transform().position());
+    if (current >= 1 && current <= 8) {
+        co_await WaitForSeconds(1.0f);
+    } else {
+        marker.transform().SetLocalScale(Vec3(0, 0, 1));
+        co_await WaitForSeconds(0.5f);
+    }
+    const int today = std::min(8, std::max(0, current));
+    Tween::Move(marker, boxObject(today).transform().position(), 0.35f).SetEase(Ease::OutSine);
+    Tween::Alpha(boxObject(today), 1.0f, 0.35f).SetEase(Ease::OutSine);
+    Tween::Scale(boxObject(today), Vec3(DAY_LARGE, DAY_LARGE, 1), 0.35f).SetEase(Ease::InSine);
+    if (current - 1 >= 0 && current - 1 <= 7) Tween::Scale(boxObject(current - 1), Vec3(DAY_SMALL, DAY_SMALL, 1), 0.35f).SetEase(Ease::OutSine);
+    else Tween::Scale(marker, Vec3(1, 1, 1), 0.35f).SetEase(Ease::OutSine);
+    co_await WaitForSeconds(1.5f);
+    prizeWheelGroup->alpha = 0.0f;
+    Tween::Alpha(prizeWheelGroup->gameObject(), 1.0f, 0.15f).SetEase(Ease::OutSine).SetOnComplete([this] { SetGroupShown(prizeWheelGroup, true); });
+    Tween::Alpha(dailySelectionGroup->gameObject(), 0.0f, 0.15f).SetOnComplete([this] { SetGroupShown(dailySelectionGroup, false); });
+}
+
+Routine BonusManager::ResultRoutine() {
+    const int selected = SelectedSegment();
+    co_await WaitForSeconds(0.5f);
+    for (int i = 0; i < static_cast<int>(wheelPrizes.size()); ++i) wheelPrizes[i]->Highlight(i == selected, 0.25f);
+    if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::pb_bumper, 0.5f);
+    co_await WaitForSeconds(1.0f);
+    WheelItem& item = *wheelPrizes[static_cast<size_t>(selected)];
+    if (item.reward && item.reward->rewardType() == RewardType::Currency && AnalyticsManager::instance) {
+        const auto& coins = static_cast<const CoinRewardObject&>(*item.reward);
+        AnalyticsManager::instance->ClaimWheel(Currency().SetToState(coins.color, coins.amount));
+    }
+    HideWheelPanel();
+    GivePrize(item);
+}
+
+void BonusManager::GivePrize(const WheelItem& item) {
+    if (!item.reward) {
+        Log::Warning("Prize wheel: the segment under the pointer holds no prize.");
+        return;
+    }
+    const bool isCoins = item.reward->rewardType() == RewardType::Currency;
+    if (!PrizeManager::instance) {
+        // No reveal panel in this scene: the prize is still given, without the show.
+        Log::Warning("Prize wheel: no prize reveal in this scene; the prize is given at once.");
+        if (isCoins) {
+            const auto& coins = static_cast<const CoinRewardObject&>(*item.reward);
+            if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(Currency().SetToState(coins.color, coins.amount));
+        } else if (UnlocksManager::instance) {
+            UnlocksManager::instance->currentRental = item.reward.get();
+            UnlocksManager::instance->ClearRental();
+        }
+        return;
+    }
+    PrizeManager* reveal = PrizeManager::instance;
+    std::vector<std::function<void()>> actions = {[] {
+        if (PrizeManager::instance) PrizeManager::instance->Hide();
+    }};
+    std::vector<std::string> texts = {Label("Continue", "Continue")};
+    std::vector<int> animations = {-1};
+    if (!isCoins) {
+        actions.push_back([] {
+            if (PrizeManager::instance) PrizeManager::instance->EquipButton();
+        });
+        texts.push_back(Label("equip", "Equip"));
+        animations.push_back(-1);
+    }
+    reveal->Show(std::move(actions), std::move(texts), std::move(animations), std::vector<PrizeReward>{item.reward}, {}, !isCoins, false);
+}
+
+bool BonusManager::IsDailyBonusDue(const SaveData& save, DateTime now) { return save.lastCaseGeneration.Date().ticks() != now.Date().ticks(); }
+
+int BonusManager::StoredStreak() { return Prefs::HasKey(STREAK_KEY) ? Prefs::GetInt(STREAK_KEY, -1) : -1; }
+
+int BonusManager::AdvanceLoginStreak(const SaveData& save, DateTime now) {
+    const bool goesOn = save.lastCaseGeneration.Date().AddDays(1) >= now.Date();
+    const int streak = goesOn ? StoredStreak() + 1 : 0;
+    Prefs::SetInt(STREAK_KEY, streak);
+    return streak;
+}
+
+}  // namespace zk
