@@ -1,0 +1,192 @@
+#include "run/LeaderboardUI.h"
+
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiFactory.h"
+#include "run/LeaderboardEntryPrefab.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace zk {
+
+LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
+    Canvas* canvas = Ui::CreateCanvas(scene, "Leaderboard Canvas", 70);
+    GameObject& root = canvas->gameObject();
+    auto* ui = root.AddComponent<LeaderboardUI>();
+    ui->group = root.AddComponent<CanvasGroup>();
+
+    Image* shade = Ui::CreatePanel(root, "Shade", Color(0, 0, 0, 0.6f));
+    (void)shade;
+    Image* menu = Ui::CreatePanel(root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.98f), 24);
+    ui->leaderboardMenu = &RectOf(menu->gameObject());
+    ui->leaderboardMenu->Place({0.5f, 0.5f}, {0, 0}, {500, 760});
+    GameObject& m = menu->gameObject();
+
+    ui->title = Ui::CreateText(m, "Title", "Leaderboard", 36, {440, 50});
+    RectOf(ui->title->gameObject()).Place({0.5f, 1.0f}, {0, -40}, {440, 50});
+    ui->friendTab = Ui::CreateButton(m, "Friends", "Friends", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
+    RectOf(ui->friendTab->gameObject()).Place({0.5f, 1.0f}, {-110, -105}, {200, 56});
+    ui->global = Ui::CreateButton(m, "Global", "Global", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
+    RectOf(ui->global->gameObject()).Place({0.5f, 1.0f}, {110, -105}, {200, 56});
+    ui->closeButton = Ui::CreateButton(m, "Close", "X", {64, 64}, Color(0.85f, 0.25f, 0.25f, 1.0f), 30);
+    RectOf(ui->closeButton->gameObject()).Place({1.0f, 1.0f}, {-20, -20}, {64, 64}, {1.0f, 1.0f});
+
+    GameObject* view = m.AddChild("Scroll View");
+    RectOf(*view).Stretch({20, 20}, {-20, -145});
+    view->AddComponent<RectMask>();
+    ui->leaderboardScrollbar = view->AddComponent<ScrollRect>();
+    ui->leaderboardScrollbar->vertical = true;
+    ui->leaderboardScrollbar->horizontal = false;
+    GameObject* content = view->AddChild("Entries");
+    ui->leaderboardEntryParent = &RectOf(*content);
+    ui->leaderboardEntryParent->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    ui->leaderboardEntryParent->SetPivot({0.5f, 1.0f});
+    ui->leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, 0});
+    ui->leaderboardEntryParent->SetAnchoredPosition({0, 0});
+    ui->leaderboardScrollbar->content = ui->leaderboardEntryParent;
+
+    ui->friendTab->onClick.Add([ui] { ui->FriendLeaderboard(); }, ui);
+    ui->global->onClick.Add([ui] { ui->GlobalLeaderboard(); }, ui);
+    ui->closeButton->onClick.Add([ui] { ui->Close(); }, ui);
+    ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
+    ui->SetupMenuStartPositions();
+    ui->Close();
+    return ui;
+}
+
+void LeaderboardUI::Awake() {
+    RegisterInstance();
+    SocialManager::leaderboardScreenRequested.Add([this] { Open(); }, this);
+    SocialManager::achievementsScreenRequested.Add([this] { OpenAchievements(); }, this);
+}
+
+void LeaderboardUI::OnDestroy() {
+    SocialManager::leaderboardScreenRequested.RemoveOwner(this);
+    SocialManager::achievementsScreenRequested.RemoveOwner(this);
+}
+
+void LeaderboardUI::SetupMenuStartPositions() {
+    if (!leaderboardMenu) return;
+    leaderboardStartPos = leaderboardMenu->anchoredPosition();
+}
+
+void LeaderboardUI::Open() {
+    if (SocialManager::instance) SocialManager::instance->SetupScores();
+    open_ = true;
+    if (group) {
+        group->alpha = 1;
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
+    if (title) title->SetText("Leaderboard");
+    if (friendTab) friendTab->gameObject().SetActive(true);
+    if (global) global->gameObject().SetActive(true);
+    FriendLeaderboard();
+}
+
+void LeaderboardUI::OpenAchievements() {
+    achievementRows_.clear();
+    if (SocialManager* social = SocialManager::instance; social && social->client()) {
+        for (const auto& [achievement, id] : social->achievementIDs) {
+            if (id.empty()) continue;
+            FriendScore row;
+            row.name = AchievementName(achievement);
+            row.score = static_cast<int>(std::lround(social->client()->AchievementProgress(id)));
+            row.isLocalUser = row.score >= 100;
+            achievementRows_.push_back(std::move(row));
+        }
+    }
+    open_ = true;
+    if (group) {
+        group->alpha = 1;
+        group->interactable = true;
+        group->blocksRaycasts = true;
+    }
+    if (title) title->SetText("Achievements (%)");
+    if (friendTab) friendTab->gameObject().SetActive(false);
+    if (global) global->gameObject().SetActive(false);
+    activeScores = &achievementRows_;
+    SetupLeaderboard();
+}
+
+void LeaderboardUI::Close() {
+    open_ = false;
+    if (group) {
+        group->alpha = 0;
+        group->interactable = false;
+        group->blocksRaycasts = false;
+    }
+}
+
+void LeaderboardUI::FriendLeaderboard() {
+    activeScores = SocialManager::instance ? &SocialManager::instance->friendScores : nullptr;
+    SetupLeaderboard();
+    if (friendTab) friendTab->interactable = false;
+    if (global) global->interactable = true;
+    Log::Info("Friend Count: {}", activeScores ? activeScores->size() : 0);
+}
+
+void LeaderboardUI::GlobalLeaderboard() {
+    activeScores = SocialManager::instance ? &SocialManager::instance->globalScores : nullptr;
+    SetupLeaderboard();
+    if (global) global->interactable = false;
+    if (friendTab) friendTab->interactable = true;
+    Log::Info("Global Count: {}", activeScores ? activeScores->size() : 0);
+}
+
+void LeaderboardUI::ClearRows() {
+    currentMax = 0;
+    entries.clear();
+    if (!leaderboardEntryParent) return;
+    GameObject& parent = leaderboardEntryParent->gameObject();
+    for (size_t i = 0; i < parent.childCount(); ++i) GameObject::Destroy(parent.GetChild(i));
+}
+
+void LeaderboardUI::SetupLeaderboard() {
+    ClearRows();
+    const int count = activeScores ? static_cast<int>(activeScores->size()) : 0;
+    currentMax = std::min(count, PAGE_ROWS);
+    MakeRows(0, currentMax);
+    if (leaderboardScrollbar) leaderboardScrollbar->SetNormalizedPosition({0, 1});
+}
+
+void LeaderboardUI::CheckSpawnMore() {
+    if (ScrollValue() < 0.05f) SpawnMore();
+}
+
+void LeaderboardUI::SpawnMore() {
+    if (!activeScores) return;
+    const int count = static_cast<int>(activeScores->size());
+    if (currentMax >= std::min(count, MAX_ROWS) || ScrollValue() >= 0.1f) return;
+    const int from = currentMax;
+    currentMax = std::min(count, currentMax + PAGE_ROWS);
+    MakeRows(from, currentMax);
+}
+
+float LeaderboardUI::ScrollValue() const {
+    if (!leaderboardScrollbar) return 1.0f;
+    return std::clamp(leaderboardScrollbar->normalizedPosition().y, 0.0f, 1.0f);
+}
+
+void LeaderboardUI::MakeRows(int from, int to) {
+    if (!leaderboardEntryParent || !activeScores) return;
+    for (int i = from; i < to; ++i) {
+        LeaderboardEntryPrefab* row = LeaderboardEntryPrefab::Create(leaderboardEntryParent->gameObject(), ROW_WIDTH);
+        RectOf(row->gameObject()).Place({0.5f, 1.0f}, {0, -LeaderboardEntryPrefab::ROW_HEIGHT * (static_cast<float>(i) + 0.5f)},
+                                        {ROW_WIDTH, LeaderboardEntryPrefab::ROW_HEIGHT - 6});
+        row->Setup((*activeScores)[static_cast<size_t>(i)], i + 1);
+        entries.push_back(row);
+    }
+    leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, LeaderboardEntryPrefab::ROW_HEIGHT * static_cast<float>(to)});
+}
+
+}  // namespace zk

@@ -1,0 +1,180 @@
+#include "customisation/CharacterManager.h"
+#include "platform/core/FileUtil.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/SphereCollider.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/ScrollRect.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "run/FriendReward.h"
+#include "run/FriendRewardManager.h"
+#include "run/LeaderboardEntryPrefab.h"
+#include "run/LeaderboardUI.h"
+#include "services/GameConfig.h"
+#include "services/SocialManager.h"
+#include "tests/economy/rewards/RewardTestCatalogue.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace zk {
+namespace {
+
+/// A save, the small catalogue and a game-services profile written from `board` (id, name, score).
+class Friends : public testing::RewardTest {
+protected:
+    void SetUp() override {
+        RewardTest::SetUp();
+        GameConfig::Reload();
+        UiSystem::Install(engine());
+    }
+    void TearDown() override {
+        RewardTest::TearDown();
+        GameConfig::Reload();
+    }
+    void WriteProfile(bool signedIn, const std::vector<std::tuple<std::string, std::string, int>>& board,
+                      const std::vector<std::string>& friends) {
+        nlohmann::json entries = nlohmann::json::array();
+        for (const auto& [id, name, score] : board) entries.push_back({{"id", id}, {"name", name}, {"score", score}});
+        const nlohmann::json file = {{"user", {{"id", "me"}, {"name", "Me"}, {"signedIn", signedIn}}},
+                                     {"friends", friends},
+                                     {"leaderboards", {{GameConfig{}.leaderboardIds.at("Score"), entries}}}};
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(dataDir(), GameServicesClient::FILE_NAME), file.dump()));
+    }
+    FriendRewardManager* MakeMarkers() {
+        social = Create("SocialManager")->AddComponent<SocialManager>();
+        auto* manager = Create("Friend Rewards")->AddComponent<FriendRewardManager>();
+        Step();
+        return manager;
+    }
+    static std::vector<std::string> Describe(const FriendRewardManager& manager) {
+        std::vector<std::string> out;
+        for (const FriendReward* m : manager.markers)
+            out.push_back(m->friendName->text() + " " + m->scoreText->text() + " @" +
+                          std::to_string(static_cast<int>(m->transform().position().y)));
+        return out;
+    }
+    SocialManager* social = nullptr;
+};
+
+TEST_F(Friends, MarkersStandAtThreeTimesEachScoreWithTheOwnBestFromTheSave) {
+    WriteProfile(true, {{"ann", "Ann", 150}, {"zed", "Zed", 9000}, {"me", "Me", 400}, {"bob", "Bob", 12345}}, {"ann", "bob"});
+    data().player_highScore = 500;
+    const auto* manager = MakeMarkers();
+    EXPECT_EQ(Describe(*manager), (std::vector<std::string>{"Bob 12,345 @37035", "High Score 500 @1500", "Ann 150 @450"}));
+    for (const FriendReward* m : manager->markers) {
+        EXPECT_EQ(m->gameObject().tag(), FriendReward::TAG);
+        EXPECT_TRUE(m->localCollider->isTrigger());
+        EXPECT_EQ(m->leftBar->color == m->localUserColor, m->FriendScore().isLocalUser);
+    }
+}
+
+TEST_F(Friends, SignedOutOnlyTheOwnBestIsMarkedAndANewBestMovesIt) {
+    WriteProfile(false, {{"ann", "Ann", 150}}, {"ann"});
+    data().player_highScore = 0;
+    auto* manager = MakeMarkers();
+    EXPECT_TRUE(manager->markers.empty());
+    data().player_highScore = 70;
+    Step(2);
+    EXPECT_EQ(Describe(*manager), std::vector<std::string>{"High Score 70 @210"});
+}
+
+TEST_F(Friends, AMissingHighScoreCharacterIsReplacedByTheCurrentOne) {
+    Create("CharacterManager")->AddComponent<CharacterManager>();
+    ASSERT_NE(CharacterManager::instance->currentCharacterObject, nullptr);
+    data().player_highScore = 20;
+    data().player_highscore_character = "C_999999";
+    MakeMarkers();
+    EXPECT_EQ(data().player_highscore_character.value_or(""), CharacterManager::instance->currentCharacterObject->unlockId);
+}
+
+TEST_F(Friends, TheHeroPassingAMarkerCelebratesOnce) {
+    data().player_highScore = 20;
+    auto* manager = MakeMarkers();
+    ASSERT_EQ(manager->markers.size(), 1u);
+    FriendReward* marker = manager->markers[0];
+    GameObject* other = Create("Coin");
+    auto* coin = other->AddComponent<SphereCollider>();
+    marker->OnTriggerEnter(*coin);
+    EXPECT_FALSE(marker->celebrated);
+    other->SetTag("Player");
+    marker->OnTriggerEnter(*coin);
+    EXPECT_TRUE(marker->celebrated);
+    StepSeconds(4.5f);
+    EXPECT_FLOAT_EQ(marker->leftBar->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(marker->rightBar->fillAmount, 0.0f);
+}
+
+class Leaderboard : public Friends {
+protected:
+    LeaderboardUI* Open(int scores, int myRank) {
+        std::vector<std::tuple<std::string, std::string, int>> board;
+        std::vector<std::string> friends;
+        for (int i = 0; i < scores; ++i) {
+            const std::string id = i == myRank ? "me" : "p" + std::to_string(i);
+            board.emplace_back(id, "P" + std::to_string(i), 100000 - i);
+            friends.push_back(id);
+        }
+        WriteProfile(true, board, friends);
+        social = Create("SocialManager")->AddComponent<SocialManager>();
+        auto* ui = LeaderboardUI::Build(scene());
+        Step();
+        social->ShowLeaderboard();
+        Step();
+        return ui;
+    }
+};
+
+TEST_F(Leaderboard, RowsComeTwentyFiveAtATimeWhenScrolledDownAndStopAtTwoHundredFifty) {
+    LeaderboardUI* ui = Open(260, 3);
+    ASSERT_TRUE(ui->isOpen());
+    EXPECT_EQ(ui->entries.size(), 25u);
+    ui->SpawnMore();  // still at the top: nothing more
+    EXPECT_EQ(ui->entries.size(), 25u);
+    std::vector<size_t> counts;
+    for (int i = 0; i < 12; ++i) {
+        ui->leaderboardScrollbar->SetNormalizedPosition({0, 0});
+        Step();
+        ui->CheckSpawnMore();
+        counts.push_back(ui->entries.size());
+    }
+    EXPECT_EQ(counts[0], 50u);
+    EXPECT_EQ(counts[8], 250u);
+    EXPECT_EQ(counts.back(), 250u);
+    EXPECT_EQ(ui->entries[249]->rank->text(), "250");
+}
+
+TEST_F(Leaderboard, RowsAlternateAndThePlayersOwnRowTakesTheThirdColour) {
+    LeaderboardUI* ui = Open(6, 2);
+    ASSERT_EQ(ui->entries.size(), 6u);
+    const auto& colors = ui->entries[0]->backgroundColors;
+    for (size_t i = 0; i < ui->entries.size(); ++i) {
+        const LeaderboardEntryPrefab* row = ui->entries[i];
+        EXPECT_EQ(row->rank->text(), std::to_string(i + 1));
+        const Color expected = i == 2 ? colors[2] : colors[(i + 1) % 2];
+        EXPECT_TRUE(row->background->color == expected) << i;
+    }
+    EXPECT_EQ(ui->entries[0]->score->text(), "100000");
+    ui->GlobalLeaderboard();
+    EXPECT_FALSE(ui->global->interactable);
+    EXPECT_TRUE(ui->friendTab->interactable);
+}
+
+TEST_F(Leaderboard, WithoutScoresTheListIsEmptyAndAchievementsShowTheirProgress) {
+    LeaderboardUI* ui = Open(0, -1);
+    EXPECT_TRUE(ui->entries.empty());
+    social->ReportAchievement(Achievements::Collector, 40);
+    social->ShowAchievements();
+    Step();
+    ASSERT_EQ(ui->entries.size(), 9u);
+    bool found = false;
+    for (const auto* row : ui->entries)
+        if (row->displayName->text() == "Collector") found = row->score->text() == "40";
+    EXPECT_TRUE(found);
+    ui->Close();
+    EXPECT_FALSE(ui->isOpen());
+}
+
+}  // namespace
+}  // namespace zk
