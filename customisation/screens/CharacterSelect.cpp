@@ -72,6 +72,7 @@ void CharacterSelect::Awake() {
     RegisterInstance();
     Build();
     if (playButton) playButtonButton = playButton->gameObject().GetComponent<Button>();
+    ConnectCarousel();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (UnlocksManager* unlocks = UnlocksManager::instance) {
         unlocks->onEquipmentReset.Add(
@@ -108,7 +109,7 @@ void CharacterSelect::SetupMenuStartPositions() {
 void CharacterSelect::InitScreen() {
     HideBundleBanner();
     if (ColorManager::instance) ColorManager::instance->SetFogOn(true);
-    OnCharacterShown();
+    SetupSelectScreen();
     if (updateExpBar) updateExpBar();
 
     std::vector<AnimatedUIMovement*> tabs{accessoriesTab};

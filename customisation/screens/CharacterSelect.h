@@ -136,11 +136,6 @@ public:
     /// The grid's cell side on this canvas, set when a theme is shown.
     float itemCellSide = 100.0f;
 
-    /// Where the model on show stands, and the model itself.
-    GameObject* showcaseParent = nullptr;
-    GameObject* showcaseModel = nullptr;
-    CharacterRig* showcaseRig = nullptr;
-
     Character character;
     CharacterSaveData selectedCharData;
     NewItemsTracker* newItemsTracker = nullptr;
@@ -165,6 +160,8 @@ private:
     void OnRentalCleared();
     /// The roster's current character became the one on show.
     void OnCharacterShown();
+    /// Hands the carousel the screen's part of a highlight, its entry's end and the up and down arrows.
+    void ConnectCarousel();
     /// Greys the carousel models of characters the player does not own (a rental that ended).
     void RefreshLockedLooks();
     void HideBundleBanner();

@@ -1,4 +1,5 @@
 #include "customisation/ColorManager.h"
+#include "customisation/PlatformDrag.h"
 #include "customisation/screens/CharacterSelect.h"
 #include "customisation/screens/ItemIcon.h"
 #include "customisation/screens/ItemTogglePrefab.h"
@@ -9,6 +10,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
@@ -75,8 +77,12 @@ void CharacterSelect::Build() {
     RectOf(*safe).Stretch();
     RectOf(*safe).FitToSafeArea();
 
-    // Tapping the model on show opens its accessories (or its purchase); the carousel's drag area lies behind.
-    Image* characterButtonArea = Ui::CreateImage(*safe, "Character Button", Color(0, 0, 0, 0), {260, 300});
+    // The carousel turns under drags anywhere behind the controls; a tap on the model on show opens its accessories
+    // (or its purchase), and a drag that starts on the model still turns the carousel.
+    Image* dragArea = Ui::CreatePanel(*safe, "Platform Drag", Color(0, 0, 0, 0));
+    platformDrag = dragArea->gameObject().AddComponent<PlatformDrag>();
+    platformDrag->platformHolder = platformHolder;
+    Image* characterButtonArea = Ui::CreateImage(dragArea->gameObject(), "Character Button", Color(0, 0, 0, 0), {260, 300});
     RectOf(characterButtonArea->gameObject()).Place({0.5f, 0.5f}, {0, 40}, {260, 300});
     characterButtonArea->gameObject().AddComponent<Button>()->onClick.Add([this] { OnCharacterButton(); }, this);
 
@@ -104,8 +110,11 @@ void CharacterSelect::Build() {
                                 {"Down Arrow", "v", {0.5f, 0}, {0, 330}},
                                 {"Left Arrow", "<", {0, 0.5f}, {50, 40}},
                                 {"Right Arrow", ">", {1, 0.5f}, {-50, 40}}};
+    GameObject* controls = Ui::CreateElement(*safe, "Arrow Controls");
+    RectOf(*controls).Stretch();
+    platformDrag->controlsGroup = controls->AddComponent<CanvasGroup>();
     for (const ArrowSpec& spec : arrows) {
-        Button* arrow = Ui::CreateButton(*safe, spec.name, spec.glyph, {70, 70}, TAB, 40);
+        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, {70, 70}, TAB, 40);
         RectOf(arrow->gameObject()).Place(spec.anchor, spec.pos, {70, 70});
         platformArrows.push_back(&arrow->gameObject());
     }

@@ -1,5 +1,8 @@
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterPlatformHolder.h"
 #include "customisation/CharacterRig.h"
+#include "customisation/CharacterRotatingPlatform.h"
+#include "customisation/PlatformDrag.h"
 #include "customisation/screens/CharacterSelect.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -10,56 +13,66 @@
 
 namespace zk {
 
-CharacterRig* CharacterSelect::CurrentRig() const { return showcaseRig; }
-
-CharacterRig* CharacterSelect::RigOf(const std::string& characterId) const {
-    return characterId == character.charId ? showcaseRig : nullptr;
+void CharacterSelect::ConnectCarousel() {
+    if (!platformHolder) return;
+    platformHolder->onCharacterHighlighted = [this](const CharacterRewardObject&) { OnCharacterShown(); };
+    platformHolder->onEntryFinished = [this] {
+        if (characterName && !characterName->gameObject().activeSelf()) characterName->gameObject().SetActive(true);
+    };
+    if (platformArrows.size() > 1) {
+        platformHolder->upArrow = platformArrows[0];
+        platformHolder->downArrow = platformArrows[1];
+    }
 }
 
-void CharacterSelect::ShowNewMarker(CharacterRig& rig) { (void)rig; }
+CharacterRig* CharacterSelect::CurrentRig() const { return platformHolder ? platformHolder->GetCurrentCharacterRig() : nullptr; }
 
-void CharacterSelect::SetCanSpin(bool canSpin) { (void)canSpin; }
+CharacterRig* CharacterSelect::RigOf(const std::string& characterId) const {
+    if (!platformHolder || !UnlocksManager::instance) return nullptr;
+    const auto* wanted = dynamic_cast<const CharacterRewardObject*>(UnlocksManager::instance->GetUnlockWithID(characterId));
+    return wanted ? platformHolder->GetCharacterRig(*wanted) : nullptr;
+}
 
-bool CharacterSelect::IsDragging() const { return false; }
+void CharacterSelect::ShowNewMarker(CharacterRig& rig) {
+    CharacterRotatingPlatform* platform = platformHolder ? platformHolder->currentCharacterPlatform : nullptr;
+    if (platform) rig.ShowNewIndicator(true, platform->newIndicatorPrefab);
+}
+
+void CharacterSelect::SetCanSpin(bool canSpin) { CharacterPlatformHolder::canSpin = canSpin; }
+
+bool CharacterSelect::IsDragging() const { return platformDrag && platformDrag->isDragging; }
 
 void CharacterSelect::LockedCharacterBack() {
     const SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
-    if (!save || !save->player_characterSelected || !CharacterManager::instance) return;
-    CharacterManager::instance->SetCurrentCharacter(*save->player_characterSelected, false);
-    OnCharacterShown();
+    if (!save || !save->player_characterSelected || !UnlocksManager::instance || !platformHolder) return;
+    const auto* saved = dynamic_cast<const CharacterRewardObject*>(UnlocksManager::instance->GetUnlockWithID(*save->player_characterSelected));
+    if (saved) platformHolder->SnapTo(*saved);
 }
 
 void CharacterSelect::StepCarousel(int arrow) {
-    CharacterManager* roster = CharacterManager::instance;
-    if (!roster || roster->characters.empty() || IsDragging()) return;
-    int group = roster->currentCharacterGroup;
-    int index = roster->currentCharacterIndex;
-    const int groups = static_cast<int>(roster->characters.size());
+    if (!platformHolder || IsDragging()) return;
     switch (arrow) {
-        case 0: group = std::max(0, group - 1); index = 0; break;
-        case 1: group = std::min(groups - 1, group + 1); index = 0; break;
-        case 2: index -= 1; break;
-        default: index += 1; break;
+        case 0: platformHolder->UpPlatform(); break;
+        case 1: platformHolder->DownPlatform(); break;
+        case 2: platformHolder->PreviousCharacter(); break;
+        default: platformHolder->NextCharacter(); break;
     }
-    const int n = roster->characters[static_cast<size_t>(group)].Count();
-    if (n == 0) return;
-    index = ((index % n) + n) % n;
-    roster->SetCurrentCharacter(group, index, false);
-    OnCharacterShown();
+    platformHolder->SetVerticalPlatformArrows();
 }
 
 void CharacterSelect::OnCharacterShown() {
-    CharacterManager* roster = CharacterManager::instance;
-    if (!roster || !roster->currentCharacterObject) return;
-    if (showcaseModel) GameObject::Destroy(showcaseModel);
-    showcaseModel = roster->GenerateCharacterGameObject(*roster->currentCharacterObject, showcaseRig, showcaseParent);
     SetupSelectScreen();
-    if (characterName) characterName->gameObject().SetActive(true);
+    if (platformHolder) platformHolder->SetVerticalPlatformArrows();
     if (character.track) ChangeSong(*character.track, false, true);
 }
 
 void CharacterSelect::RefreshLockedLooks() {
-    if (showcaseRig && UnlocksManager::instance) showcaseRig->ShowUnlockedVisuals(UnlocksManager::instance->CheckUnlocked(character.charId, false));
+    if (!platformHolder || !UnlocksManager::instance) return;
+    for (CharacterRotatingPlatform* platform : platformHolder->characterPlatformChildren) {
+        for (size_t i = 0; i < platform->characters.size() && i < platform->characterRigs.size(); ++i)
+            if (CharacterRig* rig = platform->characterRigs[i])
+                rig->ShowUnlockedVisuals(UnlocksManager::instance->CheckUnlocked(*platform->characters[i], false));
+    }
 }
 
 void CharacterSelect::HideBundleBanner() {}

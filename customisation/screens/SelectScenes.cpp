@@ -1,6 +1,7 @@
 #include "customisation/screens/SelectScenes.h"
 
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterPlatformHolder.h"
 #include "customisation/ColorManager.h"
 #include "customisation/screens/CharacterSelect.h"
 #include "customisation/screens/RentalPopup.h"
@@ -69,15 +70,16 @@ void BuildCharacterSelectScene(Scene& scene) {
     sun->transform().SetEulerAngles(Vec3(40, -30, 0));
     sun->AddComponent<Light>()->intensity = 1.0f;
 
-    GameObject* showcase = Pose(scene, "Showcase", values.showcase);
-    showcase->transform().SetLocalScale(Vec3(values.showcase.scale));
+    auto* holder = scene.CreateGameObject("Character Platform Holder")->AddComponent<CharacterPlatformHolder>();
+    holder->selectedPlatformPosition = values.carousel.selectedPlatformPosition;
+    holder->platformDistance = values.carousel.platformDistance;
 
     GameObject* root = scene.CreateGameObject("Character Select");
     auto* screen = root->AddComponent<CharacterSelect>();
+    screen->platformHolder = holder;
     if (!values.themes.empty()) screen->themes = values.themes;
     screen->zoomedOutCam = Pose(scene, "Zoomed Out Cam", values.zoomedOutCam);
     screen->zoomedInCam = Pose(scene, "Zoomed In Cam", values.zoomedInCam);
-    screen->showcaseParent = showcase;
     AddPrizeManager(scene);
 }
 

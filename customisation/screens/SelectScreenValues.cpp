@@ -29,14 +29,10 @@ void ReadPose(const nlohmann::json& root, const char* key, ScreenPose& pose, std
     bool ok = true;
     if (it->contains("position")) ok &= ReadVec3((*it)["position"], read.position);
     if (it->contains("rotation")) ok &= ReadVec3((*it)["rotation"], read.rotation);
-    if (it->contains("scale")) {
-        ok &= (*it)["scale"].is_number() && (*it)["scale"].get<float>() > 0.0f;
-        if (ok) read.scale = (*it)["scale"].get<float>();
-    }
     if (ok)
         pose = read;
     else
-        errors.push_back(std::string(key) + ": position and rotation are three numbers, scale a positive number");
+        errors.push_back(std::string(key) + ": position and rotation are three numbers");
 }
 
 }  // namespace
@@ -89,7 +85,19 @@ SelectScreenValues SelectScreenValues::Parse(const std::string& text, std::vecto
     }
     ReadPose(root, "zoomedOutCam", values.zoomedOutCam, errors);
     ReadPose(root, "zoomedInCam", values.zoomedInCam, errors);
-    ReadPose(root, "showcase", values.showcase, errors);
+    if (const auto carousel = root.find("carousel"); carousel != root.end()) {
+        Vec3 position = values.carousel.selectedPlatformPosition;
+        const bool positionOk = !carousel->is_object() || !carousel->contains("selectedPlatformPosition") ||
+                                ReadVec3((*carousel)["selectedPlatformPosition"], position);
+        const bool distanceOk = carousel->is_object() && (!carousel->contains("platformDistance") ||
+                                ((*carousel)["platformDistance"].is_number() && (*carousel)["platformDistance"].get<float>() > 0.0f));
+        if (positionOk && distanceOk) {
+            values.carousel.selectedPlatformPosition = position;
+            if (carousel->contains("platformDistance")) values.carousel.platformDistance = (*carousel)["platformDistance"].get<float>();
+        } else {
+            errors.push_back("carousel: selectedPlatformPosition is three numbers, platformDistance a positive number");
+        }
+    }
     return values;
 }
 

@@ -11,15 +11,17 @@ namespace zk {
 struct ScreenPose {
     Vec3 position{0, 0, 0};
     Vec3 rotation{0, 0, 0};
-    float scale = 1.0f;
 };
 
-/// What the character select screen is set with: its theme buttons and camera poses ("select/screen.json").
+/// What the character select screen is set with: its theme buttons and camera poses and carousel spacing ("select/screen.json").
 struct SelectScreenValues {
     std::vector<ThemeSelect> themes;
     ScreenPose zoomedOutCam{{0, 1.6f, -7.5f}, {8, 0, 0}};
     ScreenPose zoomedInCam{{0, 1.9f, -4.2f}, {12, 0, 0}};
-    ScreenPose showcase{{0, 0, 0}, {0, 180, 0}, 1.6f};
+    struct Carousel {
+        Vec3 selectedPlatformPosition{0, 0, 0};
+        float platformDistance = 3.0f;
+    } carousel;
 
     /// Reads the file over the defaults; damaged entries are reported in `errors` and skipped.
     static SelectScreenValues Load(const std::string& path, std::vector<std::string>& errors);

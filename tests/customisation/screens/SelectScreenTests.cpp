@@ -67,7 +67,11 @@ TEST_F(SelectScreen, PlayWithALockedCharacterOffersItInsteadOfLeaving) {
     ASSERT_NE(CharacterSelect::instance, nullptr) << "the screen stays";
     EXPECT_TRUE(PurchasePopup::instance->IsOpen());
     EXPECT_EQ(PurchasePopup::instance->targetReward->unlockId, "C_000001");
-    screen->LockedCharacterBack();
+    EXPECT_FALSE(CharacterPlatformHolder::canSpin) << "the carousel waits while the popup is open";
+    PurchasePopup::instance->closeButton->Press();
+    EXPECT_TRUE(CharacterPlatformHolder::canSpin);
+    screen->backButton->Press();
+    StepSeconds(0.3f);
     EXPECT_EQ(CharacterManager::instance->currentCharacter.charId, "C_000000") << "back turns to the saved choice";
 }
 

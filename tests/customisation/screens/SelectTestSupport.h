@@ -1,5 +1,6 @@
 #pragma once
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterPlatformHolder.h"
 #include "customisation/screens/CharacterSelect.h"
 #include "customisation/screens/SelectScenes.h"
 #include "economy/CurrencyManager.h"
@@ -94,13 +95,20 @@ protected:
         ASSERT_NE(CharacterSelect::instance, nullptr);
         screen = CharacterSelect::instance;
         CurrencyManager::instance->Currency = wallet;
+        // The carousel's entry animation; it turns only after it.
+        StepSeconds(0.8f);
     }
     SaveData& save() { return *SaveManager::instance->saveData; }
     UnlocksManager& unlocks() { return *UnlocksManager::instance; }
     Currency Wallet() const { return CurrencyManager::instance->Currency; }
     /// Shows a character of the roster on the screen, as turning the carousel to it would.
     void ShowCharacter(const std::string& id) {
-        CharacterManager::instance->SetCurrentCharacter(id, false);
+        const auto* wanted = dynamic_cast<const CharacterRewardObject*>(unlocks().GetUnlockWithID(id));
+        ASSERT_NE(wanted, nullptr);
+        screen->platformHolder->SnapTo(*wanted);
+        StepSeconds(0.3f);
+        ASSERT_EQ(CharacterManager::instance->currentCharacter.charId, id);
+        // Ownership may have changed without a turn (a rental): the screen refreshes as the rental clean-up makes it.
         screen->SetupSelectScreen();
     }
 
