@@ -5,6 +5,7 @@
 #include "pinball/table/PinballTable.h"
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
+#include "shell/credits/CreditsScenes.h"
 
 namespace zk {
 
@@ -15,6 +16,7 @@ void RegisterGameScenes() {
     RegisterRunScenes();
     RegisterPinballTableScenes();
     RegisterShellScenes();
+    RegisterCreditsScenes();
 }
 
 const char* BootSceneName() { return BOOT_SCENE; }

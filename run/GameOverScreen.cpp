@@ -22,6 +22,7 @@
 #include "run/Player.h"
 #include "run/RunStats.h"
 #include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
 #include "shell/DataManager.h"
@@ -225,6 +226,7 @@ void GameOverScreen::AttemptShowContinue() {
     for (Text* t : continueCounter) t->SetText(counter);
     const std::string score = std::to_string(HudScore());
     for (Text* t : currentScore) t->SetText(score);
+    if (AnalyticsManager::instance) AnalyticsManager::instance->PresentRevive(player->continueCount);
     if (player->continueCount == 0)
         ShowContinueAdPrompt();
     else
@@ -254,8 +256,10 @@ void GameOverScreen::WatchContinueAd() {
 
 void GameOverScreen::ContinueAdCallback(bool validated) {
     if (LoadingManager::instance) LoadingManager::instance->StopMiniLoad();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->EndAd(validated);
     if (Player* player = Player::instance) {
         if (validated) {
+            if (AnalyticsManager::instance) AnalyticsManager::instance->ClaimRevive(player->continueCount);
             ++RunStats::continuesUsed;
             player->ContinueRun();
         } else {
@@ -279,6 +283,7 @@ void GameOverScreen::UseCoinsToContinue(RectTransform*) {
     wallet->RemoveCurrency(cost);
     // The spend is written now, so a continue is never paid twice nor kept for free by a crash.
     if (SaveManager::instance) SaveManager::instance->Save();
+    if (AnalyticsManager::instance) AnalyticsManager::instance->ClaimRevive(player->continueCount);
     ++RunStats::continuesUsed;
     player->ContinueRun();
 }
@@ -326,6 +331,7 @@ Routine GameOverScreen::ShowRoutine() {
             social->ReportScore(Leaderboards::Score, save->player_highScore, {});
         }
         if (promptPinball) {
+            if (AnalyticsManager::instance) AnalyticsManager::instance->PresentPinball();
             // Alone, the pinball prompt takes the middle of the row.
             const bool pair = leaderboardPromptGroup && leaderboardPromptGroup->blocksRaycasts;
             RectOf(pinballPromptGroup->gameObject()).SetAnchoredPosition({pair ? 110.0f : 0.0f, -40});
@@ -371,6 +377,7 @@ void GameOverScreen::ShowLeaderboard() {
     if (!social || !save) return;
     social->ReportScore(Leaderboards::Score, save->player_highScore, {});
     if (LevelManager::instance) social->ReportScore(Leaderboards::Level, LevelManager::instance->GetCurrentLevel(), {});
+    social->ShowLeaderboard();
 }
 
 void GameOverScreen::BackToMain() {

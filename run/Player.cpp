@@ -1,5 +1,6 @@
 #include "run/Player.h"
 
+#include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
@@ -325,7 +326,10 @@ Routine Player::GameOver() {
     if (RhythmManager::instance) RhythmManager::instance->currentTrack.reset();
     ClearMagnet();
     if (sharing) sharing->CaptureScreenshot();
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GameEnd(continueCount, score, "Zapkin");
+    if (AnalyticsManager::instance) {
+        const CharacterRewardObject* played = CharacterManager::instance ? CharacterManager::instance->currentCharacterObject : nullptr;
+        AnalyticsManager::instance->GameEnd(continueCount, score, played ? played->GetEnglishRewardName() : std::string("Zapkin"));
+    }
     co_await NextFrame();
     if (!CanOfferContinue()) {
         continueCount = 0;

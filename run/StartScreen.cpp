@@ -335,11 +335,22 @@ void StartScreen::PinballScreen() { LoadIfPresent("Pinball"); }
 void StartScreen::LoadTutorialButton() { LoadIfPresent("Tutorial"); }
 
 void StartScreen::LeaderboardButton() {
-    const SaveData* save = Save();
-    if (SocialManager::instance && save) SocialManager::instance->ReportScore(Leaderboards::Score, save->player_highScore, {});
+    ReportScores();
+    if (SocialManager::instance) SocialManager::instance->ShowLeaderboard();
 }
 
-void StartScreen::AchievementsButton() { LeaderboardButton(); }
+void StartScreen::AchievementsButton() {
+    ReportScores();
+    if (SocialManager::instance) SocialManager::instance->ShowAchievements();
+}
+
+void StartScreen::ReportScores() {
+    const SaveData* save = Save();
+    SocialManager* social = SocialManager::instance;
+    if (!social || !save) return;
+    social->ReportScore(Leaderboards::Score, save->player_highScore, {});
+    if (LevelManager::instance) social->ReportScore(Leaderboards::Level, LevelManager::instance->GetCurrentLevel(), {});
+}
 
 void StartScreen::WatchCoinAd() {
     if (!AdsManager::instance) {

@@ -34,6 +34,8 @@ public:
     void LoadTutorialButton();
     void LeaderboardButton();
     void AchievementsButton();
+    /// The best score and the level go to the game-services boards before their screens open.
+    void ReportScores();
     void WatchCoinAd();
     void WheelAdCallback(bool validated);
     void CheatButton();
