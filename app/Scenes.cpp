@@ -1,6 +1,7 @@
 #include "app/Game.h"
 #include "app/RenderDemoScene.h"
 
+#include "customisation/screens/SelectScenes.h"
 #include "platform/core/SceneManager.h"
 #include "pinball/table/PinballTable.h"
 #include "run/RunScenes.h"
@@ -17,6 +18,7 @@ void RegisterGameScenes() {
     RegisterPinballTableScenes();
     RegisterShellScenes();
     RegisterCreditsScenes();
+    RegisterSelectScenes();
 }
 
 const char* BootSceneName() { return BOOT_SCENE; }

@@ -19,11 +19,14 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "run/AutoPlay.h"
+#include "run/BatteryLevel.h"
 #include "run/BlockRegistry.h"
 #include "run/CameraMovement.h"
+#include "run/FriendRewardManager.h"
 #include "run/GameOverScreen.h"
 #include "run/HeroModel.h"
 #include "run/HeroTrigger.h"
+#include "run/LeaderboardUI.h"
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
@@ -35,8 +38,11 @@
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/Sharing.h"
+#include "services/SharingHooks.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
 #include "store/BundleBannerUI.h"
@@ -172,6 +178,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     BuildHero(scene, values);
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
+    scene.CreateGameObject("Friend Rewards")->AddComponent<FriendRewardManager>()->laneWidth = 2.0f * values.xBound;
+    LeaderboardUI::Build(scene);
     EnsureSingleton<BonusManager>(scene, "BonusManager");
     scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
     scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
@@ -180,7 +188,40 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     return true;
 }
 
+namespace {
+/// The postcards read the run's score, the hero and the battery, and use the shell's overlay and texts.
+void InstallSharingHooks() {
+    SharingHooks::runScore = [] { return PersistentUI::instance ? PersistentUI::instance->score : 0; };
+    SharingHooks::characterName = [] {
+        const CharacterManager* characters = CharacterManager::instance;
+        return characters && characters->currentCharacterObject ? characters->currentCharacterObject->GetEnglishRewardName() : std::string();
+    };
+    SharingHooks::batteryLevel = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : BatteryLevel::GetBatteryLevel(); };
+    SharingHooks::batteryColor = [] { return ColorManager::instance ? ColorManager::instance->GetBatteryColor() : ColorManager::highBatteryColor; };
+    SharingHooks::shareDescription = [] {
+        const LanguageController* language = LanguageController::instance;
+        return language ? language->GetStringByLabel(language->checkOutMyScoreLabel) : std::string();
+    };
+    SharingHooks::miniLoad = [](bool on) {
+        if (!LoadingManager::instance) return;
+        if (on)
+            LoadingManager::instance->StartMiniLoad();
+        else
+            LoadingManager::instance->StopMiniLoad();
+    };
+    SharingHooks::playPortalEffect = [] {
+        if (CameraMovement::instance && CameraMovement::instance->portalEffect) CameraMovement::instance->portalEffect->SetActive(true);
+    };
+    SharingHooks::hideRunPanels = [] {
+        if (!PersistentUI::instance) return;
+        PersistentUI::instance->HideExpScore(true);
+        PersistentUI::instance->SetExpPercentageShown(false);
+    };
+}
+}  // namespace
+
 void RegisterRunScenes() {
+    InstallSharingHooks();
     PopupManager::gameStartedCheck = [] { return Player::instance && Player::instance->gameStarted; };
     SceneManager::RegisterScene("Main", [](Scene& scene) {
         if (!BuildRunScene(scene, Application::assetsPath()))
