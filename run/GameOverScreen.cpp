@@ -25,6 +25,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/DataManager.h"
 #include "shell/Extensions.h"
 #include "shell/LanguageText.h"
@@ -294,7 +295,10 @@ void GameOverScreen::DeclineContinueAd() {
     if (Player* player = Player::instance) player->StartCoroutine(player->FinishGame());
 }
 
-void GameOverScreen::ShowGameOverScreen() { StartCoroutine(ShowRoutine()); }
+void GameOverScreen::ShowGameOverScreen() {
+    if (BackButtonHandler::instance) BackButtonHandler::instance->SetButton(backButton);
+    StartCoroutine(ShowRoutine());
+}
 
 void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay) {
     Extensions::Show(group);
@@ -358,6 +362,7 @@ void GameOverScreen::Reset() {
 }
 
 void GameOverScreen::HideCanvas() {
+    if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
     HidePrompt(gameOverCanvas);
     // Revival and restart leave no offer behind either, nor the last life's experience.
     HidePrompt(continueAdGroup);
