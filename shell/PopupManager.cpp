@@ -1,5 +1,6 @@
 #include "shell/PopupManager.h"
 
+#include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
@@ -66,8 +67,17 @@ void PopupManager::Awake() {
     Extensions::DeactivateTheChildren(&popupWindow->gameObject());
 }
 
+void PopupManager::Start() {
+    // A rental that ends leaves nothing to offer until the player has played again.
+    if (UnlocksManager* unlocks = UnlocksManager::instance) {
+        unlocks->onRentalCleared.Add([this] { playedGame = false; }, this);
+        followedUnlocks_ = unlocks;
+    }
+}
+
 void PopupManager::OnDestroy() {
     if (instance == this) isPopupOn = false;
+    if (followedUnlocks_ && UnlocksManager::instance == followedUnlocks_) followedUnlocks_->onRentalCleared.RemoveOwner(this);
 }
 
 void PopupManager::BuildWindow() {

@@ -10,6 +10,7 @@ namespace zk {
 
 class CanvasGroup;
 class PopupEventObject;
+class UnlocksManager;
 
 /// Shows one promotional popup at a time over the main screen (rate us, buy the rental), never during a run,
 /// optionally once per install, and fades its window in and out. Kept for the whole app run.
@@ -39,6 +40,8 @@ public:
 
     /// The single-instance rule, the window (built here when none was given) starts hidden, children collected.
     void Awake() override;
+    /// Follows the unlocks: a cleared rental clears `playedGame`.
+    void Start() override;
     void OnDestroy() override;
 
     void TriggerPopupOn(PopupEventTypes eventType, bool showOnce);
@@ -63,6 +66,7 @@ private:
     Routine DeactivateChildrenAfter(float seconds);
 
     RoutineHandle deactivate_{};
+    UnlocksManager* followedUnlocks_ = nullptr;
     static inline std::vector<PopupBuilder> builders_;
 };
 

@@ -1,5 +1,6 @@
 #include "shell/SettingsUI.h"
 
+#include "customisation/CharacterManager.h"
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -152,6 +153,8 @@ void SettingsUI::ResetSave() {
     if (UnlocksManager::instance) UnlocksManager::instance->Reset();
     if (RewardsManager::instance) RewardsManager::instance->PopulateRewardTiers();
     OnSaveReset.Invoke();
+    if (CharacterManager* characters = CharacterManager::instance)
+        characters->SetCurrentCharacter(characters->SelectedCharacter(), true);
     if (LoadingManager::instance) LoadingManager::instance->LoadScene("Tutorial", true, false);
 }
 

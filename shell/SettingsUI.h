@@ -43,8 +43,8 @@ public:
 
     /// Set by the run: builds the start screen's menu again once the settings close.
     std::function<void()> setStartScreen;
-    /// The steps of a save reset that belong to other folders (new prize cases, the fresh save's character), raised
-    /// after the unlocks and reward tiers are reset and before the tutorial loads.
+    /// The steps of a save reset that belong to higher folders (new prize cases), raised after the unlocks and
+    /// reward tiers are reset, before the fresh save's character is made current and the tutorial loads.
     static inline Event<> OnSaveReset;
 
     static constexpr float FADE_SECONDS = 0.1f;

@@ -1,3 +1,6 @@
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/ui/Button.h"
@@ -219,6 +222,19 @@ TEST_F(Popups, TheBackKeyClosesTheShownPopup) {
     StepSeconds(0.5f);
     EXPECT_FALSE(Shows(PopupEventTypes::Rental));
     EXPECT_EQ(BackButtonHandler::instance->currentBackButton(), nullptr);
+}
+
+TEST_F(Popups, ARentalThatEndsStopsTheMenuAskingForPopups) {
+    Application::SetAssetsPath(testing::SourceAssetsDir());
+    Create("SaveManager")->AddComponent<SaveManager>();
+    auto* unlocks = Create("UnlocksManager")->AddComponent<UnlocksManager>();
+    GameObject::Destroy(&manager->gameObject());
+    Step();
+    manager = Create("PopupManager 2")->AddComponent<PopupManager>();
+    Step();
+    ASSERT_TRUE(manager->playedGame);
+    unlocks->ClearRental();
+    EXPECT_FALSE(manager->playedGame);
 }
 
 TEST_F(Popups, ASecondManagerDestroysItself) {
