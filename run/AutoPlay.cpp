@@ -253,18 +253,19 @@ AutoPlay::Track& AutoPlay::TrackOf(const Collider* collider) {
     return tracks_[slot];
 }
 
-void AutoPlay::ReadObstacles() {
-    if (shapes_.capacity() == 0) {
-        // Room for the largest sheets from the first look on, so later sheets cost the run no allocation.
-        constexpr size_t PARTS_ROOM = 512;
-        colliders_.reserve(PARTS_ROOM * sheetParts_.size());
-        blocks_.reserve(PARTS_ROOM * sheetParts_.size());
-        shapes_.reserve(PARTS_ROOM * sheetParts_.size());
-        for (SheetParts& p : sheetParts_) {
-            p.colliders.reserve(PARTS_ROOM);
-            p.blocks.reserve(PARTS_ROOM);
-        }
+void AutoPlay::Awake() {
+    // Room for the largest sheets from the start, so no sheet costs the run an allocation.
+    constexpr size_t PARTS_ROOM = 512;
+    colliders_.reserve(PARTS_ROOM * sheetParts_.size());
+    blocks_.reserve(PARTS_ROOM * sheetParts_.size());
+    shapes_.reserve(PARTS_ROOM * sheetParts_.size());
+    for (SheetParts& p : sheetParts_) {
+        p.colliders.reserve(PARTS_ROOM);
+        p.blocks.reserve(PARTS_ROOM);
     }
+}
+
+void AutoPlay::ReadObstacles() {
     if (Player::instance) laneZ_ = Player::instance->transform().position().z;
     colliders_.clear();
     blocks_.clear();

@@ -42,6 +42,7 @@ public:
     /// How far the finger drags the hero sideways in one frame (under the lane's anti-tunnelling step).
     static constexpr float SLIDE_PER_FRAME = 0.4f;
 
+    void Awake() override;
     void Update() override;
     void OnDisable() override;
 

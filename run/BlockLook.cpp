@@ -35,6 +35,18 @@ void SetLookColor(GameObject& object, Color color) {
     });
 }
 
+void PrepareLookMaterials() {
+    auto prepare = [](Color c) {
+        ModelLook::SharedMaterial(c, true);
+        ModelLook::SharedMaterial(c, false);
+    };
+    prepare(BlockColors::PICKUP);
+    prepare(BlockColors::ELECTRIC);
+    if (!ColorManager::instance) return;
+    for (const ColorPalette& palette : ColorManager::instance->colorPalettes)
+        for (const Color& c : palette.obstacleColors) prepare(c);
+}
+
 void SetLookLit(GameObject& object, bool lit) {
     ForEachLook(object, [&](ModelLook& look) {
         if (look.lit == lit) return;

@@ -9,6 +9,9 @@ Color PaletteColor(int index);
 
 /// Tints the object's model (its own renderer, or its first child's).
 void SetLookColor(GameObject& object, Color color);
+/// Builds the shared block materials of every colour a palette can give, so a block taking a palette
+/// colour mid-climb finds its materials made.
+void PrepareLookMaterials();
 /// Lights the model up (full colour, glowing) or dims it: the lit and unlit looks of arrows and rings.
 void SetLookLit(GameObject& object, bool lit);
 /// True when any model in the subtree has the lit look.

@@ -2,6 +2,8 @@
 
 #include "platform/core/Time.h"
 
+#include <algorithm>
+
 #include <fmt/format.h>
 
 namespace zk {
@@ -16,6 +18,24 @@ void Fan::Setup(ObstacleBlock& _block) {
     BladeOrganizer();
 }
 
+void Fan::Prepare(const ObstacleBlock& _block) {
+    const auto* source = dynamic_cast<const Fan*>(&_block);
+    if (!source || !bladesParent || !bladePrefab) return;
+    const size_t wanted = static_cast<size_t>(std::max(source->bladeCount, 0));
+    if (bladeList) bladeList->reserve(wanted);
+    spareBlades_.reserve(std::max(spareBlades_.capacity(), wanted));
+    while ((bladeList ? bladeList->size() : 0) + spareBlades_.size() < wanted) {
+        GameObject* blade = NewBlade();
+        blade->SetActive(false);
+        spareBlades_.push_back(blade);
+    }
+}
+
+GameObject* Fan::NewBlade() {
+    const size_t made = (bladeList ? bladeList->size() : 0) + spareBlades_.size();
+    return Instantiate(bladePrefab, fmt::format("Blade {}", made), &bladesParent->gameObject());
+}
+
 void Fan::BladeOrganizer() {
     if (!bladeList) {
         bladeList.emplace();
@@ -24,14 +44,20 @@ void Fan::BladeOrganizer() {
     if (!bladesParent || !bladePrefab) return;
     auto& blades = *bladeList;
     while (static_cast<int>(blades.size()) < bladeCount) {
-        GameObject* blade = Instantiate(bladePrefab, fmt::format("Blade {}", blades.size()), &bladesParent->gameObject());
+        GameObject* blade = nullptr;
+        if (!spareBlades_.empty()) {
+            blade = spareBlades_.back();
+            spareBlades_.pop_back();
+        } else {
+            blade = NewBlade();
+        }
         blade->SetActive(true);
         blades.push_back(blade);
     }
     while (static_cast<int>(blades.size()) > std::max(bladeCount, 0)) {
-        // Destruction waits for the frame's end; hidden now, the extra blade neither shows nor collides.
+        // Hidden now, the extra blade neither shows nor collides; it waits for a fan with more blades.
         blades.back()->SetActive(false);
-        GameObject::Destroy(blades.back());
+        spareBlades_.push_back(blades.back());
         blades.pop_back();
     }
     BladeDistributor();
@@ -61,10 +87,12 @@ void Fan::BladeListReset() {
     if (bladeList) {
         for (GameObject* blade : *bladeList) {
             blade->SetActive(false);
-            GameObject::Destroy(blade);
+            spareBlades_.push_back(blade);
         }
+        bladeList->clear();
+    } else {
+        bladeList.emplace();
     }
-    bladeList.emplace();
     BladeOrganizer();
 }
 

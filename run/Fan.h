@@ -22,17 +22,25 @@ public:
     float time = 0;
 
     void Setup(ObstacleBlock& _block) override;
-    /// Grows or shrinks the blade list to `bladeCount`, then spaces the blades.
+    /// Makes hidden spare blades up to the template's `bladeCount`, so a later `Setup` instantiates none.
+    void Prepare(const ObstacleBlock& _block) override;
+    /// Grows or shrinks the blade list to `bladeCount`, then spaces the blades. Blades taken off are
+    /// hidden and kept for the next fan with more blades.
     void BladeOrganizer();
     /// Turns blade i by (i × 360) / `bladeCount` whole degrees (integer division) about z.
     void BladeDistributor();
     /// One frame of the spin.
     void SpinBehaviour();
-    /// Back to four fresh blades.
+    /// Back to four blades.
     void BladeListReset();
 
     /// Called every frame after physics, before rendering: the frame's turn.
     void LateUpdate() override;
+
+private:
+    GameObject* NewBlade();
+    /// Blades taken off the list, hidden under `bladesParent` until the list grows again.
+    std::vector<GameObject*> spareBlades_;
 };
 
 }  // namespace zk

@@ -9,6 +9,9 @@ class ObstacleBlock : public Component {
 public:
     /// Copies the kind's parameters from `_block`, a template block of the same kind; the base copies nothing.
     virtual void Setup(ObstacleBlock& _block);
+    /// Called while the scene is built, once for each template block this pooled block may later be set
+    /// up from: makes whatever that `Setup` would need, so setting up mid-climb creates nothing.
+    virtual void Prepare(const ObstacleBlock& _block) {}
 
     /// Index of the sheet category holding this kind (see BlockRegistry).
     int category = 0;

@@ -4,6 +4,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "run/BatteryLevel.h"
+#include "run/BlockLook.h"
 #include "run/Boost.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
@@ -56,6 +57,7 @@ void ObstacleManager::OnEnable() {
         return;
     }
     if (!sheetControllers.empty() || !obstacleSheetPrefab) return;
+    PrepareLookMaterials();
     const int count = scene == "Tutorial" ? 1 : SHEET_COUNT;
     for (int i = 0; i < count; ++i) {
         GameObject* object = Instantiate(obstacleSheetPrefab, "Obstacle Sheet", &gameObject());

@@ -30,8 +30,8 @@ void ObstacleSheet::Awake() {
             Log::Error("Sheet '{}' has no block model for category {}.", gameObject().name(), BLOCK_CATEGORY_NAMES[j]);
             continue;
         }
-        // Built under an inactive group, so no block wakes before a template asks for it.
-        group->SetActive(false);
+        // Each block wakes once here and is put away: what a block sets up the first time it is used
+        // (its colliders, particles, materials) is made while the scene is built, not mid-climb.
         for (int k = 0; k < maxObstacleCount[j]; ++k) {
             GameObject* block = Instantiate(blockPrefabs[j], fmt::format("{} ({})", BLOCK_CATEGORY_NAMES[j], k), group);
             block->SetActive(false);
@@ -40,8 +40,16 @@ void ObstacleSheet::Awake() {
             else
                 Log::Error("The block model of {} has no block component.", BLOCK_CATEGORY_NAMES[j]);
         }
-        group->SetActive(true);
     }
+    if (ObstacleManager::instance)
+        for (const ObstacleSheet* sheet : ObstacleManager::instance->allSheets) {
+            const auto& lists = *sheet->templateList;
+            for (size_t i = 0; i < lists.size() && i < categories; ++i) {
+                auto& pool = obstacleList[i].obstacleBlocks;
+                const auto& placed = lists[i].obstacleBlocks;
+                for (size_t a = 0; a < placed.size() && a < pool.size(); ++a) pool[a]->Prepare(*placed[a]);
+            }
+        }
 }
 
 void ObstacleSheet::CopyTemplate(const ObstacleSheet& _template) {

@@ -24,36 +24,36 @@ constexpr int OVERLAY_SORTING_ORDER = 30000;
 void LocalAdNetwork::Initialize() {
     if (initialized_ || initializing_) return;
     initializing_ = true;
-    pending_.push_back({Pending::Kind::Initialized, "", false, 0});
+    pending_.push_back({Pending::Kind::Initialized, SIZE_MAX, false, 0});
 }
 
-LocalAdNetwork::Unit& LocalAdNetwork::UnitFor(const std::string& id, bool rewarded) {
+LocalAdNetwork::Unit& LocalAdNetwork::UnitFor(std::string_view id, bool rewarded) {
     for (auto& u : units_)
         if (u.id == id && u.rewarded == rewarded) return u;
-    units_.push_back(Unit{id, rewarded});
+    units_.push_back(Unit{std::string(id), rewarded});
     return units_.back();
 }
 
-const LocalAdNetwork::Unit* LocalAdNetwork::FindUnit(const std::string& id, bool rewarded) const {
+const LocalAdNetwork::Unit* LocalAdNetwork::FindUnit(std::string_view id, bool rewarded) const {
     for (const auto& u : units_)
         if (u.id == id && u.rewarded == rewarded) return &u;
     return nullptr;
 }
 
-void LocalAdNetwork::LoadInterstitial(const std::string& unitId) { Load(unitId, false); }
-void LocalAdNetwork::LoadRewardedAd(const std::string& unitId) { Load(unitId, true); }
+void LocalAdNetwork::LoadInterstitial(std::string_view unitId) { Load(unitId, false); }
+void LocalAdNetwork::LoadRewardedAd(std::string_view unitId) { Load(unitId, true); }
 
-bool LocalAdNetwork::IsInterstitialReady(const std::string& unitId) const {
+bool LocalAdNetwork::IsInterstitialReady(std::string_view unitId) const {
     const Unit* u = FindUnit(unitId, false);
     return initialized_ && u && u->state == State::Ready;
 }
 
-bool LocalAdNetwork::IsRewardedAdReady(const std::string& unitId) const {
+bool LocalAdNetwork::IsRewardedAdReady(std::string_view unitId) const {
     const Unit* u = FindUnit(unitId, true);
     return initialized_ && u && u->state == State::Ready;
 }
 
-void LocalAdNetwork::Load(const std::string& id, bool rewarded) {
+void LocalAdNetwork::Load(std::string_view id, bool rewarded) {
     ++loadRequests_;
     Unit& u = UnitFor(id, rewarded);
     // One load at a time per unit, as ad networks do: repeated requests join the running one, so retries
@@ -64,15 +64,15 @@ void LocalAdNetwork::Load(const std::string& id, bool rewarded) {
     ++loadsStarted_;
 }
 
-void LocalAdNetwork::ShowInterstitial(const std::string& unitId, const std::string& placement) {
+void LocalAdNetwork::ShowInterstitial(std::string_view unitId, const std::string& placement) {
     Show(unitId, false, placement);
 }
 
-void LocalAdNetwork::ShowRewardedAd(const std::string& unitId, const std::string& placement) {
+void LocalAdNetwork::ShowRewardedAd(std::string_view unitId, const std::string& placement) {
     Show(unitId, true, placement);
 }
 
-void LocalAdNetwork::Show(const std::string& id, bool rewarded, const std::string& placement) {
+void LocalAdNetwork::Show(std::string_view id, bool rewarded, const std::string& placement) {
     Unit& u = UnitFor(id, rewarded);
     if (!initialized_ || u.state != State::Ready || showing()) {
         Queue(Pending::Kind::DisplayFailed, u, ERROR_NOT_READY);
@@ -88,7 +88,7 @@ void LocalAdNetwork::Show(const std::string& id, bool rewarded, const std::strin
 }
 
 void LocalAdNetwork::Queue(Pending::Kind kind, const Unit& unit, int code) {
-    pending_.push_back({kind, unit.id, unit.rewarded, code});
+    pending_.push_back({kind, static_cast<size_t>(&unit - units_.data()), unit.rewarded, code});
 }
 
 void LocalAdNetwork::Update() {
@@ -116,9 +116,9 @@ void LocalAdNetwork::Update() {
         }
     }
     // Raised after the bookkeeping, in order; listeners may ask for more, which waits for the next frame.
-    std::vector<Pending> now;
-    now.swap(pending_);
-    for (const Pending& p : now) Raise(p);
+    raising_.clear();
+    raising_.swap(pending_);
+    for (const Pending& p : raising_) Raise(p);
 }
 
 void LocalAdNetwork::Raise(const Pending& p) {
@@ -129,13 +129,13 @@ void LocalAdNetwork::Raise(const Pending& p) {
             initialized_ = true;
             onInitialized.Invoke(AdSdkConfiguration{"local"});
             break;
-        case Pending::Kind::Loaded: events.onLoaded.Invoke(p.unit); break;
-        case Pending::Kind::LoadFailed: events.onLoadFailed.Invoke(p.unit, p.code); break;
-        case Pending::Kind::DisplayFailed: events.onDisplayFailed.Invoke(p.unit, p.code); break;
-        case Pending::Kind::Displayed: events.onDisplayed.Invoke(p.unit); break;
-        case Pending::Kind::Clicked: events.onClicked.Invoke(p.unit); break;
-        case Pending::Kind::Hidden: events.onHidden.Invoke(p.unit); break;
-        case Pending::Kind::Reward: events.onRewardReceived.Invoke(p.unit, "reward", 1); break;
+        case Pending::Kind::Loaded: events.onLoaded.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::LoadFailed: events.onLoadFailed.Invoke(units_[p.unit].id, p.code); break;
+        case Pending::Kind::DisplayFailed: events.onDisplayFailed.Invoke(units_[p.unit].id, p.code); break;
+        case Pending::Kind::Displayed: events.onDisplayed.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Clicked: events.onClicked.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Hidden: events.onHidden.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Reward: events.onRewardReceived.Invoke(units_[p.unit].id, "reward", 1); break;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/core/Event.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -26,6 +27,16 @@ struct AdUnitEvents {
     Event<const std::string&> onHidden;
     /// Rewarded ads only: label and amount of the reward.
     Event<const std::string&, const std::string&, int> onRewardReceived;
+
+    void Reserve(size_t listeners) {
+        onLoaded.Reserve(listeners);
+        onLoadFailed.Reserve(listeners);
+        onDisplayFailed.Reserve(listeners);
+        onDisplayed.Reserve(listeners);
+        onClicked.Reserve(listeners);
+        onHidden.Reserve(listeners);
+        onRewardReceived.Reserve(listeners);
+    }
 };
 
 /// The ad network the game talks to, run locally: loads take a moment and succeed or fail by the fill setting
@@ -47,12 +58,12 @@ public:
     void SetUserId(const std::string& id) { userId_ = id; }
     const std::string& userId() const { return userId_; }
 
-    void LoadInterstitial(const std::string& unitId);
-    void LoadRewardedAd(const std::string& unitId);
-    bool IsInterstitialReady(const std::string& unitId) const;
-    bool IsRewardedAdReady(const std::string& unitId) const;
-    void ShowInterstitial(const std::string& unitId, const std::string& placement);
-    void ShowRewardedAd(const std::string& unitId, const std::string& placement);
+    void LoadInterstitial(std::string_view unitId);
+    void LoadRewardedAd(std::string_view unitId);
+    bool IsInterstitialReady(std::string_view unitId) const;
+    bool IsRewardedAdReady(std::string_view unitId) const;
+    void ShowInterstitial(std::string_view unitId, const std::string& placement);
+    void ShowRewardedAd(std::string_view unitId, const std::string& placement);
 
     /// The ad on screen, if any.
     bool showing() const { return shownIndex_ >= 0; }
@@ -78,14 +89,15 @@ private:
     };
     struct Pending {
         enum class Kind { Initialized, Loaded, LoadFailed, DisplayFailed, Displayed, Clicked, Hidden, Reward } kind;
-        std::string unit;
+        /// Index into the units, so raising an event copies no name.
+        size_t unit;
         bool rewarded;
         int code;
     };
-    Unit& UnitFor(const std::string& id, bool rewarded);
-    const Unit* FindUnit(const std::string& id, bool rewarded) const;
-    void Load(const std::string& id, bool rewarded);
-    void Show(const std::string& id, bool rewarded, const std::string& placement);
+    Unit& UnitFor(std::string_view id, bool rewarded);
+    const Unit* FindUnit(std::string_view id, bool rewarded) const;
+    void Load(std::string_view id, bool rewarded);
+    void Show(std::string_view id, bool rewarded, const std::string& placement);
     void Queue(Pending::Kind kind, const Unit& unit, int code = 0);
     void Raise(const Pending& p);
     void BuildOverlay();
@@ -98,6 +110,7 @@ private:
     bool initializing_ = false;
     std::vector<Unit> units_;
     std::vector<Pending> pending_;
+    std::vector<Pending> raising_;
     int shownIndex_ = -1;
     std::string placement_;
     float remaining_ = 0;

@@ -40,6 +40,9 @@ void AdsManager::OnDestroy() {
 void AdsManager::OnInitializeCompleted() {
     network_->onInitialized.Remove(initListener_);
     hasInitialized = true;
+    // The delayed init subscribes every handler again, maybe mid-run: room for both sets now.
+    network_->interstitialEvents.Reserve(4);
+    network_->rewardedEvents.Reserve(4);
     SetUserID();
     InitializeInterstitialAds();
     InitializeRewardedAds();

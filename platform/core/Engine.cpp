@@ -143,6 +143,11 @@ void Engine::RunStarts() {
 void Engine::RegisterComponent(Component* component) {
     component->engineSlot_ = components_.size();
     components_.push_back(component);
+    // Any number of pooled components may wake in one frame: their first Start must not grow the queue.
+    if (startQueue_.capacity() < components_.capacity()) {
+        startQueue_.reserve(components_.capacity());
+        startQueueSwap_.reserve(components_.capacity());
+    }
     ++liveComponents_;
 }
 

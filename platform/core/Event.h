@@ -22,6 +22,8 @@ public:
         (raising_ > 0 ? pending_ : entries_).push_back({id, owner, std::move(fn), false});
         return id;
     }
+    /// Room for this many listeners, so adding them later allocates nothing.
+    void Reserve(size_t listeners) { entries_.reserve(listeners); }
     void Remove(ListenerId id) {
         MarkRemoved([id](const Entry& e) { return e.id == id; });
     }

@@ -7,6 +7,44 @@
 
 namespace zk {
 
+namespace {
+
+// Frames are rounded up to 64-byte classes; larger ones than the last class use the heap directly.
+// Routines run on the main thread only, so the lists need no lock.
+constexpr std::size_t FRAME_CLASS_BYTES = 64;
+constexpr std::size_t FRAME_CLASSES = 32;
+
+struct FreeFrame {
+    FreeFrame* next;
+};
+FreeFrame* freeFrames[FRAME_CLASSES] = {};
+
+std::size_t FrameClass(std::size_t size) { return (size + FRAME_CLASS_BYTES - 1) / FRAME_CLASS_BYTES - 1; }
+
+}  // namespace
+
+void* Routine::promise_type::operator new(std::size_t size) {
+    const std::size_t c = FrameClass(size);
+    if (c >= FRAME_CLASSES) return ::operator new(size);
+    if (FreeFrame* frame = freeFrames[c]) {
+        freeFrames[c] = frame->next;
+        return frame;
+    }
+    return ::operator new((c + 1) * FRAME_CLASS_BYTES);
+}
+
+void Routine::promise_type::operator delete(void* frame, std::size_t size) noexcept {
+    if (!frame) return;
+    const std::size_t c = FrameClass(size);
+    if (c >= FRAME_CLASSES) {
+        ::operator delete(frame);
+        return;
+    }
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = freeFrames[c];
+    freeFrames[c] = free;
+}
+
 void Routine::promise_type::unhandled_exception() {
     // Game code does not throw; a throwing routine is a bug that must not be swallowed silently.
     Log::Error("A timed routine threw an exception; stopping the game.");

@@ -24,6 +24,7 @@ struct FreeBlock {
     FreeBlock* next;
 };
 std::array<FreeBlock*, CLASS_SIZES.size()> freeLists{};
+std::array<size_t, CLASS_SIZES.size()> freeCounts{};
 
 void* Allocate(size_t size) {
     uint32_t sizeClass = UNPOOLED;
@@ -36,6 +37,7 @@ void* Allocate(size_t size) {
     if (sizeClass != UNPOOLED && freeLists[sizeClass]) {
         raw = freeLists[sizeClass];
         freeLists[sizeClass] = freeLists[sizeClass]->next;
+        --freeCounts[sizeClass];
     } else {
         raw = ::operator new(HEADER + (sizeClass == UNPOOLED ? size : CLASS_SIZES[sizeClass]));
     }
@@ -54,9 +56,23 @@ void Free(void* p) {
     auto* block = static_cast<FreeBlock*>(raw);
     block->next = freeLists[sizeClass];
     freeLists[sizeClass] = block;
+    ++freeCounts[sizeClass];
 }
 
 }  // namespace
+
+void ReserveBulletMemory(size_t objects) {
+    for (uint32_t c = 0; c < CLASS_SIZES.size(); ++c) {
+        // Shapes, proxies, tree nodes and contact algorithms are small; bodies and manifolds are the
+        // middle classes; only solver pools use the largest, and those are kept once grown.
+        const size_t wanted = CLASS_SIZES[c] <= 256 ? objects : CLASS_SIZES[c] <= 1024 ? objects / 2 : 16;
+        while (freeCounts[c] < wanted) {
+            void* raw = ::operator new(HEADER + CLASS_SIZES[c]);
+            static_cast<Header*>(raw)->sizeClass = c;
+            Free(static_cast<char*>(raw) + HEADER);
+        }
+    }
+}
 
 void InstallBulletMemory() {
     static bool installed = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 
 namespace zk {
 
@@ -7,5 +8,8 @@ namespace zk {
 /// free and take memory as bodies move). Must run before the first Bullet object is made; later
 /// calls do nothing.
 void InstallBulletMemory();
+/// Fills the free lists so that about `objects` colliders with their bodies and contacts can come and
+/// go without a new block: called once a scene is loaded, so a pooled world warms at load time.
+void ReserveBulletMemory(size_t objects);
 
 }  // namespace zk

@@ -1,9 +1,17 @@
 #include "platform/physics/PhysicsSystem.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BulletMemory.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace zk {
@@ -11,9 +19,12 @@ namespace zk {
 PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
     if (current_) Log::Warning("A second PhysicsSystem was made; the newest one runs the physics.");
     current_ = this;
+    if (Engine* engine = Engine::current())
+        engine->scenes().sceneLoaded.Add([this](Scene& scene, LoadSceneMode) { ReserveFor(scene); }, this);
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
     world_.reset();
     if (current_ == this) current_ = nullptr;
 }
@@ -36,12 +47,29 @@ void PhysicsSystem::Simulate() {
     }
     world_->BeginFrame(steps, fixedSec);
     world_->Sync();
+    if (reserveDue_) {
+        // After the sync, so every collider the scene woke holds its blocks and the reserve comes on top.
+        reserveDue_ = false;
+        ReserveBulletMemory(reservedColliders_);
+    }
     for (int i = 0; i < steps; ++i) {
         world_->Step(fixedSec);
         accumulatorSec_ -= fixedSec;
     }
     if (accumulatorSec_ < 0) accumulatorSec_ = 0;
     world_->WriteTransforms(static_cast<float>(accumulatorSec_), fixedSec);
+}
+
+void PhysicsSystem::ReserveFor(const Scene& scene) {
+    // Every collider and body the scene holds, active or not: pooled ones are the ones that come later.
+    size_t colliders = 0, bodies = 0;
+    for (const auto& root : scene.roots()) {
+        colliders += root->GetComponentsInChildren<Collider>(true).size();
+        bodies += root->GetComponentsInChildren<Rigidbody>(true).size();
+    }
+    reservedColliders_ = std::max(reservedColliders_, world_->colliderCount() + colliders);
+    world_->Reserve(reservedColliders_, bodies + world_->bodyCount());
+    reserveDue_ = true;
 }
 
 void PhysicsSystem::OnShutdown() { world_->SetQuiet(true); }

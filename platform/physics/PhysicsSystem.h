@@ -1,12 +1,14 @@
 #pragma once
 #include "platform/core/EngineSystem.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
 namespace zk {
 
 class PhysicsWorld;
+class Scene;
 
 /// The physics world as an engine system: each frame it runs as many fixed steps of
 /// `Time::fixedDeltaTime` as game time allows, syncs transforms both ways and dispatches contacts.
@@ -33,6 +35,11 @@ private:
     static inline PhysicsSystem* current_ = nullptr;
     std::unique_ptr<PhysicsWorld> world_;
     double accumulatorSec_ = 0;
+    /// Room made after a scene load for every collider and body it holds, pooled ones included.
+    void ReserveFor(const Scene& scene);
+    size_t reservedColliders_ = 0;
+    /// A scene was loaded: Bullet's free lists are filled at the next step for the colliders it brought.
+    bool reserveDue_ = false;
 };
 
 }  // namespace zk

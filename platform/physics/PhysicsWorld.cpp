@@ -86,6 +86,20 @@ public:
     }
 };
 
+/// Pairs the cache has room for from the start: growing it later reallocates in the middle of a step.
+constexpr int PAIR_ROOM = 4096;
+
+// Adds and removes that many stand-in pairs, so the cache and its hash tables take their full size once.
+void WarmPairCache(btOverlappingPairCache& cache, int pairs) {
+    std::vector<btBroadphaseProxy> proxies(static_cast<size_t>(pairs) + 1);
+    for (size_t i = 0; i < proxies.size(); ++i) {
+        proxies[i].m_uniqueId = static_cast<int>(i) + 1;
+        proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
+    }
+    for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
+    for (size_t i = 1; i < proxies.size(); ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
+}
+
 }  // namespace
 
 PhysicsWorld::PhysicsWorld() {
@@ -93,6 +107,7 @@ PhysicsWorld::PhysicsWorld() {
     configuration_ = std::make_unique<btDefaultCollisionConfiguration>();
     dispatcher_ = std::make_unique<Dispatcher>(configuration_.get(), *this);
     broadphase_ = std::make_unique<btDbvtBroadphase>();
+    WarmPairCache(*broadphase_->getOverlappingPairCache(), PAIR_ROOM);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
     world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
     sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
@@ -189,6 +204,23 @@ void PhysicsWorld::ColliderChanged(Collider& collider) {
         if (rec.trigger != collider.isTrigger()) EndPairsOf(slot, true);
     rec.attachDirty = true;
     structureDirty_ = true;
+}
+
+void PhysicsWorld::Reserve(size_t colliders, size_t bodies) {
+    freeColliders_.reserve(std::max(colliders, freeColliders_.capacity()));
+    colliders_.reserve(std::max(colliders, colliders_.capacity()));
+    while (colliders_.size() < colliders) {
+        freeColliders_.push_back(static_cast<uint32_t>(colliders_.size()));
+        colliders_.emplace_back();
+    }
+    freeBodies_.reserve(std::max(bodies, freeBodies_.capacity()));
+    bodies_.reserve(std::max(bodies, bodies_.capacity()));
+    while (bodies_.size() < bodies) {
+        freeBodies_.push_back(static_cast<uint32_t>(bodies_.size()));
+        bodies_.emplace_back();
+        bodies_.back().solids.reserve(BODY_LIST_ROOM);
+        bodies_.back().triggers.reserve(BODY_LIST_ROOM);
+    }
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {
@@ -500,6 +532,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
     // Kept between rebuilds: pooled blocks rebuild their bodies every time they come back.
     thread_local std::vector<Part> parts;
     parts.clear();
+    parts.reserve(std::max(parts.capacity(), 4 * BODY_LIST_ROOM));
     for (uint32_t c : rec.solids) {
         ColliderRec& col = colliders_[c];
         const btTransform local = toObject * ColliderWorldPose(col);

@@ -42,6 +42,9 @@ public:
 
     /// Applies registrations, shape changes and transform moves to the Bullet world.
     void Sync();
+    /// Makes room for this many colliders and bodies in all, registered now or later, so pooled objects
+    /// coming and going allocate nothing.
+    void Reserve(size_t colliders, size_t bodies);
     /// One fixed step of `dtSec`, followed by the contact and trigger callbacks it produced.
     void Step(float dtSec);
     /// Writes dynamic bodies' poses to their transforms; `remainderSec` of unsimulated time is

@@ -4,6 +4,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderTexture.h"
@@ -37,6 +39,7 @@ RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
 }
 
 RenderSystem::~RenderSystem() {
+    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
     gl_.reset();
     window_.reset();
     if (current_ == this) current_ = nullptr;
@@ -52,6 +55,14 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
     } else {
         Log::Info("Rendering with {}.", system->rendererName());
     }
+    // Every renderer a loaded scene holds, pooled ones included, has its place in the registry.
+    engine.scenes().sceneLoaded.Add(
+        [](Scene& scene, LoadSceneMode) {
+            size_t count = Renderer::all().size();
+            for (const auto& root : scene.roots()) count += root->GetComponentsInChildren<Renderer>(true).size();
+            Renderer::ReserveAll(count);
+        },
+        system.get());
     return engine.AddSystem(std::move(system));
 }
 
@@ -67,6 +78,12 @@ void RenderSystem::UpdateVisibility() {
         if (c->isActiveAndEnabled() && frameCameras.size() < 32) frameCameras.push_back(c);
     frameFrustums.clear();
     for (Camera* c : frameCameras) frameFrustums.push_back(c->frustum());
+    // As much room as the list of renderers has ever needed, so a frame with more of them than the
+    // last one allocates nothing.
+    if (frameRenderers.capacity() < Renderer::all().capacity()) {
+        frameRenderers.reserve(Renderer::all().capacity());
+        frameSeenBy.reserve(Renderer::all().capacity());
+    }
     frameRenderers.assign(Renderer::all().begin(), Renderer::all().end());
     frameSeenBy.assign(frameRenderers.size(), 0u);
     int visible = 0;

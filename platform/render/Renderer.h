@@ -41,6 +41,8 @@ public:
 
     /// Every enabled renderer on an active object (the render system walks it).
     static const std::vector<Renderer*>& all() { return all_; }
+    /// Room for this many enabled renderers at once, so pooled ones coming back allocate nothing.
+    static void ReserveAll(size_t count) { all_.reserve(count); }
     /// Whether it is in `all()` (enabled on an active object).
     bool listed() const { return slot_ != SIZE_MAX; }
     /// Called by the render system with this frame's answer; sends the callbacks on a change.

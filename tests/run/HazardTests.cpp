@@ -19,6 +19,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -83,7 +84,9 @@ TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
     fan->transform().SetLocalEulerAngles(Vec3(0, 0, 30));
     Step(7);
     // One reused fan goes through every count, growing and shrinking its blade list.
+    size_t most = 0;
     for (const Case& c : cases) {
+        most = std::max(most, c.angles.size());
         SCOPED_TRACE(c.bladeCount);
         source->bladeCount = c.bladeCount;
         fan->Setup(*source);
@@ -91,7 +94,10 @@ TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
         for (size_t i = 0; i < c.angles.size(); ++i)
             EXPECT_NEAR(BladeAngle(*fan, *(*fan->bladeList)[i]), c.angles[i], 0.01f) << "blade " << i;
         Step();
-        EXPECT_EQ(fan->bladesParent->childCount(), c.angles.size());
+        size_t shown = 0;
+        for (size_t i = 0; i < fan->bladesParent->childCount(); ++i) shown += fan->bladesParent->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+        EXPECT_EQ(shown, c.angles.size()) << "blades taken off are hidden";
+        EXPECT_EQ(fan->bladesParent->childCount(), most) << "and kept for the next fan with more blades";
     }
 }
 
