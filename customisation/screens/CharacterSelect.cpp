@@ -107,7 +107,6 @@ void CharacterSelect::SetupMenuStartPositions() {
 }
 
 void CharacterSelect::InitScreen() {
-    HideBundleBanner();
     if (ColorManager::instance) ColorManager::instance->SetFogOn(true);
     SetupSelectScreen();
     if (updateExpBar) updateExpBar();

@@ -164,7 +164,6 @@ private:
     void ConnectCarousel();
     /// Greys the carousel models of characters the player does not own (a rental that ended).
     void RefreshLockedLooks();
-    void HideBundleBanner();
     /// The arrow controls: 0 up a platform, 1 down, 2 the previous character, 3 the next.
     void StepCarousel(int arrow);
     void OpenRentalWheel();

@@ -75,8 +75,6 @@ void CharacterSelect::RefreshLockedLooks() {
     }
 }
 
-void CharacterSelect::HideBundleBanner() {}
-
 void CharacterSelect::OpenRentalWheel() {
     if (BonusManager::instance)
         BonusManager::instance->ShowWheelPanel(WheelType::Rentals, false);
