@@ -9,6 +9,7 @@
 #include "run/ObstacleManager.h"
 #include "run/Player.h"
 #include "shell/AudioManager.h"
+#include "shell/Vibration.h"
 
 namespace zk {
 
@@ -82,6 +83,7 @@ Routine Boost::BoostRoutine(Player& hero) {
         rig->CameraTo(boostCamera, 1.0f, true);
     }
     PlaySfx(SFXType::charge_up, 1.0f);
+    Vibration::Vibrate(1000, 8);
     co_await WaitForSeconds(1.0f);
 
     if (rig && rig->boostParticles) PlayEffect(*rig->boostParticles);
@@ -89,6 +91,7 @@ Routine Boost::BoostRoutine(Player& hero) {
     Tween::MoveY(heroObject, heroY + BOOST_HEIGHT, 1.0f);
     if (rig && rig->mainCamera) Tween::MoveY(*rig->mainCamera, boostCamera.position.y + heroY + BOOST_HEIGHT, 1.0f);
     PlaySfx(SFXType::charge_blast, 1.0f);
+    Vibration::Vibrate(1000, 64);
     co_await WaitForSeconds(1.0f);
 
     if (rig && rig->boostParticles) StopEffect(*rig->boostParticles);

@@ -10,6 +10,7 @@
 #include "run/PersistentUI.h"
 #include "run/Player.h"
 #include "shell/AudioManager.h"
+#include "shell/Vibration.h"
 
 namespace zk {
 
@@ -29,6 +30,7 @@ void Coin::OnTriggerEnter(Collider& other) {
     const BatteryState state = PersistentUI::instance ? PersistentUI::instance->GetBatteryState() : BatteryLevel::GetBatteryState();
     currencyValue = Currency().SetToState(state, PickupAmount());
     gameObject().SetActive(false);
+    Vibration::Vibrate(4);
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Collect, 1.0f);
     // Paid when the flying coin lands; the value is captured, since this pooled coin may be reused by then.
     auto pay = [value = currencyValue] {

@@ -27,6 +27,7 @@
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
+#include "shell/Vibration.h"
 
 #include <cmath>
 #include <ctime>
@@ -207,6 +208,7 @@ void Player::ClearMagnet() {
 void Player::SpecialPassed() {
     ClearMagnet();
     ++speedIndex;
+    Vibration::Vibrate(10);
     if (ObstacleManager* manager = ObstacleManager::instance) {
         if (++manager->specialIndex > 1) manager->specialIndex = 0;
     }
@@ -218,6 +220,7 @@ void Player::OnCollisionEnter(const Collision& collision) {
         const ObstacleSheet* sheet = ObstacleSheet::OwnerOf(*collision.gameObject);
         AnalyticsManager::instance->DiedToObstacle(sheet ? sheet->gameObject().name() : std::string("none"));
     }
+    Vibration::Vibrate(100);
     StartCoroutine(GameOver());
     if (rigidBody) {
         rigidBody->SetVelocity(rigidBody->velocity() * 10.0f);
@@ -239,6 +242,7 @@ void Player::TriggerEntered(Collider& other) {
     }
     if (!gameOver && other.CompareTag("Obstacle") && !other.isTrigger() && isShielded && shieldDecayTimer > 10.0f) {
         shieldDecayTimer = 1.15f;
+        Vibration::Vibrate(100);
         shieldDecayRoutine = StartCoroutine(SuperArmorRoutine());
     }
 }
@@ -294,6 +298,7 @@ Routine Player::SuperArmorRoutine() {
             const bool visible = playerCharacter->activeSelf();
             playerCharacter->SetActive(!visible);
             if (visible) PlaySfx(SFXType::pb_wall, 0.3f);
+            if (visible) Vibration::Vibrate(3);
         }
         shieldDecayTimer -= 0.13f;
     }
@@ -396,8 +401,10 @@ Routine Player::ContinueRunRoutine() {
     ChangeSong(false);
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
     if (reviveParticles) reviveParticles->SetActive(true);
+    Vibration::Vibrate(1100, 4);
     co_await WaitForSeconds(1.1f);
     if (playerCharacter) playerCharacter->SetActive(true);
+    Vibration::Vibrate(650, 12);
     co_await WaitForSeconds(0.65f);
     PlaySfx(SFXType::pb_goodPrize, 0.85f);
     co_await WaitForSeconds(0.15f);

@@ -6,6 +6,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+
 namespace zk {
 
 namespace {
@@ -31,12 +33,21 @@ bool Vibration::OpenDevice() {
     return haptic != nullptr;
 }
 
-void Vibration::Vibrate(int milliseconds) {
+namespace {
+
+/// The strength a vibration without an amplitude gets: the device's usual one.
+constexpr int DEFAULT_AMPLITUDE = 192;
+
+}  // namespace
+
+void Vibration::Vibrate(int milliseconds) { Vibrate(milliseconds, DEFAULT_AMPLITUDE); }
+
+void Vibration::Vibrate(int milliseconds, int amplitude) {
     if (!IsOn() || milliseconds <= 0) return;
     ++feltCount_;
     if (!OpenDevice()) return;
-    // The device's usual strength: the phone's default amplitude has no finer setting here.
-    SDL_HapticRumblePlay(haptic, 0.75f, static_cast<Uint32>(milliseconds));
+    const float strength = static_cast<float>(std::clamp(amplitude, 1, 255)) / 255.0f;
+    SDL_HapticRumblePlay(haptic, strength, static_cast<Uint32>(milliseconds));
 }
 
 void Vibration::Shutdown() {

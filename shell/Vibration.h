@@ -10,6 +10,8 @@ public:
     static bool IsOn();
     /// Vibrates for `milliseconds` when the preference is on; a machine without a vibrator logs it once.
     static void Vibrate(int milliseconds);
+    /// As Vibrate, at a strength of `amplitude` out of 255 (the phone's scale).
+    static void Vibrate(int milliseconds, int amplitude);
     /// Vibrations asked for while the preference was on, since the start (what a test can observe headless).
     static int feltCount() { return feltCount_; }
     /// Closes the device (at exit).
