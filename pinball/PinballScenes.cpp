@@ -1,0 +1,55 @@
+#include "pinball/PinballScenes.h"
+
+#include "customisation/CharacterManager.h"
+#include "customisation/ColorManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/RewardsManager.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
+#include "pinball/PinballUI.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/PrizePanel.h"
+#include "pinball/table/PinballTable.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/SharingPrize.h"
+#include "services/SocialManager.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+
+namespace zk {
+
+PinballUI* BuildPinballScene(Scene& scene) {
+    // A scene started on its own finds the managers the boot would have made.
+    EnsureSingleton<SaveManager>(scene, "SaveManager");
+    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
+    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
+    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
+    EnsureSingleton<LevelManager>(scene, "LevelManager");
+    EnsureSingleton<AudioManager>(scene, "AudioManager");
+    EnsureSingleton<AdsManager>(scene, "AdsManager");
+    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
+    EnsureSingleton<SocialManager>(scene, "SocialManager");
+    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
+    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
+    EnsureSingleton<ColorManager>(scene, "ColorManager");
+    EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
+
+    BuildPinballTable(scene);
+    AddPrizeManager(scene);
+    auto* sharing = scene.CreateGameObject(SharingPrize::OBJECT_NAME)->AddComponent<SharingPrize>();
+    auto* screen = scene.CreateGameObject("Pinball UI")->AddComponent<PinballUI>();
+    screen->sharingPrizeScript = sharing;
+    return screen;
+}
+
+void RegisterPinballScenes() {
+    SceneManager::RegisterScene("Pinball", [](Scene& scene) { BuildPinballScene(scene); });
+}
+
+}  // namespace zk

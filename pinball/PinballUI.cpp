@@ -1,0 +1,618 @@
+#include "pinball/PinballUI.h"
+
+#include "customisation/ColorManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
+#include "pinball/CaseHandler.h"
+#include "pinball/CaseHandlerUI.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/table/PinballController.h"
+#include "pinball/table/PinballPump.h"
+#include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
+#include "platform/core/Tween.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFactory.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
+#include "services/SharingPrize.h"
+#include "shell/AnimatedUIMovement.h"
+#include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
+
+#include <fmt/format.h>
+
+namespace zk {
+
+namespace {
+
+constexpr Color PANEL{0.07f, 0.09f, 0.16f, 0.94f};
+constexpr Color SCRIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr float FADE_SECONDS = 0.15f;
+constexpr float PREVIEW_TURN_DEGREES_PER_SECOND = 72.0f;
+
+SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
+
+bool InTutorial() {
+    const SaveData* save = Save();
+    return save && save->tutorialStep == TutorialStep::Pinball;
+}
+
+std::string Localised(const std::string& label, const std::string& fallback) {
+    if (!LanguageController::instance) return fallback;
+    std::string text = LanguageController::instance->GetStringByLabel(label);
+    return text.empty() ? fallback : text;
+}
+
+Text* LabelOf(Button* button) {
+    GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
+    return label ? label->GetComponent<Text>() : nullptr;
+}
+
+/// A panel that slides between two placements under `parent`.
+AnimatedUIMovement* Slide(GameObject& parent, GameObject& panel, Vec2 anchor, Vec2 shownAt, Vec2 hiddenAt, Vec2 size) {
+    GameObject* shown = Ui::CreateElement(parent, panel.name() + " Shown");
+    RectOf(*shown).Place(anchor, shownAt, size);
+    GameObject* hidden = Ui::CreateElement(parent, panel.name() + " Hidden");
+    RectOf(*hidden).Place(anchor, hiddenAt, size);
+    RectOf(panel).Place(anchor, hiddenAt, size);
+    auto* move = panel.AddComponent<AnimatedUIMovement>();
+    move->shown = &RectOf(*shown);
+    move->hidden = &RectOf(*hidden);
+    move->time = 0.3f;
+    move->ease = Ease::OutBack;
+    return move;
+}
+
+CaseType TypeOfBattery(BatteryState state) {
+    switch (state) {
+        case BatteryState::Yellow: return CaseType::Yellow;
+        case BatteryState::Green: return CaseType::Green;
+        default: return CaseType::Red;
+    }
+}
+
+}  // namespace
+
+std::string PinballUI::FormatRemaining(int64_t ticks) {
+    const int64_t seconds = std::max<int64_t>(ticks, 0) / DateTime::TICKS_PER_SECOND;
+    return fmt::format("{:02} : {:02} : {:02}", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+}
+
+DateTime PinballUI::NextMidnight(const DateTime& now) {
+    const int64_t intoDay = now.ticks() % DateTime::TICKS_PER_DAY;
+    const int64_t wholeSeconds = intoDay - intoDay % DateTime::TICKS_PER_SECOND;
+    return {now.ticks() + DateTime::TICKS_PER_DAY - wholeSeconds, now.kind()};
+}
+
+void PinballUI::Awake() {
+    RegisterInstance();
+    Build();
+}
+
+void PinballUI::Build() {
+    GameObject& root = gameObject();
+    root.SetLayer(5);
+    RectOf(root);
+    root.AddComponent<Canvas>()->sortingOrder = 4;
+
+    // In-play controls: the pump; the flippers answer to the screen halves behind it.
+    GameObject* controls = Ui::CreateElement(root, "Controls");
+    RectOf(*controls).Stretch();
+    controlGroup = controls->AddComponent<CanvasGroup>();
+    pumpButton = Ui::CreateButton(*controls, "Pump Button", "PUMP", {150, 150}, ColorManager::middleBatteryColor, 30);
+    Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
+    if (pumpImage) pumpImage->cornerRadius = 75;
+    RectOf(pumpButton->gameObject()).Place({1, 0}, {-95, 110}, {150, 150});
+    auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
+    pumpEvents->onPointerDown.Add([](const PointerEventData&) {
+        if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
+    }, this);
+    pumpEvents->onPointerUp.Add([](const PointerEventData&) {
+        if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
+    }, this);
+
+    // The prompt: a dimmer, the menu revealed by a radial mask, the back and the reset buttons.
+    GameObject* prompt = Ui::CreateElement(root, "Pinball Prompt");
+    RectOf(*prompt).Stretch();
+    pinballPrompt = prompt->AddComponent<CanvasGroup>();
+    promptScrim = &Ui::CreatePanel(*prompt, "Prompt Scrim", SCRIM)->gameObject();
+
+    reminderMask = Ui::CreateImage(*prompt, "Reminder Mask", Color(1, 1, 1, 0.0f), {520, 800});
+    reminderMask->type = Image::Type::Filled;
+    reminderMask->fillMethod = Image::FillMethod::Radial360;
+    reminderMask->raycastTarget = false;
+    RectOf(reminderMask->gameObject()).Place({0.5f, 0.5f}, {0, -30}, {520, 800});
+
+    Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", PANEL, {500, 770});
+    menu->cornerRadius = 28;
+    pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -30}, {0, -1100}, {500, 770});
+    GameObject& m = menu->gameObject();
+
+    Text* title = Ui::CreateText(m, "Title", Localised("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
+    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -44}, {460, 60});
+    Text* description = Ui::CreateText(m, "Description", Localised("pinballDescription", ""), 24, {440, 64});
+    description->color = Color(0.8f, 0.85f, 0.95f, 1);
+    RectOf(description->gameObject()).Place({0.5f, 1}, {0, -104}, {440, 64});
+
+    caseCard = CaseHandlerUI::Create(m, "Case Card", {460, 190});
+    RectOf(caseCard->gameObject()).Place({0.5f, 1}, {0, -240}, {460, 190});
+
+    // The preview of the chosen prize, above the row of prize toggles.
+    preview = Ui::CreateElement(m, "Preview");
+    RectOf(*preview).Place({0.5f, 1}, {0, -395}, {460, 100});
+    currentPreviewParent = Ui::CreateElement(*preview, "Preview Parent");
+    RectOf(*currentPreviewParent).Place({0.5f, 0.5f}, {-150, 0}, {100, 100});
+    previewIcon = Ui::CreateImage(*currentPreviewParent, "Preview Icon", Color::White(), {100, 100});
+    previewIcon->cornerRadius = 50;
+    previewIcon->raycastTarget = false;
+    previewText = Ui::CreateText(*preview, "Preview Text", "", 30, {300, 100});
+    previewText->alignment = TextAnchor::MiddleLeft;
+    RectOf(previewText->gameObject()).Place({0.5f, 0.5f}, {70, 0}, {300, 100});
+    preview->SetActive(false);
+
+    const float slot = 76.0f;
+    for (int i = 0; i < CaseHandlerUI::PRIZE_SLOTS; ++i) {
+        Image* back = Ui::CreateImage(m, "Prize Button " + std::to_string(i), Color(1, 1, 1, 0.12f), {slot, slot});
+        back->cornerRadius = 14;
+        RectOf(back->gameObject()).Place({0.5f, 1}, {(static_cast<float>(i) - 2.5f) * (slot + 6), -490}, {slot, slot});
+        auto* toggle = back->gameObject().AddComponent<Toggle>();
+        Image* check = Ui::CreateImage(back->gameObject(), "Selected", Color(1, 1, 1, 0.35f), {slot, slot});
+        check->cornerRadius = 14;
+        check->raycastTarget = false;
+        toggle->graphic = &check->gameObject();
+        toggle->SetIsOnWithoutNotify(false);
+        check->gameObject().SetActive(false);
+        Image* icon = Ui::CreateImage(back->gameObject(), "Icon", Color::White(), {slot - 16, slot - 16});
+        icon->cornerRadius = (slot - 16) / 2;
+        icon->raycastTarget = false;
+        prizeButtons.push_back(toggle);
+        prizeButtonIcons.push_back(icon);
+        back->gameObject().SetActive(false);
+    }
+
+    playButton = Ui::CreateButton(m, "Play Button", "", {300, 96}, ColorManager::highBatteryColor, 56);
+    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 84}, {300, 96});
+    playCoinImage = Ui::CreateImage(playButton->gameObject(), "Coin", Color::White(), {56, 56});
+    playCoinImage->cornerRadius = 28;
+    playCoinImage->raycastTarget = false;
+    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {56, 56});
+    playButtonText = LabelOf(playButton);
+    if (playButtonText) RectOf(playButtonText->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {170, 90});
+    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", Localised("notEnough", "Not enough coins"), 30, {280, 90});
+    playButtonLanguageText->gameObject().SetActive(false);
+
+    universalTag = &Ui::CreateImage(m, "Universal Tag", Color(0, 0, 0, 0.6f), {190, 44})->gameObject();
+    universalTag->GetComponent<Image>()->cornerRadius = 22;
+    RectOf(*universalTag).Place({0.5f, 0}, {0, 170}, {190, 44});
+    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", CaseHandlerUI::CoinColor(-1), {30, 30});
+    uniCoin->cornerRadius = 15;
+    uniCoin->raycastTarget = false;
+    RectOf(uniCoin->gameObject()).Place({0.5f, 0.5f}, {-60, 0}, {30, 30});
+    universalTagText = Ui::CreateText(*universalTag, "Universal Tag Text", "", 26, {120, 40});
+    RectOf(universalTagText->gameObject()).Place({0.5f, 0.5f}, {20, 0}, {120, 40});
+    universalTag->SetActive(false);
+
+    caseTimerText = Ui::CreateText(m, "Case Timer", "", 24, {440, 70});
+    caseTimerText->color = Color(0.8f, 0.85f, 0.95f, 1);
+    RectOf(caseTimerText->gameObject()).Place({0.5f, 0}, {0, 20}, {440, 70});
+
+    backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", {100, 90}, PANEL, 44);
+    pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -70}, {-120, -70}, {100, 90});
+    backButton->onClick.Add([this] { BackToGame(); }, this);
+
+    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", Localised("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
+    pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -70}, {160, -70}, {220, 90});
+    resetText = LabelOf(resetButton);
+    resetButton->onClick.Add([this] { ReRollAd(); }, this);
+
+    playButton->onClick.Add([this] {
+        if (playable_) PlayCase();
+    }, this);
+}
+
+void PinballUI::Start() {
+    started_ = true;
+    controlGroup->alpha = 0.0f;
+    controlGroup->interactable = false;
+    controlGroup->blocksRaycasts = false;
+    if (InTutorial()) backButton->gameObject().SetActive(false);
+    const DateTime now = PinballCaseManager::Now();
+    midnight = NextMidnight(now);
+    if (midnight.ticks() - now.ticks() <= DateTime::TICKS_PER_SECOND && midnight.Date() == lastMidnightReached_.Date())
+        midnight = midnight.AddDays(1);
+
+    pinballPrompt->alpha = 0.0f;
+    pinballPrompt->interactable = false;
+    pinballPrompt->blocksRaycasts = false;
+    pinballMenuAnim->Hide(true);
+    pinballBackAnim->Hide(true);
+    pinballResetAnim->Hide(true);
+    reminderMask->SetFillAmount(0.0f);
+    reminderMask->fillOrigin = 0;
+
+    if (PinballController* table = PinballController::instance)
+        table->onPrizeWon.Add([this](Bumper&, const RewardObject& prize) { ShowRewardScreen(prize); }, this);
+    SetupTable();
+    ResetTable();
+    ShowPrompt();
+}
+
+void PinballUI::SetupTable() {
+    PinballCaseManager* cases = PinballCaseManager::instance;
+    if (!cases) {
+        Log::Error("PinballUI: no case manager; the table stays empty");
+        return;
+    }
+    // A scene started on its own (or a damaged save) still has cases to play.
+    cases->EnsureCases();
+
+    if (InTutorial() && CurrencyManager::instance) {
+        const Currency& wallet = CurrencyManager::instance->Currency;
+        bool canPayAny = false;
+        for (CaseType type : {CaseType::Green, CaseType::Yellow, CaseType::Red})
+            if (const CaseHandler* c = cases->CaseOf(type)) canPayAny = canPayAny || wallet.CanPurchase(c->cost);
+        if (!canPayAny) CurrencyManager::instance->AddCurrency(Currency(100, 0, 0, 0), true, true);
+    }
+    cases->VerifyOwned();
+    if (forcedItemsTutorial.empty()) forcedItemsTutorial = cases->templates.tutorialPrizes;
+    if (InTutorial() && CurrencyManager::instance && UnlocksManager::instance) {
+        CasePrizes forced;
+        for (const std::string& id : forcedItemsTutorial)
+            if (const RewardObject* reward = UnlocksManager::instance->GetUnlockWithID(id))
+                forced.push_back(std::shared_ptr<const RewardObject>(std::shared_ptr<const RewardObject>(), reward));
+            else
+                Log::Warning("PinballUI: the tutorial prize \"{}\" is not in the catalogue", id);
+        for (CaseType type : {CaseType::Green, CaseType::Yellow, CaseType::Red})
+            if (const CaseHandler* c = cases->CaseOf(type); c && CurrencyManager::instance->Currency.CanPurchase(c->cost))
+                cases->ForceGeneratePrizes(PinballCaseManager::ColorOf(type), forced);
+        if (SaveManager::instance) SaveManager::instance->Save();
+    }
+
+    // This scene's own copies of the four current cases.
+    GameObject* parent = gameObject().AddChild("Cases");
+    CaseHandler** copies[] = {&greenCase, &yellowCase, &redCase, &multiCase};
+    int i = 0;
+    for (CaseType type : {CaseType::Green, CaseType::Yellow, CaseType::Red, CaseType::Multi}) {
+        const CaseHandler* current = cases->CaseOf(type);
+        GameObject* object = parent->AddChild(current ? current->gameObject().name() : std::string(CaseTypeName(type)));
+        auto* copy = object->AddComponent<CaseHandler>();
+        if (current) copy->CopyFrom(*current);
+        copy->type = type;
+        copy->obstacleParent = object->AddChild("Obstacles");
+        copy->fakeObstacleParent = object->AddChild("Fake Obstacles");
+        object->SetActive(false);
+        *copies[i++] = copy;
+    }
+}
+
+CaseHandler* PinballUI::CaseOfBattery() const {
+    switch (TypeOfBattery(LevelManager::CurrentBatteryState())) {
+        case CaseType::Yellow: return yellowCase;
+        case CaseType::Green: return greenCase;
+        default: return redCase;
+    }
+}
+
+void PinballUI::ResetTable() {
+    CaseHandler* chosen = CaseOfBattery();
+    if (!chosen) return;
+    chosen->CreateCase();
+    CreatePromptCase(chosen);
+    if (PinballController* table = PinballController::instance) table->Reset();
+}
+
+void PinballUI::ShowPrompt() {
+    if (BackButtonHandler::instance && backButton->gameObject().activeSelf()) BackButtonHandler::instance->SetButton(backButton);
+    pinballPrompt->alpha = 1.0f;
+    pinballPrompt->interactable = true;
+    pinballPrompt->blocksRaycasts = true;
+    promptScrim->SetActive(true);
+    pinballMenuAnim->Show(false);
+    pinballBackAnim->Show(false);
+    if (AdsManager::instance && AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG))
+        pinballResetAnim->Show(false);
+    Image* mask = reminderMask;
+    Tween::Value(&mask->gameObject(), 0.0f, 1.0f, FADE_SECONDS, [mask](float f) { mask->SetFillAmount(f); });
+}
+
+void PinballUI::CreatePromptCase(CaseHandler* _case) {
+    currentCase = _case;
+    prompted_.clear();
+    if (_case && _case->type != CaseType::Multi && PinballCaseManager::instance)
+        prompted_ = PinballCaseManager::instance->PrizesOf(_case->type);
+    for (size_t i = 0; i < prizeButtons.size(); ++i) {
+        Toggle* toggle = prizeButtons[i];
+        toggle->onValueChanged.Clear();
+        toggle->SetIsOnWithoutNotify(false);
+        if (toggle->graphic) toggle->graphic->SetActive(false);
+        const RewardObject* prize = i < prompted_.size() ? prompted_[i].get() : nullptr;
+        toggle->gameObject().SetActive(prize != nullptr);
+        if (!prize) continue;
+        const bool coins = prize->rewardType() == RewardType::Currency;
+        Image* icon = prizeButtonIcons[i];
+        const float side = coins ? 125.0f * 0.4f : 200.0f * 0.3f;
+        RectOf(icon->gameObject()).SetSizeDelta({side, side});
+        icon->cornerRadius = side / 2;
+        icon->color = CaseHandlerUI::IconColor(*prize);
+        toggle->onValueChanged.Add([this, prize](bool isOn) { PreviewPrize(isOn, prize); }, this);
+    }
+    if (caseCard) caseCard->Setup(_case);
+    PlayButtonCostSetup();
+    if (_case) _case->ActivateCase();
+    StopCoroutine(autoRotateRoutine);
+    autoRotateRoutine = StartCoroutine(CyclePreviews(prompted_, 0.0f));
+}
+
+void PinballUI::PlayButtonCostSetup() {
+    playCoinImage->gameObject().SetActive(true);
+    if (playButtonText) {
+        playButtonText->fontSize = 56;
+        playButtonText->gameObject().SetActive(true);
+    }
+    playButtonLanguageText->gameObject().SetActive(false);
+    playable_ = false;
+    if (!currentCase) return;
+    const Currency& price = currentCase->cost;
+    if (currentCase->type != CaseType::Multi) {
+        const auto colour = PinballCaseManager::ColorOf(currentCase->type);
+        playCoinImage->color = CaseHandlerUI::CoinColor(static_cast<int>(colour));
+        if (playButtonText) playButtonText->SetText(std::to_string(price.GetForState(colour)));
+    }
+    const Currency wallet = CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();
+    const Currency shortfall = Currency(wallet.green(), wallet.yellow(), wallet.red(), 0) -
+                               Currency(price.green(), price.yellow(), price.red(), 0);
+    const int32_t deficit = shortfall.GetDeficitTotal();
+    if (wallet.CanPurchase(price)) {
+        playable_ = true;
+        universalTag->SetActive(deficit > 0);
+        universalTagText->color = Color::White();
+    } else {
+        playButtonLanguageText->gameObject().SetActive(true);
+        playCoinImage->gameObject().SetActive(false);
+        if (playButtonText) playButtonText->gameObject().SetActive(false);
+        universalTag->SetActive(true);
+        universalTagText->color = ColorManager::lowBatteryColor;
+    }
+    universalTagText->SetText(std::to_string(deficit));
+}
+
+void PinballUI::PlayCase() {
+    CurrencyManager* wallet = CurrencyManager::instance;
+    if (!currentCase || !wallet || paid_ || !wallet->Currency.CanPurchase(currentCase->cost)) return;
+    pinballBackAnim->Hide(false);
+    if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
+
+    spend = wallet->Currency.GetSpend(currentCase->cost);
+    wallet->RemoveCurrency(spend);
+    paid_ = true;
+    if (AnalyticsManager::instance) AnalyticsManager::instance->StartPinball(std::string(CaseTypeName(currentCase->type)), spend);
+
+    Image* mask = reminderMask;
+    mask->fillOrigin = 1;
+    Tween::Cancel(mask->gameObject());
+    Tween::Value(&mask->gameObject(), 1.0f, 0.0f, FADE_SECONDS, [mask](float f) { mask->SetFillAmount(f); });
+    pinballMenuAnim->Hide(false);
+    pinballResetAnim->Hide(false);
+    StopCoroutine(autoRotateRoutine);
+    autoRotateRoutine = {};
+    HidePreview();
+    promptScrim->SetActive(false);
+    pinballPrompt->interactable = false;
+    pinballPrompt->blocksRaycasts = false;
+    controlGroup->interactable = true;
+    controlGroup->blocksRaycasts = true;
+    Tween::Alpha(controlGroup->gameObject(), 1.0f, FADE_SECONDS);
+    StartCoroutine(StartPlayAfterDelay());
+}
+
+Routine PinballUI::StartPlayAfterDelay() {
+    co_await WaitForSeconds(0.25f);
+    if (PinballController::instance) PinballController::instance->StartPlay();
+}
+
+void PinballUI::PreviewPrize(bool value, const RewardObject* reward) {
+    if (value && reward) {
+        ShowPreview(*reward);
+        return;
+    }
+    for (Toggle* toggle : prizeButtons)
+        if (toggle->isOn()) return;
+    HidePreview();
+}
+
+void PinballUI::HidePreview() {
+    preview->SetActive(false);
+    Tween::Cancel(*currentPreviewParent);
+    currentPreviewParent->SetActive(false);
+}
+
+void PinballUI::ShowPreview(const RewardObject& reward) {
+    HidePreview();
+    // One prize previewed at a time: the toggles behave as a group that may be empty.
+    for (size_t i = 0; i < prizeButtons.size(); ++i)
+        if (i >= prompted_.size() || prompted_[i].get() != &reward) {
+            prizeButtons[i]->SetIsOnWithoutNotify(false);
+            if (prizeButtons[i]->graphic) prizeButtons[i]->graphic->SetActive(false);
+        }
+    previewIcon->color = CaseHandlerUI::IconColor(reward);
+    if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&reward))
+        previewText->SetText("x" + std::to_string(coins->amount));
+    else
+        previewText->SetText(reward.RewardName());
+    currentPreviewParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    currentPreviewParent->SetActive(true);
+    preview->SetActive(true);
+}
+
+Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {
+    if (startDelay > 0) {
+        co_await WaitForSeconds(startDelay);
+        for (Toggle* toggle : prizeButtons)
+            if (toggle->isOn()) co_return;
+    }
+    while (!targetPrizes.empty()) {
+        for (size_t i = 0; i < targetPrizes.size() && i < prizeButtons.size(); ++i) {
+            Toggle* toggle = prizeButtons[i];
+            if (!targetPrizes[i]) continue;
+            toggle->SetIsOn(true);
+            co_await WaitForSeconds(PREVIEW_SECONDS);
+            if (!toggle->isOn()) co_return;
+        }
+    }
+}
+
+void PinballUI::Update() {
+    if (currentPreviewParent->activeInHierarchy()) {
+        Transform& t = currentPreviewParent->transform();
+        t.SetLocalRotation(t.localRotation() * QuatFromEuler(Vec3(0, PREVIEW_TURN_DEGREES_PER_SECOND * Time::deltaTime(), 0)));
+    }
+    if (pinballPrompt->alpha > 0.0f) CountDown();
+}
+
+void PinballUI::CountDown() {
+    const DateTime now = PinballCaseManager::Now();
+    const int64_t remaining = midnight.ticks() - now.ticks();
+    if (remaining < DateTime::TICKS_PER_SECOND) {
+        lastMidnightReached_ = midnight;
+        midnight = midnight.AddDays(1);
+        if (PinballCaseManager::instance) PinballCaseManager::instance->GenerateNewCases();
+        if (SaveManager::instance) SaveManager::instance->Save();
+        // A paid round plays on with the prizes on the table; the new cases come with the next round.
+        if (!roundPaid()) LoadScene("Pinball");
+        return;
+    }
+    caseTimerText->SetText(Localised("nextResetTimer", "New cases in") + "\n" + FormatRemaining(remaining));
+}
+
+void PinballUI::ReRollAd() {
+    if (!AdsManager::instance) {
+        ReRollAdCallback(false);
+        return;
+    }
+    AdsManager::instance->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, [](bool validated) {
+        if (PinballUI::instance) PinballUI::instance->ReRollAdCallback(validated);
+    });
+}
+
+void PinballUI::ReRollAdCallback(bool validated) {
+    if (LoadingManager::instance) LoadingManager::instance->StopMiniLoad();
+    if (validated && !roundPaid()) {
+        if (PinballCaseManager::instance) PinballCaseManager::instance->GenerateNewCases();
+        if (SaveManager::instance) SaveManager::instance->Save();
+        LoadScene("Pinball");
+    } else if (!validated && resetText) {
+        resetText->SetText("Failed Load");
+    }
+    if (AudioManager::instance) {
+        AudioManager::instance->ToggleMuteBGMAudio(false);
+        AudioManager::instance->ToggleMuteSFXAudio(false);
+    }
+    if (AnalyticsManager::instance) {
+        AnalyticsManager::instance->AdResetPinball(validated);
+        AnalyticsManager::instance->EndAd(validated);
+    }
+}
+
+void PinballUI::ShowRewardScreen(const RewardObject& _reward) {
+    if (prizeReceived) return;
+    prizeReceived = true;
+    if (PinballController* table = PinballController::instance)
+        if (table->pump) table->pump->HideAllBalls();
+    if (AnalyticsManager::instance && currentCase)
+        AnalyticsManager::instance->EndPinball(std::string(CaseTypeName(currentCase->type)), _reward.GetEnglishRewardName());
+
+    // The bumper's prize is one of the case's; keep the list's hold on it while the panel shows it.
+    std::shared_ptr<const RewardObject> shown;
+    for (const auto& prize : prompted_)
+        if (prize.get() == &_reward) shown = prize;
+    if (!shown) shown = PrizeManager::Borrow(&_reward);
+
+    const LanguageController* labels = LanguageController::instance;
+    const std::string continueText = Localised(labels ? labels->continueLabel : "Continue", "Continue");
+    std::vector<std::function<void()>> actions;
+    std::vector<std::string> texts;
+    std::vector<int> animations;
+    if (InTutorial()) {
+        if (SaveData* save = Save()) save->tutorialStep = TutorialStep::CharacterSelectStart;
+        if (SaveManager::instance) SaveManager::instance->Save();
+        actions.push_back([] {
+            if (PinballUI::instance) PinballUI::instance->BackToGame();
+        });
+        texts.push_back(continueText);
+        animations.push_back(-1);
+    } else {
+        actions.push_back([] {
+            if (PinballUI::instance) PinballUI::instance->RestartPinball();
+        });
+        texts.push_back(continueText);
+        animations.push_back(-1);
+        if (_reward.rewardType() != RewardType::Currency) {
+            actions.push_back([] {
+                if (PrizeManager::instance) PrizeManager::instance->EquipButton();
+            });
+            texts.push_back(Localised(labels ? labels->equipLabel : "equip", "Equip"));
+            animations.push_back(1);
+            StartCoroutine(ScreenshotAfterDelay());
+        }
+    }
+    if (PrizeManager::instance)
+        PrizeManager::instance->Show(std::move(actions), std::move(texts), std::move(animations), std::vector<PrizeReward>{shown}, {},
+                                     false, false);
+    else
+        Log::Error("PinballUI: no prize panel in the scene; the prize \"{}\" cannot be shown", _reward.unlockId);
+}
+
+Routine PinballUI::ScreenshotAfterDelay() {
+    co_await WaitForSeconds(1.5f);
+    if (sharingPrizeScript) sharingPrizeScript->CaptureScreenshot();
+}
+
+void PinballUI::RestartPinball() {
+    if (PrizeManager::instance) PrizeManager::instance->Hide(false);
+    LoadScene("Pinball");
+}
+
+void PinballUI::BackToGame() {
+    if (PrizeManager::instance) PrizeManager::instance->Hide(false);
+    LoadScene("Main");
+}
+
+void PinballUI::LoadScene(const char* name) {
+    if (LoadingManager::instance) {
+        LoadingManager::instance->LoadScene(name, true, false);
+    } else if (Engine* engine = Engine::current()) {
+        if (SceneManager::HasScene(name)) engine->scenes().LoadScene(name);
+        else Log::Warning("PinballUI: the scene \"{}\" is not in this build", name);
+    }
+}
+
+void PinballUI::OnApplicationQuit() {
+    const PinballController* table = PinballController::instance;
+    if (!roundPaid() || !table || !table->HasActiveCase() || !CurrencyManager::instance) return;
+    CurrencyManager::instance->AddCurrency(spend, true, true);
+    paid_ = false;
+    if (SaveManager::instance) SaveManager::instance->Save();
+}
+
+void PinballUI::OnDestroy() {
+    if (PinballController::instance) PinballController::instance->onPrizeWon.RemoveOwner(this);
+    if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
+}
+
+}  // namespace zk

@@ -1,0 +1,287 @@
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "economy/SaveData.h"
+#include "pinball/CaseHandler.h"
+#include "pinball/PinballCaseManager.h"
+#include "pinball/PinballScenes.h"
+#include "pinball/PinballUI.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/table/Bumper.h"
+#include "pinball/table/PinballController.h"
+#include "platform/Systems.h"
+#include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "customisation/ColorManager.h"
+#include "tests/economy/rewards/RewardTestCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace zk::testing {
+namespace {
+
+/// The real "Pinball" scene over the small reward catalogue, on a clock and a battery the test sets.
+class PinballScreenTest : public RewardTest {
+protected:
+    void SetUp() override {
+        RewardTest::SetUp();
+        PlatformOptions options;
+        options.headless = true;
+        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
+        // Tutorial prizes from the small catalogue.
+        const std::string templates = JoinPath(dataDir(), "cases.json");
+        WriteFileAtomic(templates, R"({"easyCases": [{"name": "A"}, {"name": "B"}, {"name": "C"}],
+                                       "hardCases": [{"name": "Multi", "cost": [10, 10, 10, 0]}],
+                                       "tutorialPrizes": ["A_0", "T_1"]})");
+        PinballCaseManager::templatesPath = templates;
+        PinballCaseManager::clock = [this] { return now; };
+        LevelManager::batteryStateSource = [this] { return battery; };
+        RegisterPinballScenes();
+        data().tutorialStep = TutorialStep::Complete;
+    }
+    void TearDown() override {
+        PinballCaseManager::templatesPath.clear();
+        PinballCaseManager::clock = nullptr;
+        LevelManager::batteryStateSource = nullptr;
+        RewardTest::TearDown();
+    }
+
+    /// Loads "Pinball" with this wallet and lets the screen start.
+    PinballUI* Open(Currency wallet) {
+        data().player_currency = wallet;
+        engine().scenes().LoadScene("Pinball");
+        Step(3);
+        if (CurrencyManager::instance) CurrencyManager::instance->Currency = wallet;
+        if (PinballUI::instance) PinballUI::instance->PlayButtonCostSetup();
+        return PinballUI::instance;
+    }
+    static std::set<std::string> Ids(const CasePrizes& prizes) {
+        std::set<std::string> ids;
+        for (const auto& prize : prizes)
+            if (prize) ids.insert(prize->unlockId);
+        return ids;
+    }
+    Currency Wallet() const { return CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency(); }
+    /// Hits the first prize bumper until it gives its prize.
+    const RewardObject* WinFirstBumper() {
+        PinballController* table = PinballController::instance;
+        if (!table || table->bumpers().empty()) return nullptr;
+        Bumper* bumper = table->bumpers().front();
+        const RewardObject* prize = bumper->reward;
+        for (uint32_t i = 0; i < std::max<uint32_t>(bumper->maxTimesHit, 1); ++i) bumper->Hit();
+        Step();
+        return prize;
+    }
+
+    DateTime now = DateTime::Local(2026, 12, 22, 15, 0, 0);
+    BatteryState battery = BatteryState::Green;
+};
+
+TEST_F(PinballScreenTest, TheCaseOfTheBatteryStateIsPutOnTheTableWithItsPrizes) {
+    struct Case {
+        BatteryState battery;
+        CaseType type;
+    };
+    for (const Case c : {Case{BatteryState::Green, CaseType::Green}, Case{BatteryState::Yellow, CaseType::Yellow},
+                         Case{BatteryState::Red, CaseType::Red}, Case{BatteryState::Universal, CaseType::Red}}) {
+        battery = c.battery;
+        PinballUI* screen = Open(Currency());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(screen->currentCase, nullptr);
+        EXPECT_EQ(screen->currentCase->type, c.type);
+        EXPECT_EQ(PinballController::instance->currentCase, c.type);
+        const std::set<std::string> prizes = Ids(PinballCaseManager::instance->PrizesOf(c.type));
+        EXPECT_EQ(Ids(screen->prompted()), prizes);
+        std::set<std::string> onBumpers;
+        for (Bumper* bumper : PinballController::instance->bumpers())
+            if (bumper->reward) onBumpers.insert(bumper->reward->unlockId);
+        EXPECT_FALSE(onBumpers.empty());
+        for (const std::string& id : onBumpers) EXPECT_TRUE(prizes.contains(id)) << id;
+        EXPECT_FALSE(PinballController::instance->pinballStarted) << "play waits for the payment";
+    }
+}
+
+TEST_F(PinballScreenTest, UniversalCoinsMakeUpTheShortfallAndTooFewCoinsDoNothing) {
+    struct Case {
+        const char* name;
+        Currency wallet;
+        bool playable;
+        const char* tag;
+        Currency after;
+    };
+    const Case table[] = {
+        {"enough green", Currency(150, 5, 0, 3), true, "", Currency(50, 5, 0, 3)},
+        {"universal coins cover 40", Currency(60, 0, 0, 100), true, "40", Currency(0, 0, 0, 60)},
+        {"ten universal are not enough", Currency(60, 0, 0, 10), false, "40", Currency(60, 0, 0, 10)},
+    };
+    for (const Case& c : table) {
+        battery = BatteryState::Green;
+        PinballUI* screen = Open(c.wallet);
+        ASSERT_NE(screen, nullptr) << c.name;
+        EXPECT_EQ(screen->playButtonText->text(), "100") << c.name;
+        EXPECT_EQ(screen->universalTag->activeSelf(), std::string(c.tag) != "") << c.name;
+        if (*c.tag) {
+            EXPECT_EQ(screen->universalTagText->text(), c.tag) << c.name;
+            EXPECT_EQ(screen->universalTagText->color, c.playable ? Color::White() : ColorManager::lowBatteryColor) << c.name;
+        }
+        EXPECT_EQ(screen->playButtonLanguageText->gameObject().activeSelf(), !c.playable) << c.name;
+        screen->playButton->Press();
+        Step();
+        EXPECT_EQ(Wallet(), c.after) << c.name;
+        EXPECT_EQ(screen->roundPaid(), c.playable) << c.name;
+        StepSeconds(0.3f);
+        EXPECT_EQ(PinballController::instance->pinballStarted, c.playable) << c.name;
+        EXPECT_EQ(screen->controlGroup->interactable, c.playable) << c.name;
+    }
+}
+
+TEST_F(PinballScreenTest, AFullRoundPaysWinsThePrizeRevealsItAndPlaysAgain) {
+    PinballUI* screen = Open(Currency(100, 0, 0, 0));
+    ASSERT_NE(screen, nullptr);
+    screen->playButton->Press();
+    StepSeconds(0.3f);
+    ASSERT_TRUE(PinballController::instance->pinballStarted);
+    EXPECT_EQ(Wallet(), Currency());
+
+    const RewardObject* prize = WinFirstBumper();
+    ASSERT_NE(prize, nullptr);
+    EXPECT_TRUE(screen->prizeReceived);
+    EXPECT_FALSE(screen->roundPaid());
+    EXPECT_FALSE(PinballController::instance->ball->activeSelf()) << "the balls leave the table with the prize";
+    PrizeManager* reveal = PrizeManager::instance;
+    ASSERT_NE(reveal, nullptr);
+    StepSeconds(2.0f);
+    EXPECT_TRUE(reveal->IsShowing());
+    ASSERT_FALSE(reveal->currentRewards.empty());
+    EXPECT_EQ(reveal->currentRewards.front()->unlockId, prize->unlockId);
+    EXPECT_TRUE(unlocks->CheckUnlocked(*prize, true)) << "the reveal gives the prize";
+    EXPECT_EQ(reveal->usedButtons, prize->rewardType() == RewardType::Currency ? 1 : 2) << "continue, and equip for items";
+
+    // A second completed bumper in the same round gives nothing more.
+    const size_t shown = reveal->currentRewards.size();
+    WinFirstBumper();
+    EXPECT_EQ(reveal->currentRewards.size(), shown);
+
+    reveal->buttons[0]->Press();  // continue: another round
+    Step(3);
+    ASSERT_NE(PinballUI::instance, nullptr);
+    EXPECT_NE(PinballUI::instance, screen) << "the scene was loaded again";
+    EXPECT_FALSE(PinballUI::instance->roundPaid());
+}
+
+TEST_F(PinballScreenTest, InTheTutorialTheOnlyRevealButtonLeadsBackAndTheTutorialMovesOn) {
+    data().tutorialStep = TutorialStep::Pinball;
+    data().player_currency = Currency();
+    engine().scenes().LoadScene("Pinball");
+    Step(3);
+    PinballUI* screen = PinballUI::instance;
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(Wallet(), Currency(100, 0, 0, 0)) << "a player who can pay no case gets 100 green coins";
+    EXPECT_FALSE(screen->backButton->gameObject().activeSelf());
+    const CasePrizes& green = PinballCaseManager::instance->PrizesOf(CaseType::Green);
+    ASSERT_EQ(green.size(), 2u);
+    EXPECT_EQ(green[0]->unlockId, "A_0");
+    EXPECT_EQ(green[1]->unlockId, "T_1");
+
+    screen->playButton->Press();
+    StepSeconds(0.3f);
+    ASSERT_NE(WinFirstBumper(), nullptr);
+    EXPECT_EQ(data().tutorialStep, TutorialStep::CharacterSelectStart);
+    StepSeconds(2.0f);
+    EXPECT_EQ(PrizeManager::instance->usedButtons, 1);
+}
+
+TEST_F(PinballScreenTest, TheCountDownReadsTheTimeToMidnightAndBringsNewCasesAtZero) {
+    EXPECT_EQ(PinballUI::FormatRemaining(DateTime::TICKS_PER_SECOND * (3600 + 2 * 60 + 3)), "01 : 02 : 03");
+    EXPECT_EQ(PinballUI::NextMidnight(DateTime::Local(2026, 12, 31, 22, 57, 57)), DateTime::Local(2027, 1, 1));
+
+    now = DateTime::Local(2026, 12, 22, 22, 57, 57);
+    PinballUI* screen = Open(Currency());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->caseTimerText->text(), "New cases in\n01 : 02 : 03");
+    const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+
+    now = DateTime::Local(2026, 12, 22, 23, 59, 59).AddSeconds(0.5);
+    Step(3);
+    EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before) << "new cases at midnight";
+    ASSERT_NE(PinballUI::instance, nullptr);
+    EXPECT_NE(PinballUI::instance, screen) << "the scene was loaded again";
+    EXPECT_EQ(PinballUI::instance->midnight.Date(), DateTime::Local(2026, 12, 24)) << "the midnight just reached is not counted again";
+}
+
+TEST_F(PinballScreenTest, MidnightDuringAPaidRoundKeepsTheRoundOnTheTable) {
+    now = DateTime::Local(2026, 12, 22, 23, 59, 50);
+    PinballUI* screen = Open(Currency(100, 0, 0, 0));
+    ASSERT_NE(screen, nullptr);
+    screen->playButton->Press();
+    StepSeconds(0.3f);
+    const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+    now = DateTime::Local(2026, 12, 23, 0, 0, 1);
+    Step(3);
+    EXPECT_EQ(PinballUI::instance, screen) << "the paid round goes on";
+    EXPECT_TRUE(screen->roundPaid());
+    EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before) << "the next round gets the new cases";
+    EXPECT_NE(WinFirstBumper(), nullptr) << "the bumpers keep the prizes that were paid for";
+}
+
+TEST_F(PinballScreenTest, TheAdvertisementResetBringsNewCasesOnlyWhenWatched) {
+    PinballUI* screen = Open(Currency());
+    ASSERT_NE(screen, nullptr);
+    const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+    screen->ReRollAdCallback(false);
+    Step(2);
+    EXPECT_EQ(PinballUI::instance, screen);
+    EXPECT_EQ(screen->resetText->text(), "Failed Load");
+    EXPECT_EQ(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before);
+
+    screen->ReRollAdCallback(true);
+    Step(2);
+    EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before);
+    EXPECT_NE(PinballUI::instance, screen);
+}
+
+TEST_F(PinballScreenTest, QuittingDuringAPaidRoundGivesThePaymentBack) {
+    PinballUI* screen = Open(Currency(60, 0, 0, 100));
+    ASSERT_NE(screen, nullptr);
+    screen->OnApplicationQuit();
+    EXPECT_EQ(Wallet(), Currency(60, 0, 0, 100)) << "nothing paid, nothing given";
+    screen->playButton->Press();
+    StepSeconds(0.3f);
+    ASSERT_EQ(Wallet(), Currency(0, 0, 0, 60));
+    screen->OnApplicationQuit();
+    EXPECT_EQ(Wallet(), Currency(60, 0, 0, 100));
+    EXPECT_EQ(data().player_currency, Currency(60, 0, 0, 100));
+    screen->OnApplicationQuit();
+    EXPECT_EQ(Wallet(), Currency(60, 0, 0, 100)) << "given back once";
+}
+
+TEST_F(PinballScreenTest, PreviewsCycleUntilThePlayerChoosesAndHideWithTheLastToggle) {
+    PinballUI* screen = Open(Currency());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->prompted().size(), 2u);
+    Step();
+    EXPECT_TRUE(screen->prizeButtons[0]->isOn()) << "the cycle starts with the first prize";
+    EXPECT_TRUE(screen->preview->activeSelf());
+    StepSeconds(5.2f);
+    EXPECT_TRUE(screen->prizeButtons[1]->isOn());
+    EXPECT_FALSE(screen->prizeButtons[0]->isOn());
+
+    // The player picks the fourth prize: the cycle stops there.
+    screen->prizeButtons[3]->SetIsOn(true);
+    EXPECT_EQ(screen->previewText->text(), screen->prompted()[3]->RewardName());
+    StepSeconds(6.0f);
+    EXPECT_TRUE(screen->prizeButtons[3]->isOn());
+    EXPECT_FALSE(screen->prizeButtons[2]->isOn());
+
+    screen->prizeButtons[3]->SetIsOn(false);
+    EXPECT_FALSE(screen->preview->activeSelf());
+}
+
+}  // namespace
+}  // namespace zk::testing
