@@ -3,6 +3,7 @@
 
 #include "customisation/screens/SelectScenes.h"
 #include "platform/core/SceneManager.h"
+#include "pinball/PinballScenes.h"
 #include "pinball/table/PinballTable.h"
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
@@ -16,6 +17,7 @@ void RegisterGameScenes() {
     SceneManager::RegisterScene("RenderDemo", BuildRenderDemoScene);
     RegisterRunScenes();
     RegisterPinballTableScenes();
+    RegisterPinballScenes();
     RegisterShellScenes();
     RegisterCreditsScenes();
     RegisterSelectScenes();

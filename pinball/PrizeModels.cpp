@@ -23,15 +23,12 @@ GameObject* Part(GameObject& parent, const char* name, MeshData mesh, std::share
 }  // namespace
 
 std::shared_ptr<Mesh> CoinMesh() {
-    static const std::shared_ptr<Mesh> mesh = [] {
-        MeshData coin;
-        const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
-        Meshes::Append(coin, Meshes::Cylinder(0.5f, 0.12f, 40), upright);
-        // A raised rim on both faces so the coin reads as a coin when it turns edge-on.
-        Meshes::Append(coin, Meshes::Torus(0.46f, 0.045f, 40, 8), upright);
-        return Mesh::Create(std::move(coin));
-    }();
-    return mesh;
+    MeshData coin;
+    const Mat4 upright = glm::rotate(Mat4(1.0f), glm::radians(90.0f), Vec3(1, 0, 0));
+    Meshes::Append(coin, Meshes::Cylinder(0.5f, 0.12f, 40), upright);
+    // A raised rim on both faces so the coin reads as a coin when it turns edge-on.
+    Meshes::Append(coin, Meshes::Torus(0.46f, 0.045f, 40, 8), upright);
+    return Mesh::Create(std::move(coin));
 }
 
 std::array<std::shared_ptr<Material>, 4> CoinMaterials() {

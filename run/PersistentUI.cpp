@@ -6,6 +6,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
+#include "pinball/PrizeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -72,6 +73,7 @@ void PersistentUI::Awake() {
         if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
     }, this);
     LevelManager::levelRewardsReady.Add([this] { PayLevelRewards(); }, this);
+    LevelManager::batteryStateSource = [this] { return GetBatteryState(); };
 }
 
 void PersistentUI::Start() {
@@ -98,6 +100,7 @@ void PersistentUI::OnDestroy() {
     LevelManager::levelledUp.RemoveOwner(this);
     LevelManager::expParticlePlaying.RemoveOwner(this);
     LevelManager::levelRewardsReady.RemoveOwner(this);
+    LevelManager::batteryStateSource = nullptr;
     if (CurrencyManager::instance && countersWired_) CurrencyManager::instance->ClearCounters();
 }
 
@@ -342,12 +345,12 @@ void PersistentUI::OnSceneLoaded(Scene& scene, LoadSceneMode) {
 
 void PersistentUI::PayLevelRewards() {
     LevelManager* levels = LevelManager::instance;
-    if (!levels || levels->pendingLevelRewards.empty()) return;
-    // Until the prize panel hands them out, each level's 100 coins fly from the level meter into the wallet.
-    const BatteryState state = GetBatteryState();
-    const int count = static_cast<int>(levels->pendingLevelRewards.size());
+    // The scene's prize panel hands the level coins out; without one they fly from the level meter into the wallet.
+    if (!levels || levels->pendingLevelRewards.empty() || PrizeManager::instance) return;
+    Currency reward;
+    for (const LevelReward& level : levels->pendingLevelRewards)
+        if (level.reward) reward = reward + Currency().SetToState(level.reward->color, level.reward->amount);
     levels->pendingLevelRewards.clear();
-    const Currency reward = Currency().SetToState(state, 100 * count);
     if (coinAnimation && levelMeter) {
         const Vec3 from = levelMeter->transform().position();
         coinAnimation->PlayMany(reward, Vec2(from.x, from.y));

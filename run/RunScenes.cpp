@@ -8,6 +8,8 @@
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
@@ -184,6 +186,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
     scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
+    AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;
 }
@@ -222,6 +225,21 @@ void InstallSharingHooks() {
 
 void RegisterRunScenes() {
     InstallSharingHooks();
+    PrizeManager::playConfetti = [] {
+        if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
+        CameraMovement::instance->confettiEffect->SetActive(false);
+        CameraMovement::instance->confettiEffect->SetActive(true);
+    };
+    PrizeManager::releaseRunInput = [] {
+        if (Player::instance) Player::instance->startedMoving = Player::instance->stopMovement = false;
+    };
+    PrizeManager::rebuildStartScreen = [] {
+        if (StartScreen::instance && Player::instance && !Player::instance->gameStarted && !Player::instance->gameOver)
+            StartScreen::instance->SetStartScreen();
+    };
+    PrizeManager::playTrack = [](const TrackRewardObject& track) {
+        if (RhythmManager::instance) RhythmManager::instance->ChangeSong(track, Player::instance && Player::instance->isShielded, true);
+    };
     PopupManager::gameStartedCheck = [] { return Player::instance && Player::instance->gameStarted; };
     SceneManager::RegisterScene("Main", [](Scene& scene) {
         if (!BuildRunScene(scene, Application::assetsPath()))

@@ -1,0 +1,270 @@
+#include "customisation/CharacterManager.h"
+#include "economy/CurrencyManager.h"
+#include "economy/LevelManager.h"
+#include "pinball/PrizeButtonOutline.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/PrizePanel.h"
+#include "platform/core/Device.h"
+#include "platform/core/Log.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "services/SocialManager.h"
+#include "shell/BackButtonHandler.h"
+#include "tests/economy/rewards/RewardTestCatalogue.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace zk::testing {
+namespace {
+
+/// How long one reveal takes before its buttons appear, with a little to spare.
+constexpr float REVEAL_SECONDS = 1.6f;
+
+/// The boot's managers on a fresh save and the small catalogue, with the panel built as a scene builds it.
+class PrizeManagerTest : public RewardTest {
+protected:
+    void SetUp() override {
+        RewardTest::SetUp();
+        UiSystem::Install(engine());
+        wallet = Create("CurrencyManager")->AddComponent<CurrencyManager>();
+        social = Create("SocialManager")->AddComponent<SocialManager>();
+        levels = Create("LevelManager")->AddComponent<LevelManager>();
+        Create("BackButtonHandler")->AddComponent<BackButtonHandler>();
+        prizes = AddPrizeManager(scene());
+        Step();
+        startWallet = wallet->Currency;
+    }
+    void TearDown() override {
+        Device::ForceBatteryLevel(-1.0f);
+        RewardTest::TearDown();
+    }
+
+    void ShowContinue(std::vector<PrizeReward> rewards, bool rental = false) {
+        prizes->ShowWithContinue(std::move(rewards), rental);
+    }
+    void Reveal() { StepSeconds(REVEAL_SECONDS); }
+    void PressContinue() {
+        ASSERT_TRUE(prizes->buttons[0]->gameObject().activeInHierarchy()) << "the buttons show once the reveal ends";
+        prizes->buttons[0]->Press();
+        Step();
+    }
+    std::string Name() const { return prizes->rewardName->text(); }
+    Currency Gained() const { return wallet->Currency - startWallet; }
+
+    CurrencyManager* wallet = nullptr;
+    SocialManager* social = nullptr;
+    LevelManager* levels = nullptr;
+    PrizeManager* prizes = nullptr;
+    Currency startWallet;
+};
+
+TEST(PrizeDuplicateValueTest, AnOwnedItemPaysATwelfthOfItsCostRoundedToEven) {
+    struct Case {
+        Currency cost;
+        int32_t paid;
+    };
+    const Case cases[] = {
+        {{300, 0, 0, 0}, 25}, {{30, 0, 0, 0}, 2}, {{42, 0, 0, 0}, 4}, {{18, 0, 0, 0}, 2},
+        {{6, 0, 0, 0}, 0},    {{12, 12, 12, 12}, 4}, {{0, 0, 0, 0}, 0}, {{0, 0, 50, 100}, 12},
+    };
+    for (const Case& c : cases) {
+        AccessoryRewardObject reward;
+        reward.cost = c.cost;
+        EXPECT_EQ(PrizeManager::DuplicateValue(reward), c.paid) << c.cost.GetTotal();
+    }
+}
+
+TEST_F(PrizeManagerTest, ANewItemIsUnlockedAndListedAsNewWhenItAppears) {
+    ASSERT_FALSE(unlocks->CheckUnlocked("A_0"));
+    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {0}, {&Reward("A_0")});
+    EXPECT_TRUE(unlocks->CheckUnlocked("A_0", true));
+    EXPECT_TRUE(data().player_newItems->Contains("A_0"));
+    EXPECT_EQ(prizes->amountToGive, Currency());
+    Reveal();
+    EXPECT_EQ(prizes->buttonTexts[0]->text(), "OK");
+    EXPECT_EQ(prizes->buttonAnimations[0]->playing(), 0);
+    EXPECT_FALSE(prizes->buttons[1]->gameObject().activeSelf()) << "only the buttons asked for show";
+    EXPECT_FLOAT_EQ(prizes->canvasGroup->alpha, 1.0f);
+    EXPECT_TRUE(prizes->canvasGroup->blocksRaycasts);
+    PressContinue();
+    EXPECT_FALSE(prizes->IsShowing());
+    EXPECT_FALSE(prizes->canvasGroup->blocksRaycasts);
+    EXPECT_EQ(Gained(), Currency());
+}
+
+TEST_F(PrizeManagerTest, AnOwnedItemPaysUniversalCoinsWhenThePanelCloses) {
+    unlocks->Unlock(Reward("T_1"));  // costs (10, 0, 0, 0): 10 / 12 rounds to 1
+    ShowContinue({PrizeManager::Borrow(&Reward("T_1"))});
+    EXPECT_EQ(prizes->amountToGive, Currency(0, 0, 0, 1));
+    EXPECT_EQ(prizes->plusTextLabel->text(), "+ 1");
+    Reveal();
+    EXPECT_EQ(Gained(), Currency()) << "nothing is paid while the reward is on display";
+    PressContinue();
+    EXPECT_EQ(Gained(), Currency(0, 0, 0, 1));
+    EXPECT_EQ(prizes->amountToGive, Currency());
+}
+
+TEST_F(PrizeManagerTest, NoDuplicatesUnlocksAnOwnedItemAgainInsteadOfPaying) {
+    unlocks->Unlock(Reward("T_1"));
+    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, {&Reward("T_1")}, {}, false, true);
+    EXPECT_EQ(prizes->amountToGive, Currency());
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(Gained(), Currency());
+    // The next call without the flag pays the duplicate again.
+    ShowContinue({PrizeManager::Borrow(&Reward("T_1"))});
+    EXPECT_EQ(prizes->amountToGive, Currency(0, 0, 0, 1));
+}
+
+TEST_F(PrizeManagerTest, ARentalBecomesTheCurrentRentalWithoutUnlockingOrCounting) {
+    const int32_t reveals = data().friendsPassed;
+    ShowContinue({PrizeManager::Borrow(&Reward("A_1"))}, true);
+    EXPECT_EQ(unlocks->currentRental, &Reward("A_1"));
+    EXPECT_TRUE(unlocks->CheckUnlocked("A_1"));
+    EXPECT_FALSE(unlocks->CheckUnlocked("A_1", true));
+    EXPECT_EQ(data().friendsPassed, reveals);
+    EXPECT_EQ(prizes->subText->text(), "Rental");
+    EXPECT_EQ(prizes->amountToGive, Currency());
+}
+
+TEST_F(PrizeManagerTest, CoinRewardsArePaidOnceWhenTheLastIsClosed) {
+    ShowContinue({PrizeManager::Coins(BatteryState::Green, 100), PrizeManager::Coins(BatteryState::Yellow, 50),
+                  PrizeManager::Coins(BatteryState::Universal, 25)});
+    const std::string expected[] = {"x100", "x50", "x25"};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(prizes->subText->text(), expected[i]);
+        Reveal();
+        EXPECT_EQ(Gained(), Currency()) << "paid before the last was closed, at reward " << i;
+        PressContinue();
+    }
+    EXPECT_EQ(Gained(), Currency(100, 50, 0, 25));
+    EXPECT_FALSE(prizes->IsShowing());
+}
+
+TEST_F(PrizeManagerTest, RewardsShowInOrderWithForcedNamesAndLateOnesQueueBehind) {
+    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, std::vector<const RewardObject*>{&Reward("A_0"), &Reward("S_1")},
+                 {"First", "Second"});
+    EXPECT_EQ(Name(), "First");
+    Step(5);
+    // Revealed while the first is still animating: it waits its turn and is not given yet.
+    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, {&Reward("A_1")});
+    ASSERT_EQ(prizes->currentRewards.size(), 3u);
+    EXPECT_FALSE(unlocks->CheckUnlocked("A_1"));
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(Name(), "Second");
+    EXPECT_TRUE(unlocks->CheckUnlocked("S_1"));
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(Name(), Reward("A_1").RewardName());
+    EXPECT_TRUE(unlocks->CheckUnlocked("A_1"));
+    Reveal();
+    PressContinue();
+    EXPECT_FALSE(prizes->IsShowing());
+}
+
+TEST_F(PrizeManagerTest, TheThirtySixthRevealReportsPyramidScheme) {
+    data().friendsPassed = 34;
+    ShowContinue({PrizeManager::Coins(BatteryState::Green, 1)});
+    EXPECT_EQ(data().friendsPassed, 35);
+    EXPECT_TRUE(std::ranges::find(social->requestedAchievements, Achievements::PyramidScheme) == social->requestedAchievements.end());
+    Reveal();
+    PressContinue();
+    ShowContinue({PrizeManager::Coins(BatteryState::Green, 1)});
+    EXPECT_EQ(data().friendsPassed, 36);
+    EXPECT_TRUE(std::ranges::find(social->requestedAchievements, Achievements::PyramidScheme) != social->requestedAchievements.end());
+}
+
+TEST_F(PrizeManagerTest, TheBackKeyAdvancesThePanel) {
+    ShowContinue({PrizeManager::Coins(BatteryState::Red, 10), PrizeManager::Coins(BatteryState::Red, 5)});
+    Reveal();
+    ASSERT_TRUE(BackButtonHandler::instance->PressBack());
+    Step();
+    EXPECT_EQ(prizes->subText->text(), "x5");
+    Reveal();
+    ASSERT_TRUE(BackButtonHandler::instance->PressBack());
+    Step();
+    EXPECT_EQ(Gained(), Currency(0, 0, 15, 0));
+    EXPECT_FALSE(BackButtonHandler::instance->PressBack()) << "a closed panel leaves no back-key target";
+}
+
+TEST_F(PrizeManagerTest, HidingAnEmptyPanelAndShowingNothingAreHarmless) {
+    LogCapture log;
+    prizes->Show({}, {}, {}, std::vector<PrizeReward>{});
+    EXPECT_FALSE(prizes->IsShowing());
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no rewards"));
+    prizes->Hide();
+    prizes->Hide(false);
+    Step();
+    EXPECT_EQ(Gained(), Currency());
+}
+
+TEST_F(PrizeManagerTest, LeavingTheSceneGivesWhatIsQueuedAndPaysCollectedCoins) {
+    ShowContinue({PrizeManager::Coins(BatteryState::Yellow, 30), PrizeManager::Borrow(&Reward("A_0")),
+                  PrizeManager::Coins(BatteryState::Green, 40)});
+    Reveal();
+    GameObject::Destroy(&prizes->gameObject());
+    Step();
+    EXPECT_EQ(PrizeManager::instance, nullptr);
+    EXPECT_TRUE(unlocks->CheckUnlocked("A_0", true));
+    EXPECT_EQ(Gained(), Currency(40, 30, 0, 0));
+}
+
+TEST_F(PrizeManagerTest, CoinsOnDisplayAreNotLostWhenThePanelGoesWithNothingQueued) {
+    ShowContinue({PrizeManager::Coins(BatteryState::Red, 60)});
+    Reveal();
+    prizes->OnApplicationQuit();
+    EXPECT_EQ(Gained(), Currency(0, 0, 60, 0));
+    GameObject::Destroy(&prizes->gameObject());
+    Step();
+    EXPECT_EQ(Gained(), Currency(0, 0, 60, 0)) << "paid once, not again when the panel is destroyed";
+}
+
+TEST_F(PrizeManagerTest, ALevelUpAtALowChargeShowsRedCoinsNamedForTheLevelAndPaysThemOnClose) {
+    Device::ForceBatteryLevel(0.2f);
+    levels->StartCoroutine(levels->GiveExpRoutine(160));  // 0 → 160: levels 2 and 3
+    StepSeconds(1.0f);
+    ASSERT_TRUE(prizes->IsShowing());
+    EXPECT_TRUE(levels->pendingLevelRewards.empty()) << "the panel took the level rewards";
+    EXPECT_TRUE(prizes->levelPanel->activeSelf());
+    EXPECT_EQ(Name(), "Level 2!");
+    EXPECT_EQ(prizes->rewardName->color, Color(1.0f, 0.75f, 0.0f, 1.0f));
+    EXPECT_EQ(prizes->expPercentage->text(), "10/150");
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(Name(), "Level 3!");
+    EXPECT_EQ(prizes->rewardName->color, Color(1.0f, 0.75f, 0.0f, 1.0f));
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(Gained(), Currency(0, 0, 200, 0));
+    EXPECT_FALSE(prizes->levelPanel->activeSelf());
+}
+
+TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
+    auto* roster = Create("CharacterManager")->AddComponent<CharacterManager>();
+    Step();
+    prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {&Reward("S_3")});
+    EXPECT_EQ(prizes->characterModelParent->childCount(), 1u) << "the skin is shown on a model";
+    Reveal();
+    PressContinue();
+    EXPECT_EQ(roster->currentCharacter.charId, "C_000001");
+    const auto* worn = data().player_characters->Find("C_000001");
+    ASSERT_TRUE(worn && *worn);
+    EXPECT_EQ((*worn)->character_skin, std::optional<std::string>("S_3"));
+    EXPECT_FALSE(data().player_newItems->Contains("S_3"));
+    EXPECT_FALSE(prizes->IsShowing());
+
+    LogCapture log;
+    prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {PrizeManager::Coins(BatteryState::Green, 5)});
+    Reveal();
+    PressContinue();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "Tried to equip non-equippable item of type 'Currency'"));
+    EXPECT_EQ(Gained(), Currency(5, 0, 0, 0));
+}
+
+}  // namespace
+}  // namespace zk::testing
