@@ -12,6 +12,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "run/LeaderboardEntryPrefab.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/LoadingManager.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,7 +61,7 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     ui->closeButton->onClick.Add([ui] { ui->Close(); }, ui);
     ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
     ui->SetupMenuStartPositions();
-    ui->Close();
+    ui->Show(false);
     return ui;
 }
 
@@ -79,14 +81,32 @@ void LeaderboardUI::SetupMenuStartPositions() {
     leaderboardStartPos = leaderboardMenu->anchoredPosition();
 }
 
+void LeaderboardUI::Show(bool shown) {
+    if (group) {
+        group->alpha = shown ? 1.0f : 0.0f;
+        group->interactable = shown;
+        group->blocksRaycasts = shown;
+    }
+    if (shown == open_) return;
+    open_ = shown;
+    // Like every screen over the menu: the back key closes it and the title hides behind it.
+    if (BackButtonHandler::instance && closeButton) {
+        if (shown)
+            BackButtonHandler::instance->SetButton(closeButton);
+        else
+            BackButtonHandler::instance->RemoveButton(closeButton);
+    }
+    if (LoadingManager::instance) {
+        if (shown)
+            LoadingManager::instance->HideTitleAnimation();
+        else
+            LoadingManager::instance->ShowTitleAnimation();
+    }
+}
+
 void LeaderboardUI::Open() {
     if (SocialManager::instance) SocialManager::instance->SetupScores();
-    open_ = true;
-    if (group) {
-        group->alpha = 1;
-        group->interactable = true;
-        group->blocksRaycasts = true;
-    }
+    Show(true);
     if (title) title->SetText("Leaderboard");
     if (friendTab) friendTab->gameObject().SetActive(true);
     if (global) global->gameObject().SetActive(true);
@@ -105,12 +125,7 @@ void LeaderboardUI::OpenAchievements() {
             achievementRows_.push_back(std::move(row));
         }
     }
-    open_ = true;
-    if (group) {
-        group->alpha = 1;
-        group->interactable = true;
-        group->blocksRaycasts = true;
-    }
+    Show(true);
     if (title) title->SetText("Achievements (%)");
     if (friendTab) friendTab->gameObject().SetActive(false);
     if (global) global->gameObject().SetActive(false);
@@ -118,14 +133,7 @@ void LeaderboardUI::OpenAchievements() {
     SetupLeaderboard();
 }
 
-void LeaderboardUI::Close() {
-    open_ = false;
-    if (group) {
-        group->alpha = 0;
-        group->interactable = false;
-        group->blocksRaycasts = false;
-    }
-}
+void LeaderboardUI::Close() { Show(false); }
 
 void LeaderboardUI::FriendLeaderboard() {
     activeScores = SocialManager::instance ? &SocialManager::instance->friendScores : nullptr;

@@ -58,6 +58,7 @@ public:
     int currentMax = 0;
 
 private:
+    void Show(bool shown);
     void SetupLeaderboard();
     void MakeRows(int from, int to);
     void ClearRows();

@@ -13,6 +13,7 @@
 #include "run/LeaderboardUI.h"
 #include "services/GameConfig.h"
 #include "services/SocialManager.h"
+#include "shell/BackButtonHandler.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +175,16 @@ TEST_F(Leaderboard, WithoutScoresTheListIsEmptyAndAchievementsShowTheirProgress)
     EXPECT_TRUE(found);
     ui->Close();
     EXPECT_FALSE(ui->isOpen());
+}
+
+TEST_F(Leaderboard, TheBackKeyClosesTheOpenList) {
+    auto* back = Create("BackButtonHandler")->AddComponent<BackButtonHandler>();
+    LeaderboardUI* ui = Open(3, 0);
+    ASSERT_TRUE(ui->isOpen());
+    EXPECT_EQ(back->currentBackButton(), ui->closeButton);
+    EXPECT_TRUE(back->PressBack());
+    EXPECT_FALSE(ui->isOpen());
+    EXPECT_EQ(back->currentBackButton(), nullptr);
 }
 
 }  // namespace
