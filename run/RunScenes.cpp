@@ -8,6 +8,7 @@
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
@@ -161,6 +162,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<LevelManager>(scene, "LevelManager");
     EnsureSingleton<AdsManager>(scene, "AdsManager");
+    EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
     EnsureSingleton<PopupManager>(scene, "PopupManager");
     EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
     if (!ColorManager::instance) {

@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "run/CameraMovement.h"
+#include "pinball/PinballCaseManager.h"
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
@@ -283,6 +284,13 @@ void StartScreen::SetStartScreen() {
     }
     if (BundleBannerUI::instance && BundleBannerUI::instance->bundleAvailable && UnlocksManager::instance)
         BundleBannerUI::instance->SetupBundle(UnlocksManager::instance->currentBundle);
+    // New prize cases come with the daily wheel of the menu; otherwise a first start makes them, a new launch reads them.
+    if (PinballCaseManager* cases = PinballCaseManager::instance) {
+        const bool menuStep = step != TutorialStep::CharacterSelectStart && step != TutorialStep::Pinball && step != TutorialStep::Game;
+        if (menuStep && cases->IsDailyBonusAvailable()) cases->GenerateNewCases();
+        cases->EnsureCases();
+        if (SaveManager::instance) SaveManager::instance->Save();
+    }
     if (ColorManager::instance) ColorManager::instance->ChangeThemedColors();
     if (!tabsShown) {
         StartCoroutine(ShowBottomTabsRoutine(tabs));
