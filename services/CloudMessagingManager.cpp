@@ -76,6 +76,13 @@ void CloudMessagingManager::Start() {
     NotificationManager::ShowDueNotifications(DateTime::Now());
 }
 
+void CloudMessagingManager::OnApplicationQuit() {
+    if (instance != this) return;
+    NotificationData reminder = NotificationManager::dailyBonusTemplate;
+    reminder.delaySeconds = REMINDER_DELAY_SECONDS;
+    NotificationManager::Schedule(reminder);
+}
+
 void CloudMessagingManager::OnDestroy() {
     messaging.tokenReceived.RemoveOwner(this);
     messaging.messageReceived.RemoveOwner(this);

@@ -29,12 +29,16 @@ public:
     Event<const PushMessage&> messageReceived;
 };
 
-/// Links the game to push messaging once analytics is ready, and shows the local notifications that fell
-/// due while the game was closed.
+/// Links the game to push messaging once analytics is ready, shows the local notifications that fell due
+/// while the game was closed, and schedules the daily-prize reminder when the game quits.
 class CloudMessagingManager : public Singleton<CloudMessagingManager> {
 public:
+    static constexpr double REMINDER_DELAY_SECONDS = 24.0 * 3600.0;
+
     void Awake() override;
     void Start() override;
+    /// Leaves a daily-prize reminder for a day later (moved into the daytime window).
+    void OnApplicationQuit() override;
     void OnDestroy() override;
 
     /// Subscribes to the token and message events and connects (once analytics is initialised).

@@ -1,7 +1,10 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "services/CloudMessagingManager.h"
 #include "services/DesktopNotificationScheduler.h"
 #include "services/NotificationManager.h"
+#include "services/NotificationToast.h"
+#include "platform/core/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -113,6 +116,31 @@ TEST_F(Notifications, ADamagedScheduleFileIsLoggedAndTreatedAsEmpty) {
     DesktopNotificationScheduler reader(path);
     EXPECT_TRUE(reader.TakeDue(DateTime::Local(2030, 1, 1)).empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+}
+
+TEST_F(Notifications, QuittingLeavesADailyPrizeReminderThatTheNextStartShows) {
+    auto* messaging = Create("CloudMessagingManager")->AddComponent<CloudMessagingManager>();
+    messaging->OnApplicationQuit();
+    DesktopNotificationScheduler reader(JoinPath(dataDir(), DesktopNotificationScheduler::FILE_NAME));
+    const auto pending = reader.Pending();
+    ASSERT_EQ(pending.size(), 1u);
+    EXPECT_EQ(pending[0].id, static_cast<int32_t>(NotificationUniqueID::DailyBonus24));
+    const DateTime expected = NotificationManager::GetDateInNotificationHourRange(DateTime::Now().AddDays(1));
+    EXPECT_LT(std::abs(static_cast<double>(pending[0].fireTime.ticks() - expected.ticks())), 60.0 * DateTime::TICKS_PER_SECOND);
+    std::vector<std::string> shown;
+    NotificationManager::notificationShown.Add([&](const std::string& title, const std::string&) { shown.push_back(title); }, this);
+    NotificationManager::ShowDueNotifications(pending[0].fireTime);
+    NotificationManager::notificationShown.RemoveOwner(this);
+    EXPECT_EQ(shown, std::vector<std::string>{"Zapkin"});
+}
+
+TEST_F(Notifications, AToastShowsTheNotificationAndGoesAwayByItself) {
+    NotificationToast* toast = NotificationToast::Show("Zapkin", "Daily prize reward available!");
+    ASSERT_NE(toast, nullptr);
+    Scene& persistent = engine().scenes().persistentScene();
+    EXPECT_NE(persistent.Find("Notification Toast"), nullptr);
+    StepSeconds(NotificationToast::SHOW_SECONDS + NotificationToast::FADE_SECONDS + 0.5f);
+    EXPECT_EQ(persistent.Find("Notification Toast"), nullptr);
 }
 
 TEST(NotificationData, TextFormNamesTheDueDate) {
