@@ -3,8 +3,6 @@
 #include "platform/physics/HingeJoint.h"
 #include "shell/AudioManager.h"
 
-#include <algorithm>
-
 namespace zk {
 
 void Paddle::Awake() {
@@ -27,7 +25,6 @@ void Paddle::PaddleRelease() {
 void Paddle::Drive(float target) {
     if (!hinge) return;
     hinge->SetSpring(JointSpring{flipperStrength, flipperDamper, target});
-    hinge->SetLimits(JointLimits{std::min(restPosition, pressedPosition), std::max(restPosition, pressedPosition)});
     hinge->SetUseLimits(true);
 }
 

@@ -8,9 +8,10 @@ class HingeJoint;
 /// A flipper on a hinge joint: pressing springs it to `pressedPosition`, releasing back to `restPosition`.
 class Paddle : public Component {
 public:
-    float restPosition = 0.0f;
-    float pressedPosition = 56.0f;
-    float flipperStrength = 2500.0f;
+    /// Spring targets in degrees; the hinge's limits bound the swing.
+    float restPosition = -15.0f;
+    float pressedPosition = 70.0f;
+    float flipperStrength = 40000.0f;
     float flipperDamper = 20.0f;
     int32_t mouseKeyCode = 0;
     HingeJoint* hinge = nullptr;

@@ -267,14 +267,10 @@ void PinballController::PrizeCompleted(Bumper& bumper) {
 
 void PinballController::BallDrained(GameObject& ballObject) {
     if (&ballObject == ball) {
+        if (mainBallReturning_) return;
         onBallLost.Invoke(ballObject, true);
-        // Back into the launch lane: it drops onto the plunger, which takes it again.
-        if (entirePinballParent && ball->parent() != entirePinballParent) ball->SetParent(entirePinballParent, true);
-        ball->transform().SetLocalPosition(Vec3(config.laneReturn, 0));
-        if (auto* body = ball->GetComponent<Rigidbody>()) {
-            body->SetVelocity(Vec3(0));
-            body->SetAngularVelocity(Vec3(0));
-        }
+        // Physics owns the ball's pose while it reports contacts; it goes back once the step is over.
+        mainBallReturning_ = true;
         ballFired = false;
         return;
     }
@@ -306,7 +302,20 @@ GameObject* PinballController::CreateBall(const std::string& name, Vec3 localPos
     return b;
 }
 
+void PinballController::ReturnMainBall() {
+    mainBallReturning_ = false;
+    if (!ball) return;
+    // Back into the launch lane: it drops onto the plunger, which takes it again.
+    if (entirePinballParent && ball->parent() != entirePinballParent) ball->SetParent(entirePinballParent, true);
+    ball->transform().SetLocalPosition(Vec3(config.laneReturn, 0));
+    if (auto* body = ball->GetComponent<Rigidbody>()) {
+        body->SetVelocity(Vec3(0));
+        body->SetAngularVelocity(Vec3(0));
+    }
+}
+
 void PinballController::LateUpdate() {
+    if (mainBallReturning_) ReturnMainBall();
     // A safety net for every ball: no speed the walls cannot hold, and a ball that left the table is drained.
     auto guard = [&](GameObject* b) {
         if (!b || !b->activeInHierarchy() || b->destroyRequested()) return;

@@ -109,7 +109,10 @@ private:
 
     Vec3 savedGravity_{0, -9.81f, 0};
     bool gravityChanged_ = false;
+    void ReturnMainBall();
+
     bool prizeReceived_ = false;
+    bool mainBallReturning_ = false;
     std::vector<Ref<GameObject>> bumpers_;
 };
 

@@ -86,6 +86,7 @@ void BuildFlipper(GameObject& table, const std::shared_ptr<const PinballModels>&
     // The right flipper swings the other way round, so both press towards positive angles.
     hinge->SetAxis(Vec3(0, 0, f.left ? 1.0f : -1.0f));
     hinge->SetAnchor(Vec3(0));
+    hinge->SetLimits(JointLimits{f.limitMin, f.limitMax});
     auto* paddle = flipper->AddComponent<Paddle>();
     paddle->hinge = hinge;
     paddle->restPosition = f.restPosition;

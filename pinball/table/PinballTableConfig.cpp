@@ -159,6 +159,12 @@ public:
         Float(o, "restAngle", path, f.restAngle, -90.0f, 90.0f);
         Float(o, "restPosition", path, f.restPosition, -180.0f, 180.0f);
         Float(o, "pressedPosition", path, f.pressedPosition, -180.0f, 180.0f);
+        Float(o, "limitMin", path, f.limitMin, -180.0f, 180.0f);
+        Float(o, "limitMax", path, f.limitMax, -180.0f, 180.0f);
+        if (f.limitMax <= f.limitMin) {
+            Fail(path + "limitMax", "must be above limitMin");
+            return false;
+        }
         Float(o, "flipperStrength", path, f.flipperStrength, 0.0f, 1e7f);
         Float(o, "flipperDamper", path, f.flipperDamper, 0.0f, 1e6f);
         Float(o, "mass", path, f.mass, 0.01f, 1000.0f);
@@ -209,8 +215,8 @@ PinballTableConfig PinballTableConfig::Defaults() {
         {{4.65f, -4.6f}, {4.65f, 10.6f}, 0.3f, 0.2f},      // launch lane divider
         {{-2.0f, 16.15f}, {3.3f, 16.15f}, 0.3f, 0.35f},    // top
         {{-4.6f, -4.6f}, {5.9f, -4.6f}, 0.3f, 0.0f},       // floor under the drain
-        {{-4.5f, 1.3f}, {-2.75f, -0.5f}, 0.25f, 0.3f},     // left inlane
-        {{4.5f, 1.3f}, {2.75f, -0.5f}, 0.25f, 0.3f},       // right inlane
+        {{-4.5f, 1.3f}, {-3.05f, -0.38f}, 0.25f, 0.3f},     // left inlane
+        {{4.5f, 1.3f}, {3.05f, -0.38f}, 0.25f, 0.3f},       // right inlane
     };
     c.arcs = {
         {{3.3f, 13.5f}, 2.65f, 0.0f, 90.0f, 10, 0.3f, 0.2f},

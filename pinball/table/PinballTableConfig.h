@@ -44,12 +44,15 @@ struct FlipperConfig {
     float tipRadius = 0.16f;
     /// Direction of the flipper at rest, degrees from pointing inwards; negative points down.
     float restAngle = -28.0f;
-    /// Hinge targets in degrees: rest and pressed.
-    float restPosition = 0.0f;
-    float pressedPosition = 56.0f;
-    float flipperStrength = 2500.0f;
+    /// Spring targets in degrees; set past the limits, the spring holds the flipper firmly at them.
+    float restPosition = -15.0f;
+    float pressedPosition = 70.0f;
+    /// The swing's range in degrees.
+    float limitMin = 0.0f;
+    float limitMax = 56.0f;
+    float flipperStrength = 40000.0f;
     float flipperDamper = 20.0f;
-    float mass = 3.0f;
+    float mass = 20.0f;
 };
 
 struct BumperKind {

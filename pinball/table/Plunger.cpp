@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collision.h"
+#include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "shell/AudioManager.h"
 
@@ -144,10 +145,11 @@ Routine Plunger::Release() {
         ball->gameObject().SetParent(entirePinballParent, true);
         ball->SetConstraints(RigidbodyConstraints::FreezePositionZ | RigidbodyConstraints::FreezeRotationX |
                              RigidbodyConstraints::FreezeRotationY);
-        ball->SetVelocity(Vec3(0));
+        // The freeze lifts when the world next syncs; do it now so the push is not swallowed.
+        Physics::SyncTransforms();
         const Vec3 up = entirePinballParent ? entirePinballParent->transform().up() : Vec3(0, 1, 0);
         lastLaunchImpulse = percent * percent * pullPower;
-        ball->AddForce(up * lastLaunchImpulse, ForceMode::Impulse);
+        ball->SetVelocity(up * (lastLaunchImpulse / std::max(ball->mass(), 1e-4f)));
         ball->WakeUp();
     }
     co_await WaitForEndOfFrame();
