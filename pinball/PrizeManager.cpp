@@ -27,6 +27,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsManager.h"
+#include "services/SharingPrize.h"
 #include "services/SocialManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
@@ -193,6 +194,7 @@ void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::
         SetActive(buttons[i], false);
         if (i < buttonAnimations.size() && buttonAnimations[i]) buttonAnimations[i]->SetShown(false);
     }
+    SetActive(shareButton, false);
 
     // Shared: GiveReward may end the reward's rental and re-dress the roster, which must not pull it from under us.
     const PrizeReward first = currentRewards.front();
@@ -421,6 +423,7 @@ void PrizeManager::ShowButtons() {
         outline->SetShown(true);
         if (slot < currentButtonAnimations.size() && currentButtonAnimations[slot] != -1) outline->Play(currentButtonAnimations[slot]);
     }
+    SetActive(shareButton, sharing != nullptr);
     RegisterBackButton();
     const SaveData* save = Save();
     if (save && save->tutorialStep == TutorialStep::CharacterSelectStart && pointTutorialAt && usedButtons > 0 &&
@@ -481,6 +484,29 @@ void PrizeManager::GiveReward(const RewardObject& _reward, bool _isRental) {
     WriteSave();
 }
 
+void PrizeManager::ShareButton() {
+    if (!sharing || currentRewards.empty() || sharing->isProcessing) return;
+    sharing->rewardName = currentRewards.front()->GetEnglishRewardName();
+    StartCoroutine(ShareRoutine());
+}
+
+Routine PrizeManager::ShareRoutine() {
+    sharing->CaptureScreenshot();
+    co_await WaitWhile([this] { return sharing && sharing->isProcessing; });
+    if (sharing) sharing->ShareButton();
+}
+
+GameObject* PrizeManager::CopyShownModel(GameObject& parent) {
+    if (currentRewards.empty()) return nullptr;
+    const RewardObject& reward = *currentRewards.front();
+    if (reward.rewardType() == RewardType::Currency || reward.rewardType() == RewardType::Track) return nullptr;
+    GameObject* holder = characterModelParent;
+    characterModelParent = &parent;
+    GameObject* copy = BuildModel(reward);
+    characterModelParent = holder;
+    return copy;
+}
+
 void PrizeManager::Hide(bool hideCanvasGroup) {
     if (showing_) {
         StopCoroutine(ShowingRoutine);
@@ -523,6 +549,7 @@ void PrizeManager::Hide(bool hideCanvasGroup) {
         SetActive(buttons[i], false);
         if (i < buttonAnimations.size() && buttonAnimations[i]) buttonAnimations[i]->SetShown(false);
     }
+    SetActive(shareButton, false);
     SetParticles(false, Color::White());
 }
 

@@ -20,6 +20,7 @@ class ParticleSystem;
 class PrizeButtonOutline;
 class RectTransform;
 class Scene;
+class SharingPrize;
 class Text;
 class Texture;
 struct LevelReward;
@@ -71,6 +72,11 @@ public:
     /// What an owned item pays instead: its total cost / 12, halves rounded to the even neighbour.
     static int32_t DuplicateValue(const RewardObject& reward);
 
+    /// Photographs the reward on display and hands the postcard to the share sheet (the panel's share button).
+    void ShareButton();
+    /// A copy of the model on display under `parent`, for the prize postcard; null for coins and tracks.
+    GameObject* CopyShownModel(GameObject& parent);
+
     /// The panel is open (showing or animating a reward).
     bool IsShowing() const;
     bool IsAnimating() const { return showing_; }
@@ -109,6 +115,8 @@ public:
     Text* flavorText = nullptr;
     Text* rewardName = nullptr;
     GameObject* currentPrizeParent = nullptr;
+    SharingPrize* sharing = nullptr;
+    Button* shareButton = nullptr;
     int32_t usedButtons = 0;
     std::vector<Button*> buttons;
     std::vector<PrizeButtonOutline*> buttonAnimations;
@@ -129,6 +137,7 @@ public:
 
 private:
     Routine ShowRoutine();
+    Routine ShareRoutine();
     void PresentFirst(bool rental);
     void PresentCoins(const CoinRewardObject& coins);
     void PresentItem(const RewardObject& reward);

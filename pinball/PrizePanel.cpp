@@ -18,7 +18,10 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "services/SharingPrize.h"
 #include "shell/AnimatedUIMovement.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageText.h"
 #include "shell/SFXOnSelect.h"
 
 namespace zk {
@@ -32,6 +35,11 @@ constexpr int BUTTON_SLOTS = 3;
 constexpr Color BAR{0.08f, 0.09f, 0.16f, 0.92f};
 constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
 constexpr Color BUTTON{0.19f, 0.78f, 0.0f, 1.0f};
+
+/// Shows `label` from the language tables when they are loaded; the English default stays otherwise.
+void Localise(GameObject* textObject, const char* label) {
+    if (textObject && DataManager::instance) textObject->AddComponent<LanguageText>(label);
+}
 
 Text* MakeText(GameObject& parent, const char* name, int size, Vec2 pos, Vec2 box) {
     Text* t = Ui::CreateText(parent, name, "", size, box);
@@ -220,6 +228,7 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     Text* duplicate = MakeText(*root, "Duplicate Text", 30, {0, 0}, {300, 40});
     duplicate->SetText("Duplicate!");
     duplicate->color = GOLD;
+    Localise(&duplicate->gameObject(), "duplicate");
     prizes->duplicateText = MakeSlider(*root, duplicate->gameObject(), {0, -232}, {0, -232}, {300, 40}, Vec3(0, 0, 1));
     Image* coinIcon = Ui::CreateImage(*root, "Duplicate Coin", Color(0.55f, 0.85f, 1.0f, 1), {34, 34});
     coinIcon->cornerRadius = 17;
@@ -230,6 +239,17 @@ PrizeManager* AddPrizeManager(Scene& scene) {
 
     BuildLevelPart(*root, *prizes);
     BuildButtons(*root, *prizes);
+
+    // The prize postcard: its maker answers through an object of its own name.
+    prizes->sharing = scene.CreateGameObject(SharingPrize::OBJECT_NAME)->AddComponent<SharingPrize>();
+    prizes->sharing->makePrizeModel = [prizes](GameObject& parent) { return prizes->CopyShownModel(parent); };
+    Button* share = Ui::CreateButton(*root, "Share Button", "Share", {150, 60}, Color(0.25f, 0.55f, 1.0f, 1), 28);
+    RectOf(share->gameObject()).Place({1, 1}, {-95, -60}, {150, 60});
+    share->gameObject().AddComponent<SFXOnSelect>();
+    Localise(share->gameObject().Find("Label"), "share");
+    share->onClick.Add([prizes] { prizes->ShareButton(); }, prizes);
+    share->gameObject().SetActive(false);
+    prizes->shareButton = share;
     return prizes;
 }
 

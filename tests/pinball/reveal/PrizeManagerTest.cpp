@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "services/SharingPrize.h"
 #include "services/SocialManager.h"
 #include "shell/BackButtonHandler.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
@@ -264,6 +265,26 @@ TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
     PressContinue();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Tried to equip non-equippable item of type 'Currency'"));
     EXPECT_EQ(Gained(), Currency(5, 0, 0, 0));
+}
+
+TEST_F(PrizeManagerTest, TheShareButtonPhotographsACopyOfTheShownPrize) {
+    ShowContinue({PrizeManager::Coins(BatteryState::Green, 3), PrizeManager::Borrow(&Reward("A_0"))});
+    Reveal();
+    ASSERT_TRUE(prizes->shareButton->gameObject().activeSelf());
+    GameObject* holder = Create("Photo Holder");
+    EXPECT_EQ(prizes->CopyShownModel(*holder), nullptr) << "coins have no model to photograph";
+    PressContinue();
+    Reveal();
+    GameObject* copy = prizes->CopyShownModel(*holder);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->parent(), holder);
+    EXPECT_EQ(prizes->characterModelParent->childCount(), 1u) << "the copy leaves the panel's own model alone";
+    prizes->shareButton->Press();
+    StepSeconds(0.5f);
+    EXPECT_EQ(prizes->sharing->rewardName, Reward("A_0").GetEnglishRewardName());
+    EXPECT_FALSE(prizes->sharing->isProcessing);
+    PressContinue();
+    EXPECT_FALSE(prizes->shareButton->gameObject().activeSelf());
 }
 
 }  // namespace
