@@ -11,6 +11,7 @@
 #include "economy/NewItemsTracker.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
@@ -114,13 +115,7 @@ void CharacterSelect::InitScreen() {
     std::vector<AnimatedUIMovement*> tabs{accessoriesTab};
     const TutorialStep step = CurrentStep();
     if (step == TutorialStep::Complete) {
-        if (RentalOfferPossible()) {
-            if (rentalWheelSpin) {
-                Tween::Cancel(rentalWheelSpin->gameObject());
-                Tween::RotateAround(rentalWheelSpin->gameObject(), Vec3(0, 0, 1), -360.0f, 4.0f).SetEase(Ease::Linear).SetRepeat(-1);
-            }
-            ShowRentalButton(true);
-        }
+        if (RentalOfferPossible()) ShowRentalButton(true);
         tabs.push_back(skinsTab);
         tabs.push_back(musicTab);
         tabs.push_back(playButton);
@@ -147,7 +142,11 @@ bool CharacterSelect::RentalOfferPossible() const {
 }
 
 void CharacterSelect::ShowRentalButton(bool shown) {
-    if (rentalAdButton) rentalAdButton->SetActive(shown);
+    if (!rentalAdButton) return;
+    rentalAdButton->SetActive(shown);
+    // The small wheel turns for as long as the offer shows.
+    if (shown && rentalWheelSpin && !Tween::IsTweening(rentalWheelSpin->gameObject()))
+        Tween::RotateAround(rentalWheelSpin->gameObject(), Vec3(0, 0, 1), -360.0f, 4.0f).SetEase(Ease::Linear).SetRepeat(-1);
 }
 
 void CharacterSelect::PointAt(RectTransform* rect, bool positiveSlope, float delaySec) {
@@ -281,7 +280,7 @@ void CharacterSelect::OnPlayButton() {
     if (save && save->tutorialStep == TutorialStep::CharacterSelectEnd) {
         save->tutorialStep = TutorialStep::Complete;
         if (AnalyticsManager::instance) AnalyticsManager::instance->TutorialStep(save->tutorialStep);
-        if (populateCasePrizes) populateCasePrizes();
+        if (PinballCaseManager::instance) PinballCaseManager::instance->PopulateCasePrizes();
         if (hidePointer) hidePointer();
     }
     if (reminderMask) {

@@ -87,8 +87,6 @@ public:
     static inline std::function<void()> hidePointer;
     /// Set by the run: refreshes the head-up display's experience bar.
     static inline std::function<void()> updateExpBar;
-    /// Set by the prize cases: fills the cases for the first time when the tutorial completes.
-    static inline std::function<void()> populateCasePrizes;
 
     RectTransform* masterCanvas = nullptr;
     CharacterPlatformHolder* platformHolder = nullptr;

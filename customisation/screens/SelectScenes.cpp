@@ -11,6 +11,7 @@
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
@@ -57,6 +58,7 @@ void BuildCharacterSelectScene(Scene& scene) {
     EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
     EnsureSingleton<CharacterManager>(scene, "CharacterManager");
     EnsureSingleton<BonusManager>(scene, "BonusManager");
+    EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
     if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
 
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");

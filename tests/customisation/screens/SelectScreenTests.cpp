@@ -1,4 +1,5 @@
 #include "customisation/screens/PurchasePopup.h"
+#include "pinball/PinballCaseManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "services/AdNetwork.h"
@@ -114,13 +115,18 @@ TEST_F(SelectScreen, TheTutorialShowsOnlyTheAccessoriesTabUntilAnItemIsPickedAnd
     EXPECT_TRUE(Shown(screen->playButton));
     EXPECT_FALSE(Shown(screen->musicTab));
 
-    int filled = 0;
+    // The cases the tutorial's pinball emptied are filled again when the tutorial completes here.
+    PinballCaseManager& cases = *PinballCaseManager::instance;
+    cases.GenerateNewCases();
+    const auto green = cases.SavedIdsOf(CaseType::Green);
+    ASSERT_TRUE(green);
+    for (int32_t i = 0; i < green->Count(); ++i) green->Set(i, std::string(PinballCaseManager::CLAIMED));
+    ASSERT_EQ(cases.GetPrizesLeft(CaseType::Green), 0);
     int hidden = 0;
-    CharacterSelect::populateCasePrizes = [&] { ++filled; };
     CharacterSelect::hidePointer = [&] { ++hidden; };
     screen->OnPlayButton();
     EXPECT_EQ(save().tutorialStep, TutorialStep::Complete);
-    EXPECT_EQ(filled, 1);
+    EXPECT_EQ(cases.GetPrizesLeft(CaseType::Green), PinballCaseManager::EASY_CASE_PRIZES);
     EXPECT_EQ(hidden, 1);
 }
 

@@ -71,7 +71,6 @@ protected:
     void TearDown() override {
         CharacterSelect::pointAtRect = nullptr;
         CharacterSelect::hidePointer = nullptr;
-        CharacterSelect::populateCasePrizes = nullptr;
         EngineTest::TearDown();
         UnlocksManager::catalogueDirectory.clear();
         AdSettings::Current() = savedAds_;
