@@ -15,6 +15,7 @@
 #include "services/AnalyticsManager.h"
 #include "services/GameConfig.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/DataManager.h"
 #include "shell/Extensions.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
@@ -33,15 +34,19 @@ constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
 constexpr Color GOLD{0.95f, 0.71f, 0.18f, 1.0f};
 constexpr Color MUTED{0.32f, 0.34f, 0.42f, 1.0f};
 
-Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 size) {
-    Text* text = Ui::CreateText(parent, name, "", fontSize, size);
-    text->gameObject().AddComponent<LanguageText>(label);
+/// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
+Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
+                    int fontSize, Vec2 size) {
+    Text* text = Ui::CreateText(parent, name, english, fontSize, size);
+    if (DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
     return text;
 }
 
-Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color) {
-    Button* button = Ui::CreateButton(parent, name, "", size, color, 34);
-    if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
+Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
+                        Vec2 size, Color color) {
+    Button* button = Ui::CreateButton(parent, name, english, size, color, 34);
+    if (GameObject* caption = button->gameObject().Find("Label"); caption && DataManager::instance)
+        caption->AddComponent<LanguageText>(label);
     return button;
 }
 
@@ -100,19 +105,19 @@ void PopupManager::BuildRateUs(GameObject& window) {
     card->cornerRadius = 28;
     RectOf(card->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {460, 420});
     GameObject& body = card->gameObject();
-    Text* title = LocalisedText(body, "Title", "rateUs", 52, {420, 80});
+    Text* title = LocalisedText(body, "Title", "rateUs", "Rate Us", 52, {420, 80});
     title->color = GOLD;
     RectOf(title->gameObject()).Place({0.5f, 1.0f}, {0, -70}, {420, 80});
-    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", 32, {400, 140});
+    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", "Tell us what you think with a rating!", 32, {400, 140});
     prompt->color = PAPER;
     RectOf(prompt->gameObject()).Place({0.5f, 0.5f}, {0, 30}, {400, 140});
-    Button* rate = LocalisedButton(body, "Rate", "rateUs", {300, 84}, GOLD);
+    Button* rate = LocalisedButton(body, "Rate", "rateUs", "Rate Us", {300, 84}, GOLD);
     RectOf(rate->gameObject()).Place({0.5f, 0.0f}, {0, 150}, {300, 84});
     rate->onClick.Add([] {
         Application::OpenURL(GameConfig::Current().storeUrl);
         if (instance) instance->TriggerPopupOff();
     });
-    Button* later = LocalisedButton(body, "Later", "no", {300, 70}, MUTED);
+    Button* later = LocalisedButton(body, "Later", "no", "No", {300, 70}, MUTED);
     RectOf(later->gameObject()).Place({0.5f, 0.0f}, {0, 60}, {300, 70});
     later->onClick.Add([] {
         if (instance) instance->TriggerPopupOff();

@@ -11,6 +11,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/AnimatedUIMovement.h"
+#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/SettingsUI.h"
 #include "shell/VersionNumber.h"
@@ -38,10 +39,15 @@ constexpr std::array<const char*, 7> LANGUAGE_NAMES{"English", "简体中文", "
 
 void Place(GameObject& object, Vec2 offset, Vec2 size) { RectOf(object).Place({0.5f, 0.5f}, offset, size); }
 
+/// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
+void Localise(GameObject& text, const std::string& label) {
+    if (!label.empty() && DataManager::instance) text.AddComponent<LanguageText>(label);
+}
+
 Text* Label(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 offset, Vec2 size) {
-    Text* text = Ui::CreateText(parent, name, label, fontSize, size);
+    Text* text = Ui::CreateText(parent, name, name, fontSize, size);
     text->color = PAPER;
-    if (!label.empty()) text->gameObject().AddComponent<LanguageText>(label);
+    Localise(text->gameObject(), label);
     Place(text->gameObject(), offset, size);
     return text;
 }
@@ -50,8 +56,7 @@ Button* MakeButton(GameObject& parent, const std::string& name, const std::strin
                    Color color, int fontSize = 30) {
     Button* button = Ui::CreateButton(parent, name, name, size, color, fontSize);
     Place(button->gameObject(), offset, size);
-    if (!label.empty())
-        if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
+    if (GameObject* caption = button->gameObject().Find("Label")) Localise(*caption, label);
     return button;
 }
 
@@ -88,7 +93,7 @@ AnimatedUIMovement* MakePage(GameObject& menu, const std::string& name, float hi
 }
 
 void BuildMainPage(SettingsUI& ui, GameObject& page) {
-    Text* title = Label(page, "Title", "settings", 50, {0, 350}, {360, 70});
+    Text* title = Label(page, "Settings", "settings", 50, {0, 350}, {360, 70});
     title->color = GOLD;
     ui.closeButton = MakeButton(page, "Close", "", {190, 350}, {70, 70}, MUTED, 34);
     if (GameObject* caption = ui.closeButton->gameObject().Find("Label"))
@@ -116,7 +121,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
     word->alignment = TextAnchor::MiddleLeft;
     RectOf(word->gameObject()).Place({0, 0.5f}, {210, 0}, {260, 60});
 
-    Button* language = MakeButton(page, "Language Button", "language", {0, -35}, {360, 70}, ACCENT);
+    Button* language = MakeButton(page, "Language", "language", {0, -35}, {360, 70}, ACCENT);
     language->onClick.Add([&ui] { ui.Language(); });
 
     Button* reset = MakeButton(page, "Reset Save", "", {0, -130}, {360, 100}, DANGER, 28);
@@ -135,9 +140,9 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
 
     Button* more = MakeButton(page, "More Games", "moreGames", {-125, -300}, {116, 56}, MUTED, 20);
     more->onClick.Add([&ui] { ui.MoreGamesURL(true); });
-    Button* terms = MakeButton(page, "Terms", "termsOfService", {0, -300}, {116, 56}, MUTED, 20);
+    Button* terms = MakeButton(page, "Terms of Service", "termsOfService", {0, -300}, {116, 56}, MUTED, 20);
     terms->onClick.Add([&ui] { ui.TermsOfService(); });
-    Button* privacy = MakeButton(page, "Privacy", "privacyPolicy", {125, -300}, {116, 56}, MUTED, 20);
+    Button* privacy = MakeButton(page, "Privacy Policy", "privacyPolicy", {125, -300}, {116, 56}, MUTED, 20);
     privacy->onClick.Add([&ui] { ui.PrivacyPolicy(); });
 
     struct Social {
@@ -163,7 +168,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
 }
 
 void BuildLanguagePage(SettingsUI& ui, GameObject& page) {
-    Text* title = Label(page, "Title", "language", 50, {0, 350}, {360, 70});
+    Text* title = Label(page, "Language", "language", 50, {0, 350}, {360, 70});
     title->color = GOLD;
     for (size_t i = 0; i < LANGUAGE_NAMES.size(); ++i) {
         const float y = 250.0f - static_cast<float>(i) * 82.0f;

@@ -22,6 +22,7 @@
 #include "run/RunSceneValues.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/credits/CreditsChunk.h"
 #include "shell/credits/CreditsController.h"
@@ -134,7 +135,9 @@ Button* BuildBackButton(Scene& scene) {
     RectOf(*safe).FitToSafeArea();
     Button* back = Ui::CreateButton(*safe, "Back", "Back", {150, 70}, Color(0.26f, 0.28f, 0.36f, 0.9f), 30);
     RectOf(back->gameObject()).Place({0, 1}, {95, -60}, {150, 70});
-    if (GameObject* caption = back->gameObject().Find("Label")) caption->AddComponent<LanguageText>("back");
+    // In the player's language once the boot has loaded the tables; the English until then.
+    if (GameObject* caption = back->gameObject().Find("Label"); caption && DataManager::instance)
+        caption->AddComponent<LanguageText>("back");
     return back;
 }
 
