@@ -477,9 +477,11 @@ void PrizeManager::GiveReward(const RewardObject& _reward, bool _isRental) {
     }
     const int32_t value = DuplicateValue(_reward);
     amountToGive = amountToGive + Currency(0, 0, 0, value);
-    SetText(plusTextLabel, "+ " + std::to_string(value));
-    for (AnimatedUIMovement* panel : {duplicateText, coin, plusText})
-        if (panel) panel->Show(false);
+    if (!quiet_) {
+        SetText(plusTextLabel, "+ " + std::to_string(value));
+        for (AnimatedUIMovement* panel : {duplicateText, coin, plusText})
+            if (panel) panel->Show(false);
+    }
     if (AnalyticsManager::instance) AnalyticsManager::instance->EarnCurrency("Pinball Duplicate", amountToGive);
     WriteSave();
 }
@@ -629,6 +631,8 @@ void PrizeManager::EquipButton() {
 }
 
 void PrizeManager::GiveRemainingPrizes() {
+    // The panel may be half torn down (a scene change), so nothing is shown while giving.
+    quiet_ = true;
     if (currentRewards.size() >= 2) {
         for (size_t i = 1; i < currentRewards.size(); ++i) {
             const RewardObject& reward = *currentRewards[i];
@@ -649,6 +653,7 @@ void PrizeManager::GiveRemainingPrizes() {
             Log::Error("No wallet: {} collected coins could not be paid.", amountToGive.GetTotal());
         amountToGive = Currency();
     }
+    quiet_ = false;
     WriteSave();
 }
 

@@ -152,6 +152,7 @@ private:
 
     bool showing_ = false;
     bool open_ = false;
+    bool quiet_ = false;
     Button* backTarget_ = nullptr;
 };
 

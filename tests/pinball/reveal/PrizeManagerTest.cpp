@@ -6,6 +6,7 @@
 #include "pinball/PrizePanel.h"
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -205,14 +206,17 @@ TEST_F(PrizeManagerTest, HidingAnEmptyPanelAndShowingNothingAreHarmless) {
 }
 
 TEST_F(PrizeManagerTest, LeavingTheSceneGivesWhatIsQueuedAndPaysCollectedCoins) {
+    unlocks->Unlock(Reward("T_1"));
     ShowContinue({PrizeManager::Coins(BatteryState::Yellow, 30), PrizeManager::Borrow(&Reward("A_0")),
-                  PrizeManager::Coins(BatteryState::Green, 40)});
+                  PrizeManager::Coins(BatteryState::Green, 40), PrizeManager::Borrow(&Reward("T_1"))});
     Reveal();
-    GameObject::Destroy(&prizes->gameObject());
-    Step();
+    // The whole scene goes, panel and stage together, as a scene change takes them.
+    SceneManager::RegisterScene("Elsewhere", [](Scene&) {});
+    engine().scenes().LoadScene("Elsewhere");
+    Step(2);
     EXPECT_EQ(PrizeManager::instance, nullptr);
     EXPECT_TRUE(unlocks->CheckUnlocked("A_0", true));
-    EXPECT_EQ(Gained(), Currency(40, 30, 0, 0));
+    EXPECT_EQ(Gained(), Currency(40, 30, 0, 1)) << "the owned track is paid as its duplicate value";
 }
 
 TEST_F(PrizeManagerTest, CoinsOnDisplayAreNotLostWhenThePanelGoesWithNothingQueued) {
