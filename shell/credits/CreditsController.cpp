@@ -5,6 +5,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/LoadingManager.h"
 #include "shell/credits/CreditsPlayer.h"
+#include "store/BundleBannerUI.h"
 
 namespace zk {
 
@@ -20,6 +21,7 @@ void CreditsController::OnEnable() {
     }
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (CameraMovement::instance) CameraMovement::instance->StartGame();
+    if (BundleBannerUI::instance) BundleBannerUI::instance->Hide();
     if (backButton && BackButtonHandler::instance) BackButtonHandler::instance->SetButton(backButton);
 }
 
