@@ -1,0 +1,71 @@
+#include "economy/CurrencyManager.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/PrizePanel.h"
+#include "platform/core/Application.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/ui/UiSystem.h"
+#include "tests/support/EngineTest.h"
+#include "tests/support/Offscreen.h"
+
+#include <gtest/gtest.h>
+
+namespace zk::testing {
+namespace {
+
+constexpr int W = 270;
+constexpr int H = 480;
+
+/// The panel drawn with real GL over a white scene: the dim sheet, then the turning prize on top of it.
+class PrizePanelPixels : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        render = AddOffscreenRenderer(engine(), W, H);
+        ASSERT_TRUE(render->drawing()) << NEEDS_OFFSCREEN_GL;
+        Application::SetScreenSize(W, H);
+        Application::SetSafeArea({0, 0, W, H});
+        UiSystem::Install(engine());
+        Create("CurrencyManager")->AddComponent<CurrencyManager>();
+        Create("Scene Camera")->AddComponent<Camera>()->backgroundColor = Color::White();
+        Create("Sun")->AddComponent<Light>()->intensity = 1.0f;
+        prizes = AddPrizeManager(scene());
+        Step();
+    }
+    void TearDown() override {
+        EngineTest::TearDown();
+        Application::SetScreenSize(540, 960);
+        Application::SetSafeArea({0, 0, 540, 960});
+    }
+    Color At(int x, int y) {
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
+        if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
+        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return Color::FromBytes(p[0], p[1], p[2], p[3]);
+    }
+
+    RenderSystem* render = nullptr;
+    PrizeManager* prizes = nullptr;
+};
+
+TEST_F(PrizePanelPixels, TheCoinShowsOverTheDimmedSceneAndAllGoesWhenClosed) {
+    EXPECT_GT(At(8, 8).r, 0.95f) << "a closed panel leaves the scene alone";
+    prizes->ShowWithContinue({PrizeManager::Coins(BatteryState::Green, 10)});
+    StepSeconds(1.6f);
+    const Color corner = At(8, 8);
+    EXPECT_LT(corner.r, 0.4f) << "the scene is dimmed behind the panel";
+    // The coin stands a little above the middle of the screen.
+    const Color coin = At(W / 2, H / 2 + 30);
+    EXPECT_GT(coin.g, coin.r + 0.15f) << "a green coin";
+    EXPECT_GT(coin.g, corner.g + 0.1f) << "drawn over the dim sheet";
+    prizes->Hide();
+    StepSeconds(0.5f);
+    EXPECT_GT(At(8, 8).r, 0.95f);
+    EXPECT_GT(At(W / 2, H / 2 + 30).r, 0.95f) << "the coin went with the panel";
+}
+
+}  // namespace
+}  // namespace zk::testing
