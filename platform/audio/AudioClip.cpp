@@ -141,6 +141,28 @@ void AudioClip::UnloadAll() { Registry().byFile.clear(); }
 
 size_t AudioClip::cachedCount() { return Registry().byFile.size(); }
 
+namespace {
+
+// Averages the channels and takes the nearest frame at the new rate; fine for a mix nobody hears.
+PcmData Downmix(const PcmData& pcm, int rate) {
+    PcmData out;
+    out.channels = 1;
+    out.sampleRate = rate;
+    const size_t frames = pcm.frames();
+    const size_t outFrames = std::max<size_t>(1, static_cast<size_t>(static_cast<double>(frames) * rate / pcm.sampleRate));
+    out.samples.resize(outFrames);
+    const size_t channels = static_cast<size_t>(pcm.channels);
+    for (size_t i = 0; i < outFrames; ++i) {
+        const size_t from = std::min(frames - 1, static_cast<size_t>(static_cast<double>(i) * pcm.sampleRate / rate));
+        int sum = 0;
+        for (size_t c = 0; c < channels; ++c) sum += pcm.samples[from * channels + c];
+        out.samples[i] = static_cast<int16_t>(sum / static_cast<int>(channels));
+    }
+    return out;
+}
+
+}  // namespace
+
 unsigned AudioClip::DeviceBuffer() {
     AudioDevice* device = AudioDevice::current();
     if (!device) return 0;
@@ -155,8 +177,18 @@ unsigned AudioClip::DeviceBuffer() {
     alGetError();
     ALuint buffer = 0;
     alGenBuffers(1, &buffer);
-    const ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
-    alBufferData(buffer, format, pcm_.samples.data(), static_cast<ALsizei>(pcm_.samples.size() * sizeof(int16_t)), frequency_);
+    deviceFrameScale_ = 1.0;
+    if (!device->heard() && frequency_ > device->sampleRate() && pcm_.channels > 0) {
+        // Nobody hears this mix, only its timing counts: a mono copy at the mix rate spares the mixer
+        // resampling every source on every frame.
+        const PcmData cheap = Downmix(pcm_, device->sampleRate());
+        deviceFrameScale_ = static_cast<double>(device->sampleRate()) / frequency_;
+        alBufferData(buffer, AL_FORMAT_MONO16, cheap.samples.data(), static_cast<ALsizei>(cheap.samples.size() * sizeof(int16_t)),
+                     device->sampleRate());
+    } else {
+        const ALenum format = channels_ == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16;
+        alBufferData(buffer, format, pcm_.samples.data(), static_cast<ALsizei>(pcm_.samples.size() * sizeof(int16_t)), frequency_);
+    }
     if (const ALenum err = alGetError(); err != AL_NO_ERROR) {
         Log::Error("Cannot hand the audio clip {} to the sound device (OpenAL error {:#x}).", name_, err);
         if (buffer) alDeleteBuffers(1, &buffer);

@@ -41,6 +41,9 @@ public:
 
     /// The OpenAL buffer on the current device, uploaded on first use; 0 without a device.
     unsigned DeviceBuffer();
+    /// Sample frames of the device buffer per frame of the clip: 1, except on a mix nobody hears,
+    /// which gets a mono copy at its own low rate (sources convert their offsets with this).
+    double deviceFrameScale() const { return deviceFrameScale_; }
     /// Frees the device copy of every clip; called by the device as it closes.
     static void ReleaseDeviceBuffers();
 
@@ -58,6 +61,7 @@ private:
     PcmData pcm_;
     unsigned buffer_ = 0;
     uint64_t bufferDevice_ = 0;
+    double deviceFrameScale_ = 1.0;
 };
 
 }  // namespace zk

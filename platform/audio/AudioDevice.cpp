@@ -28,8 +28,10 @@ bool CurrentContextOk(const char* what) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(AudioDeviceKind kind, ALCdevice* device, ALCcontext* context, int sampleRate, bool silent)
-    : kind_(kind), device_(device), context_(context), sampleRate_(sampleRate), silent_(silent), serial_(nextSerial_++) {
+AudioDevice::AudioDevice(AudioDeviceKind kind, ALCdevice* device, ALCcontext* context, int sampleRate, bool silent,
+                         bool heard)
+    : kind_(kind), device_(device), context_(context), sampleRate_(sampleRate), silent_(silent), heard_(heard),
+      serial_(nextSerial_++) {
     current_ = this;
     sources_.reserve(64);
     if (kind_ == AudioDeviceKind::Loopback) {
@@ -64,7 +66,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenSoundCard() {
     }
     ALCint rate = DEFAULT_SAMPLE_RATE;
     alcGetIntegerv(device, ALC_FREQUENCY, 1, &rate);
-    return std::unique_ptr<AudioDevice>(new AudioDevice(AudioDeviceKind::SoundCard, device, context, rate, false));
+    return std::unique_ptr<AudioDevice>(new AudioDevice(AudioDeviceKind::SoundCard, device, context, rate, false, true));
 }
 
 std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool heard) {
@@ -98,7 +100,7 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool hear
         Log::Error("Cannot start mixing on the OpenAL loopback device; audio is off.");
         return nullptr;
     }
-    return std::unique_ptr<AudioDevice>(new AudioDevice(AudioDeviceKind::Loopback, device, context, sampleRate, false));
+    return std::unique_ptr<AudioDevice>(new AudioDevice(AudioDeviceKind::Loopback, device, context, sampleRate, false, heard));
 }
 
 AudioDevice::~AudioDevice() {

@@ -55,6 +55,8 @@ public:
     AudioDeviceKind kind() const { return kind_; }
     /// True when the sound card was missing and the mix is discarded.
     bool silent() const { return silent_; }
+    /// False for a mix that nobody hears (a headless run without a recording).
+    bool heard() const { return heard_; }
     int sampleRate() const { return sampleRate_; }
     /// Tells devices apart, so handles made on an earlier device are not used on a later one.
     uint64_t serial() const { return serial_; }
@@ -101,7 +103,8 @@ private:
         uint64_t startOrder = 0;
     };
 
-    AudioDevice(AudioDeviceKind kind, ALCdevice_struct* device, ALCcontext_struct* context, int sampleRate, bool silent);
+    AudioDevice(AudioDeviceKind kind, ALCdevice_struct* device, ALCcontext_struct* context, int sampleRate, bool silent,
+                bool heard);
     bool VoiceSounding(const OneShotVoice& voice) const;
 
     static inline AudioDevice* current_ = nullptr;
@@ -112,6 +115,7 @@ private:
     ALCcontext_struct* context_;
     int sampleRate_;
     bool silent_;
+    bool heard_;
     uint64_t serial_;
     float masterVolume_ = 1.0f;
 

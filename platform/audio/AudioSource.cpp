@@ -143,7 +143,7 @@ void AudioSource::Play() {
     alSourcei(voice, AL_LOOPING, loop_ ? AL_TRUE : AL_FALSE);
     AudioDevice::ApplyParams(voice, Params(1.0f));
     // An offset set on a stopped source applies when it starts.
-    alSourcei(voice, AL_SAMPLE_OFFSET, static_cast<ALint>(start));
+    alSourcei(voice, AL_SAMPLE_OFFSET, static_cast<ALint>(static_cast<double>(start) * clip_->deviceFrameScale()));
     alSourcePlay(voice);
 }
 
@@ -194,7 +194,7 @@ uint64_t AudioSource::timeSamples() const {
         if (state == AL_PLAYING || state == AL_PAUSED) {
             ALint offset = 0;
             alGetSourcei(voice_, AL_SAMPLE_OFFSET, &offset);
-            return static_cast<uint64_t>(std::max(0, offset));
+            return static_cast<uint64_t>(std::max(0, offset) / boundClip_->deviceFrameScale());
         }
     }
     return startFrame_;
@@ -215,7 +215,7 @@ void AudioSource::SetTime(float timeSec) {
     ALint state = AL_STOPPED;
     alGetSourcei(voice_, AL_SOURCE_STATE, &state);
     if (state == AL_PLAYING || state == AL_PAUSED) {
-        alSourcei(voice_, AL_SAMPLE_OFFSET, static_cast<ALint>(startFrame_));
+        alSourcei(voice_, AL_SAMPLE_OFFSET, static_cast<ALint>(static_cast<double>(startFrame_) * clip_->deviceFrameScale()));
     }
 }
 

@@ -59,7 +59,12 @@ TEST(AudioSystemRate, AHeadlessRunNobodyHearsMixesCheaplyAndKeepsTime) {
         source->Play();
         for (int i = 0; i < 15; ++i) engine.Step(1.0f / 60.0f);
         EXPECT_NEAR(source->time(), 0.25f, 0.005f) << c.expectedRate;
-        for (int i = 0; i < 16; ++i) engine.Step(1.0f / 60.0f);
+        // A cheap mix keeps its own copy of the clip at its own rate; times are still the clip's.
+        source->SetTime(0.1f);
+        EXPECT_NEAR(source->time(), 0.1f, 0.005f) << c.expectedRate;
+        for (int i = 0; i < 6; ++i) engine.Step(1.0f / 60.0f);
+        EXPECT_NEAR(source->time(), 0.2f, 0.005f) << c.expectedRate;
+        for (int i = 0; i < 19; ++i) engine.Step(1.0f / 60.0f);
         EXPECT_FALSE(source->isPlaying()) << c.expectedRate;
         engine.Shutdown();
     }
