@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace zk {
 
@@ -143,9 +144,9 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     constexpr int PADDED = (COLUMNS + 2) * STRIDE;
     std::array<uint8_t, PADDED> closed;
     closed.fill(1);
+    static_assert(sizeof(bool) == 1);
     for (int c = 0; c < COLUMNS; ++c)
-        for (int r = 0; r < ROWS; ++r)
-            closed[static_cast<size_t>((c + 1) * STRIDE + r + 1)] = blocked[static_cast<size_t>(c)][static_cast<size_t>(r)];
+        std::memcpy(&closed[static_cast<size_t>((c + 1) * STRIDE + 1)], blocked[static_cast<size_t>(c)].data(), ROWS);
     std::array<int16_t, PADDED> parent;
     std::array<int16_t, PADDED> queue;
     const int start = (startC + 1) * STRIDE + startR + 1;
