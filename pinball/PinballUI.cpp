@@ -127,6 +127,24 @@ void PinballUI::Build() {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
     }, this);
 
+    // Hints the table shows and hides: drag the plunger down, tap the pump.
+    Text* pullHint = Ui::CreateText(*controls, "Pull Hint", "\u25BC", 64, {90, 90});
+    RectOf(pullHint->gameObject()).Place({1, 0}, {-40, 330}, {90, 90});
+    Tween::Value(&pullHint->gameObject(), 1.0f, 0.25f, 0.6f, [pullHint](float a) { pullHint->color.a = a; })
+        .SetEase(Ease::InOutSine)
+        .SetRepeat(-1)
+        .SetPingPong();
+    pullHint->gameObject().SetActive(false);
+    pullHint_ = &pullHint->gameObject();
+    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {180, 180});
+    pumpHint->cornerRadius = 90;
+    pumpHint->raycastTarget = false;
+    RectOf(pumpHint->gameObject()).Place({1, 0}, {-95, 110}, {180, 180});
+    pumpHint->gameObject().SetSiblingIndex(0);
+    Tween::Scale(pumpHint->gameObject(), Vec3(1.15f), 0.5f).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
+    pumpHint->gameObject().SetActive(false);
+    pumpHint_ = &pumpHint->gameObject();
+
     // The prompt: a dimmer, the menu revealed by a radial mask, the back and the reset buttons.
     GameObject* prompt = Ui::CreateElement(root, "Pinball Prompt");
     RectOf(*prompt).Stretch();
@@ -246,6 +264,10 @@ void PinballUI::Start() {
     reminderMask->SetFillAmount(0.0f);
     reminderMask->fillOrigin = 0;
 
+    if (PinballController* table = PinballController::instance) {
+        table->handPullAnimation = Ref<GameObject>(pullHint_);
+        table->tapPumpAnimation = Ref<GameObject>(pumpHint_);
+    }
     if (PinballController* table = PinballController::instance)
         table->onPrizeWon.Add([this](Bumper&, const RewardObject& prize) { ShowRewardScreen(prize); }, this);
     SetupTable();
@@ -344,6 +366,9 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
         const RewardObject* prize = i < prompted_.size() ? prompted_[i].get() : nullptr;
         toggle->gameObject().SetActive(prize != nullptr);
         if (!prize) continue;
+        const float centre = 0.5f * static_cast<float>(std::min(prompted_.size(), prizeButtons.size()) - 1);
+        RectTransform& place = RectOf(toggle->gameObject());
+        place.SetAnchoredPosition({(static_cast<float>(i) - centre) * (place.sizeDelta().x + 6), place.anchoredPosition().y});
         const bool coins = prize->rewardType() == RewardType::Currency;
         Image* icon = prizeButtonIcons[i];
         const float side = coins ? 125.0f * 0.4f : 200.0f * 0.3f;

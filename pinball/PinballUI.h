@@ -122,6 +122,8 @@ private:
     bool paid_ = false;
     bool started_ = false;
     bool playable_ = false;
+    GameObject* pullHint_ = nullptr;
+    GameObject* pumpHint_ = nullptr;
 };
 
 }  // namespace zk

@@ -43,6 +43,9 @@ protected:
         PinballCaseManager::clock = [this] { return now; };
         LevelManager::batteryStateSource = [this] { return battery; };
         RegisterPinballScenes();
+        engine().scenes().sceneLoaded.Add([this](Scene& loaded, LoadSceneMode) {
+            if (loaded.name() == "Pinball") ++pinballLoads;
+        });
         data().tutorialStep = TutorialStep::Complete;
     }
     void TearDown() override {
@@ -81,6 +84,7 @@ protected:
 
     DateTime now = DateTime::Local(2026, 12, 22, 15, 0, 0);
     BatteryState battery = BatteryState::Green;
+    int pinballLoads = 0;
 };
 
 TEST_F(PinballScreenTest, TheCaseOfTheBatteryStateIsPutOnTheTableWithItsPrizes) {
@@ -168,10 +172,11 @@ TEST_F(PinballScreenTest, AFullRoundPaysWinsThePrizeRevealsItAndPlaysAgain) {
     WinFirstBumper();
     EXPECT_EQ(reveal->currentRewards.size(), shown);
 
+    const int loads = pinballLoads;
     reveal->buttons[0]->Press();  // continue: another round
     Step(3);
     ASSERT_NE(PinballUI::instance, nullptr);
-    EXPECT_NE(PinballUI::instance, screen) << "the scene was loaded again";
+    EXPECT_EQ(pinballLoads, loads + 1) << "the scene was loaded again";
     EXPECT_FALSE(PinballUI::instance->roundPaid());
 }
 
@@ -206,12 +211,13 @@ TEST_F(PinballScreenTest, TheCountDownReadsTheTimeToMidnightAndBringsNewCasesAtZ
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->caseTimerText->text(), "New cases in\n01 : 02 : 03");
     const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+    const int loads = pinballLoads;
 
     now = DateTime::Local(2026, 12, 22, 23, 59, 59).AddSeconds(0.5);
     Step(3);
     EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before) << "new cases at midnight";
     ASSERT_NE(PinballUI::instance, nullptr);
-    EXPECT_NE(PinballUI::instance, screen) << "the scene was loaded again";
+    EXPECT_EQ(pinballLoads, loads + 1) << "the scene was loaded again, once";
     EXPECT_EQ(PinballUI::instance->midnight.Date(), DateTime::Local(2026, 12, 24)) << "the midnight just reached is not counted again";
 }
 
@@ -222,9 +228,10 @@ TEST_F(PinballScreenTest, MidnightDuringAPaidRoundKeepsTheRoundOnTheTable) {
     screen->playButton->Press();
     StepSeconds(0.3f);
     const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+    const int loads = pinballLoads;
     now = DateTime::Local(2026, 12, 23, 0, 0, 1);
     Step(3);
-    EXPECT_EQ(PinballUI::instance, screen) << "the paid round goes on";
+    EXPECT_EQ(pinballLoads, loads) << "the paid round goes on";
     EXPECT_TRUE(screen->roundPaid());
     EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before) << "the next round gets the new cases";
     EXPECT_NE(WinFirstBumper(), nullptr) << "the bumpers keep the prizes that were paid for";
@@ -234,16 +241,17 @@ TEST_F(PinballScreenTest, TheAdvertisementResetBringsNewCasesOnlyWhenWatched) {
     PinballUI* screen = Open(Currency());
     ASSERT_NE(screen, nullptr);
     const auto before = PinballCaseManager::instance->SavedIdsOf(CaseType::Green);
+    const int loads = pinballLoads;
     screen->ReRollAdCallback(false);
     Step(2);
-    EXPECT_EQ(PinballUI::instance, screen);
+    EXPECT_EQ(pinballLoads, loads);
     EXPECT_EQ(screen->resetText->text(), "Failed Load");
     EXPECT_EQ(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before);
 
     screen->ReRollAdCallback(true);
     Step(2);
     EXPECT_NE(PinballCaseManager::instance->SavedIdsOf(CaseType::Green), before);
-    EXPECT_NE(PinballUI::instance, screen);
+    EXPECT_EQ(pinballLoads, loads + 1);
 }
 
 TEST_F(PinballScreenTest, QuittingDuringAPaidRoundGivesThePaymentBack) {
