@@ -12,6 +12,7 @@
 #include "platform/core/Random.h"
 #include "platform/serialization/StringList.h"
 #include "shell/LanguageController.h"
+#include "shell/SettingsUI.h"
 
 namespace zk {
 
@@ -61,7 +62,14 @@ void PinballCaseManager::Awake() {
     if (!RegisterInstance()) return;
     templates = CaseTemplates::Load(templatesPath.empty() ? JoinPath(Application::assetsPath(), "pinball/cases.json")
                                                           : templatesPath);
+    // A reset of the save data starts the player on new cases.
+    SettingsUI::OnSaveReset.Add([this] {
+        GenerateNewCases();
+        if (SaveManager::instance) SaveManager::instance->Save();
+    }, this);
 }
+
+void PinballCaseManager::OnDestroy() { SettingsUI::OnSaveReset.RemoveOwner(this); }
 
 int32_t PinballCaseManager::CoinsForTier(RewardTier tier) {
     switch (tier) {

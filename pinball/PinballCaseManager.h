@@ -37,6 +37,7 @@ public:
     static inline std::string templatesPath;
 
     void Awake() override;
+    void OnDestroy() override;
 
     /// New templates and new prizes for all four cases; the file is written by the caller's next save.
     void GenerateNewCases();

@@ -9,6 +9,7 @@
 #include "pinball/CaseHandler.h"
 #include "pinball/CaseHandlerUI.h"
 #include "pinball/PrizeManager.h"
+#include "pinball/PrizeModels.h"
 #include "pinball/table/PinballController.h"
 #include "pinball/table/PinballPump.h"
 #include "platform/core/Engine.h"
@@ -475,7 +476,11 @@ void PinballUI::ShowPreview(const RewardObject& reward) {
             prizeButtons[i]->SetIsOnWithoutNotify(false);
             if (prizeButtons[i]->graphic) prizeButtons[i]->graphic->SetActive(false);
         }
-    previewIcon->color = CaseHandlerUI::IconColor(reward);
+    // Tracks show the record picture of the prize panel; the others a disc in their coin or rarity colour.
+    const bool track = reward.rewardType() == RewardType::Track;
+    previewIcon->sprite = track ? PrizeModels::TrackSprite() : nullptr;
+    previewIcon->cornerRadius = track ? 0.0f : 50.0f;
+    previewIcon->color = track ? Color::White() : CaseHandlerUI::IconColor(reward);
     if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&reward))
         previewText->SetText("x" + std::to_string(coins->amount));
     else

@@ -4,6 +4,7 @@
 #include "economy/SaveManager.h"
 #include "pinball/CaseHandler.h"
 #include "platform/core/Log.h"
+#include "shell/SettingsUI.h"
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,20 @@ TEST_F(PinballCaseManagerTest, TheDailyBonusIsDueOnceTheLocalDateChanges) {
         PinballCaseManager::clock = [now = c.now] { return now; };
         EXPECT_EQ(cases->IsDailyBonusAvailable(), c.due) << c.name;
     }
+}
+
+TEST_F(PinballCaseManagerTest, AResetOfTheSaveBringsNewCasesAndAGoneManagerNoLongerListens) {
+    cases->GenerateNewCases();
+    const auto before = cases->SavedIdsOf(CaseType::Green);
+    SettingsUI::OnSaveReset.Invoke();
+    EXPECT_NE(cases->SavedIdsOf(CaseType::Green), before);
+    EXPECT_EQ(cases->SavedIdsOf(CaseType::Green)->Count(), 5);
+
+    GameObject::Destroy(&cases->gameObject());
+    Step();
+    EXPECT_EQ(PinballCaseManager::instance, nullptr);
+    SettingsUI::OnSaveReset.Invoke();  // must not reach the destroyed manager
+    EXPECT_EQ(SettingsUI::OnSaveReset.listenerCount(), 0u);
 }
 
 TEST_F(PinballCaseManagerTest, ASecondManagerDestroysItselfAndTheFirstKeepsItsCases) {
