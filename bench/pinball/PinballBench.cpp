@@ -1,5 +1,5 @@
-// One frame of the pinball table in play: the main ball and five extra balls among the bumpers, flippers
-// flapping, physics, contacts, the camera and the table's guards, headless.
+// One frame of the pinball table in play: the main ball on the plunger and five extra balls among the bumpers,
+// flippers flapping, physics, contacts, the camera and the table's guards, headless.
 #include "economy/RewardObject.h"
 #include "pinball/table/Bumper.h"
 #include "pinball/table/PinballController.h"
