@@ -217,7 +217,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         }
     };
     eachEntry("models", [&](const std::string& name, const json& j) {
-        ModelLook look;
+        BodyLook look;
         look.shapes = ReadShapes(j);
         if (j.contains("anchors"))
             for (auto a = j["anchors"].begin(); a != j["anchors"].end(); ++a) look.anchors.emplace_back(a.key(), ReadPose(a.value()));
@@ -320,14 +320,14 @@ std::shared_ptr<Material> CharacterLooks::GetMaterial(std::string_view materialN
 }
 
 void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
-    static const ModelLook fallback = [] {
-        ModelLook capsule;
+    static const BodyLook fallback = [] {
+        BodyLook capsule;
         capsule.shapes.emplace_back();
         capsule.shapes.back().mesh = "capsule";
         capsule.shapes.back().radius = 0.4f;
         return capsule;
     }();
-    const ModelLook* look = &fallback;
+    const BodyLook* look = &fallback;
     std::string meshKey = "model:";
     if (auto found = models.find(prefabName); found != models.end()) {
         look = &found->second;
@@ -336,7 +336,10 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
         Log::Warning("No look for the character model '{}'; a plain capsule stands in.", prefabName);
     }
     GameObject* body = root.AddChild("Model");
-    auto* renderer = body->AddComponent<MeshRenderer>(MeshOf(meshKey, look->shapes), GetMaterial("Materials/none"));
+    // Grey until the roster dresses the model in a skin.
+    auto placeholder = materials_.find("model:undressed");
+    if (placeholder == materials_.end()) placeholder = materials_.emplace("model:undressed", PaletteMaterial(DEFAULT_PALETTE)).first;
+    auto* renderer = body->AddComponent<MeshRenderer>(MeshOf(meshKey, look->shapes), placeholder->second);
     auto* rig = root.AddComponent<CharacterRig>();
     rig->model = body;
     rig->meshRenderer.push_back(renderer);

@@ -47,7 +47,7 @@ struct LookPose {
 };
 
 /// A character's body: its shapes, the anchors accessory parts hang on (by anchor name) and its trails.
-struct ModelLook {
+struct BodyLook {
     std::vector<LookShape> shapes;
     std::vector<std::pair<std::string, LookPose>> anchors;
     std::vector<LookPose> trails;
@@ -125,7 +125,7 @@ public:
     /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
     std::vector<const TrailLook*> SkinTrails(const SkinRewardObject& skin) const;
 
-    std::map<std::string, ModelLook, std::less<>> models;
+    std::map<std::string, BodyLook, std::less<>> models;
     std::map<std::string, SkinLook, std::less<>> skins;
     std::map<std::string, PartLook, std::less<>> parts;
     std::map<std::string, ParticleLook, std::less<>> particles;
