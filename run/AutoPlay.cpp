@@ -147,7 +147,9 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     static_assert(sizeof(bool) == 1);
     for (int c = 0; c < COLUMNS; ++c)
         std::memcpy(&closed[static_cast<size_t>((c + 1) * STRIDE + 1)], blocked[static_cast<size_t>(c)].data(), ROWS);
-    std::array<int16_t, PADDED> parent;
+    // One spare slot past the grid takes the parent writes of steps that go nowhere.
+    constexpr int SINK = PADDED;
+    std::array<int16_t, PADDED + 1> parent;
     std::array<int16_t, PADDED> queue;
     const int start = (startC + 1) * STRIDE + startR + 1;
     closed[static_cast<size_t>(start)] = 1;
@@ -164,12 +166,14 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
             // Nothing found later can be higher than the top row.
             if (cell % STRIDE == ROWS) break;
         }
+        // Without branches: whether a step is open is a coin flip the processor cannot guess.
         for (const int m : moves) {
             const int next = cell + m;
-            if (closed[static_cast<size_t>(next)]) continue;
+            const int open = closed[static_cast<size_t>(next)] ^ 1;
+            parent[static_cast<size_t>(open ? next : SINK)] = static_cast<int16_t>(cell);
+            queue[static_cast<size_t>(tail)] = static_cast<int16_t>(next);
+            tail += open;
             closed[static_cast<size_t>(next)] = 1;
-            parent[static_cast<size_t>(next)] = static_cast<int16_t>(cell);
-            queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(next);
         }
     }
     auto column = [&](int cell) { return cell / STRIDE - 1; };

@@ -23,8 +23,12 @@ void Transform::SetLocalScale(const Vec3& scale) {
 
 const Mat4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
-        Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+        // Translation × rotation × scale written out: the rotation's columns scaled, the position last.
+        Mat4 local = glm::mat4_cast(localRotation_);
+        local[0] *= localScale_.x;
+        local[1] *= localScale_.y;
+        local[2] *= localScale_.z;
+        local[3] = Vec4(localPosition_, 1.0f);
         const Transform* p = parent();
         world_ = p ? p->localToWorldMatrix() * local : local;
         worldDirty_ = false;

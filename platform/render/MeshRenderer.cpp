@@ -8,7 +8,14 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
 
 bool MeshRenderer::GetWorldBounds(Bounds& out) const {
     if (!mesh_ || mesh_->indexCount() == 0) return false;
-    out = Bounds::Transformed(mesh_->bounds(), transform().localToWorldMatrix());
+    const Bounds& local = mesh_->bounds();
+    const uint64_t change = transform().changeCount();
+    if (change != boundsChange_ || local.min != boundsFrom_.min || local.max != boundsFrom_.max) {
+        worldBounds_ = Bounds::Transformed(local, transform().localToWorldMatrix());
+        boundsFrom_ = local;
+        boundsChange_ = change;
+    }
+    out = worldBounds_;
     return true;
 }
 

@@ -2,6 +2,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/Renderer.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace zk {
@@ -22,6 +23,10 @@ public:
 
 private:
     std::shared_ptr<Mesh> mesh_;
+    // The last world bounds with what they were made from: most renderers stand still between frames.
+    mutable Bounds worldBounds_;
+    mutable Bounds boundsFrom_;
+    mutable uint64_t boundsChange_ = UINT64_MAX;
 };
 
 }  // namespace zk
