@@ -77,15 +77,15 @@ void BundleUI::Build() {
     bundleGroup->blocksRaycasts = false;
     Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.8f));
 
-    Image* menu = Ui::CreateImage(root, "Bundle Menu", Color(0.16f, 0.12f, 0.30f, 1), {480, 800});
-    menu->cornerRadius = 28;
-    bundleMenu = &RectOf(menu->gameObject());
+    GameObject& panel = *Ui::CreateElement(root, "Bundle Menu");
+    bundleMenu = &RectOf(panel);
     bundleMenu->Place({0.5f, 0.5f}, bundleStartPos, {480, 800});
-    menu->gameObject().transform().SetLocalScale(Vec3(0, 0, 1));
-    menuAnimation = menu->gameObject().AddComponent<GradientColor>();
+    panel.transform().SetLocalScale(Vec3(0, 0, 1));
+    // The colour cycle cancels the tweens of its own object, so it runs on a background of its own, not on the moving menu.
+    Image* background = Ui::CreatePanel(panel, "Background", Color(0.16f, 0.12f, 0.30f, 1), 28);
+    menuAnimation = background->gameObject().AddComponent<GradientColor>();
     menuAnimation->colorGradient = Gradient({{0, Color(0.16f, 0.12f, 0.30f, 1)}, {2, Color(0.10f, 0.18f, 0.32f, 1)}, {2, Color(0.22f, 0.10f, 0.26f, 1)}});
     menuAnimation->SetEnabled(false);
-    GameObject& panel = menu->gameObject();
 
     banner = Ui::CreateImage(panel, "Banner", Color(0.98f, 0.52f, 0.25f, 1), {440, 110});
     banner->cornerRadius = 18;

@@ -1,7 +1,11 @@
 #include "tests/store/StoreSupport.h"
 
+#include "platform/core/Application.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/BackButtonHandler.h"
 #include "store/BundleRewardPiece.h"
 #include "store/BundleTimer.h"
 
@@ -176,6 +180,30 @@ TEST_F(StoreTest, TilesShowTheOtherRewardsThenTheCoins) {
     EXPECT_EQ(popup->rewardPieces[2]->text->text(), "x150");
     EXPECT_EQ(popup->spotlightText->text(), Reward("C_000001").RewardName());
     EXPECT_EQ(popup->originalAmount->text(), "  900") << "450 + 210 + 240 coins of items not owned";
+}
+
+TEST_F(StoreTest, ThePopupGrowsOutOfTheBannerAndTheBackKeyClosesIt) {
+    BackButtonHandler* back = Create("BackButtonHandler")->AddComponent<BackButtonHandler>();
+    Offer("B_2");
+    banner->CheckBundleShow();
+    banner->SetupBundle(unlocks->currentBundle);
+    banner->button->Press();
+    ASSERT_TRUE(popup->IsOpen);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(popup->bundleMenu->transform().localScale().x, 1.0f, 1e-3f);
+    EXPECT_NEAR(popup->bundleGroup->alpha, 1.0f, 1e-3f);
+    const auto corners = popup->bundleMenu->GetWorldCorners();
+    const Vec2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    EXPECT_NEAR(centre.x, Application::screenWidth() * 0.5f, 2.0f) << "the menu ends in the middle of the screen";
+    EXPECT_NEAR(centre.y, Application::screenHeight() * 0.5f, 2.0f);
+    EXPECT_TRUE(popup->bundleGroup->blocksRaycasts);
+
+    EXPECT_TRUE(back->PressBack());
+    EXPECT_FALSE(popup->IsOpen);
+    StepSeconds(0.5f);
+    EXPECT_NEAR(popup->bundleMenu->transform().localScale().x, 0.0f, 1e-3f);
+    EXPECT_FALSE(popup->bundleGroup->blocksRaycasts) << "a closed popup lets touches through";
+    EXPECT_FALSE(back->PressBack()) << "nothing left for the back key";
 }
 
 TEST_F(StoreTest, BuyingTakesThePriceAndHandsOutEveryReward) {
