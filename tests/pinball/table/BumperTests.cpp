@@ -1,9 +1,12 @@
 #include "economy/RewardObject.h"
+#include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "pinball/table/Bumper.h"
 #include "platform/core/Random.h"
 #include "tests/pinball/table/TableTest.h"
 
 #include <algorithm>
+#include <set>
 
 namespace zk::testing {
 namespace {
@@ -79,6 +82,23 @@ TEST_P(PlacementTest, SmallSlotsShowTheFirstPrizesAndBigSlotsTheRestEachRotated)
 INSTANTIATE_TEST_SUITE_P(Cases, PlacementTest,
                          ::testing::Values(PlacementCase{5, 3, 2}, PlacementCase{6, 4, 2}, PlacementCase{2, 2, 0}),
                          [](const auto& tc) { return std::to_string(tc.param.prizeCount) + "Prizes"; });
+
+TEST_F(BumperTest, AnEmptyPrizeShowsTheRewardItsSavedIdNamesAndAnUnknownIdShowsNone) {
+    Create("SaveManager")->AddComponent<SaveManager>();
+    UnlocksManager* unlocks = Create("UnlocksManager")->AddComponent<UnlocksManager>();
+    Build();
+    ASSERT_GE(unlocks->skins.size(), 3u);
+    ASSERT_FALSE(unlocks->accessories.empty());
+    const RewardObject* given = unlocks->accessories[0];
+    const std::vector<std::string> ids = {unlocks->skins[1]->unlockId, given->unlockId, "NO_SUCH_ID", unlocks->skins[2]->unlockId,
+                                          unlocks->skins[0]->unlockId};
+    table->PlacePrizes(CaseType::Red, {nullptr, given, nullptr, nullptr, nullptr}, ids);
+    Step();
+    std::multiset<const RewardObject*> shown;
+    for (Bumper* b : table->bumpers()) shown.insert(b->reward);
+    const std::multiset<const RewardObject*> expected = {unlocks->skins[1], given, nullptr, unlocks->skins[2], unlocks->skins[0]};
+    EXPECT_EQ(shown, expected);
+}
 
 TEST_F(BumperTest, PlacingAgainReplacesTheBumpers) {
     Build();
