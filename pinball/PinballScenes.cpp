@@ -7,6 +7,7 @@
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballUI.h"
 #include "pinball/PrizeManager.h"
@@ -45,6 +46,7 @@ PinballUI* BuildPinballScene(Scene& scene) {
     auto* sharing = scene.CreateGameObject(SharingPrize::OBJECT_NAME)->AddComponent<SharingPrize>();
     auto* screen = scene.CreateGameObject("Pinball UI")->AddComponent<PinballUI>();
     screen->sharingPrizeScript = sharing;
+    screen->prizePreview = CasePrizePreview::Create(scene);
     return screen;
 }
 

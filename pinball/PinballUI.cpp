@@ -8,6 +8,7 @@
 #include "economy/UnlocksManager.h"
 #include "pinball/CaseHandler.h"
 #include "pinball/CaseHandlerUI.h"
+#include "pinball/CasePrizePreview.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/PrizeModels.h"
 #include "pinball/table/PinballController.h"
@@ -19,6 +20,7 @@
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -176,7 +178,7 @@ void PinballUI::Build() {
     preview = Ui::CreateElement(m, "Preview");
     RectOf(*preview).Place({0.5f, 1}, {0, -395}, {460, 100});
     currentPreviewParent = Ui::CreateElement(*preview, "Preview Parent");
-    RectOf(*currentPreviewParent).Place({0.5f, 0.5f}, {-150, 0}, {100, 100});
+    RectOf(*currentPreviewParent).Place({0.5f, 0.5f}, {-140, 0}, {130, 130});
     previewIcon = Ui::CreateImage(*currentPreviewParent, "Preview Icon", Color::White(), {100, 100});
     previewIcon->cornerRadius = 50;
     previewIcon->raycastTarget = false;
@@ -247,6 +249,9 @@ void PinballUI::Build() {
 
 void PinballUI::Start() {
     started_ = true;
+    // The screen is drawn right after the table's camera, so the prize preview's camera draws its model over it.
+    if (Canvas* canvas = gameObject().GetComponent<Canvas>()) canvas->renderCamera = Camera::main();
+    if (prizePreview) prizePreview->slot = &RectOf(*currentPreviewParent);
     controlGroup->alpha = 0.0f;
     controlGroup->interactable = false;
     controlGroup->blocksRaycasts = false;
@@ -466,6 +471,7 @@ void PinballUI::HidePreview() {
     preview->SetActive(false);
     Tween::Cancel(*currentPreviewParent);
     currentPreviewParent->SetActive(false);
+    if (prizePreview) prizePreview->Hide();
 }
 
 void PinballUI::ShowPreview(const RewardObject& reward) {
@@ -488,6 +494,8 @@ void PinballUI::ShowPreview(const RewardObject& reward) {
     currentPreviewParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
     currentPreviewParent->SetActive(true);
     preview->SetActive(true);
+    const bool model = prizePreview && prizePreview->Show(reward);
+    previewIcon->gameObject().SetActive(!model);
 }
 
 Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {

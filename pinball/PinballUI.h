@@ -16,6 +16,7 @@ class Button;
 class CanvasGroup;
 class CaseHandler;
 class CaseHandlerUI;
+class CasePrizePreview;
 class Image;
 class LanguageText;
 class RewardObject;
@@ -65,6 +66,8 @@ public:
     Text* previewText = nullptr;
     GameObject* currentPreviewParent = nullptr;
     Image* previewIcon = nullptr;
+    /// The 3D model of the previewed prize, drawn into the preview parent's rectangle (pictures use `previewIcon`).
+    CasePrizePreview* prizePreview = nullptr;
     /// This scene's copies of the four current cases.
     CaseHandler* greenCase = nullptr;
     CaseHandler* yellowCase = nullptr;

@@ -2,6 +2,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "pinball/CaseHandler.h"
+#include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballScenes.h"
 #include "pinball/PinballUI.h"
@@ -14,6 +15,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
@@ -282,13 +284,20 @@ TEST_F(PinballScreenTest, PreviewsCycleUntilThePlayerChoosesAndHideWithTheLastTo
 
     // The player picks the fourth prize: the cycle stops there.
     screen->prizeButtons[3]->SetIsOn(true);
-    EXPECT_EQ(screen->previewText->text(), screen->prompted()[3]->RewardName());
+    const RewardObject& chosen = *screen->prompted()[3];
+    EXPECT_EQ(screen->previewText->text(), chosen.RewardName());
+    // Items and coins turn as models on the preview stage; tracks show their picture.
+    ASSERT_NE(screen->prizePreview, nullptr);
+    const bool picture = chosen.rewardType() == RewardType::Track;
+    EXPECT_EQ(screen->prizePreview->showing(), !picture) << chosen.unlockId;
+    EXPECT_EQ(screen->previewIcon->gameObject().activeSelf(), picture) << chosen.unlockId;
     StepSeconds(6.0f);
     EXPECT_TRUE(screen->prizeButtons[3]->isOn());
     EXPECT_FALSE(screen->prizeButtons[2]->isOn());
 
     screen->prizeButtons[3]->SetIsOn(false);
     EXPECT_FALSE(screen->preview->activeSelf());
+    EXPECT_FALSE(screen->prizePreview->showing());
 }
 
 }  // namespace

@@ -1,0 +1,173 @@
+#include "pinball/CasePrizePreview.h"
+
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
+#include "economy/RewardObject.h"
+#include "pinball/PrizeManager.h"
+#include "pinball/PrizeModels.h"
+#include "platform/core/Application.h"
+#include "platform/core/GameObject.h"
+#include "platform/core/Scene.h"
+#include "platform/core/Time.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/RectTransform.h"
+
+#include <algorithm>
+
+namespace zk {
+
+namespace {
+
+constexpr Vec3 STAGE_ORIGIN{300.0f, -400.0f, 0.0f};
+/// Where the camera looks, in the stage, and how large a model is made.
+constexpr Vec3 VIEW_CENTRE{0.0f, 0.35f, 0.0f};
+constexpr float FIT_SIZE = 1.7f;
+
+int CoinMaterialIndex(BatteryState color) {
+    const int index = static_cast<int>(color);
+    return index >= 0 && index < 3 ? index : 3;
+}
+
+}  // namespace
+
+CasePrizePreview* CasePrizePreview::Create(Scene& scene) {
+    GameObject* stage = scene.CreateGameObject("Case Prize Preview");
+    stage->transform().SetPosition(STAGE_ORIGIN);
+    auto* preview = stage->AddComponent<CasePrizePreview>();
+
+    GameObject* cameraObject = stage->AddChild("Preview Camera");
+    cameraObject->transform().SetLocalPosition(Vec3(0, 0.35f, -4.5f));
+    auto* camera = cameraObject->AddComponent<Camera>();
+    camera->clearFlags = CameraClearFlags::Depth;
+    camera->cullingMask = LayerMask::Of(PREVIEW_LAYER);
+    camera->fieldOfView = 30.0f;
+    camera->depth = 60;
+    camera->farClipPlane = 20.0f;
+    camera->SetEnabled(false);
+    preview->previewCamera = camera;
+
+    GameObject* light = stage->AddChild("Preview Light");
+    light->AddComponent<Light>()->intensity = 1.0f;
+    light->transform().SetEulerAngles(Vec3(30, 25, 0));
+
+    preview->modelParent = stage->AddChild("Preview Models");
+    GameObject* coin = stage->AddChild("Preview Coin");
+    coin->transform().SetLocalPosition(Vec3(0, 0.35f, 0));
+    coin->transform().SetLocalScale(Vec3(1.4f));
+    coin->SetLayer(PREVIEW_LAYER);
+    preview->coinMaterials = PrizeModels::CoinMaterials();
+    preview->coinModel = coin->AddComponent<MeshRenderer>(PrizeModels::CoinMesh(), preview->coinMaterials[3]);
+    coin->SetActive(false);
+    return preview;
+}
+
+bool CasePrizePreview::showing() const { return previewCamera && previewCamera->enabled(); }
+
+void CasePrizePreview::ClearModels() {
+    if (!modelParent) return;
+    for (size_t i = 0; i < modelParent->childCount(); ++i) GameObject::Destroy(modelParent->GetChild(i));
+}
+
+bool CasePrizePreview::Show(const RewardObject& reward) {
+    Hide();
+    modelParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    coinModel->gameObject().transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&reward)) {
+        coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(CoinMaterialIndex(coins->color))]);
+        coinModel->gameObject().SetActive(true);
+    } else {
+        CharacterManager* roster = CharacterManager::instance;
+        const CharacterRewardObject* character = nullptr;
+        switch (reward.rewardType()) {
+            case RewardType::Character: character = static_cast<const CharacterRewardObject*>(&reward); break;
+            case RewardType::Skin: character = static_cast<const SkinRewardObject&>(reward).character; break;
+            case RewardType::Accessory:
+                // The accessory on the first character of the first group, the body hidden.
+                if (roster && !roster->characters.empty() && roster->characters[0].Count() > 0)
+                    character = roster->characters[0][0];
+                break;
+            default: return false;
+        }
+        if (!roster || !character) return false;
+        CharacterRig* rig = nullptr;
+        GameObject* model = roster->GenerateCharacterGameObject(*character, rig, modelParent);
+        if (!model) return false;
+        if (rig) {
+            if (reward.rewardType() == RewardType::Accessory) {
+                rig->SetAccessory(static_cast<const AccessoryRewardObject*>(&reward));
+                // The body stays (the accessory hangs on its parts) but is not drawn.
+                for (Renderer* body : rig->meshRenderer)
+                    if (body) body->SetEnabled(false);
+                rig->SetParticlesState(false);
+            } else {
+                if (reward.rewardType() == RewardType::Skin) rig->SetSkin(static_cast<const SkinRewardObject&>(reward));
+                else if (character->defaultSkin) rig->SetSkin(*character->defaultSkin);
+                rig->ShowUnlockedVisuals(true);
+            }
+        }
+        model->transform().SetLocalPosition(Vec3(0));
+        model->transform().SetLocalEulerAngles(Vec3(0, 180, 0));
+        PrizeManager::SetLayerRecursively(*model, PREVIEW_LAYER);
+        Fit(*model);
+    }
+    previewCamera->SetEnabled(true);
+    FollowSlot();
+    return true;
+}
+
+void CasePrizePreview::Fit(GameObject& model) {
+    // What shows (an accessory without its body, a tall character) fills the view, centred.
+    Bounds total;
+    bool any = false;
+    for (MeshRenderer* renderer : model.GetComponentsInChildren<MeshRenderer>(false)) {
+        // The body of an accessory preview is there but not drawn.
+        Bounds b;
+        if (!renderer->enabled() || !renderer->GetWorldBounds(b)) continue;
+        if (!any) total = b;
+        total.Encapsulate(b.min);
+        total.Encapsulate(b.max);
+        any = true;
+    }
+    if (!any) return;
+    const Vec3 size = total.size();
+    const float extent = std::max({size.x, size.y, size.z});
+    if (extent <= 0.0f) return;
+    const float k = FIT_SIZE / extent;
+    Transform& t = model.transform();
+    const Vec3 pivot = t.position();
+    t.SetLocalScale(t.localScale() * k);
+    t.SetLocalPosition(t.localPosition() + VIEW_CENTRE - k * (total.center() - pivot) - (pivot - gameObject().transform().position()));
+}
+
+void CasePrizePreview::Hide() {
+    ClearModels();
+    if (coinModel) coinModel->gameObject().SetActive(false);
+    if (previewCamera) previewCamera->SetEnabled(false);
+}
+
+void CasePrizePreview::FollowSlot() {
+    if (!slot || !previewCamera) return;
+    const auto corners = slot->GetWorldCorners();
+    const float width = static_cast<float>(std::max(Application::screenWidth(), 1));
+    const float height = static_cast<float>(std::max(Application::screenHeight(), 1));
+    previewCamera->rect = Rect{corners[0].x / width, corners[0].y / height, (corners[2].x - corners[0].x) / width,
+                               (corners[2].y - corners[0].y) / height};
+}
+
+void CasePrizePreview::Update() {
+    if (!showing()) return;
+    // A slot that is hidden or faded away takes its model with it.
+    if (slot && !slot->gameObject().activeInHierarchy()) {
+        Hide();
+        return;
+    }
+    const Quat turn = QuatFromEuler(Vec3(0, TURN_DEGREES_PER_SECOND * Time::deltaTime(), 0));
+    modelParent->transform().SetLocalRotation(modelParent->transform().localRotation() * turn);
+    Transform& coin = coinModel->gameObject().transform();
+    coin.SetLocalRotation(coin.localRotation() * turn);
+    FollowSlot();
+}
+
+}  // namespace zk
