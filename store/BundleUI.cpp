@@ -119,9 +119,9 @@ void BundleUI::Build() {
 
     virtualPurchaseGroup = Ui::CreateElement(panel, "Virtual Purchase");
     RectOf(*virtualPurchaseGroup).Place({0.5f, 0}, {0, 110}, {440, 140});
-    currentAmount = MakeText(*virtualPurchaseGroup, "Current Amount", 28, {0.5f, 1}, {-60, -22}, {200, 40});
+    currentAmount = MakeText(*virtualPurchaseGroup, "Current Amount", 28, {0.5f, 1}, {-104, -22}, {200, 40});
     currentAmount->alignment = TextAnchor::MiddleRight;
-    purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {100, -22}, {200, 40});
+    purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {104, -22}, {200, 40});
     purchaseAmount->alignment = TextAnchor::MiddleLeft;
     virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("purchase", "Buy"), {260, 76},
                                              Color(0.30f, 0.80f, 0.45f, 1), 34);
