@@ -23,6 +23,7 @@ Engine::Engine(EngineConfig config) : config_(config) {
     Random::Seed(config_.seed);
     components_.reserve(1024);
     routines_.reserve(1024);
+    Routine::ReserveFrames(16);
     scenes_ = std::make_unique<SceneManager>();
     // Tweens run first among the systems, right after the frame's routines.
     AddSystem(std::make_unique<Tweener>());

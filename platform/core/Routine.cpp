@@ -18,6 +18,7 @@ struct FreeFrame {
     FreeFrame* next;
 };
 FreeFrame* freeFrames[FRAME_CLASSES] = {};
+std::size_t freeCounts[FRAME_CLASSES] = {};
 
 std::size_t FrameClass(std::size_t size) { return (size + FRAME_CLASS_BYTES - 1) / FRAME_CLASS_BYTES - 1; }
 
@@ -28,6 +29,7 @@ void* Routine::promise_type::operator new(std::size_t size) {
     if (c >= FRAME_CLASSES) return ::operator new(size);
     if (FreeFrame* frame = freeFrames[c]) {
         freeFrames[c] = frame->next;
+        --freeCounts[c];
         return frame;
     }
     return ::operator new((c + 1) * FRAME_CLASS_BYTES);
@@ -43,6 +45,12 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
     auto* free = static_cast<FreeFrame*>(frame);
     free->next = freeFrames[c];
     freeFrames[c] = free;
+    ++freeCounts[c];
+}
+
+void Routine::ReserveFrames(std::size_t perSize) {
+    for (std::size_t c = 0; c < FRAME_CLASSES; ++c)
+        while (freeCounts[c] < perSize) promise_type::operator delete(::operator new((c + 1) * FRAME_CLASS_BYTES), (c + 1) * FRAME_CLASS_BYTES);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -29,6 +29,9 @@ public:
         static void* operator new(std::size_t size);
         static void operator delete(void* frame, std::size_t size) noexcept;
     };
+    /// Keeps at least `perSize` spare frames of every size class, so the first routine of a kind
+    /// started mid-game allocates nothing (the engine asks for this when it starts).
+    static void ReserveFrames(std::size_t perSize);
     using Handle = std::coroutine_handle<promise_type>;
 
     /// Where in the frame routines are resumed.
