@@ -15,7 +15,7 @@ void CreditsController::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     if (ColorManager* colors = ColorManager::instance) {
-        colors->ChangeThemedColors();
+        colors->ChangeThemedColors(colors->currentPalette);
         colors->SetFog(colors->gameFog);
         colors->SetFogOn(true);
     }
