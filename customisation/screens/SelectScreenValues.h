@@ -16,8 +16,8 @@ struct ScreenPose {
 /// What the character select screen is set with: its theme buttons and camera poses and carousel spacing ("select/screen.json").
 struct SelectScreenValues {
     std::vector<ThemeSelect> themes;
-    ScreenPose zoomedOutCam{{0, 1.6f, -7.5f}, {8, 0, 0}};
-    ScreenPose zoomedInCam{{0, 1.9f, -4.2f}, {12, 0, 0}};
+    ScreenPose zoomedOutCam{{0, 0.7f, 7.4f}, {8, 180, 0}};
+    ScreenPose zoomedInCam{{0, -1.5f, 5.2f}, {-10, 180, 0}};
     struct Carousel {
         Vec3 selectedPlatformPosition{0, 0, 0};
         float platformDistance = 3.0f;

@@ -41,7 +41,9 @@ void ThemeButtonPrefab::Setup(int _themeIndex) {
         GameObject* caption = icon->gameObject().Find("Caption");
         Text* text = caption ? caption->GetComponent<Text>() : Ui::CreateText(icon->gameObject(), "Caption", "", 20, {side, 30});
         RectOf(text->gameObject()).Stretch();
+        text->wrap = false;
         text->bestFit = true;
+        text->minSize = 8;
         text->maxSize = 22;
         text->color = Color(0.08f, 0.10f, 0.17f, 1.0f);
         const std::string& label = screen->themes[static_cast<size_t>(themeIndex)].themeLabel;
