@@ -13,12 +13,28 @@
 #include "platform/ui/UiFactory.h"
 #include "run/LeaderboardEntryPrefab.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace zk {
+
+namespace {
+/// The title from the language tables when they are loaded; the English text otherwise.
+void SetTitle(Text* title, const char* label, const char* english) {
+    if (!title) return;
+    if (auto* localised = title->GetComponent<LanguageText>()) {
+        localised->SetLabel(label);
+    } else if (DataManager::instance) {
+        title->gameObject().AddComponent<LanguageText>(label);
+    } else {
+        title->SetText(english);
+    }
+}
+}  // namespace
 
 LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     Canvas* canvas = Ui::CreateCanvas(scene, "Leaderboard Canvas", 70);
@@ -107,7 +123,7 @@ void LeaderboardUI::Show(bool shown) {
 void LeaderboardUI::Open() {
     if (SocialManager::instance) SocialManager::instance->SetupScores();
     Show(true);
-    if (title) title->SetText("Leaderboard");
+    SetTitle(title, "leaderboard", "Leaderboard");
     if (friendTab) friendTab->gameObject().SetActive(true);
     if (global) global->gameObject().SetActive(true);
     FriendLeaderboard();
@@ -126,7 +142,7 @@ void LeaderboardUI::OpenAchievements() {
         }
     }
     Show(true);
-    if (title) title->SetText("Achievements (%)");
+    SetTitle(title, "achievements", "Achievements");
     if (friendTab) friendTab->gameObject().SetActive(false);
     if (global) global->gameObject().SetActive(false);
     activeScores = &achievementRows_;
