@@ -5,6 +5,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
@@ -87,8 +88,22 @@ void Player::Awake() {
 }
 
 void Player::OnEnable() {
+    if (!listensForCharacters_) {
+        listensForCharacters_ = true;
+        if (CharacterManager::instance && CharacterManager::instance->currentCharacterObject)
+            OnCharacterSelected(*CharacterManager::instance->currentCharacterObject);
+        CharacterManager::OnCharacterSelected.Add([this](const CharacterRewardObject& c) { OnCharacterSelected(c); }, this);
+    }
     speedIndex = 0;
     SetFog(false);
+}
+
+void Player::OnDestroy() { CharacterManager::OnCharacterSelected.RemoveOwner(this); }
+
+void Player::OnCharacterSelected(const CharacterRewardObject& selected) {
+    if (!UnlocksManager::instance || !UnlocksManager::instance->CheckUnlocked(selected, false)) return;
+    const TrackRewardObject* track = CharacterManager::instance ? CharacterManager::instance->currentCharacter.track : nullptr;
+    if (track && RhythmManager::instance) RhythmManager::instance->ChangeSong(*track, false, true);
 }
 
 float Player::LaneXOfScreenX(float screenX) const {

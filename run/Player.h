@@ -5,6 +5,7 @@
 
 namespace zk {
 
+class CharacterRewardObject;
 class Collider;
 class Rigidbody;
 class Sharing;
@@ -21,6 +22,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDestroy() override;
     void Update() override;
     void LateUpdate() override;
     void OnCollisionEnter(const Collision& collision) override;
@@ -28,6 +30,10 @@ public:
     virtual void TriggerEntered(Collider& other);
     void OnBecameInvisible() override;
     void OnApplicationPause(bool paused) override;
+
+    /// The current character changed: its track plays when it is owned (the hero's "Character" object
+    /// rebuilds the model itself).
+    void OnCharacterSelected(const CharacterRewardObject& selected);
 
     virtual void StartGame();
     /// The per-frame input and movement step.
@@ -98,6 +104,7 @@ protected:
 private:
     static constexpr float INPUT_FOLLOW_SECONDS = 0.025f;
     bool solidActive_ = true;
+    bool listensForCharacters_ = false;
     Vec3 inputFrom_{0}, inputTo_{0};
     float inputElapsed_ = 0;
     bool inputEasing_ = false;

@@ -1,3 +1,5 @@
+#include "customisation/CharacterManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -8,6 +10,7 @@
 #include "run/GameOverScreen.h"
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
+#include "run/RhythmManager.h"
 #include "run/Player.h"
 #include "run/RunScenes.h"
 #include "run/StartScreen.h"
@@ -214,6 +217,29 @@ TEST_F(HeroTest, AShieldTakesOneHitThenBlinksBackToNormal) {
     EXPECT_EQ(player->gameObject().layer(), 0);
     EXPECT_FLOAT_EQ(player->shieldDecayTimer, 1000.0f);
     EXPECT_TRUE(player->playerCharacter->activeSelf());
+}
+
+TEST_F(HeroTest, ChoosingAnOwnedCharacterPlaysItsTrackAndALockedOneDoesNot) {
+    CharacterManager* characters = CharacterManager::instance;
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    RhythmManager* rhythm = RhythmManager::instance;
+    ASSERT_TRUE(characters && unlocks && rhythm);
+    ASSERT_GE(unlocks->characters.size(), 3u);
+    ASSERT_GE(unlocks->tracks.size(), 3u);
+    const CharacterRewardObject& owned = *unlocks->characters[1];
+    const CharacterRewardObject& locked = *unlocks->characters[2];
+    const TrackRewardObject& ownTrack = *unlocks->tracks[1];
+    const TrackRewardObject& otherTrack = *unlocks->tracks[2];
+    ASSERT_NE(ownTrack.bgmType, otherTrack.bgmType);
+    unlocks->Unlock(owned);
+    ASSERT_FALSE(unlocks->CheckUnlocked(locked));
+    characters->EquipRewardToCharacter(owned.unlockId, ownTrack);
+    characters->EquipRewardToCharacter(locked.unlockId, otherTrack);
+
+    characters->SetCurrentCharacter(owned.unlockId, false);
+    EXPECT_EQ(static_cast<int32_t>(rhythm->currentBGMType), ownTrack.bgmType);
+    characters->SetCurrentCharacter(locked.unlockId, false);
+    EXPECT_EQ(static_cast<int32_t>(rhythm->currentBGMType), ownTrack.bgmType) << "a character tried on keeps the music";
 }
 
 TEST_F(HeroTest, ResumingFromAPauseWaitsForANewTouch) {
