@@ -421,6 +421,7 @@ void PinballUI::PlayButtonCostSetup() {
         universalTagText->color = ColorManager::lowBatteryColor;
     }
     universalTagText->SetText(std::to_string(deficit));
+    if (InTutorial() && PrizeManager::pointTutorialAt) PrizeManager::pointTutorialAt(RectOf(playButton->gameObject()));
 }
 
 void PinballUI::PlayCase() {
