@@ -331,8 +331,10 @@ void PinballController::LateUpdate() {
         }
     };
     guard(ball);
+    // Backwards, as a drained extra ball leaves the list.
     if (pump)
-        for (const Ref<GameObject>& extra : std::vector<Ref<GameObject>>(pump->spawnedBalls)) guard(extra.get());
+        for (size_t i = pump->spawnedBalls.size(); i > 0; --i)
+            if (i <= pump->spawnedBalls.size()) guard(pump->spawnedBalls[i - 1].get());
 }
 
 }  // namespace zk
