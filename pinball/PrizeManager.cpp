@@ -172,7 +172,8 @@ void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::
     currentButtonTexts = std::move(_buttonText);
     currentButtonAnimations = std::move(_buttonAnimations);
     currentNoDuplicates = _noDuplicate;
-    if (showing_) {
+    // Rewards still queued behind the one on display would be lost if replaced, so new ones wait behind them.
+    if (showing_ || currentRewards.size() > 1) {
         for (PrizeReward& r : _rewards) currentRewards.push_back(std::move(r));
         return;
     }
@@ -287,6 +288,7 @@ void PrizeManager::PresentItem(const RewardObject& reward) {
     SetActive(characterModelParent, true);
     const Color rarity = ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color::White();
     SetParticles(reward.tier > RewardTier::Common, rarity);
+    ClearModels();
     if (GameObject* model = BuildModel(reward)) PrepareModel(*model);
 }
 
@@ -514,8 +516,7 @@ void PrizeManager::Hide(bool hideCanvasGroup) {
         StopCoroutine(ShowingRoutine);
         showing_ = false;
     }
-    if (characterModelParent)
-        for (size_t i = characterModelParent->childCount(); i-- > 0;) GameObject::Destroy(characterModelParent->GetChild(i));
+    ClearModels();
     SetActive(characterModelParent, false);
     SetActive(coinModel, false);
     SetActive(spriteParent, false);
@@ -553,6 +554,16 @@ void PrizeManager::Hide(bool hideCanvasGroup) {
     }
     SetActive(shareButton, false);
     SetParticles(false, Color::White());
+}
+
+void PrizeManager::ClearModels() {
+    if (!characterModelParent) return;
+    for (size_t i = characterModelParent->childCount(); i-- > 0;) {
+        GameObject* model = characterModelParent->GetChild(i);
+        // Destruction waits for the end of the frame; the next model must not share the holder with it meanwhile.
+        model->SetActive(false);
+        GameObject::Destroy(model);
+    }
 }
 
 void PrizeManager::PayCollected() {

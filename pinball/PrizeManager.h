@@ -148,6 +148,7 @@ private:
     void RegisterBackButton();
     void ForgetBackButton();
     void PayCollected();
+    void ClearModels();
     void SetLevelPart();
 
     bool showing_ = false;

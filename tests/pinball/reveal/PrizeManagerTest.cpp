@@ -169,6 +169,20 @@ TEST_F(PrizeManagerTest, RewardsShowInOrderWithForcedNamesAndLateOnesQueueBehind
     EXPECT_FALSE(prizes->IsShowing());
 }
 
+TEST_F(PrizeManagerTest, AShowWhileRewardsWaitBehindTheShownOneKeepsThemAll) {
+    ShowContinue({PrizeManager::Borrow(&Reward("A_0")), PrizeManager::Coins(BatteryState::Green, 20)});
+    Reveal();
+    ShowContinue({PrizeManager::Borrow(&Reward("A_1"))});
+    EXPECT_EQ(Name(), Reward("A_0").RewardName()) << "the shown reward stays";
+    for (int i = 0; i < 3; ++i) {
+        Reveal();
+        PressContinue();
+    }
+    EXPECT_TRUE(unlocks->CheckUnlocked("A_1", true));
+    EXPECT_EQ(Gained(), Currency(20, 0, 0, 0));
+    EXPECT_FALSE(prizes->IsShowing());
+}
+
 TEST_F(PrizeManagerTest, TheThirtySixthRevealReportsPyramidScheme) {
     data().friendsPassed = 34;
     ShowContinue({PrizeManager::Coins(BatteryState::Green, 1)});
