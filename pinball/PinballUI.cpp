@@ -154,29 +154,26 @@ void PinballUI::Build() {
     pinballPrompt = prompt->AddComponent<CanvasGroup>();
     promptScrim = &Ui::CreatePanel(*prompt, "Prompt Scrim", SCRIM)->gameObject();
 
-    reminderMask = Ui::CreateImage(*prompt, "Reminder Mask", Color(1, 1, 1, 0.0f), {520, 800});
+    reminderMask = Ui::CreateImage(*prompt, "Reminder Mask", Color(1, 1, 1, 0.0f), {520, 710});
     reminderMask->type = Image::Type::Filled;
     reminderMask->fillMethod = Image::FillMethod::Radial360;
     reminderMask->raycastTarget = false;
-    RectOf(reminderMask->gameObject()).Place({0.5f, 0.5f}, {0, -30}, {520, 800});
+    RectOf(reminderMask->gameObject()).Place({0.5f, 0.5f}, {0, -130}, {520, 710});
 
-    Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", PANEL, {500, 770});
+    Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", PANEL, {500, 680});
     menu->cornerRadius = 28;
-    pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -30}, {0, -1100}, {500, 770});
+    pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -130}, {0, -1100}, {500, 680});
     GameObject& m = menu->gameObject();
 
     Text* title = Ui::CreateText(m, "Title", Localised("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
-    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -44}, {460, 60});
-    Text* description = Ui::CreateText(m, "Description", Localised("pinballDescription", ""), 24, {440, 64});
-    description->color = Color(0.8f, 0.85f, 0.95f, 1);
-    RectOf(description->gameObject()).Place({0.5f, 1}, {0, -104}, {440, 64});
+    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -36}, {460, 50});
 
     caseCard = CaseHandlerUI::Create(m, "Case Card", {460, 190});
-    RectOf(caseCard->gameObject()).Place({0.5f, 1}, {0, -240}, {460, 190});
+    RectOf(caseCard->gameObject()).Place({0.5f, 1}, {0, -160}, {460, 190});
 
     // The preview of the chosen prize, above the row of prize toggles.
     preview = Ui::CreateElement(m, "Preview");
-    RectOf(*preview).Place({0.5f, 1}, {0, -395}, {460, 100});
+    RectOf(*preview).Place({0.5f, 1}, {0, -320}, {460, 100});
     currentPreviewParent = Ui::CreateElement(*preview, "Preview Parent");
     RectOf(*currentPreviewParent).Place({0.5f, 0.5f}, {-140, 0}, {130, 130});
     previewIcon = Ui::CreateImage(*currentPreviewParent, "Preview Icon", Color::White(), {100, 100});
@@ -191,7 +188,7 @@ void PinballUI::Build() {
     for (int i = 0; i < CaseHandlerUI::PRIZE_SLOTS; ++i) {
         Image* back = Ui::CreateImage(m, "Prize Button " + std::to_string(i), Color(1, 1, 1, 0.12f), {slot, slot});
         back->cornerRadius = 14;
-        RectOf(back->gameObject()).Place({0.5f, 1}, {(static_cast<float>(i) - 2.5f) * (slot + 6), -490}, {slot, slot});
+        RectOf(back->gameObject()).Place({0.5f, 1}, {(static_cast<float>(i) - 2.5f) * (slot + 6), -420}, {slot, slot});
         auto* toggle = back->gameObject().AddComponent<Toggle>();
         Image* check = Ui::CreateImage(back->gameObject(), "Selected", Color(1, 1, 1, 0.35f), {slot, slot});
         check->cornerRadius = 14;
@@ -208,7 +205,7 @@ void PinballUI::Build() {
     }
 
     playButton = Ui::CreateButton(m, "Play Button", "", {300, 96}, ColorManager::highBatteryColor, 56);
-    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 84}, {300, 96});
+    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 100}, {300, 96});
     playCoinImage = Ui::CreateImage(playButton->gameObject(), "Coin", Color::White(), {56, 56});
     playCoinImage->cornerRadius = 28;
     playCoinImage->raycastTarget = false;
@@ -220,7 +217,7 @@ void PinballUI::Build() {
 
     universalTag = &Ui::CreateImage(m, "Universal Tag", Color(0, 0, 0, 0.6f), {190, 44})->gameObject();
     universalTag->GetComponent<Image>()->cornerRadius = 22;
-    RectOf(*universalTag).Place({0.5f, 0}, {0, 170}, {190, 44});
+    RectOf(*universalTag).Place({0.5f, 0}, {0, 190}, {190, 44});
     Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", CaseHandlerUI::CoinColor(-1), {30, 30});
     uniCoin->cornerRadius = 15;
     uniCoin->raycastTarget = false;
@@ -231,14 +228,14 @@ void PinballUI::Build() {
 
     caseTimerText = Ui::CreateText(m, "Case Timer", "", 24, {440, 70});
     caseTimerText->color = Color(0.8f, 0.85f, 0.95f, 1);
-    RectOf(caseTimerText->gameObject()).Place({0.5f, 0}, {0, 20}, {440, 70});
+    RectOf(caseTimerText->gameObject()).Place({0.5f, 0}, {0, 26}, {440, 56});
 
     backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", {100, 90}, PANEL, 44);
-    pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -70}, {-120, -70}, {100, 90});
+    pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -120}, {-120, -120}, {100, 90});
     backButton->onClick.Add([this] { BackToGame(); }, this);
 
     resetButton = Ui::CreateButton(*prompt, "Pinball Reset", Localised("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
-    pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -70}, {160, -70}, {220, 90});
+    pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -120}, {160, -120}, {220, 90});
     resetText = LabelOf(resetButton);
     resetButton->onClick.Add([this] { ReRollAd(); }, this);
 
