@@ -1,3 +1,4 @@
+#include "customisation/PlatformDrag.h"
 #include "customisation/screens/PurchasePopup.h"
 #include "pinball/PinballCaseManager.h"
 #include "platform/ui/Button.h"
@@ -74,6 +75,19 @@ TEST_F(SelectScreen, PlayWithALockedCharacterOffersItInsteadOfLeaving) {
     screen->backButton->Press();
     StepSeconds(0.3f);
     EXPECT_EQ(CharacterManager::instance->currentCharacter.charId, "C_000000") << "back turns to the saved choice";
+}
+
+TEST_F(SelectScreen, PressesDuringACarouselDragAreDropped) {
+    Boot(TutorialStep::Complete, {});
+    ShowCharacter("C_000001");
+    screen->platformDrag->isDragging = true;
+    screen->OnPlayButton();
+    screen->OnTabSelected(CustomSelectState::Track);
+    EXPECT_FALSE(PurchasePopup::instance->IsOpen());
+    EXPECT_EQ(screen->currentState, CustomSelectState::None);
+    screen->platformDrag->isDragging = false;
+    screen->OnPlayButton();
+    EXPECT_TRUE(PurchasePopup::instance->IsOpen());
 }
 
 TEST_F(SelectScreen, PlaySavesWhatTheCharacterWearsAndLeavesForTheRun) {
