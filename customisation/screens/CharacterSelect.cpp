@@ -32,6 +32,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
 #include "shell/LoadingManager.h"
+#include "store/BundleBannerUI.h"
 
 #include <algorithm>
 
@@ -108,6 +109,7 @@ void CharacterSelect::SetupMenuStartPositions() {
 }
 
 void CharacterSelect::InitScreen() {
+    if (BundleBannerUI::instance) BundleBannerUI::instance->Hide();
     if (ColorManager::instance) ColorManager::instance->SetFogOn(true);
     SetupSelectScreen();
     if (updateExpBar) updateExpBar();

@@ -25,6 +25,7 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
+#include "store/BundleUI.h"
 #include "wheel/BonusManager.h"
 
 namespace zk {
@@ -91,6 +92,9 @@ void RegisterSelectScenes() {
         popupAdded = true;
         PopupManager::AddPopupBuilder(RentalPopup::BuildInto);
     }
+    BundleUI::closeSelectPopups = [] {
+        if (CharacterSelect::instance) CharacterSelect::instance->OnClosePopup();
+    };
     SceneManager::RegisterScene("CharacterSelect", BuildCharacterSelectScene);
 }
 
