@@ -26,13 +26,13 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<const char*, LOOK_SLOT_COUNT> SLOT_NAMES{"body", "trim", "accent", "face", "eye", "detail", "metal", "glow"};
+constexpr std::array<const char*, CHARACTER_LOOK_SLOT_COUNT> SLOT_NAMES{"body", "trim", "accent", "face", "eye", "detail", "metal", "glow"};
 // Shading rows of the palette texture: the bottom row is the side turned from the light.
 constexpr int SHADE_ROWS = 16;
 constexpr std::string_view DEATH_SUFFIX = "_death";
 constexpr const char* SKIN_SHADER = "Mobile/Unlit (Supports Lightmap)";
 
-const LookPalette DEFAULT_PALETTE{Color(0.7f, 0.72f, 0.75f), Color(0.85f, 0.86f, 0.9f), Color(0.95f, 0.75f, 0.2f),
+const CharacterLookPalette DEFAULT_PALETTE{Color(0.7f, 0.72f, 0.75f), Color(0.85f, 0.86f, 0.9f), Color(0.95f, 0.75f, 0.2f),
                                   Color(0.08f, 0.08f, 0.1f),  Color(1, 1, 1),            Color(0.35f, 0.35f, 0.4f),
                                   Color(0.82f, 0.84f, 0.88f), Color(1.0f, 0.95f, 0.6f)};
 
@@ -57,14 +57,14 @@ Color ReadColor(const json& j) {
     return *c;
 }
 
-LookSlot ReadSlot(const std::string& name) {
-    for (size_t i = 0; i < LOOK_SLOT_COUNT; ++i)
-        if (name == SLOT_NAMES[i]) return static_cast<LookSlot>(i);
+CharacterLookSlot ReadSlot(const std::string& name) {
+    for (size_t i = 0; i < CHARACTER_LOOK_SLOT_COUNT; ++i)
+        if (name == SLOT_NAMES[i]) return static_cast<CharacterLookSlot>(i);
     throw std::runtime_error("unknown colour slot '" + name + "'");
 }
 
-LookPalette ReadPalette(const json& obj, const LookPalette& base) {
-    LookPalette palette = base;
+CharacterLookPalette ReadPalette(const json& obj, const CharacterLookPalette& base) {
+    CharacterLookPalette palette = base;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         if (!it.value().is_string()) continue;
         palette[static_cast<size_t>(ReadSlot(it.key()))] = ReadColor(it.value());
@@ -72,8 +72,8 @@ LookPalette ReadPalette(const json& obj, const LookPalette& base) {
     return palette;
 }
 
-LookShape ReadShape(const json& j) {
-    LookShape s;
+CharacterLookShape ReadShape(const json& j) {
+    CharacterLookShape s;
     s.mesh = j.value("mesh", std::string("box"));
     static const std::array<std::string_view, 8> kinds{"box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus", "extrude"};
     if (std::find(kinds.begin(), kinds.end(), s.mesh) == kinds.end()) throw std::runtime_error("unknown mesh '" + s.mesh + "'");
@@ -93,14 +93,14 @@ LookShape ReadShape(const json& j) {
     return s;
 }
 
-std::vector<LookShape> ReadShapes(const json& obj) {
-    std::vector<LookShape> shapes;
+std::vector<CharacterLookShape> ReadShapes(const json& obj) {
+    std::vector<CharacterLookShape> shapes;
     for (const json& s : obj.at("shapes")) shapes.push_back(ReadShape(s));
     return shapes;
 }
 
-LookPose ReadPose(const json& j) {
-    return LookPose{Vec3Or(j, "at", Vec3(0)), Vec3Or(j, "rot", Vec3(0)), Vec3Or(j, "scale", Vec3(1))};
+CharacterLookPose ReadPose(const json& j) {
+    return CharacterLookPose{Vec3Or(j, "at", Vec3(0)), Vec3Or(j, "rot", Vec3(0)), Vec3Or(j, "scale", Vec3(1))};
 }
 
 ParticleAnimation ReadAnimation(const std::string& name) {
@@ -112,7 +112,7 @@ ParticleAnimation ReadAnimation(const std::string& name) {
     throw std::runtime_error("unknown particle animation '" + name + "'");
 }
 
-MeshData ShapeMesh(const LookShape& s) {
+MeshData ShapeMesh(const CharacterLookShape& s) {
     if (s.mesh == "roundedBox") return Meshes::RoundedBox(s.size, s.corner, 3);
     if (s.mesh == "sphere") return Meshes::Sphere(s.radius, 20, 14);
     if (s.mesh == "cylinder") return Meshes::Cylinder(s.radius, s.height, 20);
@@ -125,15 +125,15 @@ MeshData ShapeMesh(const LookShape& s) {
 
 /// Every shape merged into one mesh; each vertex samples its slot's column of the palette texture at the
 /// row its normal's light gives, so one unlit material still reads as a shaded, many-coloured object.
-MeshData MergeShapes(const std::vector<LookShape>& shapes) {
+MeshData MergeShapes(const std::vector<CharacterLookShape>& shapes) {
     const Vec3 toLight = glm::normalize(Vec3(-0.45f, 0.8f, -0.5f));
     MeshData merged;
-    for (const LookShape& s : shapes) {
+    for (const CharacterLookShape& s : shapes) {
         Mat4 m = glm::translate(Mat4(1.0f), s.at) * glm::mat4_cast(QuatFromEuler(s.rot)) * glm::scale(Mat4(1.0f), s.scale);
         MeshData placed;
         Meshes::Append(placed, ShapeMesh(s), m);
         placed.uvs.resize(placed.positions.size());
-        const float u = (static_cast<float>(s.slot) + 0.5f) / static_cast<float>(LOOK_SLOT_COUNT);
+        const float u = (static_cast<float>(s.slot) + 0.5f) / static_cast<float>(CHARACTER_LOOK_SLOT_COUNT);
         for (size_t i = 0; i < placed.positions.size(); ++i) {
             const Vec3 n = i < placed.normals.size() ? placed.normals[i] : Vec3(0, 1, 0);
             const float lit = std::clamp(0.5f + 0.5f * glm::dot(n, toLight), 0.0f, 1.0f);
@@ -152,9 +152,9 @@ Color Shade(const Color& c, float lit01, bool glow) {
     return Color(channel(c.r), channel(c.g), channel(c.b), 1.0f);
 }
 
-LookPalette DeathOf(const LookPalette& alive) {
-    LookPalette dead;
-    for (size_t i = 0; i < LOOK_SLOT_COUNT; ++i) {
+CharacterLookPalette DeathOf(const CharacterLookPalette& alive) {
+    CharacterLookPalette dead;
+    for (size_t i = 0; i < CHARACTER_LOOK_SLOT_COUNT; ++i) {
         const Color& c = alive[i];
         const float grey = (c.r + c.g + c.b) / 3.0f;
         dead[i] = Color(0.25f * grey + 0.12f, 0.18f * grey, 0.18f * grey, 1.0f);
@@ -217,7 +217,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         }
     };
     eachEntry("models", [&](const std::string& name, const json& j) {
-        BodyLook look;
+        CharacterBodyLook look;
         look.shapes = ReadShapes(j);
         if (j.contains("anchors"))
             for (auto a = j["anchors"].begin(); a != j["anchors"].end(); ++a) look.anchors.emplace_back(a.key(), ReadPose(a.value()));
@@ -226,7 +226,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         models[name] = std::move(look);
     });
     eachEntry("skins", [&](const std::string& name, const json& j) {
-        SkinLook look;
+        CharacterSkinLook look;
         look.colors = ReadPalette(j, DEFAULT_PALETTE);
         look.death = j.contains("death") ? ReadPalette(j["death"], DeathOf(look.colors)) : DeathOf(look.colors);
         if (j.contains("particles"))
@@ -245,14 +245,14 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         skins[name] = std::move(look);
     });
     eachEntry("parts", [&](const std::string& name, const json& j) {
-        PartLook look;
+        AccessoryPartLook look;
         look.anchor = j.at("anchor").get<std::string>();
         look.colors = j.contains("colors") ? ReadPalette(j["colors"], DEFAULT_PALETTE) : DEFAULT_PALETTE;
         look.shapes = ReadShapes(j);
         parts[name] = std::move(look);
     });
     eachEntry("particles", [&](const std::string& name, const json& j) {
-        ParticleLook look;
+        CharacterParticleLook look;
         if (j.contains("color")) look.color = look.color2 = ReadColor(j["color"]);
         if (j.contains("color2")) look.color2 = ReadColor(j["color2"]);
         look.ratePerSec = FloatOr(j, "rate", look.ratePerSec);
@@ -269,7 +269,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         particles[name] = look;
     });
     eachEntry("trails", [&](const std::string& name, const json& j) {
-        TrailLook look;
+        CharacterTrailLook look;
         if (j.contains("startColor")) look.startColor = ReadColor(j["startColor"]);
         if (j.contains("endColor")) look.endColor = ReadColor(j["endColor"]);
         look.startWidth = FloatOr(j, "startWidth", look.startWidth);
@@ -280,7 +280,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
     });
 }
 
-std::shared_ptr<Mesh> CharacterLooks::MeshOf(const std::string& key, const std::vector<LookShape>& shapes) {
+std::shared_ptr<Mesh> CharacterLooks::MeshOf(const std::string& key, const std::vector<CharacterLookShape>& shapes) {
     auto found = meshes_.find(key);
     if (found != meshes_.end()) return found->second;
     auto mesh = Mesh::Create(MergeShapes(shapes));
@@ -288,12 +288,12 @@ std::shared_ptr<Mesh> CharacterLooks::MeshOf(const std::string& key, const std::
     return mesh;
 }
 
-std::shared_ptr<Material> CharacterLooks::PaletteMaterial(const LookPalette& palette) {
-    auto texture = Texture::Create(static_cast<int>(LOOK_SLOT_COUNT), SHADE_ROWS);
-    for (size_t slot = 0; slot < LOOK_SLOT_COUNT; ++slot)
+std::shared_ptr<Material> CharacterLooks::PaletteMaterial(const CharacterLookPalette& palette) {
+    auto texture = Texture::Create(static_cast<int>(CHARACTER_LOOK_SLOT_COUNT), SHADE_ROWS);
+    for (size_t slot = 0; slot < CHARACTER_LOOK_SLOT_COUNT; ++slot)
         for (int row = 0; row < SHADE_ROWS; ++row)
             texture->SetPixel(static_cast<int>(slot), row,
-                              Shade(palette[slot], static_cast<float>(row) / (SHADE_ROWS - 1), slot == static_cast<size_t>(LookSlot::Glow)));
+                              Shade(palette[slot], static_cast<float>(row) / (SHADE_ROWS - 1), slot == static_cast<size_t>(CharacterLookSlot::Glow)));
     texture->SetFilter(FilterMode::Bilinear);
     texture->SetWrap(WrapMode::Clamp);
     auto material = Material::Create(SKIN_SHADER, Color::White());
@@ -320,14 +320,14 @@ std::shared_ptr<Material> CharacterLooks::GetMaterial(std::string_view materialN
 }
 
 void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
-    static const BodyLook fallback = [] {
-        BodyLook capsule;
+    static const CharacterBodyLook fallback = [] {
+        CharacterBodyLook capsule;
         capsule.shapes.emplace_back();
         capsule.shapes.back().mesh = "capsule";
         capsule.shapes.back().radius = 0.4f;
         return capsule;
     }();
-    const BodyLook* look = &fallback;
+    const CharacterBodyLook* look = &fallback;
     std::string meshKey = "model:";
     if (auto found = models.find(prefabName); found != models.end()) {
         look = &found->second;
@@ -389,8 +389,8 @@ Prefab CharacterLooks::PartPrefab(std::string partName) {
 }
 
 void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& root) {
-    static const ParticleLook plain{};
-    const ParticleLook* look = &plain;
+    static const CharacterParticleLook plain{};
+    const CharacterParticleLook* look = &plain;
     if (auto found = particles.find(effectName); found != particles.end())
         look = &found->second;
     else
@@ -437,10 +437,10 @@ std::vector<CharacterParticle> CharacterLooks::SkinParticles(const SkinRewardObj
     return out;
 }
 
-std::vector<const TrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {
+std::vector<const CharacterTrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {
     std::vector<std::string> names = skin.trailRenderer;
     if (auto found = skins.find(skin.skinMat); found != skins.end()) names.insert(names.end(), found->second.trails.begin(), found->second.trails.end());
-    std::vector<const TrailLook*> out;
+    std::vector<const CharacterTrailLook*> out;
     for (const std::string& name : names) {
         if (auto t = trails.find(name); t != trails.end())
             out.push_back(&t->second);

@@ -19,12 +19,12 @@ class Material;
 class Mesh;
 
 /// Colour slots of a look: each shape names one, and a skin or an accessory part colours every slot.
-enum class LookSlot : uint8_t { Body, Trim, Accent, Face, Eye, Detail, Metal, Glow, Count };
-inline constexpr size_t LOOK_SLOT_COUNT = static_cast<size_t>(LookSlot::Count);
-using LookPalette = std::array<Color, LOOK_SLOT_COUNT>;
+enum class CharacterLookSlot : uint8_t { Body, Trim, Accent, Face, Eye, Detail, Metal, Glow, Count };
+inline constexpr size_t CHARACTER_LOOK_SLOT_COUNT = static_cast<size_t>(CharacterLookSlot::Count);
+using CharacterLookPalette = std::array<Color, CHARACTER_LOOK_SLOT_COUNT>;
 
 /// One procedural piece of a model: a mesh kind with its sizes, placed in the model's space.
-struct LookShape {
+struct CharacterLookShape {
     /// "box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus" or "extrude".
     std::string mesh = "box";
     Vec3 size{1.0f};
@@ -37,38 +37,38 @@ struct LookShape {
     Vec3 at{0.0f};
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
-    LookSlot slot = LookSlot::Body;
+    CharacterLookSlot slot = CharacterLookSlot::Body;
 };
 
-struct LookPose {
+struct CharacterLookPose {
     Vec3 at{0.0f};
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
 };
 
 /// A character's body: its shapes, the anchors accessory parts hang on (by anchor name) and its trails.
-struct BodyLook {
-    std::vector<LookShape> shapes;
-    std::vector<std::pair<std::string, LookPose>> anchors;
-    std::vector<LookPose> trails;
+struct CharacterBodyLook {
+    std::vector<CharacterLookShape> shapes;
+    std::vector<std::pair<std::string, CharacterLookPose>> anchors;
+    std::vector<CharacterLookPose> trails;
 };
 
 /// A skin: the colours of the slots alive and dead, its particle effects and its trail styles.
-struct SkinLook {
-    LookPalette colors{};
-    LookPalette death{};
+struct CharacterSkinLook {
+    CharacterLookPalette colors{};
+    CharacterLookPalette death{};
     std::vector<CharacterParticle> particles;
     std::vector<std::string> trails;
 };
 
 /// An accessory part: the anchor it belongs on, its colours and shapes (in the anchor's space).
-struct PartLook {
+struct AccessoryPartLook {
     std::string anchor;
-    LookPalette colors{};
-    std::vector<LookShape> shapes;
+    CharacterLookPalette colors{};
+    std::vector<CharacterLookShape> shapes;
 };
 
-struct ParticleLook {
+struct CharacterParticleLook {
     Color color{1, 1, 1, 1};
     Color color2{1, 1, 1, 1};
     float ratePerSec = 10.0f;
@@ -84,7 +84,7 @@ struct ParticleLook {
     Vec3 at{0.0f};
 };
 
-struct TrailLook {
+struct CharacterTrailLook {
     Color startColor{1, 1, 1, 0.8f};
     Color endColor{1, 1, 1, 0.0f};
     float startWidth = 0.12f;
@@ -123,17 +123,17 @@ public:
     /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
     std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
     /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
-    std::vector<const TrailLook*> SkinTrails(const SkinRewardObject& skin) const;
+    std::vector<const CharacterTrailLook*> SkinTrails(const SkinRewardObject& skin) const;
 
-    std::map<std::string, BodyLook, std::less<>> models;
-    std::map<std::string, SkinLook, std::less<>> skins;
-    std::map<std::string, PartLook, std::less<>> parts;
-    std::map<std::string, ParticleLook, std::less<>> particles;
-    std::map<std::string, TrailLook, std::less<>> trails;
+    std::map<std::string, CharacterBodyLook, std::less<>> models;
+    std::map<std::string, CharacterSkinLook, std::less<>> skins;
+    std::map<std::string, AccessoryPartLook, std::less<>> parts;
+    std::map<std::string, CharacterParticleLook, std::less<>> particles;
+    std::map<std::string, CharacterTrailLook, std::less<>> trails;
 
 private:
-    std::shared_ptr<Mesh> MeshOf(const std::string& key, const std::vector<LookShape>& shapes);
-    std::shared_ptr<Material> PaletteMaterial(const LookPalette& palette);
+    std::shared_ptr<Mesh> MeshOf(const std::string& key, const std::vector<CharacterLookShape>& shapes);
+    std::shared_ptr<Material> PaletteMaterial(const CharacterLookPalette& palette);
 
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;

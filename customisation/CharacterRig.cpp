@@ -48,10 +48,10 @@ void CharacterRig::SetSkin(const SkinRewardObject& skinReward) {
         particles.push_back(std::move(entry));
     }
 
-    const std::vector<const TrailLook*> styles = looks.SkinTrails(skinReward);
+    const std::vector<const CharacterTrailLook*> styles = looks.SkinTrails(skinReward);
     for (size_t i = 0; i < trail.size() && i < styles.size(); ++i) {
         TrailRenderer& t = *trail[i];
-        const TrailLook& look = *styles[i];
+        const CharacterTrailLook& look = *styles[i];
         t.SetStartColor(look.startColor);
         t.SetEndColor(look.endColor);
         t.SetEndWidth(look.endWidth);

@@ -46,7 +46,7 @@ TEST_F(CharacterTest, EveryCharacterIsDistinctInItsShapesOrColours) {
     ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
     for (const CharacterRewardObject* c : unlocks->characters) {
         std::vector<float> signature;
-        for (const LookShape& s : looks.models.at(c->characterPrefab).shapes) signature.insert(signature.end(), {s.at.x, s.at.y, s.radius, s.size.x});
+        for (const CharacterLookShape& s : looks.models.at(c->characterPrefab).shapes) signature.insert(signature.end(), {s.at.x, s.at.y, s.radius, s.size.x});
         EXPECT_TRUE(signatures.insert(signature).second) << c->characterPrefab;
     }
     for (const CharacterRewardObject* c : unlocks->characters) {
