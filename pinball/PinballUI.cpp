@@ -284,8 +284,9 @@ void PinballUI::SetupTable() {
         Log::Error("PinballUI: no case manager; the table stays empty");
         return;
     }
-    // A scene started on its own (or a damaged save) still has cases to play.
+    // A scene started on its own (or a damaged save) still has cases to play, kept from now on.
     cases->EnsureCases();
+    if (SaveManager::instance) SaveManager::instance->Save();
 
     if (InTutorial() && CurrencyManager::instance) {
         const Currency& wallet = CurrencyManager::instance->Currency;
