@@ -9,6 +9,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "run/ColorOnBeat.h"
 #include "run/FollowHeight.h"
 
 namespace zk {
@@ -99,6 +100,8 @@ void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     if (ColorManager::instance) ColorManager::instance->obstacleMaterialsSecondary.push_back(rail);
     for (float side : {-1.0f, 1.0f})
         Part(*lane, side < 0 ? "Left Rail" : "Right Rail", Meshes::Box(Vec3(0.12f, 60.0f, 0.6f)), rail, Vec3(side * (xBound + 0.35f), 0, 0));
+    // The rails glow to the battery's rhythm.
+    lane->AddComponent<ColorOnBeat>()->tweenMat = rail;
     auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));
     if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(backPlate);
     Part(*lane, "Lane Back", Meshes::Box(Vec3(2 * xBound + 0.8f, 60.0f, 0.1f)), backPlate, Vec3(0, 0, 1.4f));

@@ -1,0 +1,26 @@
+#include "run/BackgroundTiling.h"
+
+#include <fmt/format.h>
+
+namespace zk {
+
+void BackgroundTiling::OnEnable() {
+    if (started_) return;
+    started_ = true;
+    SpawnTile();
+}
+
+void BackgroundTiling::SpawnTile() {
+    if (!tile) return;
+    const Vec3 start = startPosition ? startPosition->position() : Vec3(0);
+    const Vec3 at(start.x, tileHeight.y * static_cast<float>(tileCount), start.z);
+    GameObject* made = Instantiate(tile, fmt::format("Tile {}", tileCount), &gameObject());
+    made->transform().SetPosition(at);
+    currentTileCenter = at;
+    ++tileCount;
+}
+
+void BackgroundTiling::Update() {
+    if (player && player->position().y > currentTileCenter.y) SpawnTile();
+}
+}  // namespace zk
