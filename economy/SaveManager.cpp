@@ -17,12 +17,16 @@ namespace zk {
 
 namespace {
 constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
+constexpr size_t SAVE_BUFFER_BYTES = 64 * 1024;
 }  // namespace
 
 const std::string& SaveManager::PathOf() { return GLOBALS::PATH_SAVE_DATA(); }
 
 void SaveManager::Awake() {
     if (!RegisterInstance()) return;
+    // A full save is some 14 KB: room for several times that keeps saving mid-run free of allocations.
+    buffer_.reserve(SAVE_BUFFER_BYTES);
+    writer_.Reserve(SAVE_BUFFER_BYTES);
     Load();
 }
 

@@ -25,6 +25,12 @@ void BackgroundFileWriter::Write(const std::string& path, std::string_view bytes
     wake_.notify_one();
 }
 
+void BackgroundFileWriter::Reserve(size_t bytes) {
+    std::lock_guard lock(mutex_);
+    pendingBytes_.reserve(bytes);
+    writingBytes_.reserve(bytes);
+}
+
 void BackgroundFileWriter::Flush() {
     std::unique_lock lock(mutex_);
     idle_.wait(lock, [this] { return !pending_ && !writing_; });
@@ -38,17 +44,17 @@ std::optional<std::string> BackgroundFileWriter::TakeError() {
 }
 
 void BackgroundFileWriter::Run() {
-    std::string path, bytes, error;
+    std::string path, error;
     std::unique_lock lock(mutex_);
     for (;;) {
         wake_.wait(lock, [this] { return pending_ || stopping_; });
         if (!pending_) return;
         path.swap(pendingPath_);
-        bytes.swap(pendingBytes_);
+        writingBytes_.swap(pendingBytes_);
         pending_ = false;
         writing_ = true;
         lock.unlock();
-        const bool written = WriteFileAtomic(path, bytes, &error);
+        const bool written = WriteFileAtomic(path, writingBytes_, &error);
         lock.lock();
         writing_ = false;
         if (!written) error_ = error;

@@ -20,6 +20,8 @@ public:
 
     /// Queues `bytes` for `path`, replacing whatever was queued and not yet started.
     void Write(const std::string& path, std::string_view bytes);
+    /// Room for files of up to `bytes` in both of the writer's buffers, so a write allocates nothing.
+    void Reserve(size_t bytes);
     /// Returns once every queued write has reached the disk or failed.
     void Flush();
     /// What the last failed write said, once; nothing when every write since the last call succeeded.
@@ -33,6 +35,8 @@ private:
     std::condition_variable idle_;
     std::thread thread_;
     std::string pendingPath_, pendingBytes_;
+    /// The buffer the thread writes from; it trades places with the pending one.
+    std::string writingBytes_;
     bool pending_ = false;
     bool writing_ = false;
     bool stopping_ = false;
