@@ -48,6 +48,8 @@
 #include "shell/LoadingManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
+#include "shell/SettingsScreen.h"
+#include "shell/SettingsUI.h"
 #include "store/BundleBannerUI.h"
 #include "store/BundleUI.h"
 #include "wheel/BonusManager.h"
@@ -188,6 +190,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
     scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
+    BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
     AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;
