@@ -46,7 +46,9 @@ TEST_F(StoreTest, ABrokenBundleFileIsLoggedAndItsGoodEntriesKept) {
         std::vector<std::string> ids;
         for (const auto& b : bundles) ids.push_back(b->unlockId);
         EXPECT_EQ(ids, c.ids) << c.name;
-        if (!bundles.empty()) EXPECT_EQ(bundles.front()->rewards.size(), c.firstRewards) << c.name;
+        if (!bundles.empty()) {
+            EXPECT_EQ(bundles.front()->rewards.size(), c.firstRewards) << c.name;
+        }
     }
 }
 
@@ -103,7 +105,9 @@ TEST(BundleTimer, TheTimeLeftReadsInDaysThenAsAClock) {
         bool countdown = true;
         const auto text = BundleTimer::Text(c.seconds, "[x] Days", countdown);
         EXPECT_EQ(text.has_value(), c.text != nullptr) << c.seconds;
-        if (text && c.text) EXPECT_EQ(*text, c.text) << c.seconds;
+        if (text && c.text) {
+            EXPECT_EQ(*text, c.text) << c.seconds;
+        }
         EXPECT_EQ(countdown, c.countdown) << c.seconds;
     }
 }
@@ -175,7 +179,9 @@ TEST_F(StoreTest, TilesShowTheOtherRewardsThenTheCoins) {
     for (size_t i = 0; i < 5; ++i) {
         BundleRewardPiece* piece = popup->rewardPieces[i];
         EXPECT_EQ(piece->gameObject().activeSelf(), shown[i]) << "tile " << i;
-        if (shown[i]) EXPECT_FLOAT_EQ(piece->transform().localScale().x, scale[i]) << "tile " << i;
+        if (shown[i]) {
+            EXPECT_FLOAT_EQ(piece->transform().localScale().x, scale[i]) << "tile " << i;
+        }
     }
     EXPECT_EQ(popup->rewardPieces[2]->text->text(), "x150");
     EXPECT_EQ(popup->spotlightText->text(), Reward("C_000001").RewardName());
