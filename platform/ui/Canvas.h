@@ -11,7 +11,7 @@ class Camera;
 /// The root of an interface tree. A screen-space canvas lies over every camera and scales its reference
 /// resolution into the window so the whole reference area stays visible; a world-space canvas is placed in the
 /// scene by its transform and keeps the size of its rect transform.
-class Canvas : public Component {
+class Canvas final : public Component {
 public:
     enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
@@ -47,6 +47,6 @@ private:
 };
 
 /// Clips the drawing and the touches of everything below it to its own rectangle (scroll views use one).
-class RectMask : public Component {};
+class RectMask final : public Component {};
 
 }  // namespace zk

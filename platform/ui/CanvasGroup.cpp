@@ -1,6 +1,7 @@
 #include "platform/ui/CanvasGroup.h"
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "platform/core/GameObject.h"
@@ -9,26 +10,47 @@ namespace zk {
 
 namespace {
 
-// Every selectable asks every frame, and the groups are few: scanning them is far cheaper than casting every
-// component of every ancestor.
+// Every selectable asks every frame: the groups are looked up by their object in a list sorted by
+// object, rebuilt only when a group comes or goes (panels are built once, so a run rebuilds it never).
 std::vector<const CanvasGroup*>& LiveGroups() {
     static std::vector<const CanvasGroup*> groups;
     return groups;
 }
 
+struct ByObject {
+    const GameObject* object;
+    const CanvasGroup* group;
+};
+std::vector<ByObject>& SortedGroups() {
+    static std::vector<ByObject> sorted;
+    return sorted;
+}
+bool sortedStale = true;
+
 const CanvasGroup* GroupOn(const GameObject& object) {
-    for (const CanvasGroup* g : LiveGroups())
-        if (&g->gameObject() == &object) return g;
-    return nullptr;
+    auto& sorted = SortedGroups();
+    if (sortedStale) {
+        sortedStale = false;
+        sorted.clear();
+        for (const CanvasGroup* g : LiveGroups()) sorted.push_back({&g->gameObject(), g});
+        std::stable_sort(sorted.begin(), sorted.end(), [](const ByObject& a, const ByObject& b) { return std::less<>()(a.object, b.object); });
+    }
+    const auto it = std::lower_bound(sorted.begin(), sorted.end(), &object,
+                                     [](const ByObject& e, const GameObject* o) { return std::less<>()(e.object, o); });
+    return it != sorted.end() && it->object == &object ? it->group : nullptr;
 }
 
 }  // namespace
 
-CanvasGroup::CanvasGroup() { LiveGroups().push_back(this); }
+CanvasGroup::CanvasGroup() {
+    LiveGroups().push_back(this);
+    sortedStale = true;
+}
 
 CanvasGroup::~CanvasGroup() {
     auto& groups = LiveGroups();
     groups.erase(std::find(groups.begin(), groups.end(), this));
+    sortedStale = true;
 }
 
 CanvasGroup::Effective CanvasGroup::For(const GameObject& object) {

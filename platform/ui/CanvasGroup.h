@@ -7,7 +7,7 @@ namespace zk {
 /// Opacity and touch settings for an element and everything below it. Settings cascade: alpha multiplies down
 /// the tree, and a group that is not interactable or does not block touches switches that off for its children,
 /// unless a child group sets `ignoreParentGroups`.
-class CanvasGroup : public Component, public AlphaTweenTarget {
+class CanvasGroup final : public Component, public AlphaTweenTarget {
 public:
     float alpha = 1.0f;
     bool interactable = true;

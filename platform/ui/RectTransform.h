@@ -11,7 +11,7 @@ namespace zk {
 /// rectangle; `sizeDelta` is what the size adds to the anchors' span; `anchoredPosition` places the pivot relative
 /// to the anchors' reference point. The object's Transform stays the truth for the position, so tweens that move
 /// the transform move the rectangle; a parent resize shifts the transform by the change of the anchor point.
-class RectTransform : public Component, public SizeTweenTarget {
+class RectTransform final : public Component, public SizeTweenTarget {
 public:
     /// A rectangle in this element's local space (origin at its pivot).
     struct LocalRect {
