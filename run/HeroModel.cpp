@@ -3,6 +3,8 @@
 #include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/SphereCollider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -11,6 +13,9 @@
 #include "platform/render/RenderSettings.h"
 #include "run/ColorOnBeat.h"
 #include "run/FollowHeight.h"
+#include "run/HeroTrigger.h"
+#include "run/Player.h"
+#include "run/RunSceneValues.h"
 
 namespace zk {
 
@@ -85,6 +90,26 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
                             Vec3(0, 0, 30));
     wall->SetLayer(BACKGROUND_LAYER);
     if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
+}
+
+void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& values) {
+    hero.AddComponent<Rigidbody>()->SetUseGravity(false);
+    auto* solid = hero.AddComponent<SphereCollider>();
+    solid->SetRadius(values.heroRadius);
+    // The trigger volume reports to its own HeroTrigger, so what it meets is told apart from the solid
+    GameObject* volume = hero.AddChild("Trigger Volume");
+    volume->SetTag("Player");
+    auto* trigger = volume->AddComponent<SphereCollider>();
+    trigger->SetRadius(values.triggerRadius);
+    trigger->SetIsTrigger(true);
+    volume->AddComponent<HeroTrigger>()->player = &player;
+    player.physicsCollider = solid;
+    player.triggerCollider = trigger;
+    player.xBound = values.xBound;
+    player.maxBank = values.maxBank;
+    player.bankAxis = values.bankAxis;
+    BuildHeroGlow(hero, values.heroRadius);
+    player.playerCharacter = hero.AddChild("Character");
 }
 
 void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {

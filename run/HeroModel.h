@@ -3,7 +3,9 @@
 namespace zk {
 
 class GameObject;
+class Player;
 class Scene;
+struct RunSceneValues;
 
 /// Layer the background camera alone draws.
 inline constexpr int BACKGROUND_LAYER = 8;
@@ -11,6 +13,10 @@ inline constexpr int BACKGROUND_LAYER = 8;
 /// The procedural looks of the run: the hero as a small battery, its aura and bubble, the cameras,
 /// the lane with its lights.
 void BuildHeroModel(GameObject& root, float radius);
+/// Gives `hero` what every climbing hero has: a body without gravity, the solid sphere, the trigger volume
+/// that reports to `player`, the lane's bounds and banking, the glow, and an empty "Character" child
+/// (`player.playerCharacter`) for the caller's model.
+void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& values);
 /// A soft glow on the hero object itself: its renderer tells the hero when it leaves every camera's view.
 void BuildHeroGlow(GameObject& hero, float radius);
 void BuildMagnetAuraModel(GameObject& root, float radius);

@@ -28,7 +28,6 @@
 #include "run/FriendRewardManager.h"
 #include "run/GameOverScreen.h"
 #include "run/HeroModel.h"
-#include "run/HeroTrigger.h"
 #include "run/LeaderboardUI.h"
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
@@ -71,28 +70,10 @@ void BuildLiveSheet(GameObject& root) {
 
 void BuildHero(Scene& scene, const RunSceneValues& values) {
     GameObject* hero = scene.CreateGameObject("Player");
-    auto* body = hero->AddComponent<Rigidbody>();
-    body->SetUseGravity(false);
-    auto* solid = hero->AddComponent<SphereCollider>();
-    solid->SetRadius(values.heroRadius);
     auto* player = hero->AddComponent<Player>();
-    // The trigger volume reports to its own HeroTrigger, so what it meets is told apart from the solid
-    GameObject* volume = hero->AddChild("Trigger Volume");
-    volume->SetTag("Player");
-    auto* trigger = volume->AddComponent<SphereCollider>();
-    trigger->SetRadius(values.triggerRadius);
-    trigger->SetIsTrigger(true);
-    volume->AddComponent<HeroTrigger>()->player = player;
-    player->physicsCollider = solid;
-    player->triggerCollider = trigger;
-    player->xBound = values.xBound;
+    BuildHeroBody(*hero, *player, values);
     player->continueNumberLimit = values.continueNumberLimit;
-    player->maxBank = values.maxBank;
-    player->bankAxis = values.bankAxis;
     player->sharing = hero->AddComponent<Sharing>();
-
-    BuildHeroGlow(*hero, values.heroRadius);
-    player->playerCharacter = hero->AddChild("Character");
     player->playerCharacter->AddComponent<CurrentCharacterModel>()->scale = values.heroRadius / CurrentCharacterModel::LOOK_RADIUS;
 
     // The aura has a body of its own so its overlaps reach the coins, not the hero.

@@ -9,7 +9,6 @@
 #include "platform/core/SceneManager.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
-#include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -18,7 +17,6 @@
 #include "platform/ui/UiFactory.h"
 #include "run/CameraMovement.h"
 #include "run/HeroModel.h"
-#include "run/HeroTrigger.h"
 #include "run/RunSceneValues.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
@@ -42,26 +40,10 @@ constexpr Color CARD{0.09f, 0.10f, 0.14f, 0.85f};
 
 CreditsPlayer* BuildHero(Scene& scene, const RunSceneValues& values) {
     GameObject* hero = scene.CreateGameObject("Player");
-    auto* body = hero->AddComponent<Rigidbody>();
-    body->SetUseGravity(false);
-    // The hero goes where the finger puts it: the lines it knocks never push it back.
-    body->SetIsKinematic(true);
-    auto* solid = hero->AddComponent<SphereCollider>();
-    solid->SetRadius(values.heroRadius);
     auto* player = hero->AddComponent<CreditsPlayer>();
-    GameObject* volume = hero->AddChild("Trigger Volume");
-    volume->SetTag("Player");
-    auto* trigger = volume->AddComponent<SphereCollider>();
-    trigger->SetRadius(values.triggerRadius);
-    trigger->SetIsTrigger(true);
-    volume->AddComponent<HeroTrigger>()->player = player;
-    player->physicsCollider = solid;
-    player->triggerCollider = trigger;
-    player->xBound = values.xBound;
-    player->maxBank = values.maxBank;
-    player->bankAxis = values.bankAxis;
-    BuildHeroGlow(*hero, values.heroRadius);
-    player->playerCharacter = hero->AddChild("Character");
+    BuildHeroBody(*hero, *player, values);
+    // The hero goes where the finger puts it: the lines it knocks never push it back.
+    hero->GetComponent<Rigidbody>()->SetIsKinematic(true);
     BuildHeroModel(*player->playerCharacter, values.heroRadius);
     return player;
 }
