@@ -3,6 +3,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -160,28 +161,38 @@ TEST_F(Lifecycle, ChangesMadeDuringAnUpdatePassApplyToTheRestOfThatPass) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        // Updates are counted in the journal: a destroyed probe cannot be asked afterwards.
+        journal.clear();
+        std::vector<Ref<GameObject>> objects;
         std::vector<Probe*> probes;
         Switcher* switcher = nullptr;
         for (int i = 0; i < 3; ++i) {
             GameObject* obj = Create("N" + std::to_string(i));
-            if (i == 1) switcher = obj->AddComponent<Switcher>();
-            else probes.push_back(obj->AddComponent<Probe>(&journal, "p"));
+            objects.emplace_back(obj);
+            if (i == 1) {
+                switcher = obj->AddComponent<Switcher>();
+            } else {
+                probes.push_back(obj->AddComponent<Probe>(&journal, i == 0 ? "before" : "after"));
+                probes.back()->logUpdates = true;
+            }
         }
         Probe* target = probes[c.targetIndex == 0 ? 0 : 1];
+        const std::string updated = std::string(c.targetIndex == 0 ? "before" : "after") + ":Update";
+        auto updates = [&] { return static_cast<int>(std::count(journal.begin(), journal.end(), updated)); };
         const bool enabling = std::string(c.name).find("re-enabled") == 0;
         Step();
         if (enabling) target->SetEnabled(false);
-        const int before = target->updates;
+        const int before = updates();
         switcher->done = false;
         switcher->act = [&] { c.change(target); };
         Step();
-        EXPECT_EQ(target->updates - before, c.updatesOnFirstFrame);
+        EXPECT_EQ(updates() - before, c.updatesOnFirstFrame);
         if (enabling) {
             Step();
-            EXPECT_EQ(target->updates - before, c.updatesOnFirstFrame + 1) << "and every frame after";
+            EXPECT_EQ(updates() - before, c.updatesOnFirstFrame + 1) << "and every frame after";
         }
-        for (Probe* p : probes) GameObject::Destroy(&p->gameObject());
-        GameObject::Destroy(&switcher->gameObject());
+        for (auto& object : objects)
+            if (GameObject* o = object.get()) GameObject::Destroy(o);
         Step();
     }
 }
