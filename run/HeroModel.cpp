@@ -11,6 +11,7 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSettings.h"
+#include "run/CameraMovement.h"
 #include "run/ColorOnBeat.h"
 #include "run/FollowHeight.h"
 #include "run/HeroTrigger.h"
@@ -110,6 +111,25 @@ void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& value
     player.bankAxis = values.bankAxis;
     BuildHeroGlow(hero, values.heroRadius);
     player.playerCharacter = hero.AddChild("Character");
+}
+
+GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
+    GameObject* rig = scene.CreateGameObject("Camera Rig");
+    GameObject* main = scene.CreateGameObject("Main Camera");
+    GameObject* background = main->AddChild("Background Camera");
+    BuildRunCameras(*main, *background);
+    auto* camera = rig->AddComponent<CameraMovement>();
+    camera->mainCamera = main;
+    camera->backgroundCamera = background;
+    camera->startCamera = values.startPose;
+    camera->gameCameras = values.runningPoses;
+    camera->boostCameras = values.boostPoses;
+    camera->cameraMovementRange = values.cameraMovementRange;
+    camera->boostParticles = rig->AddChild("Boost Particles");
+    camera->boostParticles->SetActive(false);
+    camera->portalEffect = rig->AddChild("Portal Effect");
+    camera->portalEffect->SetActive(false);
+    return rig;
 }
 
 void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {

@@ -22,6 +22,8 @@ void BuildHeroGlow(GameObject& hero, float radius);
 void BuildMagnetAuraModel(GameObject& root, float radius);
 void BuildShieldBubbleModel(GameObject& root, float radius);
 void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera);
+/// The camera rig with its `CameraMovement`, the main and background cameras and the poses from `values`.
+GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values);
 /// The sun, the ambient light and the lane's rails and back plate (riding up with the camera rig).
 void BuildRunWorld(Scene& scene, GameObject& rig, float xBound);
 

@@ -93,25 +93,6 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     player->shieldParticles = shield;
 }
 
-GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
-    GameObject* rig = scene.CreateGameObject("Camera Rig");
-    GameObject* main = scene.CreateGameObject("Main Camera");
-    GameObject* background = main->AddChild("Background Camera");
-    BuildRunCameras(*main, *background);
-    auto* camera = rig->AddComponent<CameraMovement>();
-    camera->mainCamera = main;
-    camera->backgroundCamera = background;
-    camera->startCamera = values.startPose;
-    camera->gameCameras = values.runningPoses;
-    camera->boostCameras = values.boostPoses;
-    camera->cameraMovementRange = values.cameraMovementRange;
-    camera->boostParticles = rig->AddChild("Boost Particles");
-    camera->boostParticles->SetActive(false);
-    camera->portalEffect = rig->AddChild("Portal Effect");
-    camera->portalEffect->SetActive(false);
-    return rig;
-}
-
 }  // namespace
 
 bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {

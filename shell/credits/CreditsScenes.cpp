@@ -48,22 +48,9 @@ CreditsPlayer* BuildHero(Scene& scene, const RunSceneValues& values) {
     return player;
 }
 
-void BuildCameraRig(Scene& scene, const RunSceneValues& values) {
-    GameObject* rig = scene.CreateGameObject("Camera Rig");
-    GameObject* main = scene.CreateGameObject("Main Camera");
-    GameObject* background = main->AddChild("Background Camera");
-    BuildRunCameras(*main, *background);
-    auto* camera = rig->AddComponent<CameraMovement>();
-    camera->mainCamera = main;
-    camera->backgroundCamera = background;
-    camera->startCamera = values.startPose;
-    camera->gameCameras = values.runningPoses;
-    camera->boostCameras = values.boostPoses;
-    camera->cameraMovementRange = values.cameraMovementRange;
-    camera->boostParticles = rig->AddChild("Boost Particles");
-    camera->boostParticles->SetActive(false);
-    camera->portalEffect = rig->AddChild("Portal Effect");
-    camera->portalEffect->SetActive(false);
+void BuildCreditsCameras(Scene& scene, const RunSceneValues& values) {
+    GameObject* rig = BuildCameraRig(scene, values);
+    GameObject* main = rig->GetComponent<CameraMovement>()->mainCamera;
     main->transform().SetPosition(values.startPose.position);
     main->transform().SetEulerAngles(values.startPose.eulerAngles);
     BuildRunWorld(scene, *rig, values.xBound);
@@ -141,7 +128,7 @@ CreditsController* BuildCreditsScene(Scene& scene, const std::string& assetsRoot
         colors->ClaimInstance();
     }
 
-    BuildCameraRig(scene, values);
+    BuildCreditsCameras(scene, values);
     CreditsPlayer* player = BuildHero(scene, values);
 
     auto* controller = scene.CreateGameObject("Credits Controller")->AddComponent<CreditsController>();

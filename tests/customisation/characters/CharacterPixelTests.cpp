@@ -42,13 +42,7 @@ protected:
         const float halfWidth = 4.2f * std::tan(15.0f * 3.1415927f / 180.0f) * static_cast<float>(W) / static_cast<float>(H);
         return -halfWidth + halfWidth * (0.25f + 0.5f * static_cast<float>(quarter));
     }
-    Color At(int x, int y) const {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-        return Color::FromBytes(p[0], p[1], p[2], p[3]);
-    }
+    Color At(int x, int y) const { return PixelAt(*render, x, y); }
     /// The mean colour of the pixels of a column of the screen that are not background.
     Color ModelColour(int x0, int x1) const {
         Color sum(0, 0, 0, 0);

@@ -38,14 +38,7 @@ protected:
         Application::SetScreenSize(540, 960);
         Application::SetSafeArea({0, 0, 540, 960});
     }
-    Color At(int x, int y) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
-        return Color::FromBytes(p[0], p[1], p[2], p[3]);
-    }
+    Color At(int x, int y) { return PixelAt(*render, x, y); }
 
     RenderSystem* render = nullptr;
     PrizeManager* prizes = nullptr;

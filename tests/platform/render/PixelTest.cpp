@@ -48,14 +48,7 @@ protected:
         return o;
     }
     /// The colour at a pixel of the last drawn frame (origin bottom-left).
-    Color At(int x, int y) {
-        std::vector<uint8_t> rgba;
-        int w = 0, h = 0;
-        EXPECT_TRUE(render->ReadScreenPixels(rgba, w, h));
-        if (x < 0 || y < 0 || x >= w || y >= h) return Color::Clear();
-        const uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-        return Color::FromBytes(p[0], p[1], p[2], p[3]);
-    }
+    Color At(int x, int y) { return testing::PixelAt(*render, x, y); }
     Color Centre() { return At(W / 2, H / 2); }
     RenderSystem* render = nullptr;
     Camera* camera = nullptr;
