@@ -3,6 +3,8 @@
 #include "platform/core/Routine.h"
 
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace zk {
@@ -95,5 +97,17 @@ private:
     bool noLateUpdate_ = false;
     size_t engineSlot_ = SIZE_MAX;
 };
+
+/// The component of exactly type `T` on `object`; `T` must be `final`. A type compare instead of a cast
+/// for each component, for lookups made on every object every frame.
+template <typename T>
+T* GetComponentExact(const GameObject& object) {
+    static_assert(std::is_final_v<T>, "an exact lookup would miss subclasses");
+    for (const auto& c : object.components()) {
+        const Component& component = *c;
+        if (&typeid(component) == &typeid(T)) return static_cast<T*>(c.get());
+    }
+    return nullptr;
+}
 
 }  // namespace zk

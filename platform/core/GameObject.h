@@ -6,8 +6,6 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <type_traits>
-#include <typeinfo>
 #include <vector>
 
 namespace zk {
@@ -66,17 +64,6 @@ public:
     T* GetComponent() const {
         for (const auto& c : components_)
             if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
-    }
-    /// The component of exactly type `T`, which must be `final`: a type compare instead of a cast for
-    /// each component, for lookups made on every object every frame.
-    template <typename T>
-    T* GetComponentExact() const {
-        static_assert(std::is_final_v<T>, "an exact lookup would miss subclasses");
-        for (const auto& c : components_) {
-            const Component& component = *c;
-            if (&typeid(component) == &typeid(T)) return static_cast<T*>(c.get());
-        }
         return nullptr;
     }
     template <typename T>

@@ -7,7 +7,7 @@
 namespace zk {
 
 RectTransform& RectOf(GameObject& object) {
-    if (auto* r = object.GetComponentExact<RectTransform>()) return *r;
+    if (auto* r = GetComponentExact<RectTransform>(object)) return *r;
     return *object.AddComponent<RectTransform>();
 }
 
@@ -18,7 +18,7 @@ void RectTransform::Awake() {
 
 RectTransform* RectTransform::parentRect() const {
     GameObject* p = gameObject().parent();
-    return p ? p->GetComponentExact<RectTransform>() : nullptr;
+    return p ? GetComponentExact<RectTransform>(*p) : nullptr;
 }
 
 Vec2 RectTransform::AnchorReference(Vec2 parentMin, Vec2 parentSize) const {

@@ -52,7 +52,7 @@ PointerHandler* FindHandler(GameObject* object, Component** owner, Pred pred) {
                 return h;
             }
         }
-        if (o->GetComponentExact<Canvas>()) break;
+        if (GetComponentExact<Canvas>(*o)) break;
     }
     return nullptr;
 }
@@ -110,14 +110,14 @@ void UiSystem::Collect() {
 
 void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root) {
     if (!object.activeInHierarchy()) return;
-    if (!root && object.GetComponentExact<Canvas>()) return;  // a nested canvas is collected as its own root
-    if (auto* r = object.GetComponentExact<RectTransform>()) r->UpdateLayout();
-    if (const auto* g = object.GetComponentExact<CanvasGroup>(); g && g->enabled()) {
+    if (!root && GetComponentExact<Canvas>(object)) return;  // a nested canvas is collected as its own root
+    if (auto* r = GetComponentExact<RectTransform>(object)) r->UpdateLayout();
+    if (const auto* g = GetComponentExact<CanvasGroup>(object); g && g->enabled()) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
     }
     Rect ownClip;
-    if (object.GetComponentExact<RectMask>()) {
+    if (GetComponentExact<RectMask>(object)) {
         const Rect bounds = ScreenBounds(RectOf(object), canvas->renderMode == Canvas::RenderMode::WorldSpace ? canvas : nullptr);
         ownClip = clip ? Intersect(*clip, bounds) : bounds;
         clip = &ownClip;
