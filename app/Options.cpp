@@ -8,12 +8,18 @@ namespace zk {
 
 int ParseOptions(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Zapkin: climb as high as your battery lets you."};
+    app.footer(
+        "Script files (--script): one event per line at a time in seconds of the game's real time, # starts a comment:\n"
+        "  <seconds> down <finger> <x> <y>    <seconds> move <finger> <x> <y>    <seconds> up <finger>\n"
+        "  <seconds> tap <x> <y>              <seconds> key back                  <seconds> quit\n"
+        "x and y are window pixels counted from the BOTTOM-LEFT corner (y grows upward), or percentages of\n"
+        "the window such as 50%; fingers are 0 to 31. Example: \"1.5 tap 50% 10%\" taps near the bottom middle.");
     app.add_flag("--headless", out.headless, "No window, GPU or sound card; fixed frame time, as fast as possible");
     app.add_option("--frames", out.frames, "Stop after this many frames (0: run until quit)");
     app.add_option("--dt", out.dtSec, "Frame time in seconds for headless runs")->check(CLI::Range(0.0001f, 1.0f));
     app.add_option("--seed", out.seed, "Seed of the random generator")->each([&out](const std::string&) { out.seedGiven = true; });
     app.add_option("--data-dir", out.dataDir, "Folder for the save file, preferences and log");
-    app.add_option("--script", out.scriptPath, "Text file of timed touch and key events")->check(CLI::ExistingFile);
+    app.add_option("--script", out.scriptPath, "Text file of timed touch and key events (format below)")->check(CLI::ExistingFile);
     app.add_option("--report", out.reportPath, "Write a JSON report of the run here at exit");
     app.add_option("--battery", out.battery, "Force the battery reading (0 to 1)")->check(CLI::Range(0.0f, 1.0f));
     app.add_option("--scene", out.scene, "Start in this scene instead of the boot");
