@@ -3,6 +3,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
 
+#include <cctype>
 #include <cmath>
 #include <limits>
 
@@ -23,15 +24,58 @@ int HexDigit(char c) {
 }
 
 bool ParseHexColor(std::string_view hex, Color& out) {
-    if (hex.size() != 6 && hex.size() != 8) return false;
+    // #RGB and #RGBA repeat each digit; #RRGGBB and #RRGGBBAA give bytes.
+    const bool shortForm = hex.size() == 3 || hex.size() == 4;
+    if (!shortForm && hex.size() != 6 && hex.size() != 8) return false;
+    const size_t step = shortForm ? 1 : 2;
     uint8_t bytes[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + 1]);
+    for (size_t i = 0; i < hex.size(); i += step) {
+        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + step - 1]);
         if (hi < 0 || lo < 0) return false;
-        bytes[i / 2] = static_cast<uint8_t>(hi * 16 + lo);
+        bytes[i / step] = static_cast<uint8_t>(hi * 16 + lo);
     }
     out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
     return true;
+}
+
+struct NamedColor {
+    std::string_view name;
+    uint8_t r, g, b;
+};
+
+constexpr NamedColor NAMED_COLORS[] = {
+    {"aqua", 0x00, 0xff, 0xff},   {"black", 0x00, 0x00, 0x00},     {"blue", 0x00, 0x00, 0xff},   {"brown", 0xa5, 0x2a, 0x2a},
+    {"cyan", 0x00, 0xff, 0xff},   {"darkblue", 0x00, 0x00, 0xa0},  {"fuchsia", 0xff, 0x00, 0xff}, {"green", 0x00, 0x80, 0x00},
+    {"grey", 0x80, 0x80, 0x80},   {"lightblue", 0xad, 0xd8, 0xe6}, {"lime", 0x00, 0xff, 0x00},   {"magenta", 0xff, 0x00, 0xff},
+    {"maroon", 0x80, 0x00, 0x00}, {"navy", 0x00, 0x00, 0x80},      {"olive", 0x80, 0x80, 0x00},  {"orange", 0xff, 0xa5, 0x00},
+    {"purple", 0x80, 0x00, 0x80}, {"red", 0xff, 0x00, 0x00},       {"silver", 0xc0, 0xc0, 0xc0}, {"teal", 0x00, 0x80, 0x80},
+    {"white", 0xff, 0xff, 0xff},  {"yellow", 0xff, 0xff, 0x00},
+};
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+    return true;
+}
+
+/// The value of a colour tag: a colour name or a hexadecimal colour, either of them may be quoted.
+bool ParseColorValue(std::string_view value, Color& out) {
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    if (value.starts_with('#')) return ParseHexColor(value.substr(1), out);
+    for (const NamedColor& named : NAMED_COLORS)
+        if (EqualsIgnoringCase(value, named.name)) {
+            out = Color::FromBytes(named.r, named.g, named.b, 255);
+            return true;
+        }
+    return false;
+}
+
+/// `<name…>` or `</name…>`: a markup tag, as opposed to a lone angle bracket in the text ("<3", "a < b > c").
+bool LooksLikeTag(std::string_view tag) {
+    if (tag.starts_with('/')) tag.remove_prefix(1);
+    return !tag.empty() && std::isalpha(static_cast<unsigned char>(tag.front())) && tag.find('<') == std::string_view::npos;
 }
 
 }  // namespace
@@ -55,16 +99,19 @@ void Text::ParseRichText(const std::string& text, bool rich, std::vector<Run>& r
             const size_t close = text.find('>', i);
             if (close == std::string::npos) break;
             const std::string_view tag(text.data() + i + 1, close - i - 1);
+            if (!LooksLikeTag(tag)) continue;
+            flushPlain(i);
             Color c;
-            if (tag.starts_with("color=#") && ParseHexColor(tag.substr(7), c)) {
-                flushPlain(i);
-                colors.push_back(c);
-                stack.push_back(static_cast<int>(colors.size() - 1));
-            } else if (tag == "/color" && !stack.empty()) {
-                flushPlain(i);
-                stack.pop_back();
-            } else {
-                continue;
+            if (tag.starts_with("color=")) {
+                // An unknown colour keeps the colour around it, so its closing tag still pairs with it.
+                if (ParseColorValue(tag.substr(6), c)) {
+                    colors.push_back(c);
+                    stack.push_back(static_cast<int>(colors.size() - 1));
+                } else {
+                    stack.push_back(stack.empty() ? -1 : stack.back());
+                }
+            } else if (tag == "/color") {
+                if (!stack.empty()) stack.pop_back();
             }
             plainFrom = close + 1;
             i = close;

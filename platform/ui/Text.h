@@ -11,7 +11,8 @@ class Font;
 enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
 
 /// A text drawn from the glyph atlas: alignment, wrapping at word (and CJK character) boundaries, best fit
-/// between two sizes, and rich-text colour tags `<color=#rrggbb>…</color>` (also #rrggbbaa). The layout is kept
+/// between two sizes, and rich-text colour tags `<color=yellow>…</color>` (a colour name, #rgb, #rgba, #rrggbb or
+/// #rrggbbaa); other tags are left out of what is drawn. The layout is kept
 /// until the text, its settings or its rectangle change; texts catch no touches unless asked.
 class Text : public Graphic {
 public:
@@ -50,7 +51,7 @@ public:
         uint32_t codepoint;
         int colorIndex;  // -1: the text's colour
     };
-    /// Splits rich text into characters and tag colours; tags that are not colour tags stay as text.
+    /// Splits rich text into characters and tag colours; tags are not drawn, a lone '<' is.
     static void ParseRichText(const std::string& text, bool rich, std::vector<Run>& runs, std::vector<Color>& colors);
 
 protected:

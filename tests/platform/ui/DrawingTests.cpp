@@ -199,10 +199,10 @@ TEST_F(TextDrawing, AlignmentPlacesLinesLeftCentreOrRight) {
     }
 }
 
-TEST_F(TextDrawing, ColourTagsColourTheirCharactersAndOtherTagsStayText) {
+TEST_F(TextDrawing, ColourTagsColourTheirCharactersAndOtherTagsAreNotDrawn) {
     Text* text = Ui::CreateText(root(), "Rich", "a<color=#ff0000>b</color><b>c", 40, {400, 100});
     text->color = Color(1, 1, 1, 0.5f);
-    EXPECT_EQ(text->VisibleText(), "ab<b>c");
+    EXPECT_EQ(text->VisibleText(), "abc");
     ui->BuildDrawList();
     const auto& v = ui->drawList().vertices();
     ASSERT_GE(v.size(), 8u);
@@ -211,9 +211,51 @@ TEST_F(TextDrawing, ColourTagsColourTheirCharactersAndOtherTagsStayText) {
 
     text->richText = false;
     EXPECT_EQ(text->VisibleText(), "a<color=#ff0000>b</color><b>c");
-    text->richText = true;
-    text->SetText("<color=#zz0000>x</color>");
-    EXPECT_EQ(text->VisibleText(), "<color=#zz0000>x</color>") << "a broken colour is shown as text";
+}
+
+TEST(RichText, ColourTagsTakeNamesAndEveryHexFormAndUnknownTagsShowOnlyTheirText) {
+    const Color none{-1, -1, -1, -1};
+    const struct {
+        const char* text;
+        const char* visible;
+        Color colourOfX;  // `none`: the text's own colour
+    } cases[] = {
+        {"Click <color=yellow>x</color> times", "Click x times", Color::FromBytes(255, 255, 0, 255)},
+        {"<color=aqua>x</color>", "x", Color::FromBytes(0, 255, 255, 255)},
+        {"<color=brown>x</color>", "x", Color::FromBytes(0xa5, 0x2a, 0x2a, 255)},
+        {"<color=darkblue>x</color>", "x", Color::FromBytes(0, 0, 0xa0, 255)},
+        {"<color=grey>x</color>", "x", Color::FromBytes(0x80, 0x80, 0x80, 255)},
+        {"<color=lightblue>x</color>", "x", Color::FromBytes(0xad, 0xd8, 0xe6, 255)},
+        {"<color=orange>x</color>", "x", Color::FromBytes(255, 0xa5, 0, 255)},
+        {"<color=Teal>x</color>", "x", Color::FromBytes(0, 0x80, 0x80, 255)},
+        {"<color=\"red\">x</color>", "x", Color::FromBytes(255, 0, 0, 255)},
+        {"<color=#f80>x</color>", "x", Color::FromBytes(255, 0x88, 0, 255)},
+        {"<color=#f808>x</color>", "x", Color::FromBytes(255, 0x88, 0, 0x88)},
+        {"<color=#C7E2FD>x</color>", "x", Color::FromBytes(0xc7, 0xe2, 0xfd, 255)},
+        {"<color=#C7E2FD80>x</color>", "x", Color::FromBytes(0xc7, 0xe2, 0xfd, 0x80)},
+        {"<color=blue><color=white>x</color>y</color>", "xy", Color::FromBytes(255, 255, 255, 255)},
+        {"<color=chartreuse>x</color>", "x", none},
+        {"<color=#zz0000>x</color>", "x", none},
+        {"<color=red><color=nothing>x</color></color>", "x", Color::FromBytes(255, 0, 0, 255)},
+        {"<b>x</b> <size=40>y</size>", "x y", none},
+        {"x</color>", "x", none},
+        {"<3 x", "<3 x", none},
+        {"1 < 2 x", "1 < 2 x", none},
+        {"x <color=red", "x <color=red", none},
+    };
+    std::vector<Text::Run> runs;
+    std::vector<Color> colours;
+    for (const auto& c : cases) {
+        Text::ParseRichText(c.text, true, runs, colours);
+        std::string visible;
+        Color colourOfX = none;
+        for (const Text::Run& r : runs) {
+            visible += static_cast<char>(r.codepoint);
+            if (r.codepoint == 'x' && r.colorIndex >= 0) colourOfX = colours[static_cast<size_t>(r.colorIndex)];
+        }
+        EXPECT_EQ(visible, c.visible) << c.text;
+        EXPECT_EQ(colourOfX, c.colourOfX) << c.text;
+    }
 }
 
 TEST(NumberFormat, GroupsThousandsAndRounds) {
