@@ -30,7 +30,8 @@ namespace {
 
 /// The stage sits far below every scene's world, so only the panel's camera sees it.
 const Vec3 STAGE_ORIGIN{0.0f, -5000.0f, 0.0f};
-constexpr int PANEL_SORTING_ORDER = 60;
+/// Above every panel it may open over (the wheel, the game-over screen and the run's postcard tab at 60).
+constexpr int PANEL_SORTING_ORDER = 61;
 constexpr int BUTTON_SLOTS = 3;
 constexpr Color BAR{0.08f, 0.09f, 0.16f, 0.92f};
 constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
@@ -97,6 +98,8 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group) {
     camera->cullingMask = LayerMask::Of(PrizeManager::PRIZE_LAYER);
     camera->fieldOfView = 40.0f;
     camera->depth = 50;
+    // The dim sheet and the prize belong to the panel: they cover every canvas below it, and its texts lie on them.
+    camera->interfaceOrder = PANEL_SORTING_ORDER;
     camera->farClipPlane = 20.0f;
     camera->SetEnabled(false);
 

@@ -58,9 +58,9 @@ void Sharing::BuildPanel() {
     Canvas* canvas = Ui::CreateCanvas(*scene, PANEL_NAME, 60);
     panel = &canvas->gameObject();
     panel->AddComponent<ShareAnswer>()->target = this;
-    frame = Ui::CreateImage(*panel, "Frame", Color(1, 1, 1, 1), {200, 200});
+    frame = Ui::CreateImage(*panel, "Frame", Color(1, 1, 1, 1), Vec2(FRAME_SMALL_SIZE));
     frame->raycastTarget = false;
-    RectOf(frame->gameObject()).Place({1.0f, 0.5f}, {-130, 170}, {200, 200});
+    RectOf(frame->gameObject()).Place({1.0f, 0.5f}, FRAME_SMALL_AT, Vec2(FRAME_SMALL_SIZE));
     frame->gameObject().SetActive(false);
     shareIndicator = Ui::CreateButton(*panel, "Share Tab", "Share", {130, 70}, Color(0.98f, 0.78f, 0.16f, 1.0f), 30);
     shareIndicator->onClick.Add([this] { ShareButton(); }, this);
@@ -112,13 +112,13 @@ Routine Sharing::PostcardRoutine() {
         const Vec2 side = SIDES[Random::Range(0, 3)];
         GameObject& f = frame->gameObject();
         RectTransform& rect = RectOf(f);
-        rect.Place({1.0f, 0.5f}, {-230 + side.x, 170 + side.y}, {360, 360});
+        rect.Place({1.0f, 0.5f}, FRAME_LARGE_AT + side, Vec2(FRAME_LARGE_SIZE));
         f.SetActive(true);
         const Vec3 large = f.transform().localPosition() - Vec3(side.x, side.y, 0);
         Tween::MoveLocal(f, large, 0.15f).SetEase(Ease::Spring);
         co_await WaitForSeconds(0.25f);
-        Tween::MoveLocal(f, large + Vec3(100, 0, 0), 0.25f);
-        Tween::Size(f, Vec2(200, 200), 0.25f);
+        Tween::MoveLocal(f, large + Vec3(FRAME_SMALL_AT - FRAME_LARGE_AT, 0), 0.25f);
+        Tween::Size(f, Vec2(FRAME_SMALL_SIZE), 0.25f);
         Tween::RotateAround(f, Vec3(0, 0, 1), 360.0f, 0.25f).SetEase(Ease::OutCirc);
     }
     isProcessing = true;

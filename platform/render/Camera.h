@@ -5,6 +5,7 @@
 #include "platform/render/RenderTypes.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,10 @@ public:
     Color backgroundColor{0.19f, 0.30f, 0.47f, 1.0f};
     uint32_t cullingMask = LayerMask::EVERYTHING;
     float depth = 0;
+    /// Set for the 3D part of an interface panel (a prize on a reveal): the camera draws within the interface pass,
+    /// after the 2D of lower orders and beneath that of this order and above, so the panel covers what lies under it
+    /// whole. Unset: it draws with the scene, before the interface.
+    std::optional<int> interfaceOrder;
     Rect rect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> targetTexture;
     /// A full-viewport effect applied to what is in the camera's viewport after it drew: "" (none) or

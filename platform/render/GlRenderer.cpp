@@ -933,12 +933,13 @@ void GlRenderer::ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int 
 }
 
 void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, const Vec4& clipMap, bool depthTest,
-                        RenderStats& stats) {
+                        RenderStats& stats, int fromOrder, int toOrder) {
     if (ui.commands().empty()) return;
     const std::vector<UiBatch::Command>& commands = ui.SortedCommands();
     bool any = false;
     for (const UiBatch::Command& c : commands) {
         if (static_cast<int>(c.target.kind) != kind || c.indexCount == 0) continue;
+        if (c.order < fromOrder || c.order >= toOrder) continue;
         if (kind == static_cast<int>(UiTarget::Kind::CameraSpace) && c.target.camera != camera) continue;
         if (kind == static_cast<int>(UiTarget::Kind::World) && !(camera->cullingMask & LayerMask::Of(c.target.layer))) continue;
         if (!any) {
@@ -994,11 +995,12 @@ void GlRenderer::DrawCameraNow(const Camera& camera, const std::vector<Renderer*
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
 }
 
-void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats) {
+void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats, int fromOrder, int toOrder) {
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameW_, frameH_);
     DrawUi(ui, static_cast<int>(UiTarget::Kind::Overlay), nullptr,
-           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats);
+           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats,
+           fromOrder, toOrder);
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <climits>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -33,7 +34,8 @@ public:
     void BeginFrame(int width, int height, RenderStats& stats);
     /// `visible` holds the renderers this camera sees.
     void DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
-    void DrawOverlay(UiBatch& ui, RenderStats& stats);
+    /// The screen-space 2D whose order is in [fromOrder, toOrder).
+    void DrawOverlay(UiBatch& ui, RenderStats& stats, int fromOrder = INT_MIN, int toOrder = INT_MAX);
     /// Draws one camera at once, between frames (a photo camera into its render texture).
     void DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     /// Copies the frame to the window's framebuffer.
@@ -101,7 +103,7 @@ private:
     void DrawTrail(const TrailRenderer& trail, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
     /// `clipMap` turns clip rectangles into target pixels: x, y offset and z, w scale.
     void DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, const Vec4& clipMap, bool depthTest,
-                RenderStats& stats);
+                RenderStats& stats, int fromOrder = INT_MIN, int toOrder = INT_MAX);
 
     Program meshProgram_, particleProgram_, ribbonProgram_, uiProgram_, glitchProgram_;
     int32_t glitchTime_ = -1, glitchIntensity_ = -1, glitchRect_ = -1;

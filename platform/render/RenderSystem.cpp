@@ -14,6 +14,8 @@
 #include "platform/render/UiBatch.h"
 #include "platform/render/Window.h"
 
+#include <climits>
+
 namespace zk {
 
 namespace {
@@ -23,6 +25,7 @@ std::vector<uint32_t> frameSeenBy;
 std::vector<Camera*> frameCameras;
 std::vector<Frustum> frameFrustums;
 std::vector<Renderer*> cameraVisible;
+std::vector<size_t> interfaceCameras;
 }  // namespace
 
 RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
@@ -118,13 +121,30 @@ void RenderSystem::Render() {
     ui.RunSubmitter();
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     gl_->BeginFrame(w, h, stats_);
-    for (size_t c = 0; c < frameCameras.size(); ++c) {
+    auto drawCamera = [&](size_t c) {
         cameraVisible.clear();
         for (size_t i = 0; i < frameRenderers.size(); ++i)
             if (frameSeenBy[i] & (1u << c)) cameraVisible.push_back(frameRenderers[i]);
         gl_->DrawCamera(*frameCameras[c], cameraVisible, ui, stats_);
+    };
+    interfaceCameras.clear();
+    for (size_t c = 0; c < frameCameras.size(); ++c) {
+        if (frameCameras[c]->interfaceOrder) interfaceCameras.push_back(c);
+        else drawCamera(c);
     }
-    gl_->DrawOverlay(ui, stats_);
+    // Interface cameras go in their order, equal orders in depth order (the list is in depth order already).
+    // An insertion sort: stable and without the buffer std::stable_sort allocates.
+    for (size_t i = 1; i < interfaceCameras.size(); ++i)
+        for (size_t j = i; j > 0 && *frameCameras[interfaceCameras[j]]->interfaceOrder < *frameCameras[interfaceCameras[j - 1]]->interfaceOrder; --j)
+            std::swap(interfaceCameras[j], interfaceCameras[j - 1]);
+    int drawnBelow = INT_MIN;
+    for (size_t c : interfaceCameras) {
+        const int order = *frameCameras[c]->interfaceOrder;
+        gl_->DrawOverlay(ui, stats_, drawnBelow, order);
+        drawnBelow = order;
+        drawCamera(c);
+    }
+    gl_->DrawOverlay(ui, stats_, drawnBelow, INT_MAX);
     if (window_->offscreen()) {
         // Nobody sees an offscreen window: the frame stays in its buffer for screenshots and reads.
         gl_->Flush();

@@ -19,7 +19,7 @@ void UiBatchSink::DrawOverlay(const UiDrawList& list) {
     UiBatch& batch = UiBatch::Get();
     const auto& verts = list.vertices();
     const auto& idx = list.indices();
-    // Order 0 with submission order keeps the canvases' back-to-front sequence.
+    // The canvases come back to front; their sorting orders let cameras drawn within the interface slot in.
     for (const UiDrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) continue;
         const Texture* tex = nullptr;
@@ -37,7 +37,7 @@ void UiBatchSink::DrawOverlay(const UiDrawList& list) {
         }
         for (uint32_t v = lo; v <= hi; ++v) vertices_.push_back({verts[v].position, verts[v].uv, verts[v].color});
         for (uint32_t i = cmd.firstIndex; i < cmd.firstIndex + cmd.indexCount; ++i) indices_.push_back(idx[i] - lo);
-        batch.AddTriangles(vertices_, indices_, tex, cmd.clipped ? &cmd.clip : nullptr, 0,
+        batch.AddTriangles(vertices_, indices_, tex, cmd.clipped ? &cmd.clip : nullptr, cmd.order,
                            cmd.world    ? UiTarget::InWorld(cmd.layer)
                            : cmd.camera ? UiTarget::OfCamera(cmd.camera)
                                         : UiTarget::Overlay());

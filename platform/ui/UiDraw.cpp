@@ -5,6 +5,7 @@ namespace zk {
 void UiDrawList::Clear() {
     camera_ = nullptr;
     world_ = false;
+    order_ = 0;
     vertices_.clear();
     indices_.clear();
     commands_.clear();
@@ -22,10 +23,10 @@ UiDrawCommand& UiDrawList::Current() {
         const bool sameClip = last.clipped == clipped_ &&
                               (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y &&
                                              last.clip.width == clip_.width && last.clip.height == clip_.height));
-        if (last.texture == texture_ && last.camera == camera_ && last.world == world_ && last.layer == layer_ && sameClip)
+        if (last.texture == texture_ && last.camera == camera_ && last.world == world_ && last.layer == layer_ && last.order == order_ && sameClip)
             return last;
     }
-    commands_.push_back({texture_, camera_, world_, layer_, clip_, clipped_, static_cast<uint32_t>(indices_.size()), 0});
+    commands_.push_back({texture_, camera_, world_, layer_, order_, clip_, clipped_, static_cast<uint32_t>(indices_.size()), 0});
     return commands_.back();
 }
 

@@ -36,6 +36,8 @@ struct UiDrawCommand {
     /// World positions, drawn depth-tested by the cameras that see `layer`.
     bool world = false;
     int layer = 5;
+    /// The sorting order of the canvas it comes from; cameras drawn within the interface slot in by it.
+    int order = 0;
     Rect clip;
     bool clipped = false;
     uint32_t firstIndex = 0;
@@ -55,6 +57,8 @@ public:
         world_ = world;
         layer_ = layer;
     }
+    /// The sorting order of the canvas the following graphics belong to.
+    void SetOrder(int order) { order_ = order; }
     void AddQuad(const UiDrawVertex& bl, const UiDrawVertex& br, const UiDrawVertex& tr, const UiDrawVertex& tl);
     void AddTriangle(const UiDrawVertex& a, const UiDrawVertex& b, const UiDrawVertex& c);
 
@@ -72,6 +76,7 @@ private:
     const Camera* camera_ = nullptr;
     bool world_ = false;
     int layer_ = 5;
+    int order_ = 0;
     Rect clip_;
     bool clipped_ = false;
 };

@@ -257,6 +257,7 @@ void UiSystem::BuildDrawList() {
         const bool world = e.canvas->renderMode == Canvas::RenderMode::WorldSpace;
         drawList_.SetCamera(world ? nullptr : e.canvas->renderCamera);
         drawList_.SetWorld(world, e.canvas->gameObject().layer());
+        drawList_.SetOrder(e.canvas->sortingOrder);
         // A mask's screen rectangle cannot clip world positions, so world canvases draw unclipped.
         UiDrawContext context{e.alpha, e.clipped && !world ? &e.clip : nullptr, e.canvas->scaleFactor(), world};
         e.graphic->Populate(drawList_, context);

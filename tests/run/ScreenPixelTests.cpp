@@ -1,4 +1,7 @@
 #include "customisation/ColorManager.h"
+#include "pinball/PrizeManager.h"
+#include "platform/ui/UiSystem.h"
+#include "services/Sharing.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -53,6 +56,15 @@ protected:
         const Vec2 s = RectOf(element).size() * RectOf(element).transform().lossyScale().x;
         return int(s.x * s.y);
     }
+    /// The first life's points gain a level, whose coins the reveal shows over the game-over screen.
+    void CloseLevelUp() {
+        PrizeManager& reveal = *PrizeManager::instance;
+        if (!reveal.IsShowing()) return;
+        StepSeconds(1.5f);
+        reveal.buttons[0]->Press();
+        StepSeconds(1.0f);
+        ASSERT_FALSE(reveal.IsShowing());
+    }
     RenderSystem* render = nullptr;
 };
 
@@ -81,6 +93,7 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     player->continueCount = 1;
     DieAt(123);
     ASSERT_EQ(screen->state(), GameOverScreen::State::CoinOffer);
+    CloseLevelUp();
     StepSeconds(0.3f);
     auto offer = Shot("coin_offer");
     GameObject& pay = screen->payCoinsButton->gameObject();
@@ -100,6 +113,72 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_GT(WhiteInk(*over, restart), 150) << "restart label";
     EXPECT_GT(WhiteInk(*over, screen->finalScoreText->gameObject()), 800) << "final score";
     EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
+}
+
+TEST_F(ScreenPixels, ThePrizeRevealLiesOverTheStartScreenAndTheHudItsCoinIncludedAndTakesTheirTouches) {
+    StepSeconds(0.5f);
+    PrizeManager& reveal = *PrizeManager::instance;
+    GameObject& play = StartScreen::instance->playButton->gameObject();
+    const Vec2 coinAt(270, 540);
+
+    // The wheel hands its coins to the reveal over the menu.
+    reveal.ShowWithContinue({PrizeManager::Coins(BatteryState::Green, 95)});
+    StepSeconds(1.6f);
+    auto menu = Shot("reveal_over_start_screen");
+    const Color coin = menu->GetPixel(int(coinAt.x), int(coinAt.y));
+    EXPECT_GT(coin.g, coin.r + 0.15f) << "the green coin is in front of the menu";
+    EXPECT_LT(PixelsNear(*menu, play, ColorManager::highBatteryColor), Area(play) / 10) << "the menu is dimmed below the reveal";
+    EXPECT_LT(WhiteInk(*menu, PersistentUI::instance->bestText->gameObject()), 20) << "the best score is dimmed";
+    GameObject& proceed = reveal.buttons[0]->gameObject();
+    EXPECT_GT(PixelsNear(*menu, proceed, Color(0.19f, 0.78f, 0.0f, 1)), Area(proceed) / 3) << "the reveal's own button";
+
+    Graphic* hit = UiSystem::current()->Raycast(CentreOf(play));
+    ASSERT_NE(hit, nullptr);
+    EXPECT_EQ(hit->gameObject().GetComponentInParent<PrizeManager>(), &reveal) << "the reveal takes the touch on Play";
+    Tap(0, CentreOf(play));
+    StepSeconds(0.3f);
+    EXPECT_FALSE(player->gameStarted);
+    reveal.Hide();
+    StepSeconds(0.5f);
+
+    // A level gained in a run: the reveal's coin over the run's score.
+    PlayFromMenu();
+    PersistentUI::instance->ChangeScore(888);
+    reveal.ShowWithContinue({PrizeManager::Coins(BatteryState::Green, 100)});
+    StepSeconds(1.6f);
+    auto run = Shot("reveal_over_hud");
+    const Color runCoin = run->GetPixel(int(coinAt.x), int(coinAt.y));
+    EXPECT_GT(runCoin.g, runCoin.r + 0.15f) << "the green coin is in front of the score";
+    EXPECT_LT(WhiteInk(*run, PersistentUI::instance->scoreText->gameObject()), 200) << "the score is dimmed";
+}
+
+TEST_F(ScreenPixels, TheDeathPhotoSettlesBesideTheGameOverTextsAndCoversNoneOfThem) {
+    StepSeconds(0.5f);
+    PlayFromMenu();
+    DieAt(123);
+    CloseLevelUp();
+    if (screen->state() != GameOverScreen::State::FinalPanel) screen->declineButtons[0]->Press();
+    StepSeconds(1.5f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::FinalPanel);
+    ASSERT_TRUE(screen->highScoreText->activeInHierarchy()) << "a first run is a new best";
+    GameObject& photo = player->sharing->frame->gameObject();
+    ASSERT_TRUE(photo.activeInHierarchy()) << "the photo settled by the share tab";
+    auto withPhoto = Shot("game_over_new_best");
+    photo.SetActive(false);
+    auto withoutPhoto = Shot("game_over_without_photo");
+    GameObject& panel = *screen->highScoreText->parent();
+    const Color gold = screen->finalBestText->color;
+    const struct {
+        GameObject* text;
+        Color ink;
+    } texts[] = {{panel.Find("Title"), Color(1, 1, 1, 1)}, {&screen->finalScoreText->gameObject(), Color(1, 1, 1, 1)},
+                 {screen->highScoreText, gold}, {&screen->finalBestText->gameObject(), gold}};
+    for (const auto& t : texts) {
+        ASSERT_NE(t.text, nullptr);
+        const int whole = PixelsNear(*withoutPhoto, *t.text, t.ink, 0.3f);
+        EXPECT_GT(whole, 100) << t.text->name();
+        EXPECT_GE(PixelsNear(*withPhoto, *t.text, t.ink, 0.3f), whole * 98 / 100) << t.text->name() << " is not covered";
+    }
 }
 
 }  // namespace
