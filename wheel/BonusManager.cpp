@@ -19,6 +19,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsManager.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
@@ -32,7 +33,11 @@ namespace zk {
 namespace {
 
 constexpr int WHEEL_SORTING_ORDER = 45;
-constexpr float SEGMENT_RADIUS = 150.0f;
+constexpr float DISC_SIZE = 440.0f;
+// Upright squares turn against the disc, so any corner may point outward: radius + size·√2/2 stays inside the disc
+// (145 + 68 < 220), and neighbours 60° apart never touch.
+constexpr float SEGMENT_RADIUS = 145.0f;
+constexpr float SEGMENT_SIZE = 96.0f;
 constexpr float DAY_SPACING = 165.0f;
 constexpr float DAY_BOX = 400.0f;
 constexpr float DAY_SMALL = 0.3f;
@@ -67,6 +72,7 @@ void BonusManager::Awake() {
 
 void BonusManager::OnDestroy() {
     if (group) Tween::Cancel(group->gameObject());
+    if (BackButtonHandler::instance && closeButton) BackButtonHandler::instance->RemoveButton(closeButton);
 }
 
 void BonusManager::Build() {
@@ -88,9 +94,9 @@ void BonusManager::Build() {
     GameObject* wheelView = Ui::CreateElement(root, "Prize Wheel");
     RectOf(*wheelView).Stretch();
     prizeWheelGroup = wheelView->AddComponent<CanvasGroup>();
-    Image* disc = Ui::CreateImage(*wheelView, "Wheel", Color(0.12f, 0.14f, 0.24f, 1), {440, 440});
-    disc->cornerRadius = 220;
-    RectOf(disc->gameObject()).Place({0.5f, 0.5f}, {0, 20}, {440, 440});
+    Image* disc = Ui::CreateImage(*wheelView, "Wheel", Color(0.12f, 0.14f, 0.24f, 1), Vec2(DISC_SIZE));
+    disc->cornerRadius = DISC_SIZE * 0.5f;
+    RectOf(disc->gameObject()).Place({0.5f, 0.5f}, {0, 20}, Vec2(DISC_SIZE));
     wheelMovement = disc->gameObject().AddComponent<WheelMovement>();
     wheelMovement->prizeWheel = &RectOf(disc->gameObject());
     wheelMovement->spinThreshold = content.spinThreshold;
@@ -99,10 +105,11 @@ void BonusManager::Build() {
         // Segment k sits under the pointer (at 90°) when the wheel has turned 60·k degrees.
         const float radians = (90.0f - 60.0f * i) * 3.14159265358979f / 180.0f;
         GameObject* segment = Ui::CreateElement(disc->gameObject(), "Segment " + std::to_string(i));
-        RectOf(*segment).Place({0.5f, 0.5f}, {SEGMENT_RADIUS * std::cos(radians), SEGMENT_RADIUS * std::sin(radians)}, {130, 130});
+        RectOf(*segment).Place({0.5f, 0.5f}, {SEGMENT_RADIUS * std::cos(radians), SEGMENT_RADIUS * std::sin(radians)}, Vec2(SEGMENT_SIZE));
         WheelItem* item = segment->AddComponent<WheelItem>();
-        item->Build(1.0f);
+        item->Build(SEGMENT_SIZE / 130.0f);
         wheelPrizes.push_back(item);
+        wheelMovement->uprightItems.push_back(&segment->transform());
     }
     Image* hub = Ui::CreateImage(disc->gameObject(), "Hub", Color(1, 1, 1, 1), {56, 56});
     hub->cornerRadius = 28;
@@ -119,6 +126,11 @@ void BonusManager::Build() {
         if (wheelMovement) wheelMovement->SpinButton();
     }, this);
     spinButton = &spin->gameObject();
+
+    // Closing before the spin lets the wheel go; once it turns, the prize is on its way and the wheel stays.
+    closeButton = Ui::CreateButton(root, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
+    RectOf(closeButton->gameObject()).Place({1, 1}, {-50, -110}, {64, 64});
+    closeButton->onClick.Add([this] { CloseWheelPanel(); }, this);
 
     // The day strip: nine boxes of the streak, each previewing that day's six prizes.
     GameObject* strip = Ui::CreateElement(root, "Daily Selection");
@@ -183,6 +195,14 @@ void BonusManager::ShowWheelPanel(WheelType _wheelType, bool _isDailyBonus) {
     wheelMovement->isSpinning = false;
     wheelMovement->finishedSpinning = false;
     spinButton->SetActive(true);
+    closeButton->gameObject().SetActive(true);
+    if (BackButtonHandler::instance) BackButtonHandler::instance->SetButton(closeButton);
+}
+
+void BonusManager::CloseWheelPanel() {
+    if (!open_ || wheelMovement->isSpinning || wheelMovement->finishedSpinning) return;
+    StopAllCoroutines();
+    HideWheelPanel();
 }
 
 void BonusManager::HideWheelPanel() {
@@ -192,6 +212,8 @@ void BonusManager::HideWheelPanel() {
         if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->lastCaseGeneration = DateTime::Now();
     }
     open_ = false;
+    if (closeButton) closeButton->gameObject().SetActive(false);
+    if (BackButtonHandler::instance && closeButton) BackButtonHandler::instance->RemoveButton(closeButton);
     Tween::Cancel(group->gameObject());
     Tween::Alpha(group->gameObject(), 0.0f, 0.5f).SetEase(Ease::OutSine).SetOnComplete([this] {
         group->interactable = false;
@@ -247,6 +269,8 @@ void BonusManager::Shuffle(std::vector<const RewardObject*>& _rewards) {
 
 void BonusManager::StartedSpinning() {
     if (spinButton) spinButton->SetActive(false);
+    if (closeButton) closeButton->gameObject().SetActive(false);
+    if (BackButtonHandler::instance && closeButton) BackButtonHandler::instance->RemoveButton(closeButton);
 }
 
 void BonusManager::FinishedSpinning() { StartCoroutine(ResultRoutine()); }

@@ -11,6 +11,7 @@
 
 namespace zk {
 
+class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
@@ -33,6 +34,9 @@ public:
 
     void ShowWheelPanel(WheelType _wheelType, bool _isDailyBonus);
     void HideWheelPanel();
+    /// The close button and the back key before the spin: the panel goes without a prize, as when it is hidden (a
+    /// daily wheel counts as taken for today). Nothing once the wheel turns.
+    void CloseWheelPanel();
     void GeneratePrizes(WheelType _wheelType, bool _isDailyBonus);
     void StartedSpinning();
     void FinishedSpinning();
@@ -68,6 +72,7 @@ public:
     Image* dailySelectionIndicator = nullptr;
     Text* title = nullptr;
     GameObject* spinButton = nullptr;
+    Button* closeButton = nullptr;
     bool isDailyBonus = false;
     int currentDailyBonus = 0;
     /// The wheel's kind in this showing.

@@ -1,6 +1,7 @@
 #include "wheel/WheelMovement.h"
 
 #include "platform/core/Random.h"
+#include "platform/core/Transform.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/RectTransform.h"
 #include "shell/AudioManager.h"
@@ -31,6 +32,7 @@ bool OnBorder(float angle) { return FloorMod(static_cast<int>(std::floor(angle +
 void WheelMovement::SetAngle(float degrees) {
     angle_ = Wrap360(degrees);
     if (prizeWheel) prizeWheel->transform().SetLocalEulerAngles(Vec3(0, 0, angle_));
+    for (Transform* item : uprightItems) item->SetLocalEulerAngles(Vec3(0, 0, -angle_));
 }
 
 int WheelMovement::SegmentAt(float angle) {

@@ -2,9 +2,12 @@
 #include "platform/core/Component.h"
 #include "platform/ui/PointerEvents.h"
 
+#include <vector>
+
 namespace zk {
 
 class RectTransform;
+class Transform;
 
 /// Spins the wheel: the player drags it round and lets go, or presses the spin button; the speed decays by `friction`
 /// each frame, and the pointer flicks as each segment passes.
@@ -24,6 +27,8 @@ public:
     void OnDestroy() override;
 
     RectTransform* prizeWheel = nullptr;
+    /// Children of the wheel that go round with it but stay upright, so their labels always read the right way up.
+    std::vector<Transform*> uprightItems;
     RectTransform* triangleBit = nullptr;
     bool isSpinning = false;
     bool finishedSpinning = false;

@@ -2,6 +2,8 @@
 #include "pinball/PrizeManager.h"
 #include "platform/ui/UiSystem.h"
 #include "services/Sharing.h"
+#include "wheel/BonusManager.h"
+#include "wheel/WheelItem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -179,6 +181,18 @@ TEST_F(ScreenPixels, TheDeathPhotoSettlesBesideTheGameOverTextsAndCoversNoneOfTh
         EXPECT_GT(whole, 100) << t.text->name();
         EXPECT_GE(PixelsNear(*withPhoto, *t.text, t.ink, 0.3f), whole * 98 / 100) << t.text->name() << " is not covered";
     }
+}
+
+TEST_F(ScreenPixels, ThePrizeWheelShowsItsCloseButtonAndEveryPrizeOnTheDisc) {
+    StepSeconds(0.5f);
+    BonusManager& bonus = *BonusManager::instance;
+    bonus.ShowWheelPanel(WheelType::Coins, false);
+    StepSeconds(0.8f);
+    auto shot = Shot("prize_wheel");
+    GameObject& close = bonus.closeButton->gameObject();
+    EXPECT_GT(PixelsNear(*shot, close, Color(0.9f, 0.3f, 0.35f, 1)), Area(close) / 3) << "close button";
+    for (WheelItem* item : bonus.wheelPrizes)
+        EXPECT_GT(WhiteInk(*shot, item->countText->gameObject()), 30) << item->gameObject().name() << " shows its count";
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "tests/wheel/WheelSupport.h"
 
+#include "platform/ui/Button.h"
+#include "shell/BackButtonHandler.h"
+#include "tests/shell/popups/BackKeyFeed.h"
+
 #include "platform/core/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -234,6 +238,63 @@ TEST_F(WheelTest, TakingTheDailyWheelMarksTheDayAsDone) {
     ASSERT_TRUE(SpinToReveal());
     EXPECT_FALSE(BonusManager::IsDailyBonusDue(data(), DateTime::Now()));
     EXPECT_FALSE(bonus->isDailyBonus);
+}
+
+TEST_F(WheelTest, TheSegmentsStayInsideTheDiscWithTheirLabelsUprightAtEveryAngle) {
+    bonus->ShowWheelPanel(WheelType::Coins, false);
+    Step();
+    RectTransform& disc = *wheel->prizeWheel;
+    for (float angle : {0.0f, 30.0f, 95.0f, 180.0f, 222.5f, 270.0f, 333.0f}) {
+        wheel->SetAngle(angle);
+        const auto discCorners = disc.GetWorldCorners();
+        const Vec3 centre = (discCorners[0] + discCorners[2]) * 0.5f;
+        const float radius = glm::length(Vec2(discCorners[2] - discCorners[0])) / std::sqrt(2.0f) * 0.5f;
+        for (WheelItem* item : bonus->wheelPrizes) {
+            for (const Vec3& corner : RectOf(item->gameObject()).GetWorldCorners())
+                EXPECT_LT(glm::length(Vec2(corner - centre)), radius) << "angle " << angle << ", " << item->gameObject().name();
+            // A text reads upright when its own up points up the screen.
+            const Vec3 up = item->countText->transform().rotation() * Vec3(0, 1, 0);
+            EXPECT_GT(up.y, 0.999f) << "angle " << angle << ", " << item->gameObject().name();
+        }
+    }
+}
+
+TEST_F(WheelTest, TheCloseButtonAndTheBackKeyCloseTheWheelBeforeItTurnsOnly) {
+    auto* keys = BackKeyFeed::Install(engine());
+    auto* handler = Create("BackButtonHandler")->AddComponent<BackButtonHandler>();
+    Step();
+    const struct {
+        const char* how;
+        bool byBackKey;
+    } cases[] = {{"the close button", false}, {"the back key", true}};
+    for (const auto& c : cases) {
+        bonus->ShowWheelPanel(WheelType::Coins, false);
+        StepSeconds(0.6f);
+        ASSERT_TRUE(bonus->closeButton->gameObject().activeInHierarchy()) << c.how;
+        EXPECT_EQ(handler->currentBackButton(), bonus->closeButton) << c.how;
+        if (c.byBackKey) {
+            keys->pending = true;
+            Step();
+        } else {
+            bonus->closeButton->Press();
+        }
+        EXPECT_FALSE(bonus->IsOpen()) << c.how;
+        StepSeconds(0.6f);
+        EXPECT_FALSE(bonus->group->blocksRaycasts) << c.how << ": the closed panel lets touches through";
+        EXPECT_EQ(handler->currentBackButton(), nullptr) << c.how;
+        EXPECT_FALSE(reveal->IsShowing()) << c.how << ": no prize without a spin";
+    }
+
+    // Once the wheel turns, its prize is on the way: neither closes it.
+    bonus->ShowWheelPanel(WheelType::Coins, false);
+    StepSeconds(0.6f);
+    wheel->SpinButton();
+    Step();
+    EXPECT_FALSE(bonus->closeButton->gameObject().activeInHierarchy());
+    EXPECT_EQ(handler->currentBackButton(), nullptr);
+    bonus->CloseWheelPanel();
+    EXPECT_TRUE(bonus->IsOpen());
+    ASSERT_TRUE(SpinToReveal());
 }
 
 TEST_F(WheelTest, ADamagedWheelFileFallsBackToTheBuiltInPrizes) {
