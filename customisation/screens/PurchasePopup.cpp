@@ -57,6 +57,11 @@ void PurchasePopup::Build() {
     if (!masterCanvas)
         if (RectTransform* parent = RectOf(root).parentRect()) masterCanvas = parent;
 
+    // The screen's own buy button and lists lie under the popup: dimmed, so one buy button stands out, and out of reach.
+    backdrop = Ui::CreatePanel(root, "Backdrop", Color(0.0f, 0.0f, 0.0f, 0.55f));
+    backdrop->raycastTarget = true;
+    backdrop->gameObject().SetActive(false);
+
     Image* panel = Ui::CreateImage(root, "Purchase Popup Group", PANEL, {470, 600});
     panel->cornerRadius = 28;
     purchasePopupGroup = &RectOf(panel->gameObject());
@@ -207,6 +212,7 @@ void PurchasePopup::Show() {
     if (AnalyticsManager::instance) AnalyticsManager::instance->VirtualPurchaseStep("Menu Open");
     if (BackButtonHandler::instance) BackButtonHandler::instance->SetButton(closeButton);
     CharacterSelect::SetCanSpin(false);
+    backdrop->gameObject().SetActive(true);
     Tween::Cancel(purchasePopupGroup->gameObject());
     Tween::MoveLocalX(purchasePopupGroup->gameObject(), 0.0f, animationTime);
     if (targetReward) ShowPreview();
@@ -220,6 +226,7 @@ void PurchasePopup::Hide() {
         if (GameObject* o = p.get()) o->SetActive(false);
     });
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(closeButton);
+    backdrop->gameObject().SetActive(false);
     CharacterSelect* screen = CharacterSelect::instance;
     if (screen && screen->character.track) CharacterSelect::ChangeSong(*screen->character.track, false, true);
     if (targetReward) {

@@ -45,6 +45,8 @@ public:
     RectTransform* purchasePopupGroup = nullptr;
     Text* itemName = nullptr;
     Image* icon = nullptr;
+    /// Between the screen and the panel while the popup is open: dims the screen and takes its touches.
+    Image* backdrop = nullptr;
     Button* closeButton = nullptr;
     Text* itemRarity = nullptr;
     GameObject* virtualParent = nullptr;

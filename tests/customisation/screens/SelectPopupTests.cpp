@@ -2,7 +2,10 @@
 #include "customisation/ColorManager.h"
 #include "customisation/screens/PurchasePopup.h"
 #include "customisation/screens/RentalPopup.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
@@ -109,6 +112,34 @@ TEST_F(PurchasePopupTest, BuyingTheLockedCharacterOnShowTurnsTheBuyButtonIntoPla
     EXPECT_TRUE(screen->playText->activeSelf());
     EXPECT_FALSE(screen->buyText->activeSelf());
     EXPECT_EQ(Wallet(), Currency(0, 0, 0, 0));
+}
+
+TEST_F(PurchasePopupTest, TheOpenPopupCoversTheScreensBuyButtonAndTakesItsTouchesUntilItCloses) {
+    Boot(TutorialStep::Complete, {10, 0, 0, 0});
+    ShowCharacter("C_000001");
+    StepSeconds(0.5f);
+    GameObject& screenBuy = screen->playButtonButton->gameObject();
+    const auto corners = RectOf(screenBuy).GetWorldCorners();
+    const Vec2 centre((corners[0].x + corners[2].x) * 0.5f, (corners[0].y + corners[2].y) * 0.5f);
+    auto hitOwner = [&] {
+        Graphic* hit = UiSystem::current()->Raycast(centre);
+        return hit ? &hit->gameObject() : nullptr;
+    };
+    ASSERT_NE(hitOwner(), nullptr);
+    EXPECT_EQ(hitOwner()->GetComponentInParent<Button>(), screen->playButtonButton) << "closed: the screen's button is reached";
+
+    screen->OnPlayButton();
+    StepSeconds(0.5f);
+    ASSERT_TRUE(popup().IsOpen());
+    ASSERT_NE(hitOwner(), nullptr);
+    EXPECT_EQ(hitOwner()->GetComponentInParent<PurchasePopup>(), &popup()) << "open: the popup takes the touch";
+    EXPECT_TRUE(popup().backdrop->gameObject().activeInHierarchy());
+
+    popup().closeButton->Press();
+    StepSeconds(0.5f);
+    EXPECT_FALSE(popup().backdrop->gameObject().activeInHierarchy());
+    ASSERT_NE(hitOwner(), nullptr);
+    EXPECT_EQ(hitOwner()->GetComponentInParent<Button>(), screen->playButtonButton) << "closed again";
 }
 
 class RentalPopupTest : public SelectTest {
