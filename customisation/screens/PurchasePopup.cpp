@@ -19,6 +19,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsManager.h"
+#include "shell/AnimatedUIMovement.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/LanguageController.h"
 
@@ -28,6 +29,8 @@ namespace {
 
 constexpr Color PANEL{0.08f, 0.10f, 0.17f, 0.97f};
 constexpr Color BOX{0.14f, 0.17f, 0.27f, 1.0f};
+constexpr Vec2 COST_BOX{120.0f, 60.0f};
+constexpr float PLUS_GAP = 28.0f;
 
 Text* LabelOf(Button* button) {
     GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
@@ -81,23 +84,33 @@ void PurchasePopup::Build() {
     itemRarity = Ui::CreateText(g, "Item Rarity", "", 26, {300, 36});
     RectOf(itemRarity->gameObject()).Place({0.5f, 1}, {0, -272}, {300, 36});
 
+    Text* priceCaption = Ui::CreateText(g, "Price Caption", "Price", 22, {300, 28});
+    RectOf(priceCaption->gameObject()).Place({0.5f, 1}, {0, -304}, {300, 28});
+    priceCaption->color = Color(0.75f, 0.78f, 0.86f, 1.0f);
+    ScreenText::Localise(priceCaption, "price");
+
     virtualParent = Ui::CreateElement(g, "Virtual Parent");
-    RectOf(*virtualParent).Place({0.5f, 1}, {0, -340}, {420, 70});
+    RectOf(*virtualParent).Place({0.5f, 1}, {0, -352}, {420, 70});
     const Color coinColors[3] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     for (int i = 0; i < 3; ++i) {
-        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), BOX, {128, 60});
+        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), BOX, COST_BOX);
         box->cornerRadius = 14;
         box->raycastTarget = false;
-        RectOf(box->gameObject()).Place({0.5f, 0.5f}, {-140.0f + 140.0f * static_cast<float>(i), 0}, {128, 60});
+        RectOf(box->gameObject()).Place({0.5f, 0.5f}, {0, 0}, COST_BOX);
         Image* coin = Ui::CreateImage(box->gameObject(), "Coin", coinColors[i], {34, 34});
         coin->cornerRadius = 17;
         coin->raycastTarget = false;
         RectOf(coin->gameObject()).Place({0, 0.5f}, {26, 0}, {34, 34});
-        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", 28, {80, 44});
-        RectOf(amount->gameObject()).Place({1, 0.5f}, {-44, 0}, {80, 44});
+        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", 28, {76, 44});
+        RectOf(amount->gameObject()).Place({1, 0.5f}, {-42, 0}, {76, 44});
         amount->richText = true;
         costBoxes[static_cast<size_t>(i)] = &box->gameObject();
         colorCurrencyText[static_cast<size_t>(i)] = amount;
+    }
+    for (size_t i = 0; i < plusSigns.size(); ++i) {
+        Text* plus = Ui::CreateText(*virtualParent, "Plus " + std::to_string(i), "+", 30, {PLUS_GAP, 44});
+        plus->alignment = TextAnchor::MiddleCenter;
+        plusSigns[i] = plus;
     }
 
     const char* infoDefaults[2] = {"Use universal coins to make up the rest?", "Not enough coins"};
@@ -173,6 +186,7 @@ void PurchasePopup::VirtualPurchaseSetup() {
     SetupCostBox(static_cast<int>(BatteryState::Red), cost.red(), owned.red());
     SetupCostBox(static_cast<int>(BatteryState::Yellow), cost.yellow(), owned.yellow());
     SetupCostBox(static_cast<int>(BatteryState::Green), cost.green(), owned.green());
+    ArrangeCostBoxes();
     const bool affordable = owned.CanPurchase(cost);
     for (Text* t : purchaseButtonText) t->gameObject().SetActive(false);
     for (Text* t : purchaseInfoText) t->gameObject().SetActive(false);
@@ -207,12 +221,31 @@ void PurchasePopup::SetupCostBox(int color, int32_t coinCost, int32_t coinOwned)
     colorCurrencyText[i]->SetText(ScreenText::ColorTag(c, std::to_string(coinCost)));
 }
 
+void PurchasePopup::ArrangeCostBoxes() {
+    std::array<GameObject*, 3> shown{};
+    size_t count = 0;
+    for (GameObject* box : costBoxes)
+        if (box->activeSelf()) shown[count++] = box;
+    const float step = COST_BOX.x + PLUS_GAP;
+    const float first = -0.5f * step * static_cast<float>(count > 0 ? count - 1 : 0);
+    for (size_t i = 0; i < count; ++i) RectOf(*shown[i]).Place({0.5f, 0.5f}, {first + step * static_cast<float>(i), 0}, COST_BOX);
+    for (size_t i = 0; i < plusSigns.size(); ++i) {
+        GameObject& plus = plusSigns[i]->gameObject();
+        plus.SetActive(i + 1 < count);
+        RectOf(plus).Place({0.5f, 0.5f}, {first + step * (static_cast<float>(i) + 0.5f), 0}, {PLUS_GAP, 44});
+    }
+}
+
 void PurchasePopup::Show() {
     isOpen_ = true;
     if (AnalyticsManager::instance) AnalyticsManager::instance->VirtualPurchaseStep("Menu Open");
     if (BackButtonHandler::instance) BackButtonHandler::instance->SetButton(closeButton);
     CharacterSelect::SetCanSpin(false);
     backdrop->gameObject().SetActive(true);
+    if (CharacterSelect* screen = CharacterSelect::instance; screen && screen->playButton && screen->playButton->isShown()) {
+        screen->playButton->Hide(false);
+        hidScreenButton_ = true;
+    }
     Tween::Cancel(purchasePopupGroup->gameObject());
     Tween::MoveLocalX(purchasePopupGroup->gameObject(), 0.0f, animationTime);
     if (targetReward) ShowPreview();
@@ -228,6 +261,8 @@ void PurchasePopup::Hide() {
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(closeButton);
     backdrop->gameObject().SetActive(false);
     CharacterSelect* screen = CharacterSelect::instance;
+    if (hidScreenButton_ && screen && screen->playButton) screen->playButton->Show(false);
+    hidScreenButton_ = false;
     if (screen && screen->character.track) CharacterSelect::ChangeSong(*screen->character.track, false, true);
     if (targetReward) {
         HidePreview();

@@ -61,6 +61,8 @@ public:
     /// Indexed by battery state: Green 0, Yellow 1, Red 2.
     std::array<GameObject*, 3> costBoxes{};
     std::array<Text*, 3> colorCurrencyText{};
+    /// "+" between the shown price boxes: the price is all of them together, not a choice of one.
+    std::array<Text*, 2> plusSigns{};
     Currency cost;
     Currency use;
     const RewardObject* targetReward = nullptr;
@@ -70,7 +72,11 @@ public:
 private:
     void Build();
     Currency Owned() const;
+    /// Centres the shown price boxes with a "+" between neighbours.
+    void ArrangeCostBoxes();
     bool isOpen_ = false;
+    /// The select screen's own buy button was moved out of sight while the popup is open.
+    bool hidScreenButton_ = false;
 };
 
 }  // namespace zk

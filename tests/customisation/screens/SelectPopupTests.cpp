@@ -5,11 +5,16 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
 #include "tests/customisation/screens/SelectTestSupport.h"
+#include "tests/support/Offscreen.h"
+
+#include <cstdlib>
 
 namespace zk {
 namespace {
@@ -140,6 +145,63 @@ TEST_F(PurchasePopupTest, TheOpenPopupCoversTheScreensBuyButtonAndTakesItsTouche
     EXPECT_FALSE(popup().backdrop->gameObject().activeInHierarchy());
     ASSERT_NE(hitOwner(), nullptr);
     EXPECT_EQ(hitOwner()->GetComponentInParent<Button>(), screen->playButtonButton) << "closed again";
+}
+
+TEST_F(PurchasePopupTest, ThePopupIsDrawnWithOneBuyButtonAndItsPricesSideBySideAsOneSum) {
+    Boot(TutorialStep::Complete, {10, 0, 0, 5}, AdFill::Never, true);
+    RenderSystem* render = engine().GetSystem<RenderSystem>();
+    ASSERT_TRUE(render && render->drawing()) << testing::NEEDS_OFFSCREEN_GL;
+    auto shot = [&](const char* name) {
+        Step();
+        auto picture = render->CaptureScreenshot();
+        if (const char* dir = std::getenv("ZAPKIN_SHOTS")) picture->SavePng(std::string(dir) + "/" + name + ".png");
+        return picture;
+    };
+    auto greenPixels = [](const Texture& picture, GameObject& element) {
+        const auto c = RectOf(element).GetWorldCorners();
+        int n = 0;
+        for (int y = std::max(0, int(c[0].y)); y < std::min(picture.height(), int(c[2].y)); ++y)
+            for (int x = std::max(0, int(c[0].x)); x < std::min(picture.width(), int(c[2].x)); ++x) {
+                const Color p = picture.GetPixel(x, y);
+                const Color g = ColorManager::highBatteryColor;
+                n += std::abs(p.r - g.r) + std::abs(p.g - g.g) + std::abs(p.b - g.b) < 0.15f;
+            }
+        return n;
+    };
+
+    // A locked character: the popup's buy button, and the screen's own one out of sight below.
+    ShowCharacter("C_000001");
+    GameObject& screenBuy = screen->playButtonButton->gameObject();
+    EXPECT_GT(greenPixels(*shot("select_before_popup"), screenBuy), 5000) << "the screen's buy button before the popup";
+    screen->OnPlayButton();
+    StepSeconds(0.6f);
+    ASSERT_TRUE(popup().IsOpen());
+    auto character = shot("purchase_popup");
+    EXPECT_GT(greenPixels(*character, popup().purchaseButton->gameObject()), 5000) << "the popup's buy button";
+    EXPECT_LT(greenPixels(*character, screenBuy), 200) << "only one buy button is in sight";
+    EXPECT_FALSE(popup().plusSigns[0]->gameObject().activeSelf()) << "a single price has nothing to add";
+    popup().Hide();
+    StepSeconds(0.6f);
+    EXPECT_GT(greenPixels(*shot("select_after_popup"), screenBuy), 5000) << "the screen's buy button comes back";
+
+    // A skin priced in green and red: both boxes, centred, with a plus between them.
+    screen->OnTabSelected(CustomSelectState::Skins);
+    popup().Setup("S_000002", true);
+    StepSeconds(0.6f);
+    shot("purchase_popup_two_colours");
+    auto centreX = [](GameObject& o) {
+        const auto c = RectOf(o).GetWorldCorners();
+        return (c[0].x + c[2].x) * 0.5f;
+    };
+    ASSERT_TRUE(popup().costBoxes[0]->activeSelf());
+    ASSERT_TRUE(popup().costBoxes[2]->activeSelf());
+    EXPECT_FALSE(popup().costBoxes[1]->activeSelf());
+    GameObject& plus = popup().plusSigns[0]->gameObject();
+    EXPECT_TRUE(plus.activeSelf());
+    EXPECT_FALSE(popup().plusSigns[1]->gameObject().activeSelf());
+    EXPECT_LT(centreX(*popup().costBoxes[0]), centreX(plus));
+    EXPECT_LT(centreX(plus), centreX(*popup().costBoxes[2]));
+    EXPECT_NEAR(centreX(plus), centreX(*popup().virtualParent), 1.0f) << "the sum is centred";
 }
 
 class RentalPopupTest : public SelectTest {

@@ -14,6 +14,7 @@
 
 #include <fmt/format.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -75,7 +76,8 @@ protected:
         UnlocksManager::catalogueDirectory.clear();
         AdSettings::Current() = savedAds_;
     }
-    void Boot(TutorialStep step, Currency wallet, AdFill fill = AdFill::Never) {
+    /// `drawn`: real GL on SDL's offscreen driver, for pixel tests.
+    void Boot(TutorialStep step, Currency wallet, AdFill fill = AdFill::Never, bool drawn = false) {
         savedAds_ = AdSettings::Current();
         AdSettings::Current().fill = fill;
         AdSettings::Current().watchSeconds = 1.0f;
@@ -84,6 +86,11 @@ protected:
         UnlocksManager::catalogueDirectory = catalogue;
         PlatformOptions options;
         options.headless = true;
+        if (drawn) {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);
+            setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
+            options.renderOffscreen = true;
+        }
         ASSERT_TRUE(InstallPlatformSystems(engine(), options));
         Create("SaveManager")->AddComponent<SaveManager>();
         SaveManager::instance->saveData->tutorialStep = step;
