@@ -2,6 +2,7 @@
 #include "pinball/PrizeManager.h"
 #include "platform/ui/UiSystem.h"
 #include "services/Sharing.h"
+#include "shell/SettingsUI.h"
 #include "wheel/BonusManager.h"
 #include "wheel/WheelItem.h"
 #include "platform/render/RenderSystem.h"
@@ -193,6 +194,17 @@ TEST_F(ScreenPixels, ThePrizeWheelShowsItsCloseButtonAndEveryPrizeOnTheDisc) {
     EXPECT_GT(PixelsNear(*shot, close, Color(0.9f, 0.3f, 0.35f, 1)), Area(close) / 3) << "close button";
     for (WheelItem* item : bonus.wheelPrizes)
         EXPECT_GT(WhiteInk(*shot, item->countText->gameObject()), 30) << item->gameObject().name() << " shows its count";
+}
+
+TEST_F(ScreenPixels, TheResetButtonShowsItsCountInYellowWithoutTheTags) {
+    StepSeconds(0.5f);
+    SettingsUI& settings = *SettingsUI::instance;
+    settings.ShowSettings(nullptr);
+    StepSeconds(0.6f);
+    settings.ResetSavePress();
+    EXPECT_EQ(settings.resetSaveText->VisibleText(), "Reset Save\n Click 3 times");
+    auto shot = Shot("settings_reset");
+    EXPECT_GT(PixelsNear(*shot, settings.resetSaveText->gameObject(), Color(1, 1, 0, 1), 0.25f), 20) << "the yellow 3";
 }
 
 }  // namespace
