@@ -5,6 +5,7 @@
 #include "shell/SettingsUI.h"
 #include "wheel/BonusManager.h"
 #include "wheel/WheelItem.h"
+#include "wheel/WheelMovement.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "tests/run/ScreenSupport.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace zk {
@@ -194,6 +196,17 @@ TEST_F(ScreenPixels, ThePrizeWheelShowsItsCloseButtonAndEveryPrizeOnTheDisc) {
     EXPECT_GT(PixelsNear(*shot, close, Color(0.9f, 0.3f, 0.35f, 1)), Area(close) / 3) << "close button";
     for (WheelItem* item : bonus.wheelPrizes)
         EXPECT_GT(WhiteInk(*shot, item->countText->gameObject()), 30) << item->gameObject().name() << " shows its count";
+
+    // Spun, the wheel hands its coins to the reveal, which lies over the whole menu.
+    bonus.wheelMovement->SpinButton();
+    for (int frame = 0; frame < 60 * 30 && !(PrizeManager::instance->IsShowing() && !bonus.IsOpen()); ++frame) Step();
+    ASSERT_TRUE(PrizeManager::instance->IsShowing());
+    StepSeconds(1.6f);
+    auto reveal = Shot("wheel_reveal_over_start_screen");
+    const Color coin = reveal->GetPixel(270, 540);
+    EXPECT_GT(std::max({coin.r, coin.g, coin.b}), 0.6f) << "the coin, whatever its colour, is in front of the dimmed menu";
+    GameObject& play = StartScreen::instance->playButton->gameObject();
+    EXPECT_LT(PixelsNear(*reveal, play, ColorManager::highBatteryColor), Area(play) / 10) << "Play is under the reveal";
 }
 
 TEST_F(ScreenPixels, TheResetButtonShowsItsCountInYellowWithoutTheTags) {
