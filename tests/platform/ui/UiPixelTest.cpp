@@ -1,5 +1,8 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -74,6 +77,36 @@ TEST_F(UiPixels, AWorldSpaceCanvasIsDrawnInTheScene) {
     Step(2);
     EXPECT_GT(At(W / 2, H / 2).b, 0.9f) << "in front of the camera";
     EXPECT_LT(At(5, 5).b, 0.1f) << "and only where it is";
+}
+
+TEST_F(UiPixels, ACameraWithAnInterfaceOrderDrawsOverTheCanvasesBelowItAndUnderTheOnesAbove) {
+    constexpr int PREVIEW_LAYER = 8;
+    Camera::main()->cullingMask = ~LayerMask::Of(PREVIEW_LAYER);
+    Ui::CreatePanel(canvas->gameObject(), "Screen", Color(1, 0, 0, 1));
+    Canvas* top = Ui::CreateCanvas(scene(), "Panel Texts", 20);
+    Image* text = Ui::CreateImage(top->gameObject(), "Text", Color(0, 0, 1, 1), {100, 100});
+    text->raycastTarget = false;
+    // The panel's 3D part: a green square filling the middle of its camera's view.
+    GameObject* stage = Create("Stage");
+    stage->transform().SetPosition({0, -500, 0});
+    auto* preview = stage->AddChild("Preview Camera")->AddComponent<Camera>();
+    preview->clearFlags = CameraClearFlags::Depth;
+    preview->cullingMask = LayerMask::Of(PREVIEW_LAYER);
+    preview->depth = 50;
+    preview->interfaceOrder = 10;
+    GameObject* model = stage->AddChild("Model");
+    model->transform().SetLocalPosition({0, 0, 4});
+    model->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(2, 2))), Material::Create("Unlit", Color(0, 1, 0, 1)));
+    model->SetLayer(PREVIEW_LAYER);
+    Step(2);
+    EXPECT_GT(At(W / 2, H / 2).b, 0.9f) << "the canvas above the camera";
+    EXPECT_GT(At(W / 2 + 45, H / 2).g, 0.9f) << "the camera over the canvas below it";
+    EXPECT_LT(At(W / 2 + 45, H / 2).r, 0.1f);
+    EXPECT_GT(At(5, 5).r, 0.9f) << "the canvas below, outside the model";
+
+    preview->interfaceOrder.reset();
+    Step();
+    EXPECT_GT(At(W / 2 + 45, H / 2).r, 0.9f) << "a plain camera draws with the scene, under every canvas";
 }
 
 }  // namespace
