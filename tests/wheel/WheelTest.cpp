@@ -285,6 +285,16 @@ TEST_F(WheelTest, TheCloseButtonAndTheBackKeyCloseTheWheelBeforeItTurnsOnly) {
         EXPECT_FALSE(reveal->IsShowing()) << c.how << ": no prize without a spin";
     }
 
+    // A daily wheel closed unspun counts as today's, so its streak day is not offered (and counted) again.
+    data().lastCaseGeneration = DateTime::Now().AddDays(-1);
+    bonus->ShowWheelPanel(WheelType::Coins, true);
+    StepSeconds(1.0f);
+    bonus->closeButton->Press();
+    EXPECT_FALSE(bonus->IsOpen());
+    EXPECT_FALSE(BonusManager::IsDailyBonusDue(data(), DateTime::Now()));
+    StepSeconds(3.0f);
+    EXPECT_FALSE(bonus->group->blocksRaycasts) << "the day strip went with the panel";
+
     // Once the wheel turns, its prize is on the way: neither closes it.
     bonus->ShowWheelPanel(WheelType::Coins, false);
     StepSeconds(0.6f);
