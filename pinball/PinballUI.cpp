@@ -503,10 +503,13 @@ Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {
         for (Toggle* toggle : prizeButtons)
             if (toggle->isOn()) co_return;
     }
-    while (!targetPrizes.empty()) {
-        for (size_t i = 0; i < targetPrizes.size() && i < prizeButtons.size(); ++i) {
-            Toggle* toggle = prizeButtons[i];
-            if (!targetPrizes[i]) continue;
+    // Only slots with a prize take part; a case whose slots are all empty or claimed has nothing to cycle.
+    std::vector<Toggle*> shown;
+    for (size_t i = 0; i < targetPrizes.size() && i < prizeButtons.size(); ++i)
+        if (targetPrizes[i]) shown.push_back(prizeButtons[i]);
+    if (shown.empty()) co_return;
+    while (true) {
+        for (Toggle* toggle : shown) {
             toggle->SetIsOn(true);
             co_await WaitForSeconds(PREVIEW_SECONDS);
             if (!toggle->isOn()) co_return;

@@ -13,6 +13,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -298,6 +299,31 @@ TEST_F(PinballScreenTest, PreviewsCycleUntilThePlayerChoosesAndHideWithTheLastTo
     screen->prizeButtons[3]->SetIsOn(false);
     EXPECT_FALSE(screen->preview->activeSelf());
     EXPECT_FALSE(screen->prizePreview->showing());
+}
+
+TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
+    struct Case {
+        const char* name;
+        StringList ids;
+    };
+    const Case table[] = {
+        {"every slot claimed", {"CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED"}},
+        {"every prize unknown", {"gone_1", "gone_2", "gone_3"}},
+    };
+    for (const Case& c : table) {
+        for (auto* list : {&data().greenCaseRewards, &data().yellowCaseRewards, &data().redCaseRewards, &data().multiCaseRewards})
+            *list = std::make_shared<StringList>(c.ids);
+        if (PinballCaseManager::instance) PinballCaseManager::instance->currentGreenPrizes.clear();
+        const uint64_t frames = Time::frameCount();
+        PinballUI* screen = Open(Currency(100, 0, 0, 0));
+        ASSERT_NE(screen, nullptr) << c.name;
+        Step();
+        EXPECT_GE(Time::frameCount(), frames + 4) << c.name;
+        EXPECT_FALSE(screen->preview->activeSelf()) << c.name << ": nothing to preview";
+        for (Toggle* toggle : screen->prizeButtons) EXPECT_FALSE(toggle->gameObject().activeSelf()) << c.name;
+        StepSeconds(PinballUI::PREVIEW_SECONDS + 1.0f);
+        EXPECT_FALSE(screen->preview->activeSelf()) << c.name;
+    }
 }
 
 }  // namespace
