@@ -20,6 +20,11 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
+#include "shell/ShellScenes.h"
+#include "platform/render/Camera.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -324,6 +329,23 @@ TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
         StepSeconds(PinballUI::PREVIEW_SECONDS + 1.0f);
         EXPECT_FALSE(screen->preview->activeSelf()) << c.name;
     }
+}
+
+TEST_F(PinballScreenTest, TheTitleOfTheStartScreenLeavesWithTheLoadingScreen) {
+    Create("DataManager")->AddComponent<DataManager>();
+    Create("LanguageController")->AddComponent<LanguageController>();
+    LoadingManager* loading = BuildLoadingCanvas(scene());
+    Step();
+    loading->ShowTitleAnimation();
+    StepSeconds(0.3f);
+    ASSERT_FLOAT_EQ(loading->titleGroup->alpha, 1.0f) << "the start screen shows the title";
+
+    data().player_currency = Currency(100, 0, 0, 0);
+    loading->LoadScene("Pinball", true, false);
+    StepSeconds(1.5f);
+    ASSERT_NE(PinballUI::instance, nullptr);
+    EXPECT_FLOAT_EQ(loading->titleGroup->alpha, 0.0f);
+    EXPECT_FALSE(loading->glitchCamera->gameObject().activeSelf());
 }
 
 }  // namespace
