@@ -490,7 +490,7 @@ void PinballUI::ShowPreview(const RewardObject& reward) {
         previewText->SetText("x" + std::to_string(coins->amount));
     else
         previewText->SetText(reward.RewardName());
-    currentPreviewParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    previewIcon->gameObject().transform().SetLocalRotation(Quat(1, 0, 0, 0));
     currentPreviewParent->SetActive(true);
     preview->SetActive(true);
     const bool model = prizePreview && prizePreview->Show(reward);
@@ -518,8 +518,10 @@ Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {
 }
 
 void PinballUI::Update() {
-    if (currentPreviewParent->activeInHierarchy()) {
-        Transform& t = currentPreviewParent->transform();
+    // A picture turns on its own; a model turns on the preview stage, drawn into the slot's rectangle, so the slot
+    // itself never turns (turned, its rectangle on the screen narrows to a line).
+    if (previewIcon->gameObject().activeInHierarchy()) {
+        Transform& t = previewIcon->gameObject().transform();
         t.SetLocalRotation(t.localRotation() * QuatFromEuler(Vec3(0, PREVIEW_TURN_DEGREES_PER_SECOND * Time::deltaTime(), 0)));
     }
     if (pinballPrompt->alpha > 0.0f) CountDown();

@@ -17,6 +17,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
@@ -346,6 +347,31 @@ TEST_F(PinballScreenTest, TheTitleOfTheStartScreenLeavesWithTheLoadingScreen) {
     ASSERT_NE(PinballUI::instance, nullptr);
     EXPECT_FLOAT_EQ(loading->titleGroup->alpha, 0.0f);
     EXPECT_FALSE(loading->glitchCamera->gameObject().activeSelf());
+}
+
+TEST_F(PinballScreenTest, APrizeModelTurnsInTheWholeRectangleOfThePreviewSlot) {
+    PinballUI* screen = Open(Currency());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->prompted().size(), 2u);
+    screen->prizeButtons[1]->SetIsOn(true);  // the player's choice ends the cycling
+    screen->ShowPreview(Reward("C_000001"));
+    CasePrizePreview* stage = screen->prizePreview;
+    ASSERT_TRUE(stage->showing());
+    Step();
+    const Rect full = stage->previewCamera->rect;
+    EXPECT_GT(full.width, 0.1f);
+    EXPECT_GT(full.height, 0.05f);
+    const Quat start = stage->modelParent->transform().localRotation();
+    // Past a quarter turn and a half, where a turned slot would be a line or mirrored.
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        const Rect now = stage->previewCamera->rect;
+        ASSERT_NEAR(now.width, full.width, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(now.height, full.height, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(now.x, full.x, 1e-4f) << "frame " << frame;
+    }
+    const Quat end = stage->modelParent->transform().localRotation();
+    EXPECT_LT(std::abs(glm::dot(start, end)), 0.5f) << "the model turns, about 180 degrees in 2.5 seconds";
 }
 
 }  // namespace
