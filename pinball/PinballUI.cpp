@@ -46,6 +46,7 @@ namespace {
 
 constexpr Color PANEL{0.07f, 0.09f, 0.16f, 0.94f};
 constexpr Color SCRIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color COIN_RIM{0.05f, 0.06f, 0.11f, 1.0f};
 constexpr float FADE_SECONDS = 0.15f;
 constexpr float PREVIEW_TURN_DEGREES_PER_SECOND = 72.0f;
 
@@ -206,10 +207,16 @@ void PinballUI::Build() {
 
     playButton = Ui::CreateButton(m, "Play Button", "", {300, 96}, ColorManager::highBatteryColor, 56);
     RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 100}, {300, 96});
-    playCoinImage = Ui::CreateImage(playButton->gameObject(), "Coin", Color::White(), {56, 56});
-    playCoinImage->cornerRadius = 28;
+    // A dark rim round the coin, so a coin of the button's own colour still reads on it.
+    Image* coinRim = Ui::CreateImage(playButton->gameObject(), "Coin Rim", COIN_RIM, {68, 68});
+    coinRim->cornerRadius = 34;
+    coinRim->raycastTarget = false;
+    RectOf(coinRim->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {68, 68});
+    playCoinRim_ = &coinRim->gameObject();
+    playCoinImage = Ui::CreateImage(coinRim->gameObject(), "Coin", Color::White(), {52, 52});
+    playCoinImage->cornerRadius = 26;
     playCoinImage->raycastTarget = false;
-    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {56, 56});
+    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {52, 52});
     playButtonText = LabelOf(playButton);
     if (playButtonText) RectOf(playButtonText->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {170, 90});
     playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", Localised("notEnough", "Not enough coins"), 30, {280, 90});
@@ -389,7 +396,7 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
 }
 
 void PinballUI::PlayButtonCostSetup() {
-    playCoinImage->gameObject().SetActive(true);
+    playCoinRim_->SetActive(true);
     if (playButtonText) {
         playButtonText->fontSize = 56;
         playButtonText->gameObject().SetActive(true);
@@ -413,7 +420,7 @@ void PinballUI::PlayButtonCostSetup() {
         universalTagText->color = Color::White();
     } else {
         playButtonLanguageText->gameObject().SetActive(true);
-        playCoinImage->gameObject().SetActive(false);
+        playCoinRim_->SetActive(false);
         if (playButtonText) playButtonText->gameObject().SetActive(false);
         universalTag->SetActive(true);
         universalTagText->color = ColorManager::lowBatteryColor;

@@ -125,6 +125,8 @@ private:
     bool paid_ = false;
     bool started_ = false;
     bool playable_ = false;
+    /// The dark rim the play button's coin sits in; shown and hidden with the coin.
+    GameObject* playCoinRim_ = nullptr;
     GameObject* pullHint_ = nullptr;
     GameObject* pumpHint_ = nullptr;
 };

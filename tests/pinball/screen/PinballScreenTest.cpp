@@ -2,6 +2,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "pinball/CaseHandler.h"
+#include "pinball/CaseHandlerUI.h"
 #include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballScenes.h"
@@ -30,10 +31,22 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace zk::testing {
 namespace {
+
+/// The contrast ratio of two opaque colours by their relative luminance (1 for equal colours, 21 for black on white).
+float Contrast(const Color& a, const Color& b) {
+    const auto luminance = [](const Color& c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 /// The real "Pinball" scene over the small reward catalogue, on a clock and a battery the test sets.
 class PinballScreenTest : public RewardTest {
@@ -372,6 +385,29 @@ TEST_F(PinballScreenTest, APrizeModelTurnsInTheWholeRectangleOfThePreviewSlot) {
     }
     const Quat end = stage->modelParent->transform().localRotation();
     EXPECT_LT(std::abs(glm::dot(start, end)), 0.5f) << "the model turns, about 180 degrees in 2.5 seconds";
+}
+
+TEST_F(PinballScreenTest, ThePlayButtonsCoinReadsOnTheButtonInEveryCaseColour) {
+    for (const BatteryState state : {BatteryState::Green, BatteryState::Yellow, BatteryState::Red}) {
+        battery = state;
+        PinballUI* screen = Open(Currency(100, 100, 100, 0));
+        ASSERT_NE(screen, nullptr);
+        const Image* coin = screen->playCoinImage;
+        const Image* rim = coin->gameObject().parent()->GetComponent<Image>();
+        const Image* button = screen->playButton->gameObject().GetComponent<Image>();
+        ASSERT_NE(rim, nullptr);
+        ASSERT_NE(button, nullptr);
+        const int colour = static_cast<int>(state);
+        EXPECT_EQ(coin->color, CaseHandlerUI::CoinColor(colour));
+        EXPECT_TRUE(coin->gameObject().activeInHierarchy()) << colour;
+        EXPECT_FLOAT_EQ(rim->color.a, 1.0f);
+        // Three to one, the least contrast a graphic needs to be made out.
+        EXPECT_GE(Contrast(rim->color, button->color), 3.0f) << "the rim stands out of the button, colour " << colour;
+        EXPECT_GE(Contrast(coin->color, rim->color), 3.0f) << "the coin stands out of its rim, colour " << colour;
+        EXPECT_GT(RectOf(rim->gameObject()).sizeDelta().x, RectOf(coin->gameObject()).sizeDelta().x);
+    }
+    PinballUI* poor = Open(Currency());
+    EXPECT_FALSE(poor->playCoinImage->gameObject().activeInHierarchy()) << "no price shown when the wallet cannot pay";
 }
 
 }  // namespace
