@@ -115,14 +115,16 @@ void PinballUI::Build() {
     RectOf(root);
     root.AddComponent<Canvas>()->sortingOrder = 4;
 
-    // In-play controls: the pump; the flippers answer to the screen halves behind it.
+    // In-play controls: the pump, over the table's pump at the bottom left, clear of the launch lane so a finger on
+    // the plunger is never taken by the button; the flippers answer to the screen halves behind it.
     GameObject* controls = Ui::CreateElement(root, "Controls");
     RectOf(*controls).Stretch();
     controlGroup = controls->AddComponent<CanvasGroup>();
-    pumpButton = Ui::CreateButton(*controls, "Pump Button", "PUMP", {150, 150}, ColorManager::middleBatteryColor, 30);
+    pumpButton = Ui::CreateButton(*controls, "Pump Button", Localised("pinballPump", "Pump"), {130, 130},
+                                  ColorManager::middleBatteryColor, 28);
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
-    if (pumpImage) pumpImage->cornerRadius = 75;
-    RectOf(pumpButton->gameObject()).Place({1, 0}, {-95, 110}, {150, 150});
+    if (pumpImage) pumpImage->cornerRadius = 65;
+    RectOf(pumpButton->gameObject()).Place({0, 0}, {80, 100}, {130, 130});
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
     pumpEvents->onPointerDown.Add([](const PointerEventData&) {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
@@ -131,19 +133,34 @@ void PinballUI::Build() {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
     }, this);
 
-    // Hints the table shows and hides: drag the plunger down, tap the pump.
-    Text* pullHint = Ui::CreateText(*controls, "Pull Hint", "\u25BC", 64, {90, 90});
-    RectOf(pullHint->gameObject()).Place({1, 0}, {-40, 330}, {90, 90});
-    Tween::Value(&pullHint->gameObject(), 1.0f, 0.25f, 0.6f, [pullHint](float a) { pullHint->color.a = a; })
-        .SetEase(Ease::InOutSine)
-        .SetRepeat(-1)
-        .SetPingPong();
-    pullHint->gameObject().SetActive(false);
-    pullHint_ = &pullHint->gameObject();
-    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {180, 180});
-    pumpHint->cornerRadius = 90;
+    // Hints the table shows and hides: how to launch while the ball waits on the plunger, then tap the pump.
+    // Neither takes touches, so the drag that launches may start on them.
+    GameObject* pullHint = Ui::CreateElement(*controls, "Launch Hint");
+    RectOf(*pullHint).Place({1, 0}, {-150, 300}, {280, 100});
+    Image* launchPill = Ui::CreateImage(*pullHint, "Launch Hint Back", Color(0.05f, 0.06f, 0.11f, 0.8f), {200, 96});
+    launchPill->cornerRadius = 20;
+    launchPill->raycastTarget = false;
+    RectOf(launchPill->gameObject()).Place({0, 0.5f}, {100, 0}, {200, 96});
+    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", Localised("pinballLaunchHint", "Drag down and let go to launch"), 24,
+                                    {184, 90});
+    launchHintText->wrap = true;
+    launchHintText->bestFit = true;
+    launchHintText->maxSize = 24;
+    RectOf(launchHintText->gameObject()).Place({0, 0.5f}, {100, 0}, {184, 90});
+    // The arrow runs down the launch lane, the way the finger goes.
+    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", 56, {70, 70});
+    RectTransform& arrowPlace = RectOf(arrow->gameObject());
+    arrowPlace.Place({1, 0.5f}, {-35, 20}, {70, 70});
+    Tween::Value(&arrow->gameObject(), 20.0f, -90.0f, 0.8f, [&arrowPlace, arrow](float y) {
+        arrowPlace.SetAnchoredPosition({arrowPlace.anchoredPosition().x, y});
+        arrow->color.a = std::clamp((y + 90.0f) / 60.0f, 0.0f, 1.0f);
+    }).SetEase(Ease::InSine).SetRepeat(-1);
+    pullHint->SetActive(false);
+    pullHint_ = pullHint;
+    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {160, 160});
+    pumpHint->cornerRadius = 80;
     pumpHint->raycastTarget = false;
-    RectOf(pumpHint->gameObject()).Place({1, 0}, {-95, 110}, {180, 180});
+    RectOf(pumpHint->gameObject()).Place({0, 0}, {80, 100}, {160, 160});
     pumpHint->gameObject().SetSiblingIndex(0);
     Tween::Scale(pumpHint->gameObject(), Vec3(1.15f), 0.5f).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
     pumpHint->gameObject().SetActive(false);

@@ -56,6 +56,8 @@ public:
     Image* reminderMask = nullptr;
     CanvasGroup* controlGroup = nullptr;
     Button* pumpButton = nullptr;
+    /// How to launch, shown while the ball waits on the plunger.
+    Text* launchHintText = nullptr;
     CaseHandlerUI* caseCard = nullptr;
     Currency spend;
     bool prizeReceived = false;

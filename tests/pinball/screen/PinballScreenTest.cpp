@@ -10,8 +10,13 @@
 #include "pinball/PrizeManager.h"
 #include "pinball/table/Bumper.h"
 #include "pinball/table/PinballController.h"
+#include "pinball/table/Plunger.h"
 #include "platform/Systems.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Input.h"
+#include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
@@ -29,14 +34,25 @@
 #include "platform/render/Camera.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 namespace zk::testing {
 namespace {
+
+/// A player's hands: what they do each frame, before the interface sees the touches.
+class Hands : public EngineSystem {
+public:
+    std::function<void()> eachFrame;
+    void BeforeUpdate() override {
+        if (eachFrame) eachFrame();
+    }
+};
 
 /// The contrast ratio of two opaque colours by their relative luminance (1 for equal colours, 21 for black on white).
 float Contrast(const Color& a, const Color& b) {
@@ -53,6 +69,9 @@ class PinballScreenTest : public RewardTest {
 protected:
     void SetUp() override {
         RewardTest::SetUp();
+        // Ahead of the interface, as the game adds it, so the interface sees a scripted touch in the frame it lands.
+        script = engine().AddSystem(std::make_unique<InputScript>());
+        hands = engine().AddSystem(std::make_unique<Hands>());
         PlatformOptions options;
         options.headless = true;
         ASSERT_TRUE(InstallPlatformSystems(engine(), options));
@@ -104,6 +123,16 @@ protected:
         return prize;
     }
 
+    /// Plays `lines` ("<seconds> <event> …", the game's --script format) with times counted from now.
+    void Script(const std::vector<std::pair<double, std::string>>& lines) {
+        std::string text;
+        for (const auto& [seconds, event] : lines) text += fmt::format("{:.4f} {}\n", Time::unscaledTime() + seconds, event);
+        const auto error = script->Parse(text);
+        ASSERT_FALSE(error) << *error;
+    }
+
+    InputScript* script = nullptr;
+    Hands* hands = nullptr;
     DateTime now = DateTime::Local(2026, 12, 22, 15, 0, 0);
     BatteryState battery = BatteryState::Green;
     int pinballLoads = 0;
@@ -408,6 +437,83 @@ TEST_F(PinballScreenTest, ThePlayButtonsCoinReadsOnTheButtonInEveryCaseColour) {
     }
     PinballUI* poor = Open(Currency());
     EXPECT_FALSE(poor->playCoinImage->gameObject().activeInHierarchy()) << "no price shown when the wallet cannot pay";
+}
+
+TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsTheBallInPlayUpToTheBumpers) {
+    PinballUI* screen = Open(Currency(100, 0, 0, 0));
+    ASSERT_NE(screen, nullptr);
+    PinballController* table = PinballController::instance;
+    EXPECT_EQ(screen->launchHintText->text(), "Drag down and let go to launch");
+    int passed = 0, bumperHits = 0;
+    bool hintAtPass = true;
+    table->onBallPassed.Add([&] {
+        ++passed;
+        hintAtPass = screen->launchHintText->gameObject().activeInHierarchy();
+    }, this);
+    table->onBumperHit.Add([&](Bumper&) { ++bumperHits; }, this);
+    StepSeconds(0.5f);  // the prompt slides in
+
+    // The player taps the play button where it is drawn.
+    const auto corners = RectOf(screen->playButton->gameObject()).GetWorldCorners();
+    const Vec2 play = 0.5f * (Vec2(corners[0]) + Vec2(corners[2]));
+    Script({{0.0, fmt::format("tap {:.0f} {:.0f}", play.x, play.y)}});
+    StepSeconds(1.0f);
+    EXPECT_TRUE(screen->roundPaid()) << "the tap on the play button pays";
+    EXPECT_TRUE(table->pinballStarted);
+    EXPECT_GT(screen->controlGroup->alpha, 0.9f);
+    ASSERT_TRUE(screen->launchHintText->gameObject().activeInHierarchy()) << "the ball waits on the plunger with the hint";
+
+    // Then watches the ball: once it rests on the plunger, a thumb on it drags an eighth of the screen down and lets
+    // go; while it falls towards a flipper, a tenth of a second's press on that flipper's half of the screen.
+    const float width = static_cast<float>(Application::screenWidth());
+    const float height = static_cast<float>(Application::screenHeight());
+    float restingSec = 0.0f, pullSec = -1.0f, pressSec = -1.0f, sincePressSec = 1.0f;
+    Vec2 pullFrom, pressAt, lastBall;
+    hands->eachFrame = [&] {
+        const float dt = 1.0f / 60.0f;
+        const Vec2 ball(Camera::main()->WorldToScreenPoint(table->ball->transform().position()));
+        const Vec2 velocity = (ball - lastBall) / dt;
+        lastBall = ball;
+        Plunger& plunger = *table->plunger;
+        if (pullSec >= 0.0f) {
+            pullSec += dt;
+            const float down = std::min(pullSec / 0.3f, 1.0f) * height / 8.0f;
+            if (pullSec < 0.4f) Input::FingerMove(1, pullFrom - Vec2(0, down));
+            else {
+                Input::FingerUp(1, pullFrom - Vec2(0, down));
+                pullSec = -1.0f;
+                restingSec = 0.0f;
+            }
+            return;
+        }
+        restingSec = plunger.ready && !table->ballFired && !plunger.launching() ? restingSec + dt : 0.0f;
+        if (restingSec > 0.5f) {
+            pullFrom = ball;
+            Input::FingerDown(1, pullFrom);
+            pullSec = 0.0f;
+            return;
+        }
+        sincePressSec += dt;
+        if (pressSec >= 0.0f && (pressSec += dt) > 0.1f) {
+            Input::FingerUp(2, pressAt);
+            pressSec = -1.0f;
+            sincePressSec = 0.0f;
+        }
+        if (pressSec < 0.0f && sincePressSec > 0.3f && table->ballFired && velocity.y < 0.0f && ball.y < 0.3f * height) {
+            pressAt = Vec2(ball.x < 0.5f * width ? 0.25f * width : 0.75f * width, 0.22f * height);
+            Input::FingerDown(2, pressAt);
+            pressSec = 0.0f;
+        }
+    };
+    int frame = 0;
+    for (; frame < 60 * 45 && bumperHits == 0; ++frame) Step();
+    if (std::getenv("TRACE")) std::cerr << "first bumper after " << frame / 60.0 << " s\n";
+    hands->eachFrame = nullptr;
+    EXPECT_GE(passed, 1) << "the ball went up the lane and past the gate";
+    EXPECT_FALSE(hintAtPass) << "the hint goes once the ball is launched";
+    EXPECT_GE(bumperHits, 1) << "the ball reached the prize bumpers";
+    table->onBallPassed.RemoveOwner(this);
+    table->onBumperHit.RemoveOwner(this);
 }
 
 }  // namespace
