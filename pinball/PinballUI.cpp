@@ -125,6 +125,12 @@ void PinballUI::Build() {
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
     if (pumpImage) pumpImage->cornerRadius = 65;
     RectOf(pumpButton->gameObject()).Place({0, 0}, {80, 100}, {130, 130});
+    if (Text* pumpLabel = LabelOf(pumpButton)) {
+        pumpLabel->wrap = false;
+        pumpLabel->bestFit = true;
+        pumpLabel->maxSize = 28;
+        RectOf(pumpLabel->gameObject()).SetSizeDelta({112, 60});
+    }
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
     pumpEvents->onPointerDown.Add([](const PointerEventData&) {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
