@@ -516,5 +516,21 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
     table->onBumperHit.RemoveOwner(this);
 }
 
+TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
+    Create("DataManager")->AddComponent<DataManager>();
+    auto* languages = Create("LanguageController")->AddComponent<LanguageController>();
+    Step();
+    for (const Language language : {Language::English, Language::German, Language::ChineseSimplified}) {
+        languages->ChangeLanguage(language);
+        PinballUI* screen = Open(Currency(100, 0, 0, 0));
+        ASSERT_NE(screen, nullptr);
+        const LanguageData* table = DataManager::instance->Table(language);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(screen->launchHintText->text(), table->pinballLaunchHint);
+        const Text* pump = screen->pumpButton->gameObject().Find("Label")->GetComponent<Text>();
+        EXPECT_EQ(pump->text(), table->pinballPump);
+    }
+}
+
 }  // namespace
 }  // namespace zk::testing
