@@ -20,9 +20,9 @@ namespace {
 /// Share of the release spent rising to the top of the overshoot; the rest settles back to rest.
 constexpr float RELEASE_RISE = 0.7f;
 
-const Touch* FirstFreeTouch(int fingerId) {
+const Touch* FreeTouchOf(int fingerId) {
     for (const Touch& touch : Input::touches())
-        if (!Input::IsFingerClaimed(touch.fingerId) && (fingerId < 0 || touch.fingerId == fingerId)) return &touch;
+        if (!Input::IsFingerClaimed(touch.fingerId) && touch.fingerId == fingerId) return &touch;
     return nullptr;
 }
 
@@ -64,7 +64,7 @@ void Plunger::Update() {
             startDrag = fresh->position.y;
             return;
         }
-    const Touch* touch = isPulling ? FirstFreeTouch(pullFinger_) : FirstNewFreeTouch();
+    const Touch* touch = isPulling ? FreeTouchOf(pullFinger_) : FirstNewFreeTouch();
     if (!touch) {
         if (isPulling) {
             // The finger went without an end the plunger saw (taken by a panel, or a lost frame): let go.

@@ -505,9 +505,7 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
             pressSec = 0.0f;
         }
     };
-    int frame = 0;
-    for (; frame < 60 * 45 && bumperHits == 0; ++frame) Step();
-    if (std::getenv("TRACE")) std::cerr << "first bumper after " << frame / 60.0 << " s\n";
+    for (int frame = 0; frame < 60 * 45 && bumperHits == 0; ++frame) Step();
     hands->eachFrame = nullptr;
     EXPECT_GE(passed, 1) << "the ball went up the lane and past the gate";
     EXPECT_FALSE(hintAtPass) << "the hint goes once the ball is launched";
