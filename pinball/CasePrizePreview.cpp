@@ -149,11 +149,16 @@ void CasePrizePreview::Hide() {
 
 void CasePrizePreview::FollowSlot() {
     if (!slot || !previewCamera) return;
+    // The box around the corners, so a slot that is mirrored or turned still gives a rectangle the right way up.
     const auto corners = slot->GetWorldCorners();
+    Vec2 low(corners[0]), high(corners[0]);
+    for (const Vec3& corner : corners) {
+        low = glm::min(low, Vec2(corner));
+        high = glm::max(high, Vec2(corner));
+    }
     const float width = static_cast<float>(std::max(Application::screenWidth(), 1));
     const float height = static_cast<float>(std::max(Application::screenHeight(), 1));
-    previewCamera->rect = Rect{corners[0].x / width, corners[0].y / height, (corners[2].x - corners[0].x) / width,
-                               (corners[2].y - corners[0].y) / height};
+    previewCamera->rect = Rect{low.x / width, low.y / height, (high.x - low.x) / width, (high.y - low.y) / height};
 }
 
 void CasePrizePreview::Update() {

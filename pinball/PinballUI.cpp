@@ -46,6 +46,7 @@ namespace {
 
 constexpr Color PANEL{0.07f, 0.09f, 0.16f, 0.94f};
 constexpr Color SCRIM{0.0f, 0.0f, 0.0f, 0.55f};
+constexpr Color COIN_RIM{0.05f, 0.06f, 0.11f, 1.0f};
 constexpr float FADE_SECONDS = 0.15f;
 constexpr float PREVIEW_TURN_DEGREES_PER_SECOND = 72.0f;
 
@@ -114,14 +115,22 @@ void PinballUI::Build() {
     RectOf(root);
     root.AddComponent<Canvas>()->sortingOrder = 4;
 
-    // In-play controls: the pump; the flippers answer to the screen halves behind it.
+    // In-play controls: the pump, over the table's pump at the bottom left, clear of the launch lane so a finger on
+    // the plunger is never taken by the button; the flippers answer to the screen halves behind it.
     GameObject* controls = Ui::CreateElement(root, "Controls");
     RectOf(*controls).Stretch();
     controlGroup = controls->AddComponent<CanvasGroup>();
-    pumpButton = Ui::CreateButton(*controls, "Pump Button", "PUMP", {150, 150}, ColorManager::middleBatteryColor, 30);
+    pumpButton = Ui::CreateButton(*controls, "Pump Button", Localised("pinballPump", "Pump"), {130, 130},
+                                  ColorManager::middleBatteryColor, 28);
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
-    if (pumpImage) pumpImage->cornerRadius = 75;
-    RectOf(pumpButton->gameObject()).Place({1, 0}, {-95, 110}, {150, 150});
+    if (pumpImage) pumpImage->cornerRadius = 65;
+    RectOf(pumpButton->gameObject()).Place({0, 0}, {80, 100}, {130, 130});
+    if (Text* pumpLabel = LabelOf(pumpButton)) {
+        pumpLabel->wrap = false;
+        pumpLabel->bestFit = true;
+        pumpLabel->maxSize = 28;
+        RectOf(pumpLabel->gameObject()).SetSizeDelta({112, 60});
+    }
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
     pumpEvents->onPointerDown.Add([](const PointerEventData&) {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
@@ -130,19 +139,34 @@ void PinballUI::Build() {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
     }, this);
 
-    // Hints the table shows and hides: drag the plunger down, tap the pump.
-    Text* pullHint = Ui::CreateText(*controls, "Pull Hint", "\u25BC", 64, {90, 90});
-    RectOf(pullHint->gameObject()).Place({1, 0}, {-40, 330}, {90, 90});
-    Tween::Value(&pullHint->gameObject(), 1.0f, 0.25f, 0.6f, [pullHint](float a) { pullHint->color.a = a; })
-        .SetEase(Ease::InOutSine)
-        .SetRepeat(-1)
-        .SetPingPong();
-    pullHint->gameObject().SetActive(false);
-    pullHint_ = &pullHint->gameObject();
-    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {180, 180});
-    pumpHint->cornerRadius = 90;
+    // Hints the table shows and hides: how to launch while the ball waits on the plunger, then tap the pump.
+    // Neither takes touches, so the drag that launches may start on them.
+    GameObject* pullHint = Ui::CreateElement(*controls, "Launch Hint");
+    RectOf(*pullHint).Place({1, 0}, {-150, 300}, {280, 100});
+    Image* launchPill = Ui::CreateImage(*pullHint, "Launch Hint Back", Color(0.05f, 0.06f, 0.11f, 0.8f), {200, 96});
+    launchPill->cornerRadius = 20;
+    launchPill->raycastTarget = false;
+    RectOf(launchPill->gameObject()).Place({0, 0.5f}, {100, 0}, {200, 96});
+    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", Localised("pinballLaunchHint", "Drag down and let go to launch"), 24,
+                                    {184, 90});
+    launchHintText->wrap = true;
+    launchHintText->bestFit = true;
+    launchHintText->maxSize = 24;
+    RectOf(launchHintText->gameObject()).Place({0, 0.5f}, {100, 0}, {184, 90});
+    // The arrow runs down the launch lane, the way the finger goes.
+    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", 56, {70, 70});
+    RectTransform& arrowPlace = RectOf(arrow->gameObject());
+    arrowPlace.Place({1, 0.5f}, {-35, 20}, {70, 70});
+    Tween::Value(&arrow->gameObject(), 20.0f, -90.0f, 0.8f, [&arrowPlace, arrow](float y) {
+        arrowPlace.SetAnchoredPosition({arrowPlace.anchoredPosition().x, y});
+        arrow->color.a = std::clamp((y + 90.0f) / 60.0f, 0.0f, 1.0f);
+    }).SetEase(Ease::InSine).SetRepeat(-1);
+    pullHint->SetActive(false);
+    pullHint_ = pullHint;
+    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {160, 160});
+    pumpHint->cornerRadius = 80;
     pumpHint->raycastTarget = false;
-    RectOf(pumpHint->gameObject()).Place({1, 0}, {-95, 110}, {180, 180});
+    RectOf(pumpHint->gameObject()).Place({0, 0}, {80, 100}, {160, 160});
     pumpHint->gameObject().SetSiblingIndex(0);
     Tween::Scale(pumpHint->gameObject(), Vec3(1.15f), 0.5f).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
     pumpHint->gameObject().SetActive(false);
@@ -206,10 +230,16 @@ void PinballUI::Build() {
 
     playButton = Ui::CreateButton(m, "Play Button", "", {300, 96}, ColorManager::highBatteryColor, 56);
     RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 100}, {300, 96});
-    playCoinImage = Ui::CreateImage(playButton->gameObject(), "Coin", Color::White(), {56, 56});
-    playCoinImage->cornerRadius = 28;
+    // A dark rim round the coin, so a coin of the button's own colour still reads on it.
+    Image* coinRim = Ui::CreateImage(playButton->gameObject(), "Coin Rim", COIN_RIM, {68, 68});
+    coinRim->cornerRadius = 34;
+    coinRim->raycastTarget = false;
+    RectOf(coinRim->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {68, 68});
+    playCoinRim_ = &coinRim->gameObject();
+    playCoinImage = Ui::CreateImage(coinRim->gameObject(), "Coin", Color::White(), {52, 52});
+    playCoinImage->cornerRadius = 26;
     playCoinImage->raycastTarget = false;
-    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {56, 56});
+    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {52, 52});
     playButtonText = LabelOf(playButton);
     if (playButtonText) RectOf(playButtonText->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {170, 90});
     playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", Localised("notEnough", "Not enough coins"), 30, {280, 90});
@@ -389,7 +419,7 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
 }
 
 void PinballUI::PlayButtonCostSetup() {
-    playCoinImage->gameObject().SetActive(true);
+    playCoinRim_->SetActive(true);
     if (playButtonText) {
         playButtonText->fontSize = 56;
         playButtonText->gameObject().SetActive(true);
@@ -413,7 +443,7 @@ void PinballUI::PlayButtonCostSetup() {
         universalTagText->color = Color::White();
     } else {
         playButtonLanguageText->gameObject().SetActive(true);
-        playCoinImage->gameObject().SetActive(false);
+        playCoinRim_->SetActive(false);
         if (playButtonText) playButtonText->gameObject().SetActive(false);
         universalTag->SetActive(true);
         universalTagText->color = ColorManager::lowBatteryColor;
@@ -490,7 +520,7 @@ void PinballUI::ShowPreview(const RewardObject& reward) {
         previewText->SetText("x" + std::to_string(coins->amount));
     else
         previewText->SetText(reward.RewardName());
-    currentPreviewParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    previewIcon->gameObject().transform().SetLocalRotation(Quat(1, 0, 0, 0));
     currentPreviewParent->SetActive(true);
     preview->SetActive(true);
     const bool model = prizePreview && prizePreview->Show(reward);
@@ -503,10 +533,13 @@ Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {
         for (Toggle* toggle : prizeButtons)
             if (toggle->isOn()) co_return;
     }
-    while (!targetPrizes.empty()) {
-        for (size_t i = 0; i < targetPrizes.size() && i < prizeButtons.size(); ++i) {
-            Toggle* toggle = prizeButtons[i];
-            if (!targetPrizes[i]) continue;
+    // Only slots with a prize take part; a case whose slots are all empty or claimed has nothing to cycle.
+    std::vector<Toggle*> shown;
+    for (size_t i = 0; i < targetPrizes.size() && i < prizeButtons.size(); ++i)
+        if (targetPrizes[i]) shown.push_back(prizeButtons[i]);
+    if (shown.empty()) co_return;
+    while (true) {
+        for (Toggle* toggle : shown) {
             toggle->SetIsOn(true);
             co_await WaitForSeconds(PREVIEW_SECONDS);
             if (!toggle->isOn()) co_return;
@@ -515,8 +548,10 @@ Routine PinballUI::CyclePreviews(CasePrizes targetPrizes, float startDelay) {
 }
 
 void PinballUI::Update() {
-    if (currentPreviewParent->activeInHierarchy()) {
-        Transform& t = currentPreviewParent->transform();
+    // A picture turns on its own; a model turns on the preview stage, drawn into the slot's rectangle, so the slot
+    // itself never turns (turned, its rectangle on the screen narrows to a line).
+    if (previewIcon->gameObject().activeInHierarchy()) {
+        Transform& t = previewIcon->gameObject().transform();
         t.SetLocalRotation(t.localRotation() * QuatFromEuler(Vec3(0, PREVIEW_TURN_DEGREES_PER_SECOND * Time::deltaTime(), 0)));
     }
     if (pinballPrompt->alpha > 0.0f) CountDown();

@@ -56,6 +56,8 @@ public:
     Image* reminderMask = nullptr;
     CanvasGroup* controlGroup = nullptr;
     Button* pumpButton = nullptr;
+    /// How to launch, shown while the ball waits on the plunger.
+    Text* launchHintText = nullptr;
     CaseHandlerUI* caseCard = nullptr;
     Currency spend;
     bool prizeReceived = false;
@@ -125,6 +127,8 @@ private:
     bool paid_ = false;
     bool started_ = false;
     bool playable_ = false;
+    /// The dark rim the play button's coin sits in; shown and hidden with the coin.
+    GameObject* playCoinRim_ = nullptr;
     GameObject* pullHint_ = nullptr;
     GameObject* pumpHint_ = nullptr;
 };

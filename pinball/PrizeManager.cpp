@@ -589,13 +589,17 @@ void PrizeManager::EquipButton() {
     CharacterManager* roster = CharacterManager::instance;
     const UnlocksManager* unlocks = UnlocksManager::instance;
     const std::string type(RewardTypeName(reward->rewardType()));
+    // The current character, or the default one when the current is not owned.
     const auto ownedCharacterId = [&]() -> std::string {
-        std::string id = roster ? roster->currentCharacter.charId : std::string("C_000000");
-        if (!unlocks || !unlocks->CheckUnlocked(id, true)) {
-            id = "C_000000";
-            if (roster) roster->SetCurrentCharacter(id, true);
-        }
-        return id;
+        const std::string id = roster ? roster->currentCharacter.charId : std::string("C_000000");
+        return unlocks && unlocks->CheckUnlocked(id, true) ? id : std::string("C_000000");
+    };
+    // Equipping the current character announces the change itself; another character is made current after, so
+    // the character-changed listeners hear of it once.
+    const auto wearOn = [&](const std::string& charId) {
+        const bool current = charId == roster->currentCharacter.charId;
+        roster->EquipRewardToCharacter(charId, *reward);
+        if (!current) roster->SetCurrentCharacter(charId, true);
     };
     bool equipped = false;
     if (!roster) {
@@ -603,14 +607,12 @@ void PrizeManager::EquipButton() {
     } else {
         switch (reward->rewardType()) {
             case RewardType::Accessory:
-                roster->EquipRewardToCharacter(ownedCharacterId(), *reward);
-                roster->SetCurrentCharacter(roster->currentCharacter.charId, true);
+                wearOn(ownedCharacterId());
                 equipped = true;
                 break;
             case RewardType::Skin:
                 if (const CharacterRewardObject* owner = static_cast<const SkinRewardObject&>(*reward).character) {
-                    roster->EquipRewardToCharacter(owner->unlockId, *reward);
-                    roster->SetCurrentCharacter(owner->unlockId, true);
+                    wearOn(owner->unlockId);
                     equipped = true;
                 } else {
                     Log::Error("Skin '{}' belongs to no character.", reward->unlockId);
@@ -621,8 +623,7 @@ void PrizeManager::EquipButton() {
                 equipped = true;
                 break;
             case RewardType::Track:
-                roster->EquipRewardToCharacter(ownedCharacterId(), *reward);
-                roster->SetCurrentCharacter(roster->currentCharacter.charId, true);
+                wearOn(ownedCharacterId());
                 if (playTrack) playTrack(static_cast<const TrackRewardObject&>(*reward));
                 equipped = true;
                 break;

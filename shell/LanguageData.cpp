@@ -5,7 +5,7 @@
 namespace zk {
 
 namespace {
-const std::array<LanguageData::Field, 189> FIELDS{{
+const std::array<LanguageData::Field, 191> FIELDS{{
         {"languageLabel", &LanguageData::languageLabel},
         {"zapkin", &LanguageData::zapkin},
         {"loading", &LanguageData::loading},
@@ -86,6 +86,8 @@ const std::array<LanguageData::Field, 189> FIELDS{{
         {"failed", &LanguageData::failed},
         {"language", &LanguageData::language},
         {"pinballDescription", &LanguageData::pinballDescription},
+        {"pinballLaunchHint", &LanguageData::pinballLaunchHint},
+        {"pinballPump", &LanguageData::pinballPump},
         {"need", &LanguageData::need},
         {"nextResetTimer", &LanguageData::nextResetTimer},
         {"resetNow", &LanguageData::resetNow},

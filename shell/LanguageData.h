@@ -87,6 +87,8 @@ struct LanguageData {
     std::string failed;
     std::string language;
     std::string pinballDescription;
+    std::string pinballLaunchHint;
+    std::string pinballPump;
     std::string need;
     std::string nextResetTimer;
     std::string resetNow;

@@ -202,8 +202,10 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
                 break;
             case RewardType::Skin:
                 if (const auto* skin = dynamic_cast<const SkinRewardObject*>(rental); skin && skin->character) {
+                    // Equipping the current character announces the change itself; it is announced once.
+                    const bool current = skin->character->unlockId == roster->currentCharacter.charId;
                     roster->EquipRewardToCharacter(skin->character->unlockId, *rental);
-                    roster->SetCurrentCharacter(skin->character->unlockId, true);
+                    if (!current) roster->SetCurrentCharacter(skin->character->unlockId, true);
                 }
                 break;
             case RewardType::Character:

@@ -24,6 +24,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "services/AnalyticsManager.h"
 #include "shell/AudioManager.h"
+#include "shell/LoadingManager.h"
 
 #include <algorithm>
 
@@ -57,6 +58,8 @@ void PinballController::OnDestroy() {
 }
 
 void PinballController::Setup() {
+    // The title of the start screen comes in with the loading screen; the table is played without it.
+    if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (AudioManager::instance && CharacterManager::instance) {
         if (const TrackRewardObject* track = CharacterManager::instance->currentCharacter.track) {
             AudioSource* music = AudioManager::instance->BGMAudioSource;

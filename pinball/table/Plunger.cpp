@@ -20,9 +20,15 @@ namespace {
 /// Share of the release spent rising to the top of the overshoot; the rest settles back to rest.
 constexpr float RELEASE_RISE = 0.7f;
 
-const Touch* FirstFreeTouch() {
+const Touch* FreeTouchOf(int fingerId) {
     for (const Touch& touch : Input::touches())
-        if (!Input::IsFingerClaimed(touch.fingerId)) return &touch;
+        if (!Input::IsFingerClaimed(touch.fingerId) && touch.fingerId == fingerId) return &touch;
+    return nullptr;
+}
+
+const Touch* FirstNewFreeTouch() {
+    for (const Touch& touch : Input::touches())
+        if (!Input::IsFingerClaimed(touch.fingerId) && touch.phase == TouchPhase::Began) return &touch;
     return nullptr;
 }
 
@@ -50,8 +56,24 @@ void Plunger::Update() {
 
     PinballController* table = PinballController::instance;
     if (!table || !table->pinballStarted || !ready || table->ballFired) return;
-    const Touch* touch = FirstFreeTouch();
-    if (!touch) return;
+    // A pull follows the finger that began it, so a flipper tap of the other thumb does not end it; a pull that has
+    // not moved yet goes to a finger that lands after it, so a thumb resting on a flipper does not keep it.
+    if (isPulling && distDrag <= 0.0f)
+        if (const Touch* fresh = FirstNewFreeTouch(); fresh && fresh->fingerId != pullFinger_) {
+            pullFinger_ = fresh->fingerId;
+            startDrag = fresh->position.y;
+            return;
+        }
+    const Touch* touch = isPulling ? FreeTouchOf(pullFinger_) : FirstNewFreeTouch();
+    if (!touch) {
+        if (isPulling) {
+            // The finger went without an end the plunger saw (taken by a panel, or a lost frame): let go.
+            if (pinballCamera) pinballCamera->activeLerp = false;
+            isPulling = false;
+            pullingRoutine = StartCoroutine(Release());
+        }
+        return;
+    }
     const float screenHeight = static_cast<float>(std::max(1, Application::screenHeight()));
     const float y = touch->position.y;
     switch (touch->phase) {
@@ -61,6 +83,7 @@ void Plunger::Update() {
             pullingRoutine = {};
             launching_ = false;
             isPulling = true;
+            pullFinger_ = touch->fingerId;
             distDrag = 0.0f;
             startDrag = y;
             plungerAnimation.Play(PlungerAnimator::TENSION, 0.0f);

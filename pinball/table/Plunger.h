@@ -71,6 +71,8 @@ private:
     float BallHeight() const;
     Vec3 restLocalPosition_{0};
     bool launching_ = false;
+    /// The finger of the pull in progress.
+    int pullFinger_ = -1;
 };
 
 }  // namespace zk

@@ -287,6 +287,22 @@ TEST_F(RentalPopupTest, BuyingARentedSkinOfAnotherCharacterKeepsItAndDressesThat
     EXPECT_EQ((*worn)->character_skin, std::optional<std::string>("S_000006"));
 }
 
+TEST_F(RentalPopupTest, BuyingARentedSkinOfTheCurrentCharacterAnnouncesTheCharacterOnce) {
+    Boot(TutorialStep::Complete, {});
+    CharacterManager::instance->SetCurrentCharacter("C_000000", true);
+    Rent("S_000001", {30, 0, 0, 0});
+    std::vector<std::string> announced;
+    CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); }, this);
+    popup().Purchase(nullptr);
+    Step();
+    CharacterManager::OnCharacterSelected.RemoveOwner(this);
+    EXPECT_EQ(Wallet(), Currency()) << "bought";
+    EXPECT_EQ(announced, std::vector<std::string>{"C_000000"});
+    const auto* worn = save().player_characters->Find("C_000000");
+    ASSERT_TRUE(worn && *worn);
+    EXPECT_EQ((*worn)->character_skin, std::optional<std::string>("S_000001"));
+}
+
 TEST_F(RentalPopupTest, AnUnaffordableOrMissingRentalBuysNothing) {
     Boot(TutorialStep::Complete, {});
     Rent("T_000001", {0, 0, 9, 0});

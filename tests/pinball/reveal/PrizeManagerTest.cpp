@@ -285,6 +285,40 @@ TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
     EXPECT_EQ(Gained(), Currency(5, 0, 0, 0));
 }
 
+TEST_F(PrizeManagerTest, EquippingAnnouncesTheCharacterChangeOnce) {
+    struct Case {
+        const char* name;
+        const char* currentBefore;
+        const char* reward;
+        const char* currentAfter;
+    };
+    const Case table[] = {
+        {"an accessory on the current character", "C_000000", "A_1", "C_000000"},
+        {"an accessory while an unowned character is current", "C_000002", "A_0", "C_000000"},
+        {"a skin of the current character", "C_000000", "S_1", "C_000000"},
+        {"a skin of another character", "C_000000", "S_3", "C_000001"},
+        {"a character", "C_000000", "C_000002", "C_000002"},
+        {"a track", "C_000000", "T_1", "C_000000"},
+    };
+    auto* roster = Create("CharacterManager")->AddComponent<CharacterManager>();
+    Step();
+    for (const Case& c : table) {
+        roster->SetCurrentCharacter(c.currentBefore, false);
+        std::vector<std::string> announced;
+        CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); }, this);
+        prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {&Reward(c.reward)});
+        Reveal();
+        PressContinue();
+        CharacterManager::OnCharacterSelected.RemoveOwner(this);
+        EXPECT_EQ(announced, std::vector<std::string>{c.currentAfter}) << c.name;
+        EXPECT_EQ(roster->currentCharacter.charId, c.currentAfter) << c.name;
+    }
+    const auto* worn = data().player_characters->Find("C_000000");
+    ASSERT_TRUE(worn && *worn);
+    EXPECT_EQ((*worn)->character_accessory, std::optional<std::string>("A_0")) << "worn by the default character";
+    EXPECT_EQ((*worn)->character_track, std::optional<std::string>("T_1"));
+}
+
 TEST_F(PrizeManagerTest, TheShareButtonPhotographsACopyOfTheShownPrize) {
     ShowContinue({PrizeManager::Coins(BatteryState::Green, 3), PrizeManager::Borrow(&Reward("A_0"))});
     Reveal();

@@ -2,6 +2,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "pinball/CaseHandler.h"
+#include "pinball/CaseHandlerUI.h"
 #include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballScenes.h"
@@ -9,30 +10,68 @@
 #include "pinball/PrizeManager.h"
 #include "pinball/table/Bumper.h"
 #include "pinball/table/PinballController.h"
+#include "pinball/table/Plunger.h"
 #include "platform/Systems.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/Application.h"
+#include "platform/core/EngineSystem.h"
+#include "platform/core/Input.h"
+#include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageController.h"
+#include "shell/LoadingManager.h"
+#include "shell/ShellScenes.h"
+#include "platform/render/Camera.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <functional>
 #include <set>
 
 namespace zk::testing {
 namespace {
+
+/// A player's hands: what they do each frame, before the interface sees the touches.
+class Hands : public EngineSystem {
+public:
+    std::function<void()> eachFrame;
+    void BeforeUpdate() override {
+        if (eachFrame) eachFrame();
+    }
+};
+
+/// The contrast ratio of two opaque colours by their relative luminance (1 for equal colours, 21 for black on white).
+float Contrast(const Color& a, const Color& b) {
+    const auto luminance = [](const Color& c) {
+        const auto linear = [](float v) { return v <= 0.04045f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+        return 0.2126f * linear(c.r) + 0.7152f * linear(c.g) + 0.0722f * linear(c.b);
+    };
+    const float la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
 
 /// The real "Pinball" scene over the small reward catalogue, on a clock and a battery the test sets.
 class PinballScreenTest : public RewardTest {
 protected:
     void SetUp() override {
         RewardTest::SetUp();
+        // Ahead of the interface, as the game adds it, so the interface sees a scripted touch in the frame it lands.
+        script = engine().AddSystem(std::make_unique<InputScript>());
+        hands = engine().AddSystem(std::make_unique<Hands>());
         PlatformOptions options;
         options.headless = true;
         ASSERT_TRUE(InstallPlatformSystems(engine(), options));
@@ -84,6 +123,16 @@ protected:
         return prize;
     }
 
+    /// Plays `lines` ("<seconds> <event> …", the game's --script format) with times counted from now.
+    void Script(const std::vector<std::pair<double, std::string>>& lines) {
+        std::string text;
+        for (const auto& [seconds, event] : lines) text += fmt::format("{:.4f} {}\n", Time::unscaledTime() + seconds, event);
+        const auto error = script->Parse(text);
+        ASSERT_FALSE(error) << *error;
+    }
+
+    InputScript* script = nullptr;
+    Hands* hands = nullptr;
     DateTime now = DateTime::Local(2026, 12, 22, 15, 0, 0);
     BatteryState battery = BatteryState::Green;
     int pinballLoads = 0;
@@ -298,6 +347,187 @@ TEST_F(PinballScreenTest, PreviewsCycleUntilThePlayerChoosesAndHideWithTheLastTo
     screen->prizeButtons[3]->SetIsOn(false);
     EXPECT_FALSE(screen->preview->activeSelf());
     EXPECT_FALSE(screen->prizePreview->showing());
+}
+
+TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
+    struct Case {
+        const char* name;
+        StringList ids;
+    };
+    const Case table[] = {
+        {"every slot claimed", {"CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED", "CLAIMED"}},
+        {"every prize unknown", {"gone_1", "gone_2", "gone_3"}},
+    };
+    for (const Case& c : table) {
+        for (auto* list : {&data().greenCaseRewards, &data().yellowCaseRewards, &data().redCaseRewards, &data().multiCaseRewards})
+            *list = std::make_shared<StringList>(c.ids);
+        if (PinballCaseManager::instance) PinballCaseManager::instance->currentGreenPrizes.clear();
+        const uint64_t frames = Time::frameCount();
+        PinballUI* screen = Open(Currency(100, 0, 0, 0));
+        ASSERT_NE(screen, nullptr) << c.name;
+        Step();
+        EXPECT_GE(Time::frameCount(), frames + 4) << c.name;
+        EXPECT_FALSE(screen->preview->activeSelf()) << c.name << ": nothing to preview";
+        for (Toggle* toggle : screen->prizeButtons) EXPECT_FALSE(toggle->gameObject().activeSelf()) << c.name;
+        StepSeconds(PinballUI::PREVIEW_SECONDS + 1.0f);
+        EXPECT_FALSE(screen->preview->activeSelf()) << c.name;
+    }
+}
+
+TEST_F(PinballScreenTest, TheTitleOfTheStartScreenLeavesWithTheLoadingScreen) {
+    Create("DataManager")->AddComponent<DataManager>();
+    Create("LanguageController")->AddComponent<LanguageController>();
+    LoadingManager* loading = BuildLoadingCanvas(scene());
+    Step();
+    loading->ShowTitleAnimation();
+    StepSeconds(0.3f);
+    ASSERT_FLOAT_EQ(loading->titleGroup->alpha, 1.0f) << "the start screen shows the title";
+
+    data().player_currency = Currency(100, 0, 0, 0);
+    loading->LoadScene("Pinball", true, false);
+    StepSeconds(1.5f);
+    ASSERT_NE(PinballUI::instance, nullptr);
+    EXPECT_FLOAT_EQ(loading->titleGroup->alpha, 0.0f);
+    EXPECT_FALSE(loading->glitchCamera->gameObject().activeSelf());
+}
+
+TEST_F(PinballScreenTest, APrizeModelTurnsInTheWholeRectangleOfThePreviewSlot) {
+    PinballUI* screen = Open(Currency());
+    ASSERT_NE(screen, nullptr);
+    ASSERT_GE(screen->prompted().size(), 2u);
+    screen->prizeButtons[1]->SetIsOn(true);  // the player's choice ends the cycling
+    screen->ShowPreview(Reward("C_000001"));
+    CasePrizePreview* stage = screen->prizePreview;
+    ASSERT_TRUE(stage->showing());
+    Step();
+    const Rect full = stage->previewCamera->rect;
+    EXPECT_GT(full.width, 0.1f);
+    EXPECT_GT(full.height, 0.05f);
+    const Quat start = stage->modelParent->transform().localRotation();
+    // Past a quarter turn and a half, where a turned slot would be a line or mirrored.
+    for (int frame = 0; frame < 150; ++frame) {
+        Step();
+        const Rect now = stage->previewCamera->rect;
+        ASSERT_NEAR(now.width, full.width, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(now.height, full.height, 1e-4f) << "frame " << frame;
+        ASSERT_NEAR(now.x, full.x, 1e-4f) << "frame " << frame;
+    }
+    const Quat end = stage->modelParent->transform().localRotation();
+    EXPECT_LT(std::abs(glm::dot(start, end)), 0.5f) << "the model turns, about 180 degrees in 2.5 seconds";
+}
+
+TEST_F(PinballScreenTest, ThePlayButtonsCoinReadsOnTheButtonInEveryCaseColour) {
+    for (const BatteryState state : {BatteryState::Green, BatteryState::Yellow, BatteryState::Red}) {
+        battery = state;
+        PinballUI* screen = Open(Currency(100, 100, 100, 0));
+        ASSERT_NE(screen, nullptr);
+        const Image* coin = screen->playCoinImage;
+        const Image* rim = coin->gameObject().parent()->GetComponent<Image>();
+        const Image* button = screen->playButton->gameObject().GetComponent<Image>();
+        ASSERT_NE(rim, nullptr);
+        ASSERT_NE(button, nullptr);
+        const int colour = static_cast<int>(state);
+        EXPECT_EQ(coin->color, CaseHandlerUI::CoinColor(colour));
+        EXPECT_TRUE(coin->gameObject().activeInHierarchy()) << colour;
+        EXPECT_FLOAT_EQ(rim->color.a, 1.0f);
+        // Three to one, the least contrast a graphic needs to be made out.
+        EXPECT_GE(Contrast(rim->color, button->color), 3.0f) << "the rim stands out of the button, colour " << colour;
+        EXPECT_GE(Contrast(coin->color, rim->color), 3.0f) << "the coin stands out of its rim, colour " << colour;
+        EXPECT_GT(RectOf(rim->gameObject()).sizeDelta().x, RectOf(coin->gameObject()).sizeDelta().x);
+    }
+    PinballUI* poor = Open(Currency());
+    EXPECT_FALSE(poor->playCoinImage->gameObject().activeInHierarchy()) << "no price shown when the wallet cannot pay";
+}
+
+TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsTheBallInPlayUpToTheBumpers) {
+    PinballUI* screen = Open(Currency(100, 0, 0, 0));
+    ASSERT_NE(screen, nullptr);
+    PinballController* table = PinballController::instance;
+    EXPECT_EQ(screen->launchHintText->text(), "Drag down and let go to launch");
+    int passed = 0, bumperHits = 0;
+    bool hintAtPass = true;
+    table->onBallPassed.Add([&] {
+        ++passed;
+        hintAtPass = screen->launchHintText->gameObject().activeInHierarchy();
+    }, this);
+    table->onBumperHit.Add([&](Bumper&) { ++bumperHits; }, this);
+    StepSeconds(0.5f);  // the prompt slides in
+
+    // The player taps the play button where it is drawn.
+    const auto corners = RectOf(screen->playButton->gameObject()).GetWorldCorners();
+    const Vec2 play = 0.5f * (Vec2(corners[0]) + Vec2(corners[2]));
+    Script({{0.0, fmt::format("tap {:.0f} {:.0f}", play.x, play.y)}});
+    StepSeconds(1.0f);
+    EXPECT_TRUE(screen->roundPaid()) << "the tap on the play button pays";
+    EXPECT_TRUE(table->pinballStarted);
+    EXPECT_GT(screen->controlGroup->alpha, 0.9f);
+    ASSERT_TRUE(screen->launchHintText->gameObject().activeInHierarchy()) << "the ball waits on the plunger with the hint";
+
+    // Then watches the ball: once it rests on the plunger, a thumb on it drags an eighth of the screen down and lets
+    // go; while it falls towards a flipper, a tenth of a second's press on that flipper's half of the screen.
+    const float width = static_cast<float>(Application::screenWidth());
+    const float height = static_cast<float>(Application::screenHeight());
+    float restingSec = 0.0f, pullSec = -1.0f, pressSec = -1.0f, sincePressSec = 1.0f;
+    Vec2 pullFrom, pressAt, lastBall;
+    hands->eachFrame = [&] {
+        const float dt = 1.0f / 60.0f;
+        const Vec2 ball(Camera::main()->WorldToScreenPoint(table->ball->transform().position()));
+        const Vec2 velocity = (ball - lastBall) / dt;
+        lastBall = ball;
+        Plunger& plunger = *table->plunger;
+        if (pullSec >= 0.0f) {
+            pullSec += dt;
+            const float down = std::min(pullSec / 0.3f, 1.0f) * height / 8.0f;
+            if (pullSec < 0.4f) Input::FingerMove(1, pullFrom - Vec2(0, down));
+            else {
+                Input::FingerUp(1, pullFrom - Vec2(0, down));
+                pullSec = -1.0f;
+                restingSec = 0.0f;
+            }
+            return;
+        }
+        restingSec = plunger.ready && !table->ballFired && !plunger.launching() ? restingSec + dt : 0.0f;
+        if (restingSec > 0.5f) {
+            pullFrom = ball;
+            Input::FingerDown(1, pullFrom);
+            pullSec = 0.0f;
+            return;
+        }
+        sincePressSec += dt;
+        if (pressSec >= 0.0f && (pressSec += dt) > 0.1f) {
+            Input::FingerUp(2, pressAt);
+            pressSec = -1.0f;
+            sincePressSec = 0.0f;
+        }
+        if (pressSec < 0.0f && sincePressSec > 0.3f && table->ballFired && velocity.y < 0.0f && ball.y < 0.3f * height) {
+            pressAt = Vec2(ball.x < 0.5f * width ? 0.25f * width : 0.75f * width, 0.22f * height);
+            Input::FingerDown(2, pressAt);
+            pressSec = 0.0f;
+        }
+    };
+    for (int frame = 0; frame < 60 * 45 && bumperHits == 0; ++frame) Step();
+    hands->eachFrame = nullptr;
+    EXPECT_GE(passed, 1) << "the ball went up the lane and past the gate";
+    EXPECT_FALSE(hintAtPass) << "the hint goes once the ball is launched";
+    EXPECT_GE(bumperHits, 1) << "the ball reached the prize bumpers";
+    table->onBallPassed.RemoveOwner(this);
+    table->onBumperHit.RemoveOwner(this);
+}
+
+TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
+    Create("DataManager")->AddComponent<DataManager>();
+    auto* languages = Create("LanguageController")->AddComponent<LanguageController>();
+    Step();
+    for (const Language language : {Language::English, Language::German, Language::ChineseSimplified}) {
+        languages->ChangeLanguage(language);
+        PinballUI* screen = Open(Currency(100, 0, 0, 0));
+        ASSERT_NE(screen, nullptr);
+        const LanguageData* table = DataManager::instance->Table(language);
+        ASSERT_NE(table, nullptr);
+        EXPECT_EQ(screen->launchHintText->text(), table->pinballLaunchHint);
+        const Text* pump = screen->pumpButton->gameObject().Find("Label")->GetComponent<Text>();
+        EXPECT_EQ(pump->text(), table->pinballPump);
+    }
 }
 
 }  // namespace

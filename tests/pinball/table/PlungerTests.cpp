@@ -117,5 +117,26 @@ TEST_F(PlungerTest, AWeakLaunchFallsBackAndThePlungerTakesTheBallAgain) {
     EXPECT_TRUE(table->ballFired);
 }
 
+TEST_F(PlungerTest, APullFollowsItsOwnFingerWhileTheOtherThumbTapsTheFlippers) {
+    Build(true);
+    ASSERT_TRUE(WaitUntilHeld());
+    table->StartPlay();
+    const Vec2 flipper(120, 200);
+    const Vec2 start(450, 500);
+    const Vec2 end = start - Vec2(0, PullPixels(1.0f));
+    Down(1, flipper);  // a thumb already on the left flipper
+    Down(0, start);
+    Move(0, start - Vec2(0, PullPixels(0.5f)));
+    Up(1, flipper);
+    Down(1, flipper);  // and a tap while the pull goes on
+    Move(0, end);
+    Up(1, flipper);
+    Step();
+    EXPECT_TRUE(table->plunger->isPulling) << "the other thumb's taps neither start nor end the pull";
+    Up(0, end);
+    Step(20);
+    EXPECT_NEAR(table->plunger->lastLaunchImpulse, table->plunger->pullPower, 0.05f * table->plunger->pullPower);
+}
+
 }  // namespace
 }  // namespace zk::testing
