@@ -1,5 +1,6 @@
 #include "run/Coin.h"
 
+#include "customisation/CharacterRig.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "platform/core/Random.h"
@@ -20,7 +21,11 @@ void Coin::OnEnable() {
 
 void Coin::LateUpdate() { transform().Rotate(Vec3(0, spinRate, 0)); }
 
-int Coin::PickupAmount() { return 1; }
+int Coin::PickupAmount() {
+    const CharacterRig* rig = Player::instance ? Player::instance->CharacterRig() : nullptr;
+    const AccessoryRewardObject* accessory = rig ? rig->EquippedAccessory() : nullptr;
+    return accessory && accessory->rewardLabel == BONUS_ACCESSORY_LABEL ? 2 : 1;
+}
 
 void Coin::OnTriggerEnter(Collider& other) {
     // The hero has two colliders tagged "Player"; both may report in one step, and only one takes it.

@@ -23,7 +23,10 @@ public:
     /// The magnet pull, once per physics step while the aura overlaps the coin.
     void OnTriggerStay(Collider& other) override;
 
-    /// Coins a pickup pays: 2 with the accessory named "Gentleman" equipped, else 1.
+    /// The accessory whose wearer earns double coins, by its label: its shown name differs per language.
+    static constexpr const char* BONUS_ACCESSORY_LABEL = "gentleman";
+
+    /// Coins a pickup pays: 2 while the hero's rig wears the "Gentleman" accessory, else 1.
     static int PickupAmount();
 };
 
