@@ -1,11 +1,13 @@
 #include "run/Coin.h"
 
 #include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
+#include "platform/render/Material.h"
 #include "platform/render/Camera.h"
 #include "run/BatteryLevel.h"
 #include "run/PersistentUI.h"
@@ -14,6 +16,30 @@
 #include "shell/Vibration.h"
 
 namespace zk {
+
+std::shared_ptr<Material> Coin::SharedMaterial() {
+    // Kept for the session, like the block materials: the pools of every scene draw their coins with it.
+    static const std::shared_ptr<Material> material = [] {
+        auto coin = Material::Create("Standard", ColorManager::middleBatteryColor);
+        coin->SetColor("_EmissionColor", ColorManager::middleBatteryColor);
+        return coin;
+    }();
+    return material;
+}
+
+void Coin::FollowBatteryColours() {
+    ColorManager* colors = ColorManager::instance;
+    if (!colors) return;
+    const std::shared_ptr<Material> material = SharedMaterial();
+    for (const auto& weak : colors->batteryMaterials)
+        if (weak.lock() == material) return;
+    colors->batteryMaterials.push_back(material);
+    const Color c = colors->GetBatteryColor();
+    material->SetColor(c);
+    material->SetColor("_EmissionColor", c);
+}
+
+void Coin::Awake() { FollowBatteryColours(); }
 
 void Coin::OnEnable() {
     transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));

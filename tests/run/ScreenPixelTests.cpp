@@ -1,9 +1,12 @@
 #include "customisation/ColorManager.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "run/Coin.h"
+#include "tests/run/BlockTestSupport.h"
 #include "tests/run/ScreenSupport.h"
 
 #include <cstdlib>
@@ -100,6 +103,44 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_GT(WhiteInk(*over, restart), 150) << "restart label";
     EXPECT_GT(WhiteInk(*over, screen->finalScoreText->gameObject()), 800) << "final score";
     EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
+}
+
+TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChangeWithIt) {
+    PlayFromMenu();
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 at = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
+    Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, at);
+    ASSERT_NE(coin, nullptr);
+    coin->spinRate = 0.0f;
+    const Color colours[] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
+    const std::pair<float, BatteryState> cases[] = {{0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
+    for (const auto& [charge, state] : cases) {
+        SCOPED_TRACE(charge);
+        // What the display's periodic battery check does when the phone's charge has moved on.
+        Device::ForceBatteryLevel(charge);
+        PersistentUI::instance->SetBatteryLevel(charge);
+        ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
+        coin->transform().SetPosition(at);
+        coin->transform().SetLocalEulerAngles(Vec3(0));
+        auto shot = Shot(("coin_" + std::to_string(static_cast<int>(charge * 10))).c_str());
+        const Vec3 screen = camera->WorldToScreenPoint(at);
+        // The coin's face is shaded and glows, so its hue is judged: the nearest of the three battery colours.
+        Vec3 mean(0);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const Color p = shot->GetPixel(int(screen.x) + dx, int(screen.y) + dy);
+                mean += Vec3(p.r, p.g, p.b) / 49.0f;
+            }
+        int nearest = -1;
+        float best = 1e9f;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 d = glm::normalize(mean + 1e-4f) - glm::normalize(Vec3(colours[i].r, colours[i].g, colours[i].b));
+            if (glm::dot(d, d) < best) best = glm::dot(d, d), nearest = i;
+        }
+        EXPECT_EQ(nearest, static_cast<int>(state)) << "mean " << mean.r << " " << mean.g << " " << mean.b;
+        EXPECT_GT(mean.r + mean.g, 0.8f) << "the coin is drawn there";
+    }
 }
 
 }  // namespace
