@@ -6,6 +6,9 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "run/Coin.h"
+#include "run/LeaderboardEntryPrefab.h"
+#include "run/LeaderboardUI.h"
+#include "services/SocialManager.h"
 #include "tests/run/BlockTestSupport.h"
 #include "tests/run/ScreenSupport.h"
 
@@ -103,6 +106,29 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_GT(WhiteInk(*over, restart), 150) << "restart label";
     EXPECT_GT(WhiteInk(*over, screen->finalScoreText->gameObject()), 800) << "final score";
     EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
+}
+
+TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlayerSeesTheGlobalScores) {
+    SocialManager::instance->Authenticate({});
+    PlayFromMenu();
+    PersistentUI::instance->ChangeScore(34);
+    player->StartCoroutine(player->GameOver());
+    // While the life's points count into the level meter, before the offer covers the display.
+    StepSeconds(0.6f);
+    auto counting = Shot("experience_panel");
+    GameObject& exp = PersistentUI::instance->expScore->gameObject();
+    EXPECT_EQ(PersistentUI::instance->expScore->text(), "+34 EXP");
+    EXPECT_GT(PixelsNear(*counting, exp, PersistentUI::instance->expScore->color, 0.3f), 60) << "the experience panel";
+    StepSeconds(1.0f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::AdOffer);
+    screen->declineButtons[0]->Press();
+    StepSeconds(0.8f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::FinalPanel);
+    auto over = Shot("final_panel_signed_in");
+    ASSERT_TRUE(screen->leaderboard->isOpen());
+    ASSERT_EQ(screen->leaderboard->entries.size(), 1u) << "the player's own reported best";
+    EXPECT_GT(WhiteInk(*over, screen->leaderboard->entries[0]->score->gameObject()), 60) << "its score";
+    EXPECT_GT(WhiteInk(*over, screen->restartButton->gameObject()), 150) << "the list leaves the buttons clear";
 }
 
 TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChangeWithIt) {
