@@ -46,7 +46,8 @@ public:
     static constexpr int32_t LEVEL_REWARD_COINS = 100;
     /// The coin reward and name of reaching `level`, in the colour of `color`.
     static LevelReward MakeLevelReward(int32_t level, BatteryState color);
-    /// The battery state the level coins take; the HUD sets it, else the device's charge decides.
+    /// The battery state the level coins take: the device's real charge, whatever the HUD forces (a test may
+    /// set a source instead).
     static inline std::function<BatteryState()> batteryStateSource;
     static BatteryState CurrentBatteryState();
 

@@ -119,6 +119,17 @@ std::vector<std::string> Strings(const json& entry, const char* key) {
     return values;
 }
 
+/// A skin's "bankAxis" as three numbers; an absent one keeps `fallback`, a malformed one is logged and keeps it too.
+Vec3 BankAxisOr(const json& entry, const std::string& file, const std::string& at, Vec3 fallback) {
+    const auto it = entry.find("bankAxis");
+    if (it == entry.end()) return fallback;
+    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
+        Log::Warning("Catalogue {}, {}: bankAxis {} is not [x, y, z]; the skin banks as default", file, at, it->dump());
+        return fallback;
+    }
+    return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
+}
+
 template <typename List>
 auto FindIn(const List& list, std::string_view id) -> decltype(list.front().get()) {
     for (const auto& reward : list)
@@ -188,6 +199,7 @@ void ReadCharacters(EntryReader reader, RewardCatalogue& catalogue) {
             skin->shader = StringOr(skinEntry, "shader");
             skin->particles = Strings(skinEntry, "particles");
             skin->trailRenderer = Strings(skinEntry, "trails");
+            skin->bankAxis = BankAxisOr(skinEntry, reader.file(), at + " skin " + skin->unlockId, skin->bankAxis);
             reader.Accept(*skin);
             ownSkins.push_back(std::move(skin));
         }

@@ -60,7 +60,8 @@ public:
     std::string loseParticles;
     std::string screenParticles;
     std::vector<std::string> trailRenderer;
-    Vec3 bankAxis{0.0f, 0.0f, 1.0f};
+    /// The hero's roll per unit of maxBank at the lane's edge: a gentle 27 degrees with the run's 270 unless the skin says otherwise.
+    Vec3 bankAxis{0.0f, 0.0f, -0.1f};
 };
 
 class TrackRewardObject : public RewardObject {

@@ -94,6 +94,18 @@ void PrizeManager::Awake() {
     }, this);
 }
 
+void PrizeManager::Start() {
+    // The panel may first show its buttons over a revived run: woken once now, what they wire up the first
+    // time they wake (their click sound) is done as the scene starts, not mid-climb.
+    auto wakeOnce = [](Button* button) {
+        if (!button || button->gameObject().activeSelf()) return;
+        button->gameObject().SetActive(true);
+        button->gameObject().SetActive(false);
+    };
+    for (Button* button : buttons) wakeOnce(button);
+    wakeOnce(shareButton);
+}
+
 void PrizeManager::OnDestroy() {
     LevelManager::levelRewardsReady.RemoveOwner(this);
     GiveRemainingPrizes();

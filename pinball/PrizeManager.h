@@ -36,6 +36,8 @@ public:
     static constexpr int PRIZE_LAYER = 5;
 
     void Awake() override;
+    /// Called once before the first frame; the panel's parts exist: its hidden buttons wake once and sleep.
+    void Start() override;
     void OnDestroy() override;
     void OnApplicationQuit() override;
 

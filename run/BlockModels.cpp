@@ -68,6 +68,10 @@ void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color) {
     look->Apply();
 }
 
+void AddModel(GameObject& object, ModelShape shape, Vec3 size, std::shared_ptr<Material> material) {
+    object.AddComponent<MeshRenderer>(SharedMesh(shape, size), std::move(material));
+}
+
 GameObject* AddSparks(GameObject& parent, std::string name, Color color) {
     GameObject* sparks = parent.AddChild(std::move(name));
     sparks->transform().SetLocalPosition(Vec3(0, 0, -0.5f));

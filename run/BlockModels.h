@@ -2,7 +2,11 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+#include <memory>
+
 namespace zk {
+
+class Material;
 
 /// Cylinders and cones stand along y, discs face the camera (axis z), tori lie in the x-z plane.
 enum class ModelShape { Box, RoundedBox, Cylinder, Sphere, Disc, Cone, Torus };
@@ -15,7 +19,6 @@ inline constexpr Color METAL{0.55f, 0.58f, 0.64f};
 inline constexpr Color ELECTRIC{0.45f, 0.85f, 1.0f};
 inline constexpr Color RING_OFF{0.22f, 0.24f, 0.3f};
 inline constexpr Color RING_ON{1.0f, 0.85f, 0.2f};
-inline constexpr Color COIN{1.0f, 0.8f, 0.15f};
 inline constexpr Color PICKUP{0.3f, 0.95f, 0.55f};
 inline constexpr Color PORTAL{0.7f, 0.4f, 1.0f};
 inline constexpr Color ARROW_OFF{0.25f, 0.2f, 0.35f};
@@ -24,6 +27,8 @@ inline constexpr Color ARROW_ON{1.0f, 1.0f, 1.0f};
 
 /// Gives the object a procedural mesh of `size` (centred on its origin) in a plain colour.
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color);
+/// The same mesh drawn with a material its owner colours (one shared by every model that uses it).
+void AddModel(GameObject& object, ModelShape shape, Vec3 size, std::shared_ptr<Material> material);
 
 /// A child holding a small burst effect of sparks in `color`, stopped until played.
 GameObject* AddSparks(GameObject& parent, std::string name, Color color);

@@ -178,7 +178,7 @@ void BuildSpinningElectricGateBlock(GameObject& root) {
 
 void BuildCoinBlock(GameObject& root) {
     AddBlock<Coin>(root, 0);
-    AddModel(root, ModelShape::Disc, Vec3(0.6f, 0.6f, 0.12f), BlockColors::COIN);
+    AddModel(root, ModelShape::Disc, Vec3(0.6f, 0.6f, 0.12f), Coin::SharedMaterial());
     auto* trigger = root.AddComponent<SphereCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetRadius(0.4f);

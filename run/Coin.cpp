@@ -1,11 +1,14 @@
 #include "run/Coin.h"
 
+#include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Material.h"
 #include "run/BatteryLevel.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
@@ -14,13 +17,41 @@
 
 namespace zk {
 
+std::shared_ptr<Material> Coin::SharedMaterial() {
+    // Kept for the session, like the block materials: the pools of every scene draw their coins with it.
+    static const std::shared_ptr<Material> material = [] {
+        auto coin = Material::Create("Standard", ColorManager::middleBatteryColor);
+        coin->SetColor("_EmissionColor", ColorManager::middleBatteryColor);
+        return coin;
+    }();
+    return material;
+}
+
+void Coin::FollowBatteryColours() {
+    ColorManager* colors = ColorManager::instance;
+    if (!colors) return;
+    const std::shared_ptr<Material> material = SharedMaterial();
+    for (const auto& weak : colors->batteryMaterials)
+        if (weak.lock() == material) return;
+    colors->batteryMaterials.push_back(material);
+    const Color c = colors->GetBatteryColor();
+    material->SetColor(c);
+    material->SetColor("_EmissionColor", c);
+}
+
+void Coin::Awake() { FollowBatteryColours(); }
+
 void Coin::OnEnable() {
     transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));
 }
 
 void Coin::LateUpdate() { transform().Rotate(Vec3(0, spinRate, 0)); }
 
-int Coin::PickupAmount() { return 1; }
+int Coin::PickupAmount() {
+    const CharacterRig* rig = Player::instance ? Player::instance->CharacterRig() : nullptr;
+    const AccessoryRewardObject* accessory = rig ? rig->EquippedAccessory() : nullptr;
+    return accessory && accessory->rewardLabel == BONUS_ACCESSORY_LABEL ? 2 : 1;
+}
 
 void Coin::OnTriggerEnter(Collider& other) {
     // The hero has two colliders tagged "Player"; both may report in one step, and only one takes it.

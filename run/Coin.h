@@ -2,7 +2,11 @@
 #include "economy/Currency.h"
 #include "run/ObstacleBlock.h"
 
+#include <memory>
+
 namespace zk {
+
+class Material;
 
 /// A spinning coin: taken by the hero it pays one coin (two with the "Gentleman" accessory) of the
 /// battery state's colour; the hero's magnet aura pulls it in.
@@ -15,6 +19,8 @@ public:
     Currency currencyValue;
     float spinRate = 1.0f;
 
+    /// Called once when the coin is made: its look joins the battery colour layer.
+    void Awake() override;
     /// Called each time the coin becomes active: a random start angle.
     void OnEnable() override;
     /// Called every frame after physics, before rendering: the frame's turn.
@@ -23,8 +29,17 @@ public:
     /// The magnet pull, once per physics step while the aura overlaps the coin.
     void OnTriggerStay(Collider& other) override;
 
-    /// Coins a pickup pays: 2 with the accessory named "Gentleman" equipped, else 1.
+    /// The accessory whose wearer earns double coins, by its label: its shown name differs per language.
+    static constexpr const char* BONUS_ACCESSORY_LABEL = "gentleman";
+
+    /// Coins a pickup pays: 2 while the hero's rig wears the "Gentleman" accessory, else 1.
     static int PickupAmount();
+
+    /// The one material of every coin in the world. It is a battery material, so the coins always show the
+    /// colour of the state that pays them and change with it, in the middle of a run too.
+    static std::shared_ptr<Material> SharedMaterial();
+    /// Puts the coin material on the colour manager's battery layer (once) and gives it the current colour.
+    static void FollowBatteryColours();
 };
 
 }  // namespace zk

@@ -8,29 +8,24 @@ namespace zk {
 
 class FriendReward;
 
-/// Places a `FriendReward` across the run at the height of each friend's score and of the player's own high
-/// score (height = score × 3), and rebuilds them when the high score or the loaded scores change.
+/// Places the markers of the scores to beat across the run when "Main" starts, each at the height where the
+/// hero reaches that score (score × 3): for a signed-in player one per friend's score, in the order the
+/// platform lists them, or, with no friends' scores, one for the player's own high score.
 class FriendRewardManager : public SceneInstance<FriendRewardManager> {
 public:
     static constexpr float HEIGHT_PER_POINT = 3.0f;
-    /// Markers are kept for the best scores only.
-    static constexpr size_t MAX_MARKERS = 50;
 
     void Awake() override;
+    /// Called once before the first frame; the save and the game-services link exist by now.
     void Start() override;
-    void Update() override;
 
-    /// The scores to mark, best first: the loaded friends' scores (when signed in) and the player's own.
+    /// The scores to mark: nothing while signed out; else the friends' scores, or the own best when there are none.
     std::vector<FriendScore> ScoresToMark() const;
-    void Refresh();
+    void SetupFriendInfo();
+    void SpawnFriendPrefab(const FriendScore& friendScore);
 
     std::vector<FriendReward*> markers;
     float laneWidth = 6.0f;
-
-private:
-    int shownHighScore_ = -1;
-    size_t shownFriendCount_ = 0;
-    bool shownSignedIn_ = false;
 };
 
 }  // namespace zk

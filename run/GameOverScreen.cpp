@@ -18,6 +18,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "run/CameraMovement.h"
+#include "run/LeaderboardUI.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
 #include "run/RunStats.h"
@@ -154,6 +155,9 @@ void GameOverScreen::Build() {
     backButton = MakeButton(*finalRoot, "Back Button", "Menu", {0, -250}, {240, 70}, GREY, 30);
     Localise(TextOf(backButton), "back");
     backButton->onClick.Add([this] { BackToMain(); }, this);
+
+    // Room for two rows under the card; the rest scrolls.
+    leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), {0, 12}, {480, 160});
 
     auto prompt = [&](const char* name, const char* caption, const char* label, Vec2 pos, Image*& mask, GameObject*& icon, Button*& button) {
         GameObject* p = Ui::CreateElement(*card, name);
@@ -331,9 +335,13 @@ Routine GameOverScreen::ShowRoutine() {
         if (social && social->IsSignedIn()) {
             ShowPrompt(leaderboardPromptGroup, leaderboardIcon, leaderboardMask, 2 * animationTime - 0.1f);
             co_await WaitForSeconds(0.1f);
-        } else if (social) {
-            social->ReportScore(Leaderboards::Score, save->player_highScore, {});
         }
+        // The list needs the scores of a signed-in player, so it is filled whenever the report is answered; a
+        // signed-out report is dropped and the list stays hidden.
+        if (social)
+            social->ReportScore(Leaderboards::Score, save->player_highScore, [](bool) {
+                if (GameOverScreen::instance) GameOverScreen::instance->ShowGlobalScores();
+            });
         if (promptPinball) {
             if (AnalyticsManager::instance) AnalyticsManager::instance->PresentPinball();
             // Alone, the pinball prompt takes the middle of the row.
@@ -350,8 +358,18 @@ Routine GameOverScreen::ShowRoutine() {
     bestAtRunStart_ = best;
 }
 
+void GameOverScreen::ShowGlobalScores() {
+    SocialManager* social = SocialManager::instance;
+    if (!leaderboard || !social) return;
+    social->SetupScores();
+    const bool any = !social->globalScores.empty();
+    leaderboard->SetShown(any);
+    if (any) leaderboard->GlobalLeaderboard();
+}
+
 void GameOverScreen::Reset() {
     if (highScoreText) highScoreText->SetActive(false);
+    if (leaderboard) leaderboard->SetShown(false);
     HidePrompt(baseGameOverGroup);
     if (restartButton) restartButton->gameObject().SetActive(false);
     if (backButton) backButton->gameObject().SetActive(false);
@@ -364,6 +382,7 @@ void GameOverScreen::Reset() {
 void GameOverScreen::HideCanvas() {
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
     HidePrompt(gameOverCanvas);
+    if (leaderboard) leaderboard->SetShown(false);
     // Revival and restart leave no offer behind either, nor the last life's experience.
     HidePrompt(continueAdGroup);
     HidePrompt(coinsContinueAdGroup);

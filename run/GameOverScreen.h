@@ -9,6 +9,7 @@ class Button;
 class CanvasGroup;
 class GameObject;
 class Image;
+class LeaderboardUI;
 class RectTransform;
 class Text;
 
@@ -42,6 +43,9 @@ public:
     void NewHighScore();
     void OnUpdatePinballMask(float amount);
     void OnUpdateLeaderboardMask(float amount);
+    /// After the best score is reported: loads the global scores and lists them in the panel, or hides the
+    /// list when there are none.
+    void ShowGlobalScores();
 
     /// What the overlay shows now (for the bot and the tests).
     State state() const;
@@ -66,6 +70,8 @@ public:
     GameObject* pinballIcon = nullptr;
     Button* pinballButton = nullptr;
     GameObject* highScoreText = nullptr;
+    /// The in-panel list of global scores, under the final panel.
+    LeaderboardUI* leaderboard = nullptr;
     CanvasGroup* leaderboardPromptGroup = nullptr;
     Image* leaderboardMask = nullptr;
     GameObject* leaderboardIcon = nullptr;

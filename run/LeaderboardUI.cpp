@@ -81,7 +81,34 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     return ui;
 }
 
+LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 size) {
+    GameObject* root = Ui::CreateElement(parent, "Leaderboard");
+    RectOf(*root).Place({0.5f, 0.0f}, pos, size, {0.5f, 0.0f});
+    auto* ui = root->AddComponent<LeaderboardUI>(true);
+    ui->group = root->AddComponent<CanvasGroup>();
+    Image* menu = Ui::CreatePanel(*root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.96f), 24);
+    ui->leaderboardMenu = &RectOf(menu->gameObject());
+    GameObject* view = menu->gameObject().AddChild("Scroll View");
+    RectOf(*view).Stretch({10, 8}, {-10, -8});
+    view->AddComponent<RectMask>();
+    ui->leaderboardScrollbar = view->AddComponent<ScrollRect>();
+    ui->leaderboardScrollbar->vertical = true;
+    ui->leaderboardScrollbar->horizontal = false;
+    GameObject* content = view->AddChild("Entries");
+    ui->leaderboardEntryParent = &RectOf(*content);
+    ui->leaderboardEntryParent->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    ui->leaderboardEntryParent->SetPivot({0.5f, 1.0f});
+    ui->leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, 0});
+    ui->leaderboardEntryParent->SetAnchoredPosition({0, 0});
+    ui->leaderboardScrollbar->content = ui->leaderboardEntryParent;
+    ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
+    ui->SetupMenuStartPositions();
+    ui->Show(false);
+    return ui;
+}
+
 void LeaderboardUI::Awake() {
+    if (inPanel_) return;
     RegisterInstance();
     SocialManager::leaderboardScreenRequested.Add([this] { Open(); }, this);
     SocialManager::achievementsScreenRequested.Add([this] { OpenAchievements(); }, this);
@@ -105,6 +132,7 @@ void LeaderboardUI::Show(bool shown) {
     }
     if (shown == open_) return;
     open_ = shown;
+    if (inPanel_) return;
     // Like every screen over the menu: the back key closes it and the title hides behind it.
     if (BackButtonHandler::instance && closeButton) {
         if (shown)

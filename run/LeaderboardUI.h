@@ -23,8 +23,15 @@ public:
     static constexpr int MAX_ROWS = 250;
     static constexpr float ROW_WIDTH = 460.0f;
 
+    LeaderboardUI() = default;
+    /// `inPanel`: a list inside another screen (the final panel's), which neither answers the game-services
+    /// screen requests nor takes the back key; otherwise the full screen of the scene.
+    explicit LeaderboardUI(bool inPanel) : inPanel_(inPanel) {}
+
     /// Builds the panel (hidden) on its own canvas in `scene`.
     static LeaderboardUI* Build(Scene& scene);
+    /// Builds a hidden list of scores placed in `parent` at `pos` from its bottom centre, without tabs or close.
+    static LeaderboardUI* BuildInPanel(GameObject& parent, Vec2 pos, Vec2 size);
 
     void Awake() override;
     void OnDestroy() override;
@@ -33,6 +40,9 @@ public:
     void OpenAchievements();
     void Close();
     bool isOpen() const { return open_; }
+    /// Shows or hides the list in its panel.
+    void SetShown(bool shown) { Show(shown); }
+    bool inPanel() const { return inPanel_; }
 
     void FriendLeaderboard();
     void GlobalLeaderboard();
@@ -64,6 +74,7 @@ private:
     void ClearRows();
 
     bool open_ = false;
+    bool inPanel_ = false;
     std::vector<FriendScore> achievementRows_;
 };
 

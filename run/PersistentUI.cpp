@@ -6,6 +6,7 @@
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "pinball/PrizeManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -60,9 +61,10 @@ void PersistentUI::Awake() {
         sceneListener_ = engine->scenes().sceneLoaded.Add([this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); }, this);
         listening_ = true;
     }
-    LevelManager::expAwardStarted.Add([this](int points) {
+    // The panel shows the run's score, which after a continue is more than the life's points awarded.
+    LevelManager::expAwardStarted.Add([this](int) {
         HideExpScore(true);
-        ShowExpScore(points);
+        ShowExpScore(score);
         SetExpPercentageShown(true);
         ShowHighScore();
         if (levelledUpBar) levelledUpBar->gameObject().SetActive(false);
@@ -73,7 +75,6 @@ void PersistentUI::Awake() {
         if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
     }, this);
     LevelManager::levelRewardsReady.Add([this] { PayLevelRewards(); }, this);
-    LevelManager::batteryStateSource = [this] { return GetBatteryState(); };
 }
 
 void PersistentUI::Start() {
@@ -100,7 +101,6 @@ void PersistentUI::OnDestroy() {
     LevelManager::levelledUp.RemoveOwner(this);
     LevelManager::expParticlePlaying.RemoveOwner(this);
     LevelManager::levelRewardsReady.RemoveOwner(this);
-    LevelManager::batteryStateSource = nullptr;
     if (CurrencyManager::instance && countersWired_) CurrencyManager::instance->ClearCounters();
 }
 
@@ -310,7 +310,7 @@ void PersistentUI::LevelUpAnimation() {
 void PersistentUI::CheatButton() {
     CurrencyManager* wallet = CurrencyManager::instance;
     if (!wallet) return;
-    if (wallet->Currency.universal() > 600) Log::Info("Unlocking every reward needs the reward catalogue; coins only.");
+    if (wallet->Currency.universal() > 600 && UnlocksManager::instance) UnlocksManager::instance->UnlockAll();
     wallet->AddCurrency(Currency(100, 100, 100, 100), true, true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
+#include "customisation/CurrentCharacterModel.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -64,8 +65,22 @@ void SetFog(bool on) {
     colors->SetFogOn(on);
 }
 
-void ChangeSong(bool shield) {
-    if (RhythmManager::instance) RhythmManager::instance->ChangeSong(RhythmManager::DefaultTrack(), shield, true);
+// The current character's own track; the theme stands in while no character is known.
+const TrackRewardObject& CharacterTrack() {
+    const CharacterManager* characters = CharacterManager::instance;
+    return characters && characters->currentCharacter.track ? *characters->currentCharacter.track : RhythmManager::DefaultTrack();
+}
+
+// The revival and the restart go back to the character's track.
+void PlayCharacterTrack() {
+    if (RhythmManager::instance) RhythmManager::instance->ChangeSong(CharacterTrack(), false, true);
+}
+
+// The shield swaps between the two versions of whatever is playing.
+void PlayShieldVersion(bool shield) {
+    RhythmManager* rhythm = RhythmManager::instance;
+    if (!rhythm) return;
+    rhythm->ChangeSong(rhythm->currentTrack ? *rhythm->currentTrack : CharacterTrack(), shield, true);
 }
 
 int LocalHour() {
@@ -106,6 +121,11 @@ void Player::OnCharacterSelected(const CharacterRewardObject& selected) {
     if (track && RhythmManager::instance) RhythmManager::instance->ChangeSong(*track, false, true);
 }
 
+CharacterRig* Player::CharacterRig() const {
+    const auto* model = playerCharacter ? playerCharacter->GetComponent<CurrentCharacterModel>() : nullptr;
+    return model ? model->rig() : nullptr;
+}
+
 float Player::LaneXOfScreenX(float screenX) const {
     const float w = static_cast<float>(Application::screenWidth());
     const float h = static_cast<float>(Application::screenHeight());
@@ -129,6 +149,11 @@ void Player::StartGame() {
     if (sharing) sharing->SetSharingCameraEnabled(false);
     SetBankAxis();
     if (AnalyticsManager::instance) AnalyticsManager::instance->GameStart(continueCount, StateName(BatteryLevel::GetBatteryState()));
+}
+
+void Player::SetBankAxis() {
+    const CharacterManager* characters = CharacterManager::instance;
+    if (characters && characters->currentCharacter.skin) bankAxis = characters->currentCharacter.skin->bankAxis;
 }
 
 void Player::Update() {
@@ -269,7 +294,7 @@ void Player::OnApplicationPause(bool paused) {
 void Player::GetShield() {
     if (!isShielded) {
         isShielded = true;
-        ChangeSong(true);
+        PlayShieldVersion(true);
     }
     if (shieldDecayRoutine) {
         StopCoroutine(shieldDecayRoutine);
@@ -305,15 +330,17 @@ Routine Player::SuperArmorRoutine() {
     }
     PlaySfx(SFXType::charge_blast, 0.25f);
     co_await WaitForSeconds(0.5f);
-    ChangeSong(false);
+    PlayShieldVersion(false);
     isShielded = false;
     while (shieldDecayTimer > 0.0f) {
         co_await WaitForSeconds(0.13f);
         if (playerCharacter) {
             const bool visible = playerCharacter->activeSelf();
             playerCharacter->SetActive(!visible);
-            if (visible) PlaySfx(SFXType::pb_wall, 0.3f);
-            if (visible) Vibration::Vibrate(3);
+            if (visible)
+                Vibration::Vibrate(3);
+            else
+                PlaySfx(SFXType::pb_wall, 0.3f);
         }
         shieldDecayTimer -= 0.13f;
     }
@@ -343,7 +370,7 @@ Routine Player::GameOver() {
     const int score = HudScore();
     PlaySfx(SFXType::Lose, 0.5f);
     if (AudioManager::instance && AudioManager::instance->BGMAudioSource) AudioManager::instance->BGMAudioSource->Stop();
-    if (RhythmManager::instance) RhythmManager::instance->currentTrack.reset();
+    if (RhythmManager::instance) RhythmManager::instance->currentTrack = nullptr;
     ClearMagnet();
     if (sharing) sharing->CaptureScreenshot();
     if (AnalyticsManager::instance) {
@@ -413,7 +440,7 @@ Routine Player::ContinueRunRoutine() {
     transform().SetRotation(Quat(1, 0, 0, 0));
     if (rigidBody) rigidBody->SetIsKinematic(false);
     if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
-    ChangeSong(false);
+    PlayCharacterTrack();
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
     if (reviveParticles) reviveParticles->SetActive(true);
     Vibration::Vibrate(1100, 4);
@@ -454,7 +481,7 @@ void Player::RestartGame() {
     // A finished run's last continue must not lower the next run's experience.
     preContinueScore = 0;
     if (rigidBody) rigidBody->SetIsKinematic(false);
-    ChangeSong(false);
+    PlayCharacterTrack();
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
     StartGame();
     StartCoroutine(DelayGameStart());

@@ -6,6 +6,7 @@
 namespace zk {
 
 class CharacterRewardObject;
+class CharacterRig;
 class Collider;
 class Rigidbody;
 class Sharing;
@@ -52,6 +53,8 @@ public:
     Routine DelayGameStart();
 
     float CurrentSpeed() const { return speed; }
+    /// The rig of the character model the hero wears now; null before the model is built.
+    zk::CharacterRig* CharacterRig() const;
     /// Speed factor the hero accelerates to: 2.25 plus 0.15 per effective speed step.
     float TargetSpeed() const { return 2.25f + static_cast<float>(speedIndex - speedReduction) * 0.15f; }
     /// Maps a screen x in pixels onto the lane (the inverse is what a finger must do to reach a lane x).
@@ -97,7 +100,8 @@ public:
 
 protected:
     void SetSolidActive(bool active);
-    void SetBankAxis() {}
+    /// Takes the banking axis of the current character's skin.
+    void SetBankAxis();
     void ClearMagnet();
     bool CanOfferContinue() const;
 

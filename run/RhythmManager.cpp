@@ -15,17 +15,20 @@ void RhythmManager::Update() {
     timer += Time::deltaTime();
 }
 
-TrackRewardObject RhythmManager::DefaultTrack() {
-    TrackRewardObject track;
-    track.bgmType = static_cast<int32_t>(BGMType::Main_Theme);
-    track.shieldBgmType = static_cast<int32_t>(BGMType::Shielded_Main_Theme);
+const TrackRewardObject& RhythmManager::DefaultTrack() {
+    static const TrackRewardObject track = [] {
+        TrackRewardObject theme;
+        theme.bgmType = static_cast<int32_t>(BGMType::Main_Theme);
+        theme.shieldBgmType = static_cast<int32_t>(BGMType::Shielded_Main_Theme);
+        return theme;
+    }();
     return track;
 }
 
 void RhythmManager::ChangeSong(const TrackRewardObject& _track, bool _shield, bool _keepTime) {
     const BGMType wanted = static_cast<BGMType>(_shield ? _track.shieldBgmType : _track.bgmType);
     if (currentTrack && currentBGMType == wanted) return;
-    currentTrack = _track;
+    currentTrack = &_track;
     currentBGMType = wanted;
     AudioManager* audio = AudioManager::instance;
     if (audio) {

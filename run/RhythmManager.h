@@ -5,7 +5,6 @@
 #include "shell/AudioManager.h"
 
 #include <array>
-#include <optional>
 
 namespace zk {
 
@@ -26,7 +25,7 @@ public:
     void Update() override;
 
     /// The main theme and its shielded version, until the character's own track is known.
-    static TrackRewardObject DefaultTrack();
+    static const TrackRewardObject& DefaultTrack();
     void ChangeSong(const TrackRewardObject& _track, bool _shield, bool _keepTime);
     void ChangeTempoByIndex(int index);
 
@@ -35,7 +34,8 @@ public:
     float tempo = 96.0f;
     float timer = 0;
     float timePerBeat = 30.0f / 96.0f;
-    std::optional<TrackRewardObject> currentTrack;
+    /// A catalogue entry (or the default track), held rather than copied so a song change never allocates.
+    const TrackRewardObject* currentTrack = nullptr;
     BGMType currentBGMType = BGMType::Main_Theme;
 };
 

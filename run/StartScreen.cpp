@@ -394,7 +394,7 @@ void StartScreen::WheelAdCallback(bool validated) {
 void StartScreen::CheatButton() {
     CurrencyManager* wallet = CurrencyManager::instance;
     if (!wallet) return;
-    if (wallet->Currency.universal() > 1000) Log::Info("Unlocking every reward needs the reward catalogue; coins only.");
+    if (wallet->Currency.universal() > 1000 && UnlocksManager::instance) UnlocksManager::instance->UnlockAll();
     wallet->AddCurrency(Currency(100, 100, 100, 100), true, true);
 }
 

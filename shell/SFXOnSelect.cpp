@@ -2,7 +2,12 @@
 
 namespace zk {
 
-void SFXOnSelect::Start() {
+void SFXOnSelect::Awake() { Follow(); }
+
+void SFXOnSelect::Start() { Follow(); }
+
+void SFXOnSelect::Follow() {
+    if (button_) return;
     button_ = GetComponent<Button>();
     if (Button* button = button_.get()) button->onClick.Add([this] { OnSelect(); }, this);
 }

@@ -13,7 +13,10 @@ public:
 
     SFXType sfx = SFXType::UI_Button;
 
-    /// Called once before the first frame; every component of the scene exists, so the button is found here.
+    /// Called once when the object first wakes: the button made before this component is wired now, so a
+    /// panel that wakes its buttons while it is built wires nothing when it first shows.
+    void Awake() override;
+    /// Called once before the first frame; a button added after this component is found here.
     void Start() override;
     void OnDestroy() override;
 
@@ -21,6 +24,8 @@ public:
     void OnSelect();
 
 private:
+    void Follow();
+
     Ref<Button> button_;
 };
 

@@ -64,7 +64,7 @@ void BM_RunFrame(benchmark::State& state) {
     engine.Shutdown();
     Device::ForceBatteryLevel(-1.0f);
 }
-BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Iterations(20000);
+BENCHMARK(BM_RunFrame)->Unit(benchmark::kMicrosecond)->Iterations(36000);
 
 }  // namespace
 }  // namespace zk

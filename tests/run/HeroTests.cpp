@@ -1,4 +1,5 @@
 #include "customisation/CharacterManager.h"
+#include "economy/CurrencyManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/Systems.h"
 #include "platform/core/Application.h"
@@ -6,6 +7,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Prefs.h"
 #include "run/CameraMovement.h"
 #include "run/GameOverScreen.h"
 #include "run/ObstacleManager.h"
@@ -15,9 +18,12 @@
 #include "run/RunScenes.h"
 #include "run/StartScreen.h"
 #include "services/SocialManager.h"
+#include "shell/AudioManager.h"
+#include "shell/Vibration.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
+#include <functional>
 
 namespace zk {
 namespace {
@@ -240,6 +246,127 @@ TEST_F(HeroTest, ChoosingAnOwnedCharacterPlaysItsTrackAndALockedOneDoesNot) {
     EXPECT_EQ(static_cast<int32_t>(rhythm->currentBGMType), ownTrack.bgmType);
     characters->SetCurrentCharacter(locked.unlockId, false);
     EXPECT_EQ(static_cast<int32_t>(rhythm->currentBGMType), ownTrack.bgmType) << "a character tried on keeps the music";
+}
+
+TEST_F(HeroTest, CheatButtonsAddCoinsAndUnlockEverythingOnlyAboveTheirThreshold) {
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    CurrencyManager* wallet = CurrencyManager::instance;
+    ASSERT_TRUE(unlocks && wallet);
+    const UnlockDictionary owned = *unlocks->unlocksDictionary;
+    const size_t locked = unlocks->GetAllLocked().size();
+    ASSERT_GT(locked, 0u);
+    const std::pair<std::function<void()>, int> cases[] = {
+        {[] { StartScreen::instance->CheatButton(); }, 1000},
+        {[] { PersistentUI::instance->CheatButton(); }, 600},
+    };
+    for (const auto& [press, threshold] : cases) {
+        SCOPED_TRACE(threshold);
+        *unlocks->unlocksDictionary = owned;
+        wallet->Currency = Currency(0, 0, 0, threshold);
+        press();
+        EXPECT_EQ(wallet->Currency, Currency(100, 100, 100, threshold + 100));
+        EXPECT_EQ(unlocks->GetAllLocked().size(), locked) << "at the threshold nothing unlocks";
+        wallet->Currency = Currency(0, 0, 0, threshold + 1);
+        press();
+        EXPECT_TRUE(unlocks->GetAllLocked().empty());
+        EXPECT_EQ(wallet->Currency, Currency(100, 100, 100, threshold + 101));
+    }
+}
+
+TEST_F(HeroTest, TheCharactersOwnTrackSurvivesTheShieldAContinueAndARestart) {
+    CharacterManager* characters = CharacterManager::instance;
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    RhythmManager* rhythm = RhythmManager::instance;
+    ASSERT_TRUE(characters && unlocks && rhythm);
+    const CharacterRewardObject& hero = *unlocks->characters[1];
+    const TrackRewardObject& own = *unlocks->tracks[1];
+    ASSERT_NE(own.bgmType, RhythmManager::DefaultTrack().bgmType);
+    unlocks->Unlock(hero);
+    unlocks->Unlock(own);
+    characters->EquipRewardToCharacter(hero.unlockId, own);
+    characters->SetCurrentCharacter(hero.unlockId, false);
+    auto playing = [&] { return static_cast<int32_t>(rhythm->currentBGMType); };
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(0.3f);
+
+    player->GetShield();
+    EXPECT_EQ(playing(), own.shieldBgmType) << "shield up";
+    // What the first obstacle met while shielded does.
+    player->shieldDecayTimer = 1.15f;
+    player->shieldDecayRoutine = player->StartCoroutine(player->SuperArmorRoutine());
+    StepSeconds(0.6f);
+    EXPECT_EQ(playing(), own.bgmType) << "shield broken";
+    StepSeconds(1.5f);
+
+    player->StartCoroutine(player->GameOver());
+    StepSeconds(1.0f);
+    EXPECT_EQ(rhythm->currentTrack, nullptr) << "death stops the music";
+    player->ContinueRun();
+    StepSeconds(2.2f);
+    EXPECT_EQ(playing(), own.bgmType) << "revived";
+    EXPECT_EQ(rhythm->currentTrack, &own);
+
+    player->StartCoroutine(player->GameOver());
+    StepSeconds(1.0f);
+    player->RestartGame();
+    Step();
+    EXPECT_EQ(playing(), own.bgmType) << "restarted";
+}
+
+TEST_F(HeroTest, ABrokenShieldBlinksNineTimesFeelingEachHideAndSoundingEachShow) {
+    Prefs::SetInt(Vibration::PREF_KEY, 1);
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(0.3f);
+    player->GetShield();
+    player->shieldDecayTimer = 1.15f;
+    player->shieldDecayRoutine = player->StartCoroutine(player->SuperArmorRoutine());
+    AudioSource* sfx = AudioManager::instance->SFXAudioSource;
+    StepSeconds(0.55f);
+    int hides = 0, shows = 0, feltOnHide = 0, feltOnShow = 0, soundOnHide = 0, soundOnShow = 0;
+    // The effect source is silenced before each frame, so it plays only if that frame's toggle sounded.
+    bool visible = player->playerCharacter->activeSelf();
+    for (int i = 0; i < 120 && player->shieldDecayRoutine; ++i) {
+        const int felt = Vibration::feltCount();
+        sfx->Stop();
+        Step();
+        const bool now = player->playerCharacter->activeSelf();
+        if (now == visible) continue;
+        visible = now;
+        const bool feltNow = Vibration::feltCount() > felt;
+        const bool soundNow = sfx->isPlaying();
+        (now ? shows : hides) += 1;
+        (now ? feltOnShow : feltOnHide) += feltNow;
+        (now ? soundOnShow : soundOnHide) += soundNow;
+    }
+    // Nine toggles from 1.15 s; the ninth hide and the final show fall in one frame, so four of each are seen.
+    EXPECT_EQ(hides, 4);
+    EXPECT_EQ(shows, 4);
+    EXPECT_EQ(feltOnHide, 4);
+    EXPECT_EQ(feltOnShow, 0);
+    EXPECT_EQ(soundOnHide, 0);
+    EXPECT_EQ(soundOnShow, 4);
+    Prefs::SetInt(Vibration::PREF_KEY, 0);
+}
+
+TEST_F(HeroTest, TheHeroBanksAboutTheAxisOfTheSkinItWears) {
+    CharacterManager* characters = CharacterManager::instance;
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    const CharacterRewardObject* rocket = nullptr;
+    for (const CharacterRewardObject* c : unlocks->characters)
+        if (c->rewardLabel == "rocket") rocket = c;
+    ASSERT_NE(rocket, nullptr);
+    const Vec3 axis = rocket->defaultSkin->bankAxis;
+    ASSERT_NE(axis, SkinRewardObject().bankAxis) << "the rocket rolls its own way";
+    unlocks->Unlock(*rocket);
+    characters->SetCurrentCharacter(rocket->unlockId, false);
+    StartRun();
+    EXPECT_EQ(player->bankAxis, axis);
+    Down(0, 1.25f);
+    StepSeconds(0.3f);
+    const Quat expected = QuatFromEuler(axis * player->maxBank * (HeroX() / player->xBound));
+    EXPECT_NEAR(std::fabs(glm::dot(player->transform().localRotation(), expected)), 1.0f, 1e-4f);
 }
 
 TEST_F(HeroTest, ResumingFromAPauseWaitsForANewTouch) {

@@ -180,5 +180,30 @@ TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     LevelManager::levelledUp.RemoveOwner(this);
 }
 
+TEST_F(HudTest, TheExpPanelShowsTheRunsScoreAndLevelCoinsTakeTheRealChargeNotTheForcedOne) {
+    struct Case {
+        float realCharge;
+        float forcedCharge;
+        Currency paid;
+    };
+    const Case cases[] = {{1.0f, 0.1f, Currency(100, 0, 0, 0)}, {0.2f, 0.9f, Currency(0, 0, 100, 0)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.realCharge);
+        Device::ForceBatteryLevel(c.realCharge);
+        hud->BatteryLevelCheat(c.forcedCharge);
+        levels->currentExp = 0;
+        const Currency before = wallet->Currency;
+        // A run of 260 whose last life, after a continue, earned 60.
+        hud->ChangeScore(260);
+        levels->StartCoroutine(levels->GiveExpRoutine(60));
+        Step();
+        EXPECT_EQ(hud->expScore->text(), "+260 EXP");
+        StepSeconds(1.0f);
+        EXPECT_EQ(levels->GetCurrentLevel(), 2);
+        EXPECT_EQ(wallet->Currency - before, c.paid);
+    }
+    hud->BatteryLevelCheat(-1.0f);
+}
+
 }  // namespace
 }  // namespace zk

@@ -1,6 +1,9 @@
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "platform/Systems.h"
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
@@ -108,6 +111,37 @@ TEST_F(PickupTest, ACoinPaysOneCoinOfTheBatteryColourReadAtPickup) {
         EXPECT_EQ(SaveManager::instance->saveData->player_currency, Wallet()) << "the wallet is saved";
     }
     PersistentUI::instance->BatteryLevelCheat(-1);
+}
+
+TEST_F(PickupTest, ACoinPaysTwoOnlyWhileTheHeroWearsTheGentleman) {
+    UnlocksManager* unlocks = UnlocksManager::instance;
+    CharacterManager* characters = CharacterManager::instance;
+    ASSERT_TRUE(unlocks && characters);
+    const AccessoryRewardObject* gentleman = nullptr;
+    const AccessoryRewardObject* other = nullptr;
+    for (const auto* accessory : unlocks->accessories) {
+        if (accessory->rewardLabel == Coin::BONUS_ACCESSORY_LABEL)
+            gentleman = accessory;
+        else if (!other && accessory->rewardLabel != "None")
+            other = accessory;
+    }
+    ASSERT_TRUE(gentleman && other);
+    StartRun();
+    const std::pair<const AccessoryRewardObject*, int> cases[] = {{other, 1}, {gentleman, 2}};
+    for (const auto& [accessory, paid] : cases) {
+        SCOPED_TRACE(accessory->rewardLabel);
+        unlocks->Unlock(*accessory);
+        characters->EquipRewardToCharacter(characters->currentCharacter.charId, *accessory);
+        characters->SetCurrentCharacter(characters->currentCharacter.charId, false);
+        Step();
+        ASSERT_NE(player->CharacterRig(), nullptr);
+        ASSERT_EQ(player->CharacterRig()->EquippedAccessory(), accessory);
+        const Currency before = Wallet();
+        Coin* coin = Ahead<Coin>("Coin", 0.0f, 1.5f);
+        for (int i = 0; i < 60 && coin->gameObject().activeSelf(); ++i) Step();
+        StepSeconds(CoinCollectionAnimation::FLIGHT_SECONDS + 0.2f);
+        EXPECT_EQ(Wallet() - before, Currency(paid, 0, 0, 0));
+    }
 }
 
 TEST_F(PickupTest, ACoinOffThePathStaysUntilTheMagnetAuraPullsItIn) {

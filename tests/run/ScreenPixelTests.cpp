@@ -1,17 +1,23 @@
 #include "customisation/ColorManager.h"
 #include "pinball/PrizeManager.h"
-#include "platform/ui/UiSystem.h"
-#include "services/Sharing.h"
-#include "shell/SettingsUI.h"
-#include "wheel/BonusManager.h"
-#include "wheel/WheelItem.h"
-#include "wheel/WheelMovement.h"
+#include "platform/render/Camera.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "run/Coin.h"
+#include "run/LeaderboardEntryPrefab.h"
+#include "run/LeaderboardUI.h"
+#include "services/Sharing.h"
+#include "services/SocialManager.h"
+#include "shell/SettingsUI.h"
+#include "tests/run/BlockTestSupport.h"
 #include "tests/run/ScreenSupport.h"
+#include "wheel/BonusManager.h"
+#include "wheel/WheelItem.h"
+#include "wheel/WheelMovement.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -218,6 +224,67 @@ TEST_F(ScreenPixels, TheResetButtonShowsItsCountInYellowWithoutTheTags) {
     EXPECT_EQ(settings.resetSaveText->VisibleText(), "Reset Save\n Click 3 times");
     auto shot = Shot("settings_reset");
     EXPECT_GT(PixelsNear(*shot, settings.resetSaveText->gameObject(), Color(1, 1, 0, 1), 0.25f), 20) << "the yellow 3";
+}
+
+TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlayerSeesTheGlobalScores) {
+    SocialManager::instance->Authenticate({});
+    PlayFromMenu();
+    PersistentUI::instance->ChangeScore(34);
+    player->StartCoroutine(player->GameOver());
+    // While the life's points count into the level meter, before the offer covers the display.
+    StepSeconds(0.6f);
+    auto counting = Shot("experience_panel");
+    GameObject& exp = PersistentUI::instance->expScore->gameObject();
+    EXPECT_EQ(PersistentUI::instance->expScore->text(), "+34 EXP");
+    EXPECT_GT(PixelsNear(*counting, exp, PersistentUI::instance->expScore->color, 0.3f), 60) << "the experience panel";
+    StepSeconds(1.0f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::AdOffer);
+    screen->declineButtons[0]->Press();
+    StepSeconds(0.8f);
+    ASSERT_EQ(screen->state(), GameOverScreen::State::FinalPanel);
+    auto over = Shot("final_panel_signed_in");
+    ASSERT_TRUE(screen->leaderboard->isOpen());
+    ASSERT_EQ(screen->leaderboard->entries.size(), 1u) << "the player's own reported best";
+    EXPECT_GT(WhiteInk(*over, screen->leaderboard->entries[0]->score->gameObject()), 60) << "its score";
+    EXPECT_GT(WhiteInk(*over, screen->restartButton->gameObject()), 150) << "the list leaves the buttons clear";
+}
+
+TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChangeWithIt) {
+    PlayFromMenu();
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 at = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
+    Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, at);
+    ASSERT_NE(coin, nullptr);
+    coin->spinRate = 0.0f;
+    const Color colours[] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
+    const std::pair<float, BatteryState> cases[] = {{0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
+    for (const auto& [charge, state] : cases) {
+        SCOPED_TRACE(charge);
+        // What the display's periodic battery check does when the phone's charge has moved on.
+        Device::ForceBatteryLevel(charge);
+        PersistentUI::instance->SetBatteryLevel(charge);
+        ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
+        coin->transform().SetPosition(at);
+        coin->transform().SetLocalEulerAngles(Vec3(0));
+        auto shot = Shot(("coin_" + std::to_string(static_cast<int>(charge * 10))).c_str());
+        const Vec3 screen = camera->WorldToScreenPoint(at);
+        // The coin's face is shaded and glows, so its hue is judged: the nearest of the three battery colours.
+        Vec3 mean(0);
+        for (int dy = -3; dy <= 3; ++dy)
+            for (int dx = -3; dx <= 3; ++dx) {
+                const Color p = shot->GetPixel(int(screen.x) + dx, int(screen.y) + dy);
+                mean += Vec3(p.r, p.g, p.b) / 49.0f;
+            }
+        int nearest = -1;
+        float best = 1e9f;
+        for (int i = 0; i < 3; ++i) {
+            const Vec3 d = glm::normalize(mean + 1e-4f) - glm::normalize(Vec3(colours[i].r, colours[i].g, colours[i].b));
+            if (glm::dot(d, d) < best) best = glm::dot(d, d), nearest = i;
+        }
+        EXPECT_EQ(nearest, static_cast<int>(state)) << "mean " << mean.r << " " << mean.g << " " << mean.b;
+        EXPECT_GT(mean.r + mean.g, 0.8f) << "the coin is drawn there";
+    }
 }
 
 }  // namespace

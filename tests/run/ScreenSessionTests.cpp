@@ -1,15 +1,22 @@
 #include "economy/LevelManager.h"
 #include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/Input.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "run/AutoPlay.h"
+#include "run/LeaderboardEntryPrefab.h"
+#include "run/LeaderboardUI.h"
 #include "run/RunStats.h"
 #include "services/AdNetwork.h"
+#include "services/GameConfig.h"
+#include "services/GameServicesClient.h"
 #include "shell/AnimatedUIMovement.h"
 #include "tests/run/ScreenSupport.h"
+
+#include <nlohmann/json.hpp>
 
 #include <string>
 
@@ -283,6 +290,38 @@ TEST_F(ScreenSession, TheFinalPanelByTutorialStepAndLevel) {
         EXPECT_FALSE(screen->leaderboardPromptGroup->blocksRaycasts) << "nobody is signed in";
         EXPECT_EQ(screen->restartButton->IsInteractable(), c.restartInteractable);
         EXPECT_EQ(save.tutorialStep, c.stepAfter);
+    }
+}
+
+TEST_F(ScreenSession, TheFinalPanelListsTheGlobalScoresOnlyForASignedInPlayer) {
+    for (const bool signedIn : {false, true}) {
+        SCOPED_TRACE(signedIn ? "signed in" : "signed out");
+        TearDown();
+        SetUp();
+        nlohmann::json board = nlohmann::json::array();
+        for (const auto& [id, score] : {std::pair{"ann", 900}, {"bob", 40}, {"cy", 12}})
+            board.push_back({{"id", id}, {"name", id}, {"score", score}});
+        const nlohmann::json profile = {{"user", {{"id", "me"}, {"name", "Me"}, {"signedIn", signedIn}}},
+                                        {"friends", nlohmann::json::array()},
+                                        {"leaderboards", {{GameConfig{}.leaderboardIds.at("Score"), board}}}};
+        ASSERT_TRUE(WriteFileAtomic(JoinPath(dataDir(), GameServicesClient::FILE_NAME), profile.dump()));
+        Boot(AdFill::Never, 0);
+        PlayFromMenu();
+        DieAt(30);
+        StepSeconds(0.6f);
+        ASSERT_EQ(screen->state(), State::FinalPanel);
+        ASSERT_NE(screen->leaderboard, nullptr);
+        EXPECT_EQ(screen->leaderboard->isOpen(), signedIn);
+        EXPECT_EQ(screen->leaderboard->group->blocksRaycasts, signedIn);
+        if (!signedIn) continue;
+        // The best of 30 was reported first, so the player is on the board between Bob and Cy.
+        ASSERT_EQ(screen->leaderboard->entries.size(), 4u);
+        EXPECT_EQ(screen->leaderboard->entries[2]->score->text(), "30");
+        EXPECT_EQ(screen->leaderboard->entries[2]->background->color, screen->leaderboard->entries[2]->backgroundColors[2]);
+        EXPECT_FALSE(LeaderboardUI::instance && LeaderboardUI::instance->isOpen()) << "the full-screen list stays closed";
+        screen->restartButton->Press();
+        StepSeconds(0.6f);
+        EXPECT_FALSE(screen->leaderboard->group->blocksRaycasts) << "hidden with the panel";
     }
 }
 

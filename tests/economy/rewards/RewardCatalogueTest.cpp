@@ -140,6 +140,25 @@ TEST(RewardCatalogueTest, ADefaultTrackThatDoesNotExistFallsBackToTheFirst) {
     EXPECT_TRUE(catalogue.coins.empty()) << "a coin pack of no coins";
 }
 
+TEST(RewardCatalogueTest, ASkinTakesItsOwnBankAxisAndAMalformedOneBanksAsDefault) {
+    LogCapture log;
+    const RewardCatalogue catalogue = RewardCatalogue::Parse(
+        {{"tracks.json", GOOD_TRACKS}, {"accessories.json", "[]"},
+         {"characters.json", R"([{"id": "C_000000", "tier": "Free", "skins": [
+            {"id": "S_0", "tier": "Free"},
+            {"id": "S_1", "tier": "Rare", "bankAxis": [0, -0.15, 0.5]},
+            {"id": "S_2", "tier": "Rare", "bankAxis": [1, "x", 0]}]}])"},
+         {"coins.json", "[]"}});
+    const SkinRewardObject defaults;
+    const std::pair<const char*, Vec3> cases[] = {{"S_0", defaults.bankAxis}, {"S_1", Vec3(0, -0.15f, 0.5f)}, {"S_2", defaults.bankAxis}};
+    for (const auto& [id, axis] : cases) {
+        const auto* skin = dynamic_cast<const SkinRewardObject*>(catalogue.Find(id));
+        ASSERT_NE(skin, nullptr) << id;
+        EXPECT_EQ(skin->bankAxis, axis) << id;
+    }
+    EXPECT_TRUE(log.Contains("skin S_2: bankAxis [1,\"x\",0] is not [x, y, z]"));
+}
+
 TEST(RewardCatalogueTest, ToStringNamesTheRewardItsIdTierAndThemes) {
     const RewardCatalogue catalogue = RewardCatalogue::Parse(
         {{"tracks.json", GOOD_TRACKS},

@@ -80,6 +80,16 @@ TEST(PrizeDuplicateValueTest, AnOwnedItemPaysATwelfthOfItsCostRoundedToEven) {
     }
 }
 
+TEST_F(PrizeManagerTest, TheHiddenButtonsHaveTheirClickSoundBeforeTheyFirstShow) {
+    // The panel may first show over a revived run, where wiring a button would touch the heap.
+    for (Button* button : prizes->buttons) {
+        EXPECT_FALSE(button->gameObject().activeSelf());
+        EXPECT_EQ(button->onClick.listenerCount(), 1u) << button->gameObject().name();
+    }
+    EXPECT_FALSE(prizes->shareButton->gameObject().activeSelf());
+    EXPECT_EQ(prizes->shareButton->onClick.listenerCount(), 2u) << "its action and its sound";
+}
+
 TEST_F(PrizeManagerTest, ANewItemIsUnlockedAndListedAsNewWhenItAppears) {
     ASSERT_FALSE(unlocks->CheckUnlocked("A_0"));
     prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {0}, {&Reward("A_0")});

@@ -4,6 +4,7 @@
 #include "platform/physics/SphereCollider.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/NumberFormat.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -59,11 +60,16 @@ protected:
     SocialManager* social = nullptr;
 };
 
-TEST_F(Friends, MarkersStandAtThreeTimesEachScoreWithTheOwnBestFromTheSave) {
+TEST_F(Friends, ASignedInPlayerSeesOneMarkerPerFriendsScoreInTheListsOrderAtThreeTimesTheScore) {
     WriteProfile(true, {{"ann", "Ann", 150}, {"zed", "Zed", 9000}, {"me", "Me", 400}, {"bob", "Bob", 12345}}, {"ann", "bob"});
     data().player_highScore = 500;
     const auto* manager = MakeMarkers();
-    EXPECT_EQ(Describe(*manager), (std::vector<std::string>{"Bob 12,345 @37035", "High Score 500 @1500", "Ann 150 @450"}));
+    std::vector<std::string> expected;
+    for (const FriendScore& f : social->friendScores)
+        expected.push_back((f.isLocalUser ? std::string("High Score") : f.name) + " " + FormatN0(f.score) + " @" +
+                           std::to_string(f.score * 3));
+    ASSERT_EQ(expected.size(), 3u) << "Ann, Bob and the player's own entry; Zed is no friend";
+    EXPECT_EQ(Describe(*manager), expected);
     for (const FriendReward* m : manager->markers) {
         EXPECT_EQ(m->gameObject().tag(), FriendReward::TAG);
         EXPECT_TRUE(m->localCollider->isTrigger());
@@ -71,26 +77,51 @@ TEST_F(Friends, MarkersStandAtThreeTimesEachScoreWithTheOwnBestFromTheSave) {
     }
 }
 
-TEST_F(Friends, SignedOutOnlyTheOwnBestIsMarkedAndANewBestMovesIt) {
-    WriteProfile(false, {{"ann", "Ann", 150}}, {"ann"});
-    data().player_highScore = 0;
-    auto* manager = MakeMarkers();
-    EXPECT_TRUE(manager->markers.empty());
-    data().player_highScore = 70;
-    Step(2);
-    EXPECT_EQ(Describe(*manager), std::vector<std::string>{"High Score 70 @210"});
+TEST_F(Friends, WithoutFriendsScoresOnlyASignedInPlayersOwnBestIsMarked) {
+    struct Case {
+        bool signedIn;
+        int best;
+        std::vector<std::string> markers;
+    };
+    const Case cases[] = {
+        {false, 70, {}},                         // signed out: no markers at all
+        {true, 0, {}},                           // no best to beat yet
+        {true, 70, {"High Score 70 @210"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.signedIn << " " << c.best);
+        TearDown();
+        SetUp();
+        WriteProfile(c.signedIn, {}, {});
+        data().player_highScore = c.best;
+        auto* manager = MakeMarkers();
+        EXPECT_EQ(Describe(*manager), c.markers);
+        // Set at the scene's start: a new best during the scene moves nothing.
+        data().player_highScore = c.best + 50;
+        Step(2);
+        EXPECT_EQ(Describe(*manager), c.markers);
+        if (!c.markers.empty()) {
+            EXPECT_EQ(manager->markers[0]->leftBar->color, manager->markers[0]->localUserColor);
+        }
+    }
 }
 
 TEST_F(Friends, AMissingHighScoreCharacterIsReplacedByTheCurrentOne) {
     Create("CharacterManager")->AddComponent<CharacterManager>();
     ASSERT_NE(CharacterManager::instance->currentCharacterObject, nullptr);
-    data().player_highScore = 20;
     data().player_highscore_character = "C_999999";
-    MakeMarkers();
+    social = Create("SocialManager")->AddComponent<SocialManager>();
+    Step();
+    ASSERT_FALSE(social->IsSignedIn());
+    FriendScore own;
+    own.isLocalUser = true;
+    own.score = 20;
+    FriendReward::Create(*Create("Marker"), 6.0f)->Setup(own);
     EXPECT_EQ(data().player_highscore_character.value_or(""), CharacterManager::instance->currentCharacterObject->unlockId);
 }
 
 TEST_F(Friends, TheHeroPassingAMarkerCelebratesOnce) {
+    WriteProfile(true, {}, {});
     data().player_highScore = 20;
     auto* manager = MakeMarkers();
     ASSERT_EQ(manager->markers.size(), 1u);
