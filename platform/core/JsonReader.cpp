@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <limits>
@@ -135,6 +136,48 @@ bool JsonReader::ReadNumber(const json& object, std::string_view key, double& ou
                             Presence presence) const {
     const json* value = Find(object, key, fmt::format("a number from {} to {}", min, max), presence);
     return value && NumberValue(*value, key, out, min, max);
+}
+
+bool JsonReader::Floats(const json& value, std::string_view key, float* out, size_t count, float min, float max) const {
+    const bool fits = value.is_array() && value.size() == count && std::all_of(value.begin(), value.end(), [&](const json& v) {
+                          return v.is_number() && v.get<double>() >= min && v.get<double>() <= max;
+                      });
+    if (!fits) {
+        Fail(key, fmt::format("{} of numbers from {} to {}", count == 3 ? "[x, y, z]" : "[x, y]", min, max), &value);
+        return false;
+    }
+    for (size_t i = 0; i < count; ++i) out[i] = value[i].get<float>();
+    return true;
+}
+
+bool JsonReader::Read(const json& object, std::string_view key, Vec3& out, float min, float max, Presence presence) const {
+    const json* value = Find(object, key, "[x, y, z]", presence);
+    float f[3];
+    if (!value || !Floats(*value, key, f, 3, min, max)) return false;
+    out = Vec3(f[0], f[1], f[2]);
+    return true;
+}
+
+bool JsonReader::Read(const json& object, std::string_view key, Vec2& out, float min, float max, Presence presence) const {
+    const json* value = Find(object, key, "[x, y]", presence);
+    float f[2];
+    if (!value || !Floats(*value, key, f, 2, min, max)) return false;
+    out = Vec2(f[0], f[1]);
+    return true;
+}
+
+bool JsonReader::Vector(const json& value, Vec3& out, float min, float max) const {
+    float f[3];
+    if (!Floats(value, "", f, 3, min, max)) return false;
+    out = Vec3(f[0], f[1], f[2]);
+    return true;
+}
+
+bool JsonReader::Vector(const json& value, Vec2& out, float min, float max) const {
+    float f[2];
+    if (!Floats(value, "", f, 2, min, max)) return false;
+    out = Vec2(f[0], f[1]);
+    return true;
 }
 
 bool JsonReader::Read(const json& object, std::string_view key, bool& out, Presence presence) const {

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Math.h"
+
 #include <nlohmann/json.hpp>
 
 #include <concepts>
@@ -53,6 +55,12 @@ public:
     bool Read(const json& object, std::string_view key, std::string& out, size_t maxBytes,
               Presence presence = Presence::Optional) const;
 
+    /// A point or direction written [x, y, z] (or [x, y]), each number in range.
+    bool Read(const json& object, std::string_view key, Vec3& out, float min, float max, Presence presence = Presence::Optional) const;
+    bool Read(const json& object, std::string_view key, Vec2& out, float min, float max, Presence presence = Presence::Optional) const;
+    bool Vector(const json& value, Vec3& out, float min, float max) const;
+    bool Vector(const json& value, Vec2& out, float min, float max) const;
+
     /// The value itself (an element of a list, the root) read as a number in range.
     template <std::floating_point T>
     bool Number(const json& value, T& out, T min, T max) const {
@@ -97,6 +105,7 @@ private:
     bool ReadNumber(const json& object, std::string_view key, double& out, double min, double max, Presence presence) const;
     bool IntegerValue(const json& value, std::string_view key, int64_t& out, int64_t min, int64_t max) const;
     bool NumberValue(const json& value, std::string_view key, double& out, double min, double max) const;
+    bool Floats(const json& value, std::string_view key, float* out, size_t count, float min, float max) const;
 
     std::string file_;
     std::string entry_;
