@@ -79,6 +79,7 @@ JsonReader JsonReader::At(size_t index) const { return JsonReader(file_, fmt::fo
 
 std::string JsonReader::Where(std::string_view key) const {
     const std::string entry = Joined(entry_, key);
+    if (file_.empty()) return entry;
     return entry.empty() ? file_ : fmt::format("{}: {}", file_, entry);
 }
 

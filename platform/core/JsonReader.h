@@ -87,7 +87,8 @@ public:
     /// Records a free-form reason about the entry.
     void Fail(std::string_view key, std::string_view reason) const;
 
-    /// "file: entry" of `key` under this reader.
+    /// "file: entry" of `key` under this reader (just the entry for a reader made without a file name, whose
+    /// caller names the file itself).
     std::string Where(std::string_view key) const;
     const std::string& file() const { return file_; }
     /// True when nothing has been recorded in the list since `count` lines.
