@@ -49,8 +49,8 @@ std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::
     if (errors.empty()) return list;
     LogReadErrors(errors);
     if (const auto kept = KeepDamagedFile(path_)) {
-        Log::Error("The notification file {} is damaged; it is kept as {} and {} notifications that read stay scheduled", path_,
-                   *kept, list.size());
+        Log::Error("The notification file {} is damaged; it is kept as {} and the notifications that read ({}) stay scheduled",
+                   path_, *kept, list.size());
         Write(list);
     }
     return list;

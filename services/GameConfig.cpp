@@ -33,12 +33,13 @@ bool IsWebAddress(const std::string& url) { return url.starts_with("http://") ||
 
 /// Takes one address entry when it is a web address; anything else is recorded and the default stays.
 void ReadAddress(const JsonReader& read, const nlohmann::json& root, const char* key, std::string& field, bool allowEmpty) {
-    std::string url;
-    if (!read.Read(root, key, url, MAX_ADDRESS_BYTES)) return;
-    if ((allowEmpty && url.empty()) || IsWebAddress(url))
-        field = url;
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    const bool text = it->is_string() && it->get_ref<const std::string&>().size() <= MAX_ADDRESS_BYTES;
+    if (text && ((allowEmpty && it->get_ref<const std::string&>().empty()) || IsWebAddress(it->get_ref<const std::string&>())))
+        field = it->get<std::string>();
     else
-        read.Fail(key, allowEmpty ? "a web address or \"\"" : "a web address", &root[key]);
+        read.Fail(key, fmt::format("a web address of at most {} bytes{}", MAX_ADDRESS_BYTES, allowEmpty ? " or \"\"" : ""), &*it);
 }
 
 bool IsPlatformId(const std::string& id) {

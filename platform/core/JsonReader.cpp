@@ -117,10 +117,11 @@ bool JsonReader::IntegerValue(const json& value, std::string_view key, int64_t& 
     return true;
 }
 
-bool JsonReader::NumberValue(const json& value, std::string_view key, double& out, double min, double max) const {
+bool JsonReader::NumberValue(const json& value, std::string_view key, double& out, double min, double max,
+                             std::string_view expected) const {
     const double v = value.is_number() ? value.get<double>() : std::numeric_limits<double>::quiet_NaN();
     if (!(v >= min && v <= max)) {
-        Fail(key, fmt::format("a number from {} to {}", min, max), &value);
+        Fail(key, expected, &value);
         return false;
     }
     out = v;
@@ -134,9 +135,9 @@ bool JsonReader::ReadInteger(const json& object, std::string_view key, int64_t& 
 }
 
 bool JsonReader::ReadNumber(const json& object, std::string_view key, double& out, double min, double max,
-                            Presence presence) const {
-    const json* value = Find(object, key, fmt::format("a number from {} to {}", min, max), presence);
-    return value && NumberValue(*value, key, out, min, max);
+                            std::string_view expected, Presence presence) const {
+    const json* value = Find(object, key, expected, presence);
+    return value && NumberValue(*value, key, out, min, max, expected);
 }
 
 bool JsonReader::Floats(const json& value, std::string_view key, float* out, size_t count, float min, float max) const {

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <concepts>
@@ -46,7 +47,8 @@ public:
     template <std::floating_point T>
     bool Read(const json& object, std::string_view key, T& out, T min, T max, Presence presence = Presence::Optional) const {
         double value = 0;
-        if (!ReadNumber(object, key, value, static_cast<double>(min), static_cast<double>(max), presence)) return false;
+        if (!ReadNumber(object, key, value, static_cast<double>(min), static_cast<double>(max), NumberRange(min, max), presence))
+            return false;
         out = static_cast<T>(value);
         return true;
     }
@@ -65,7 +67,7 @@ public:
     template <std::floating_point T>
     bool Number(const json& value, T& out, T min, T max) const {
         double v = 0;
-        if (!NumberValue(value, "", v, static_cast<double>(min), static_cast<double>(max))) return false;
+        if (!NumberValue(value, "", v, static_cast<double>(min), static_cast<double>(max), NumberRange(min, max))) return false;
         out = static_cast<T>(v);
         return true;
     }
@@ -103,9 +105,15 @@ private:
         : file_(std::move(file)), entry_(std::move(entry)), errors_(errors) {}
     const json* Find(const json& object, std::string_view key, std::string_view expected, Presence presence) const;
     bool ReadInteger(const json& object, std::string_view key, int64_t& out, int64_t min, int64_t max, Presence presence) const;
-    bool ReadNumber(const json& object, std::string_view key, double& out, double min, double max, Presence presence) const;
+    /// "a number from 0.05 to 30", with the bounds written in their own type's shortest form.
+    template <std::floating_point T>
+    static std::string NumberRange(T min, T max) {
+        return fmt::format("a number from {} to {}", min, max);
+    }
+    bool ReadNumber(const json& object, std::string_view key, double& out, double min, double max, std::string_view expected,
+                    Presence presence) const;
     bool IntegerValue(const json& value, std::string_view key, int64_t& out, int64_t min, int64_t max) const;
-    bool NumberValue(const json& value, std::string_view key, double& out, double min, double max) const;
+    bool NumberValue(const json& value, std::string_view key, double& out, double min, double max, std::string_view expected) const;
     bool Floats(const json& value, std::string_view key, float* out, size_t count, float min, float max) const;
 
     std::string file_;

@@ -54,7 +54,7 @@ TEST(JsonReaderTest, AnEntryItCannotUseNamesTheFileTheEntryAndWhatWasExpectedAnd
         {R"({"hero": {"radius": {}}})", [&](const JsonReader& r, const json& doc) {
              return r.In("hero").Read(doc["hero"], "radius", f, 0.1f, 2.0f);
          },
-         "table.json: hero.radius: expected a number from 0.10000000149011612 to 2, found an object"},
+         "table.json: hero.radius: expected a number from 0.1 to 2, found an object"},
         {R"({"poses": [1, true]})", [&](const JsonReader& r, const json& doc) { return r.In("poses").At(1).Number(doc["poses"][1], f, 0.0f, 1.0f); },
          "table.json: poses[1]: expected a number from 0 to 1, found true"},
         {R"({"hero": 3})", [&](const JsonReader& r, const json& doc) { return r.Object(doc, "hero") != nullptr; },
