@@ -1,6 +1,6 @@
 // Any text standing for one of the shipped tables must be read by each table's reader into values it can
 // use or logged lines, never a throw or a crash: scene values, the pinball table and cases, colours, the
-// select stage, the credits, the catalogue, character looks and a language table.
+// select stage, the credits, the wheel, the catalogue, character looks and a language table.
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorThemes.h"
 #include "customisation/screens/SelectScreenValues.h"
@@ -12,6 +12,7 @@
 #include "run/RunSceneValues.h"
 #include "shell/LanguageFile.h"
 #include "shell/credits/CreditsContent.h"
+#include "wheel/WheelTypes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -35,6 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zk::ColorThemes::Parse(text, themes, errors);
     zk::SelectScreenValues::Parse(text, errors);
     zk::CreditsContent::Parse(text, "credits.json");
+    const zk::WheelContent wheel = zk::WheelContent::Parse(text, "wheel.json");
+    if (!(wheel.friction > 0.0f && wheel.friction < 1.0f && wheel.spinThreshold >= 0.0f)) std::abort();
     zk::RewardCatalogue::Parse({{"tracks.json", text}, {"accessories.json", text}, {"characters.json", text}, {"coins.json", text}});
     std::string why;
     zk::LanguageFile::Read(text, why);

@@ -48,13 +48,17 @@ WheelContent WheelContent::Defaults() {
 }
 
 WheelContent WheelContent::Load(const std::string& path) {
-    WheelContent content = Defaults();
     const std::optional<std::string> text = ReadFile(path);
     if (!text) {
         Log::Warning("Wheel: no content at {}; the built-in prizes are used.", path);
-        return content;
+        return Defaults();
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    return Parse(*text, path);
+}
+
+WheelContent WheelContent::Parse(const std::string& text, const std::string& path) {
+    WheelContent content = Defaults();
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Wheel: {} is not a JSON object; the built-in prizes are used.", path);
         return content;
