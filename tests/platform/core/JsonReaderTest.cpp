@@ -121,6 +121,13 @@ TEST(JsonReaderTest, ADamagedFileIsKeptAsideUnderAFreeName) {
     EXPECT_EQ(*ReadFile(path + ".bad.2"), "second");
     EXPECT_EQ(*ReadFile(path + ".bad.3"), "third");
 
+    // With every free name taken the newest copy replaces the last one; the older copies stay.
+    for (int copy = 4; copy <= 20; ++copy) ASSERT_TRUE(WriteFileAtomic(path + ".bad." + std::to_string(copy), "older"));
+    ASSERT_TRUE(WriteFileAtomic(path, "newest"));
+    EXPECT_EQ(KeepDamagedFile(path).value_or(""), path + ".bad.20");
+    EXPECT_EQ(*ReadFile(path + ".bad.20"), "newest");
+    EXPECT_EQ(*ReadFile(path + ".bad"), "first");
+
     LogCapture log;
     EXPECT_FALSE(KeepDamagedFile(dir.File("missing.json")));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.json"));
