@@ -51,11 +51,15 @@ void SortBoard(std::vector<LeaderboardEntry>& board) {
 }
 }  // namespace
 
-void GameServicesClient::Activate() {
+void GameServicesClient::Clear() {
     user_ = {};
     friends_.clear();
     achievements_.clear();
     boards_.clear();
+}
+
+void GameServicesClient::Activate() {
+    Clear();
     std::error_code ec;
     if (path_.empty() || !std::filesystem::exists(path_, ec)) return;
     std::vector<std::string> errors;
@@ -75,6 +79,7 @@ void GameServicesClient::Activate() {
 }
 
 bool GameServicesClient::Read(std::string_view text, std::vector<std::string>& errors) {
+    Clear();
     const JsonReader read(FILE_NAME, errors);
     const auto root = read.ParseObject(text);
     if (!root) return false;

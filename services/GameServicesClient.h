@@ -66,6 +66,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    void Clear();
     bool Store() const;
 
     std::string path_;
