@@ -5,6 +5,7 @@
 #include "customisation/ColorThemes.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -14,6 +15,7 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -41,15 +43,46 @@ std::unique_ptr<CharacterLooks>& SharedSlot() {
     return shared;
 }
 
+// The sane ranges of a look's numbers: a character is about a unit tall, its effects last seconds.
+constexpr float MAX_LOOK_SIZE = 100.0f;
+constexpr float MAX_LOOK_VECTOR = 1000.0f;
+constexpr float MAX_LOOK_SECONDS = 60.0f;
+constexpr int MAX_LOOK_COUNT = 10000;
+
+float Number(const json& j, float min, float max) {
+    if (!j.is_number() || !(j.get<double>() >= min && j.get<double>() <= max))
+        throw std::runtime_error(fmt::format("expected a number from {} to {}, found {}", min, max, JsonReader::Describe(&j)));
+    return j.get<float>();
+}
+
+/// Positions, scales and turns in degrees alike.
 Vec3 ReadVec3(const json& j) {
-    if (j.is_number()) return Vec3(j.get<float>());
+    if (j.is_number()) return Vec3(Number(j, -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR));
     if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z]");
-    return Vec3(j[0].get<float>(), j[1].get<float>(), j[2].get<float>());
+    return Vec3(Number(j[0], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR), Number(j[1], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR),
+                Number(j[2], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR));
 }
 
 Vec3 Vec3Or(const json& obj, const char* key, Vec3 fallback) { return obj.contains(key) ? ReadVec3(obj[key]) : fallback; }
 
-float FloatOr(const json& obj, const char* key, float fallback) { return obj.contains(key) ? obj[key].get<float>() : fallback; }
+float FloatOr(const json& obj, const char* key, float fallback, float min, float max) {
+    if (!obj.contains(key)) return fallback;
+    try {
+        return Number(obj[key], min, max);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(fmt::format("{}: {}", key, e.what()));
+    }
+}
+
+float SizeOr(const json& obj, const char* key, float fallback) { return FloatOr(obj, key, fallback, 0.0f, MAX_LOOK_SIZE); }
+
+int IntOr(const json& obj, const char* key, int fallback) {
+    if (!obj.contains(key)) return fallback;
+    const json& j = obj[key];
+    if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > MAX_LOOK_COUNT)
+        throw std::runtime_error(fmt::format("{}: expected a whole number from 0 to {}, found {}", key, MAX_LOOK_COUNT, JsonReader::Describe(&j)));
+    return j.get<int>();
+}
 
 Color ReadColor(const json& j) {
     const std::optional<Color> c = ParseHexColor(j.get<std::string>());
@@ -78,13 +111,13 @@ CharacterLookShape ReadShape(const json& j) {
     static const std::array<std::string_view, 8> kinds{"box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus", "extrude"};
     if (std::find(kinds.begin(), kinds.end(), s.mesh) == kinds.end()) throw std::runtime_error("unknown mesh '" + s.mesh + "'");
     s.size = Vec3Or(j, "size", s.size);
-    s.radius = FloatOr(j, "radius", s.radius);
-    s.height = FloatOr(j, "height", s.height);
-    s.minorRadius = FloatOr(j, "minorRadius", s.minorRadius);
-    s.corner = FloatOr(j, "corner", s.corner);
-    s.depth = FloatOr(j, "depth", s.depth);
+    s.radius = SizeOr(j, "radius", s.radius);
+    s.height = SizeOr(j, "height", s.height);
+    s.minorRadius = SizeOr(j, "minorRadius", s.minorRadius);
+    s.corner = SizeOr(j, "corner", s.corner);
+    s.depth = SizeOr(j, "depth", s.depth);
     if (j.contains("outline"))
-        for (const json& p : j["outline"]) s.outline.emplace_back(p.at(0).get<float>(), p.at(1).get<float>());
+        for (const json& p : j["outline"]) s.outline.emplace_back(Number(p.at(0), -MAX_LOOK_SIZE, MAX_LOOK_SIZE), Number(p.at(1), -MAX_LOOK_SIZE, MAX_LOOK_SIZE));
     if (s.mesh == "extrude" && s.outline.size() < 3) throw std::runtime_error("an extrusion needs an outline of 3 points or more");
     s.at = Vec3Or(j, "at", s.at);
     s.rot = Vec3Or(j, "rot", s.rot);
@@ -237,7 +270,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
                 if (p.contains("animation"))
                     for (const json& tag : p["animation"]) tags->push_back(ReadAnimation(tag.get<std::string>()));
                 particle.animation = std::move(tags);
-                particle.emitStrength = p.value("emitStrength", 0);
+                particle.emitStrength = IntOr(p, "emitStrength", 0);
                 look.particles.push_back(std::move(particle));
             }
         if (j.contains("trails"))
@@ -255,13 +288,13 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         CharacterParticleLook look;
         if (j.contains("color")) look.color = look.color2 = ReadColor(j["color"]);
         if (j.contains("color2")) look.color2 = ReadColor(j["color2"]);
-        look.ratePerSec = FloatOr(j, "rate", look.ratePerSec);
-        look.lifetimeSec = FloatOr(j, "lifetime", look.lifetimeSec);
-        look.speed = FloatOr(j, "speed", look.speed);
-        look.size = FloatOr(j, "size", look.size);
-        look.gravity = FloatOr(j, "gravity", look.gravity);
-        look.radius = FloatOr(j, "radius", look.radius);
-        look.burst = j.value("burst", 0);
+        look.ratePerSec = FloatOr(j, "rate", look.ratePerSec, 0.0f, static_cast<float>(MAX_LOOK_COUNT));
+        look.lifetimeSec = FloatOr(j, "lifetime", look.lifetimeSec, 0.0f, MAX_LOOK_SECONDS);
+        look.speed = FloatOr(j, "speed", look.speed, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
+        look.size = SizeOr(j, "size", look.size);
+        look.gravity = FloatOr(j, "gravity", look.gravity, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
+        look.radius = SizeOr(j, "radius", look.radius);
+        look.burst = IntOr(j, "burst", 0);
         look.loop = j.value("loop", true);
         look.additive = j.value("additive", true);
         look.world = j.value("world", false);
@@ -272,10 +305,10 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         CharacterTrailLook look;
         if (j.contains("startColor")) look.startColor = ReadColor(j["startColor"]);
         if (j.contains("endColor")) look.endColor = ReadColor(j["endColor"]);
-        look.startWidth = FloatOr(j, "startWidth", look.startWidth);
-        look.endWidth = FloatOr(j, "endWidth", look.endWidth);
-        look.timeSec = FloatOr(j, "time", look.timeSec);
-        look.minVertexDistance = FloatOr(j, "minVertexDistance", look.minVertexDistance);
+        look.startWidth = SizeOr(j, "startWidth", look.startWidth);
+        look.endWidth = SizeOr(j, "endWidth", look.endWidth);
+        look.timeSec = FloatOr(j, "time", look.timeSec, 0.0f, MAX_LOOK_SECONDS);
+        look.minVertexDistance = SizeOr(j, "minVertexDistance", look.minVertexDistance);
         trails[name] = look;
     });
 }

@@ -1,8 +1,10 @@
 #include "economy/RewardCatalogue.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <array>
@@ -13,6 +15,9 @@ namespace zk {
 namespace {
 
 using nlohmann::json;
+
+// A tempo beyond this can only be a slip of the pen.
+constexpr double MAX_BPM = 1000.0;
 
 // Same names and values as the audio's BGMType.
 constexpr std::array<std::pair<std::string_view, int32_t>, 11> BGM_NAMES{{
@@ -96,6 +101,9 @@ public:
         return false;
     }
 
+    /// A fault the entry survives: the field keeps its default.
+    void Warn(const std::string& where, const std::string& why) const { Log::Warning("Catalogue {}, {}: {}", source_.file, where, why); }
+
     std::string Where(size_t index) const { return "entry " + std::to_string(index); }
     const std::string& file() const { return source_.file; }
 
@@ -153,7 +161,12 @@ void ReadTracks(EntryReader reader, RewardCatalogue& catalogue) {
         track->shieldBgmType = shield < 0 ? bgm : shield;
         if (const auto bpm = entries[i].find("bpm"); bpm != entries[i].end() && bpm->is_array()) {
             for (size_t b = 0; b < track->bpm.size() && b < bpm->size(); ++b)
-                if ((*bpm)[b].is_number()) track->bpm[b] = (*bpm)[b].get<float>();
+                if ((*bpm)[b].is_number() && (*bpm)[b].get<double>() > 0.0 && (*bpm)[b].get<double>() <= MAX_BPM)
+                    track->bpm[b] = (*bpm)[b].get<float>();
+                else
+                    reader.Warn(where + " (" + track->unlockId + ")",
+                                fmt::format("bpm[{}]: expected a number above 0 and up to {}, found {}; {} is kept", b, MAX_BPM,
+                                            JsonReader::Describe(&(*bpm)[b]), track->bpm[b]));
         }
         reader.Accept(*track);
         catalogue.tracks.push_back(std::move(track));

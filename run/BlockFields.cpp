@@ -1,5 +1,7 @@
 #include "run/BlockFields.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -26,34 +28,29 @@ const nlohmann::json* BlockFields::Take(std::string_view key) {
     return it == entry_.end() ? nullptr : &*it;
 }
 
-void BlockFields::Float(std::string_view key, float& out) {
-    const nlohmann::json* value = Take(key);
-    if (!value) return;
-    if (!value->is_number() || !std::isfinite(value->get<double>())) {
-        Fail(std::string(key) + ": expected a number");
-        return;
-    }
-    out = value->get<float>();
+void BlockFields::FailOnNewLines(size_t count) {
+    if (lines_.size() > count) Fail(lines_[count]);
 }
 
-void BlockFields::Int(std::string_view key, int& out) {
-    const nlohmann::json* value = Take(key);
-    if (!value) return;
-    if (!value->is_number_integer()) {
-        Fail(std::string(key) + ": expected a whole number");
-        return;
-    }
-    out = value->get<int>();
+void BlockFields::Float(std::string_view key, float& out, float min, float max) {
+    if (!Take(key)) return;
+    const size_t count = lines_.size();
+    reader_.Read(entry_, key, out, min, max);
+    FailOnNewLines(count);
+}
+
+void BlockFields::Int(std::string_view key, int& out, int min, int max) {
+    if (!Take(key)) return;
+    const size_t count = lines_.size();
+    reader_.Read(entry_, key, out, min, max);
+    FailOnNewLines(count);
 }
 
 void BlockFields::Bool(std::string_view key, bool& out) {
-    const nlohmann::json* value = Take(key);
-    if (!value) return;
-    if (!value->is_boolean()) {
-        Fail(std::string(key) + ": expected true or false");
-        return;
-    }
-    out = value->get<bool>();
+    if (!Take(key)) return;
+    const size_t count = lines_.size();
+    reader_.Read(entry_, key, out);
+    FailOnNewLines(count);
 }
 
 void BlockFields::Curve(std::string_view key, AnimationCurve& out) {
@@ -91,9 +88,12 @@ bool BlockFields::ParseCurve(const nlohmann::json& value, AnimationCurve& out, s
     std::vector<Keyframe> frames;
     bool withTangents = false;
     for (const auto& key : *keys) {
-        const bool numbers = key.is_array() && std::all_of(key.begin(), key.end(), [](const auto& n) { return n.is_number(); });
+        const bool numbers = key.is_array() && std::all_of(key.begin(), key.end(), [](const auto& n) {
+            return n.is_number() && std::abs(n.template get<double>()) <= MAX_CURVE_NUMBER;
+        });
         if (!numbers || (key.size() != 2 && key.size() != 4)) {
-            error = "each key is [time, value] or [time, value, inTangent, outTangent]";
+            error = fmt::format("each key is [time, value] or [time, value, inTangent, outTangent], numbers from {} to {}",
+                                -MAX_CURVE_NUMBER, MAX_CURVE_NUMBER);
             return false;
         }
         Keyframe f{key[0].get<float>(), key[1].get<float>(), 0, 0};

@@ -53,12 +53,19 @@ BlockKind MakeKind(std::string name, int category, Prefab prefab, Reader<T> read
     return kind;
 }
 
-void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate); }
+// The sane ranges of the blocks' fields; a value far outside them can only be a slip of the pen.
+constexpr float MAX_SPIN_RATE = 90.0f;  // degrees per rendered frame
+constexpr float MAX_SECONDS = 3600.0f;
+constexpr float MIN_DURATION = 0.01f;
+constexpr float MAX_DISTANCE = 100.0f;
+constexpr int MAX_BLADES = 16;
+
+void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate, -MAX_SPIN_RATE, MAX_SPIN_RATE); }
 
 void ReadGate(BlockFields& f, ElectricGate& b) {
-    f.Float("onTime", b.onTime);
-    f.Float("offTime", b.offTime);
-    f.Float("startTime", b.startTime);
+    f.Float("onTime", b.onTime, 0.0f, MAX_SECONDS);
+    f.Float("offTime", b.offTime, 0.0f, MAX_SECONDS);
+    f.Float("startTime", b.startTime, 0.0f, MAX_SECONDS);
 }
 
 std::deque<BlockKind> BuildKinds() {
@@ -67,15 +74,15 @@ std::deque<BlockKind> BuildKinds() {
     kinds.push_back(MakeKind<Wall>("Wall", 1, BuildWallBlock, [](BlockFields& f, Wall& b) { ReadSpin(f, b); }));
     kinds.push_back(MakeKind<Portal>("Portal", 2, BuildPortalBlock, nullptr));
     kinds.push_back(MakeKind<SideLift>("SideLift", 3, BuildSideLiftBlock, [](BlockFields& f, SideLift& b) {
-        f.Float("startPosX", b.startPosX);
-        f.Float("limitPosX", b.limitPosX);
-        f.Float("startPosY", b.startPosY);
-        f.Float("limitPosY", b.limitPosY);
-        f.Float("moveDuration", b.moveDuration);
+        f.Float("startPosX", b.startPosX, -MAX_DISTANCE, MAX_DISTANCE);
+        f.Float("limitPosX", b.limitPosX, -MAX_DISTANCE, MAX_DISTANCE);
+        f.Float("startPosY", b.startPosY, -MAX_DISTANCE, MAX_DISTANCE);
+        f.Float("limitPosY", b.limitPosY, -MAX_DISTANCE, MAX_DISTANCE);
+        f.Float("moveDuration", b.moveDuration, MIN_DURATION, MAX_SECONDS);
     }));
     kinds.push_back(MakeKind<Thwomp>("Thwomp", 4, BuildThwompBlock, [](BlockFields& f, Thwomp& b) {
-        f.Float("speed", b.speed);
-        f.Float("offset", b.offset);
+        f.Float("speed", b.speed, 0.0f, MAX_DISTANCE);
+        f.Float("offset", b.offset, -MAX_SECONDS, MAX_SECONDS);
     }));
     kinds.push_back(MakeKind<Field>("Field", 5, BuildFieldBlock, [](BlockFields& f, Field& b) { ReadSpin(f, b); }));
     kinds.push_back(MakeKind<Spinner>("Spinner", 6, BuildSpinnerBlock, [](BlockFields& f, Spinner& b) { ReadSpin(f, b); }));
@@ -84,23 +91,23 @@ std::deque<BlockKind> BuildKinds() {
     kinds.push_back(MakeKind<SpinningElectricGate>("SpinningElectricGate", 9, BuildSpinningElectricGateBlock,
                                                    [](BlockFields& f, SpinningElectricGate& b) {
                                                        ReadGate(f, b);
-                                                       f.Float("spinRate", b.spinRate);
+                                                       f.Float("spinRate", b.spinRate, -MAX_SPIN_RATE, MAX_SPIN_RATE);
                                                    }));
     kinds.push_back(MakeKind<Mole>("Mole", 10, BuildMoleBlock, [](BlockFields& f, Mole& b) {
         f.Bool("startRaised", b.startRaised);
-        f.Float("changeFrequency", b.changeFrequency);
+        f.Float("changeFrequency", b.changeFrequency, MIN_DURATION, MAX_SECONDS);
     }));
     kinds.push_back(MakeKind<Lines>("Lines", 11, BuildLinesBlock, [](BlockFields& f, Lines& b) {
-        f.Float("maxChildPosX", b.maxChildPosX);
-        f.Float("moveDuration", b.moveDuration);
-        f.Float("delayDuration", b.delayDuration);
+        f.Float("maxChildPosX", b.maxChildPosX, -MAX_DISTANCE, MAX_DISTANCE);
+        f.Float("moveDuration", b.moveDuration, MIN_DURATION, MAX_SECONDS);
+        f.Float("delayDuration", b.delayDuration, 0.0f, MAX_SECONDS);
     }));
     kinds.push_back(MakeKind<Boost>("Boost", 12, BuildBoostBlock, nullptr));
     kinds.push_back(MakeKind<Shield>("Shield", 13, BuildShieldBlock, nullptr));
     kinds.push_back(MakeKind<Magnet>("Magnet", 14, BuildMagnetBlock, nullptr));
     kinds.push_back(MakeKind<Fan>("Fan", 16, BuildFanBlock, [](BlockFields& f, Fan& b) {
-        f.Int("bladeCount", b.bladeCount);
-        f.Float("spinRate", b.spinRate);
+        f.Int("bladeCount", b.bladeCount, 1, MAX_BLADES);
+        f.Float("spinRate", b.spinRate, -MAX_SPIN_RATE, MAX_SPIN_RATE);
         f.Bool("useCurveForRate", b.useCurveForRate);
         f.Curve("spinMovement", b.spinMovement);
     }));

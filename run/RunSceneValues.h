@@ -3,6 +3,7 @@
 #include "run/CameraMovement.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -25,6 +26,8 @@ struct RunSceneValues {
 
     /// Reads the file; false with every problem in `errors` ("<file>: <field>: <reason>").
     static bool Load(const std::string& path, RunSceneValues& out, std::vector<std::string>& errors);
+    /// Reads the text of `file`; every number must lie in its sane range.
+    static bool Parse(const std::string& file, std::string_view text, RunSceneValues& out, std::vector<std::string>& errors);
 };
 
 }  // namespace zk

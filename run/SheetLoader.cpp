@@ -2,6 +2,7 @@
 
 #include "platform/core/FileUtil.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "run/BlockRegistry.h"
 #include "run/ObstacleBlock.h"
@@ -19,16 +20,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool ReadVec3(const nlohmann::json& entry, const char* key, Vec3 fallback, Vec3& out, std::string& error) {
+// The sane ranges of a placement: a sheet is a few lanes wide and some ten units tall.
+constexpr float MAX_PLACEMENT = 100.0f;
+constexpr float MAX_SHEET_HEIGHT = 100.0f;
+
+bool ReadVec3(const nlohmann::json& entry, const char* key, Vec3 fallback, float min, float max, Vec3& out, std::string& error) {
     out = fallback;
-    auto it = entry.find(key);
-    if (it == entry.end()) return true;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
-        error = fmt::format("\"{}\" must be an array of three numbers", key);
-        return false;
-    }
-    out = Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
-    return true;
+    std::vector<std::string> lines;
+    if (JsonReader("", lines).Read(entry, key, out, min, max) || lines.empty()) return true;
+    error = fmt::format("\"{}\" must be an array of three numbers from {} to {}", key, min, max);
+    return false;
 }
 
 /// The .json files of a folder, sorted by name so a seed replays the same draws.
@@ -63,8 +64,9 @@ ObstacleSheet* SheetLoader::BuildSheet(const std::string& file, const nlohmann::
         error = file + ": \"sheetName\" must be a string";
         return nullptr;
     }
-    if (height == document.end() || !height->is_number() || height->get<float>() <= 0.0f) {
-        error = file + ": \"height\" must be a positive number";
+    if (height == document.end() || !height->is_number() || !(height->get<double>() > 0.0) ||
+        height->get<double>() > MAX_SHEET_HEIGHT) {
+        error = fmt::format("{}: \"height\" must be a positive number up to {}", file, MAX_SHEET_HEIGHT);
         return nullptr;
     }
     if (blocks == document.end() || !blocks->is_array()) {
@@ -92,8 +94,9 @@ ObstacleSheet* SheetLoader::BuildSheet(const std::string& file, const nlohmann::
         } else if (!kind->addComponent) {
             reason = fmt::format("kind \"{}\" cannot be placed on a sheet", kind->name);
         } else {
-            ReadVec3(entry, "position", Vec3(0), position, reason) && ReadVec3(entry, "rotation", Vec3(0), rotation, reason) &&
-                ReadVec3(entry, "scale", Vec3(1), scale, reason);
+            ReadVec3(entry, "position", Vec3(0), -MAX_PLACEMENT, MAX_PLACEMENT, position, reason) &&
+                ReadVec3(entry, "rotation", Vec3(0), -360.0f, 360.0f, rotation, reason) &&
+                ReadVec3(entry, "scale", Vec3(1), -MAX_PLACEMENT, MAX_PLACEMENT, scale, reason);
         }
         ObstacleBlock* block = nullptr;
         if (reason.empty()) {

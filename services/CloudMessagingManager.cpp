@@ -2,12 +2,14 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "services/AnalyticsManager.h"
 #include "services/NotificationManager.h"
 #include "services/NotificationToast.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <cctype>
@@ -51,21 +53,33 @@ void PushMessagingClient::Connect() {
     const std::string inbox = JoinPath(Application::persistentDataPath(), INBOX_FILE);
     std::error_code ec;
     if (Application::persistentDataPath().empty() || !std::filesystem::exists(inbox, ec)) return;
+    std::vector<std::string> errors;
+    const JsonReader read(INBOX_FILE, errors);
     const auto bytes = ReadFile(inbox, MAX_INBOX_BYTES);
-    const nlohmann::json root = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-    std::filesystem::remove(inbox, ec);
-    if (!root.is_array()) {
-        Log::Warning("The push inbox {} is not a list of messages; it is dropped", inbox);
+    const auto root = bytes ? read.ParseArray(*bytes) : std::nullopt;
+    if (!root) {
+        if (!bytes) errors.push_back(fmt::format("{}: cannot be read or is larger than {} bytes", INBOX_FILE, MAX_INBOX_BYTES));
+        LogReadErrors(errors);
+        // Kept aside rather than dropped, so the messages can still be read by hand.
+        if (const auto kept = KeepDamagedFile(inbox)) Log::Warning("The push inbox {} is damaged; it is kept as {}", inbox, *kept);
         return;
     }
-    for (const auto& entry : root) {
-        if (!entry.is_object()) continue;
+    // Each message is delivered once: the inbox is emptied as it is read.
+    std::filesystem::remove(inbox, ec);
+    for (size_t i = 0; i < root->size(); ++i) {
+        const auto& entry = (*root)[i];
+        const JsonReader in = read.At(i);
         PushMessage message;
-        if (entry.contains("from") && entry["from"].is_string()) message.from = entry["from"].get<std::string>();
-        if (entry.contains("title") && entry["title"].is_string()) message.title = entry["title"].get<std::string>();
-        if (entry.contains("body") && entry["body"].is_string()) message.body = entry["body"].get<std::string>();
+        if (!entry.is_object()) {
+            in.Fail("", "a message {\"from\", \"title\", \"body\"}", &entry);
+            continue;
+        }
+        in.Read(entry, "from", message.from, MAX_INBOX_BYTES);
+        in.Read(entry, "title", message.title, MAX_INBOX_BYTES);
+        in.Read(entry, "body", message.body, MAX_INBOX_BYTES);
         messageReceived.Invoke(message);
     }
+    LogReadErrors(errors);
 }
 
 void CloudMessagingManager::Awake() { RegisterInstance(); }

@@ -15,7 +15,7 @@ struct PushMessage {
 
 /// The push-messaging service of this build. The registration token comes from a local generator and is
 /// kept in the preferences ("pushToken"); messages are read from "push_inbox.json" in the data directory
-/// (a list of {"from", "title", "body"}), which is emptied once delivered.
+/// (a list of {"from", "title", "body"}), which is emptied once delivered; a damaged inbox is kept aside (".bad").
 class PushMessagingClient {
 public:
     static constexpr const char* TOKEN_KEY = "pushToken";

@@ -1,39 +1,58 @@
 #include "services/DesktopNotificationScheduler.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <filesystem>
+#include <limits>
 
 namespace zk {
 
-std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::Read() const {
+std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::Parse(std::string_view text,
+                                                                                     std::vector<std::string>& errors) {
     std::vector<Stored> list;
-    std::error_code ec;
-    if (path_.empty() || !std::filesystem::exists(path_, ec)) return list;
-    const auto bytes = ReadFile(path_, MAX_FILE_BYTES);
-    const nlohmann::json root = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-    if (!root.is_array()) {
-        Log::Error("The notification file {} is damaged; its notifications are dropped", path_);
-        return list;
-    }
-    for (const auto& entry : root) {
-        if (!entry.is_object() || !entry.value("id", nlohmann::json()).is_number_integer() ||
-            !entry.value("fireTicks", nlohmann::json()).is_number_integer() || !entry.value("title", nlohmann::json()).is_string() ||
-            !entry.value("body", nlohmann::json()).is_string()) {
-            Log::Warning("{}: an entry without id, title, body and fireTicks is skipped", FILE_NAME);
+    const JsonReader read(FILE_NAME, errors);
+    const auto root = read.ParseArray(text);
+    if (!root) return list;
+    for (size_t i = 0; i < root->size() && list.size() < MAX_NOTIFICATIONS; ++i) {
+        const auto& entry = (*root)[i];
+        const JsonReader in = read.At(i);
+        constexpr auto required = JsonReader::Presence::Required;
+        Stored stored;
+        int64_t ticks = 0;
+        if (!in.Read(entry, "id", stored.id, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max(), required) ||
+            !in.Read(entry, "title", stored.title, MAX_FILE_BYTES, required) ||
+            !in.Read(entry, "body", stored.body, MAX_FILE_BYTES, required) ||
+            !in.Read(entry, "fireTicks", ticks, int64_t{0}, DateTime::MAX_TICKS, required))
             continue;
-        }
-        const int64_t ticks = entry["fireTicks"].get<int64_t>();
-        if (ticks < 0 || ticks > DateTime::MAX_TICKS) continue;
-        list.push_back({entry["id"].get<int32_t>(), entry["title"].get<std::string>(), entry["body"].get<std::string>(),
-                        DateTime(ticks, DateTimeKind::Local)});
-        if (list.size() >= MAX_NOTIFICATIONS) break;
+        stored.fireTime = DateTime(ticks, DateTimeKind::Local);
+        list.push_back(std::move(stored));
     }
     std::stable_sort(list.begin(), list.end(), [](const Stored& a, const Stored& b) { return a.fireTime < b.fireTime; });
+    return list;
+}
+
+std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::Read() const {
+    std::error_code ec;
+    if (path_.empty() || !std::filesystem::exists(path_, ec)) return {};
+    std::vector<std::string> errors;
+    std::vector<Stored> list;
+    if (const auto bytes = ReadFile(path_, MAX_FILE_BYTES))
+        list = Parse(*bytes, errors);
+    else
+        errors.push_back(fmt::format("{}: cannot be read or is larger than {} bytes", FILE_NAME, MAX_FILE_BYTES));
+    if (errors.empty()) return list;
+    LogReadErrors(errors);
+    if (const auto kept = KeepDamagedFile(path_)) {
+        Log::Error("The notification file {} is damaged; it is kept as {} and the notifications that read ({}) stay scheduled",
+                   path_, *kept, list.size());
+        Write(list);
+    }
     return list;
 }
 

@@ -2,6 +2,7 @@
 #include "services/Notifications.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -33,7 +34,13 @@ public:
     /// Removes and returns the notifications due at `now`, soonest first.
     std::vector<Stored> TakeDue(const DateTime& now);
 
+    /// The notifications in `text` (the file's contents), soonest first; entries that cannot be used are
+    /// recorded in `errors` and left out.
+    static std::vector<Stored> Parse(std::string_view text, std::vector<std::string>& errors);
+
 private:
+    /// A file that does not read cleanly is kept aside (".bad") and the notifications that did read are
+    /// written back in its place.
     std::vector<Stored> Read() const;
     void Write(const std::vector<Stored>& list) const;
 

@@ -2,8 +2,10 @@
 
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -20,43 +22,48 @@ std::optional<GameConfig>& Stored() {
     return config;
 }
 
+constexpr size_t MAX_ADDRESS_BYTES = 2048;
+constexpr size_t MAX_COUNTRIES = 1000;
+constexpr size_t MAX_COUNTRY_BYTES = 64;
+// Longer than this and the consent page would wait on the answer too long.
+constexpr float MIN_TIMEOUT_SEC = 0.05f;
+constexpr float MAX_TIMEOUT_SEC = 30.0f;
+
 bool IsWebAddress(const std::string& url) { return url.starts_with("http://") || url.starts_with("https://"); }
 
-/// Takes one address entry when it is a web address; anything else is logged and the default stays.
-void ReadAddress(const nlohmann::json& root, const char* key, std::string& field, bool allowEmpty) {
-    if (!root.contains(key)) return;
-    const auto& value = root[key];
-    if (value.is_string()) {
-        const auto& url = value.get_ref<const std::string&>();
-        if ((allowEmpty && url.empty()) || (IsWebAddress(url) && url.size() < 2048)) {
-            field = url;
-            return;
-        }
-    }
-    Log::Warning("{}: \"{}\" is not a web address; the default is used", GameConfig::FILE_NAME, key);
+/// Takes one address entry when it is a web address; anything else is recorded and the default stays.
+void ReadAddress(const JsonReader& read, const nlohmann::json& root, const char* key, std::string& field, bool allowEmpty) {
+    const auto it = root.find(key);
+    if (it == root.end()) return;
+    const bool text = it->is_string() && it->get_ref<const std::string&>().size() <= MAX_ADDRESS_BYTES;
+    if (text && ((allowEmpty && it->get_ref<const std::string&>().empty()) || IsWebAddress(it->get_ref<const std::string&>())))
+        field = it->get<std::string>();
+    else
+        read.Fail(key, fmt::format("a web address of at most {} bytes{}", MAX_ADDRESS_BYTES, allowEmpty ? " or \"\"" : ""), &*it);
 }
+
 bool IsPlatformId(const std::string& id) {
     return id.empty() || (id.size() == 18 && std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
 }
 
-/// Takes the ids of the known names; a bad id or an unknown name is logged and the rest still read.
-void ReadIds(const nlohmann::json& root, const char* key, std::map<std::string, std::string>& ids) {
-    if (!root.contains(key)) return;
-    const auto& value = root[key];
-    if (!value.is_object()) {
-        Log::Warning("{}: \"{}\" is not a table of ids; the defaults are used", GameConfig::FILE_NAME, key);
-        return;
-    }
-    for (const auto& [name, id] : value.items()) {
-        if (!ids.contains(name)) {
-            Log::Warning("{}: \"{}\" has no entry \"{}\"; it is ignored", GameConfig::FILE_NAME, key, name);
-        } else if (!id.is_string() || !IsPlatformId(id.get_ref<const std::string&>())) {
-            Log::Warning("{}: \"{}\" of \"{}\" is not 18 letters and digits; the default is used", GameConfig::FILE_NAME, name, key);
-        } else {
-            ids[name] = id.get<std::string>();
-        }
+/// Takes the ids of the known names; a bad id or an unknown name is recorded and the rest still read.
+void ReadIds(const JsonReader& read, const nlohmann::json& root, const char* key, std::map<std::string, std::string>& ids) {
+    const auto* table = read.Object(root, key);
+    if (!table) return;
+    const JsonReader in = read.In(key);
+    for (const auto& [name, id] : table->items()) {
+        std::string text;
+        if (!ids.contains(name))
+            in.Fail(name, "is not a known name; it is ignored");
+        else if (!in.Read(*table, name, text, 18))
+            continue;
+        else if (!IsPlatformId(text))
+            in.Fail(name, "18 letters and digits", &id);
+        else
+            ids[name] = text;
     }
 }
+
 }  // namespace
 
 const GameConfig& GameConfig::Current() {
@@ -94,34 +101,42 @@ GameConfig GameConfig::Load(const std::string& path) {
                    MAX_FILE_BYTES);
         return config;
     }
-    const nlohmann::json root = nlohmann::json::parse(*bytes, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        // The file is left as it is, so whatever the player wrote there can still be mended by hand.
+    // The file is left as it is: the game never writes over it, so whatever the player wrote there can
+    // still be mended by hand.
+    std::vector<std::string> errors;
+    auto read = Parse(*bytes, errors);
+    LogReadErrors(errors);
+    if (!read) {
         Log::Error("The settings file {} is not a JSON object; the defaults are used", path);
         return config;
     }
-    ReadAddress(root, "geolocationEndpoint", config.geolocationEndpoint, true);
-    ReadAddress(root, "privacyPolicyUrl", config.privacyPolicyUrl, false);
-    ReadAddress(root, "storeUrl", config.storeUrl, false);
-    if (root.contains("geolocationTimeoutSec")) {
-        const auto& value = root["geolocationTimeoutSec"];
-        if (value.is_number() && std::isfinite(value.get<double>()) && value.get<double>() > 0)
-            config.geolocationTimeoutSec = static_cast<float>(std::min(value.get<double>(), 30.0));
-        else
-            Log::Warning("{}: \"geolocationTimeoutSec\" is not a positive number; the default is used", FILE_NAME);
+    return *read;
+}
+
+std::optional<GameConfig> GameConfig::Parse(std::string_view text, std::vector<std::string>& errors) {
+    GameConfig config;
+    const JsonReader read(FILE_NAME, errors);
+    const auto root = read.ParseObject(text);
+    if (!root) return std::nullopt;
+    ReadAddress(read, *root, "geolocationEndpoint", config.geolocationEndpoint, true);
+    ReadAddress(read, *root, "privacyPolicyUrl", config.privacyPolicyUrl, false);
+    ReadAddress(read, *root, "storeUrl", config.storeUrl, false);
+    read.Read(*root, "geolocationTimeoutSec", config.geolocationTimeoutSec, MIN_TIMEOUT_SEC, MAX_TIMEOUT_SEC);
+    if (const auto* list = read.Array(*root, "europeanCountries")) {
+        std::vector<std::string> countries;
+        for (size_t i = 0; i < list->size() && i < MAX_COUNTRIES; ++i) {
+            std::string code;
+            if (!read.In("europeanCountries").At(i).Text((*list)[i], code, MAX_COUNTRY_BYTES)) break;
+            countries.push_back(std::move(code));
+        }
+        // A list with a bad code is not taken at all: dropping one country would silently change the consent rule.
+        if (countries.size() == list->size())
+            config.europeanCountries = std::move(countries);
+        else if (list->size() > MAX_COUNTRIES)
+            read.Fail("europeanCountries", fmt::format("at most {} country codes", MAX_COUNTRIES), &*list);
     }
-    if (root.contains("europeanCountries")) {
-        const auto& value = root["europeanCountries"];
-        const bool allStrings =
-            value.is_array() && value.size() <= 1000 &&
-            std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_string() && v.get_ref<const std::string&>().size() <= 64; });
-        if (allStrings)
-            config.europeanCountries = value.get<std::vector<std::string>>();
-        else
-            Log::Warning("{}: \"europeanCountries\" is not a list of country codes; the default is used", FILE_NAME);
-    }
-    ReadIds(root, "achievementIds", config.achievementIds);
-    ReadIds(root, "leaderboardIds", config.leaderboardIds);
+    ReadIds(read, *root, "achievementIds", config.achievementIds);
+    ReadIds(read, *root, "leaderboardIds", config.leaderboardIds);
     return config;
 }
 

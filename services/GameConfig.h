@@ -1,6 +1,8 @@
 #pragma once
 #include <map>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -38,6 +40,9 @@ struct GameConfig {
     static const GameConfig& Reload();
     /// Reads `path`; writes the defaults there when there is no file.
     static GameConfig Load(const std::string& path);
+    /// The settings in `text` (the file's contents); entries that cannot be used are recorded in `errors` and
+    /// keep their defaults. Nothing when the text is not a settings object at all.
+    static std::optional<GameConfig> Parse(std::string_view text, std::vector<std::string>& errors);
     /// The settings as the file holds them.
     std::string ToJson() const;
     bool IsEuropean(const std::string& country) const;

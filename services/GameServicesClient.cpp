@@ -1,14 +1,17 @@
 #include "services/GameServicesClient.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <random>
 
 namespace zk {
@@ -32,12 +35,12 @@ std::string LocalUserName() {
     return text;
 }
 
-std::string StringOr(const nlohmann::json& object, const char* key, std::string fallback) {
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return fallback;
-    std::string text = it->get<std::string>();
-    if (text.size() > MAX_NAME_BYTES) text.resize(MAX_NAME_BYTES);
-    return text;
+/// A name or id of at most MAX_NAME_BYTES; a longer one is cut rather than refused.
+bool ReadName(const JsonReader& read, const nlohmann::json& object, const char* key, std::string& out,
+              JsonReader::Presence presence = JsonReader::Presence::Optional) {
+    if (!read.Read(object, key, out, GameServicesClient::MAX_FILE_BYTES, presence)) return false;
+    if (out.size() > MAX_NAME_BYTES) out.resize(MAX_NAME_BYTES);
+    return true;
 }
 
 void SortBoard(std::vector<LeaderboardEntry>& board) {
@@ -48,48 +51,80 @@ void SortBoard(std::vector<LeaderboardEntry>& board) {
 }
 }  // namespace
 
-void GameServicesClient::Activate() {
+void GameServicesClient::Clear() {
     user_ = {};
     friends_.clear();
     achievements_.clear();
     boards_.clear();
+}
+
+void GameServicesClient::Activate() {
+    Clear();
     std::error_code ec;
     if (path_.empty() || !std::filesystem::exists(path_, ec)) return;
-    const auto bytes = ReadFile(path_, MAX_FILE_BYTES);
-    const nlohmann::json root = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
-    if (!root.is_object()) {
-        // The player's progress is kept aside rather than overwritten by the next report.
-        std::filesystem::rename(path_, path_ + ".bad", ec);
-        Log::Error("The game-services file {} is damaged; it is kept as {}.bad and a new profile begins", path_, path_);
-        return;
+    std::vector<std::string> errors;
+    bool readSome = false;
+    if (const auto bytes = ReadFile(path_, MAX_FILE_BYTES))
+        readSome = Read(*bytes, errors);
+    else
+        errors.push_back(fmt::format("{}: cannot be read or is larger than {} bytes", FILE_NAME, MAX_FILE_BYTES));
+    if (errors.empty()) return;
+    LogReadErrors(errors);
+    // The player's progress is kept aside rather than overwritten by the next report.
+    const auto kept = KeepDamagedFile(path_);
+    if (!kept) return;
+    Log::Error("The game-services file {} is damaged; it is kept as {} and {}", path_, *kept,
+               readSome ? "the entries that read are kept" : "a new profile begins");
+    if (readSome) Store();
+}
+
+bool GameServicesClient::Read(std::string_view text, std::vector<std::string>& errors) {
+    Clear();
+    const JsonReader read(FILE_NAME, errors);
+    const auto root = read.ParseObject(text);
+    if (!root) return false;
+    if (const auto* user = read.Object(*root, "user")) {
+        const JsonReader in = read.In("user");
+        ReadName(in, *user, "id", user_.id);
+        user_.userName = LocalUserName();
+        ReadName(in, *user, "name", user_.userName);
+        bool signedIn = false;
+        in.Read(*user, "signedIn", signedIn);
+        user_.authenticated = !user_.id.empty() && signedIn;
     }
-    if (const auto it = root.find("user"); it != root.end() && it->is_object()) {
-        user_.id = StringOr(*it, "id", "");
-        user_.userName = StringOr(*it, "name", LocalUserName());
-        user_.authenticated = !user_.id.empty() && it->value("signedIn", false);
-    }
-    if (const auto it = root.find("friends"); it != root.end() && it->is_array()) {
-        for (const auto& id : *it)
-            if (id.is_string()) friends_.push_back(id.get<std::string>());
-    }
-    if (const auto it = root.find("achievements"); it != root.end() && it->is_object()) {
-        for (const auto& [id, percent] : it->items())
-            if (percent.is_number() && std::isfinite(percent.get<double>())) achievements_[id] = std::clamp(percent.get<double>(), 0.0, 100.0);
-    }
-    if (const auto it = root.find("leaderboards"); it != root.end() && it->is_object()) {
-        for (const auto& [boardId, entries] : it->items()) {
-            if (!entries.is_array()) continue;
-            auto& board = boards_[boardId];
-            for (const auto& entry : entries) {
-                if (!entry.is_object() || !entry.contains("score") || !entry["score"].is_number_integer()) continue;
-                const std::string id = StringOr(entry, "id", "");
-                if (id.empty()) continue;
-                board.push_back({id, StringOr(entry, "name", id), entry["score"].get<int64_t>()});
-                if (board.size() >= MAX_BOARD_ENTRIES) break;
-            }
-            SortBoard(board);
+    if (const auto* list = read.Array(*root, "friends")) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            std::string id;
+            if (read.In("friends").At(i).Text((*list)[i], id, MAX_NAME_BYTES)) friends_.push_back(std::move(id));
         }
     }
+    if (const auto* table = read.Object(*root, "achievements")) {
+        for (const auto& [id, percent] : table->items()) {
+            double value = 0;
+            if (read.In("achievements").In(id).Number(percent, value, 0.0, 100.0)) achievements_[id] = value;
+        }
+    }
+    if (const auto* boards = read.Object(*root, "leaderboards")) {
+        for (const auto& [boardId, entries] : boards->items()) {
+            const JsonReader board = read.In("leaderboards");
+            const auto* list = board.Array(*boards, boardId);
+            if (!list) continue;
+            auto& kept = boards_[boardId];
+            for (size_t i = 0; i < list->size() && kept.size() < MAX_BOARD_ENTRIES; ++i) {
+                const JsonReader in = board.In(boardId).At(i);
+                LeaderboardEntry entry;
+                if (!ReadName(in, (*list)[i], "id", entry.userId, JsonReader::Presence::Required) ||
+                    !in.Read((*list)[i], "score", entry.score, std::numeric_limits<int64_t>::min(),
+                             std::numeric_limits<int64_t>::max(), JsonReader::Presence::Required))
+                    continue;
+                entry.userName = entry.userId;
+                ReadName(in, (*list)[i], "name", entry.userName);
+                kept.push_back(std::move(entry));
+            }
+            SortBoard(kept);
+        }
+    }
+    return true;
 }
 
 bool GameServicesClient::Store() const {

@@ -6,6 +6,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -36,8 +37,12 @@ public:
 
     explicit GameServicesClient(std::string path) : path_(std::move(path)) {}
 
-    /// Reads the file: a profile signed in before stays signed in.
+    /// Reads the file: a profile signed in before stays signed in. A file that does not read cleanly is kept
+    /// aside (".bad") and whatever of it did read is written back in its place.
     void Activate();
+    /// Takes the profile in `text` (the file's contents); entries it cannot use are recorded in `errors`
+    /// and left out. Answers whether the text was a profile at all.
+    bool Read(std::string_view text, std::vector<std::string>& errors);
     const LocalUser& localUser() const { return user_; }
     /// Signs the local profile in (making it on first use); answers false when it cannot be stored.
     void Authenticate(const std::function<void(bool)>& callback);
@@ -61,6 +66,7 @@ public:
     const std::string& path() const { return path_; }
 
 private:
+    void Clear();
     bool Store() const;
 
     std::string path_;

@@ -19,6 +19,7 @@ ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake --preset fuzz
   cmake --build --preset fuzz -j "$jobs"
-  bash fuzz/run.sh build/fuzz "${ZAPKIN_FUZZ_SECONDS:-60}"
+  # Nine targets at 30 s each keep the fuzzing stage near five minutes.
+  bash fuzz/run.sh build/fuzz "${ZAPKIN_FUZZ_SECONDS:-30}"
 fi
 echo "all test stages passed"

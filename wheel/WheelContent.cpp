@@ -8,6 +8,9 @@
 namespace zk {
 namespace {
 
+// A release faster than this many degrees a frame is needed to spin; beyond it no flick could ever spin the wheel.
+constexpr float MAX_SPIN_THRESHOLD = 360.0f;
+
 bool ParseHexColor(const std::string& text, Color& out) {
     if (text.size() != 7 || text[0] != '#') return false;
     unsigned value = 0;
@@ -45,20 +48,26 @@ WheelContent WheelContent::Defaults() {
 }
 
 WheelContent WheelContent::Load(const std::string& path) {
-    WheelContent content = Defaults();
     const std::optional<std::string> text = ReadFile(path);
     if (!text) {
         Log::Warning("Wheel: no content at {}; the built-in prizes are used.", path);
-        return content;
+        return Defaults();
     }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
+    return Parse(*text, path);
+}
+
+WheelContent WheelContent::Parse(const std::string& text, const std::string& path) {
+    WheelContent content = Defaults();
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error("Wheel: {} is not a JSON object; the built-in prizes are used.", path);
         return content;
     }
-    if (j.contains("spinThreshold") && j["spinThreshold"].is_number() && j["spinThreshold"].get<float>() >= 0.0f)
+    if (j.contains("spinThreshold") && j["spinThreshold"].is_number() && j["spinThreshold"].get<double>() >= 0.0 &&
+        j["spinThreshold"].get<double>() <= MAX_SPIN_THRESHOLD)
         content.spinThreshold = j["spinThreshold"].get<float>();
-    else Log::Warning("Wheel: {} has no usable spinThreshold; {} is used.", path, content.spinThreshold);
+    else Log::Warning("Wheel: {} has no usable spinThreshold (a number from 0 to {}); {} is used.", path, MAX_SPIN_THRESHOLD,
+                      content.spinThreshold);
     // A friction outside (0, 1) would spin the wheel forever or backwards.
     if (j.contains("friction") && j["friction"].is_number() && j["friction"].get<float>() > 0.0f && j["friction"].get<float>() < 1.0f)
         content.friction = j["friction"].get<float>();

@@ -41,6 +41,8 @@ struct WheelContent {
 
     /// Reads the file; anything missing or damaged is logged and replaced by the built-in table.
     static WheelContent Load(const std::string& path);
+    /// Reads the text of the file at `path` (named in the log).
+    static WheelContent Parse(const std::string& text, const std::string& path);
     /// The built-in table: amounts growing day by day, the last segment of each day in universal coins.
     static WheelContent Defaults();
 };

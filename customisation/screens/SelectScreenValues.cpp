@@ -4,16 +4,22 @@
 #include "economy/RewardTypes.h"
 #include "platform/core/FileUtil.h"
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <cmath>
 
 namespace zk {
 
 namespace {
 
+// The screen's stage is a few units across; a pose or distance beyond this can only be a slip of the pen.
+constexpr double MAX_STAGE_DISTANCE = 1000.0;
+
 bool ReadVec3(const nlohmann::json& node, Vec3& out) {
     if (!node.is_array() || node.size() != 3) return false;
     for (size_t i = 0; i < 3; ++i)
-        if (!node[i].is_number()) return false;
+        if (!node[i].is_number() || !(std::abs(node[i].get<double>()) <= MAX_STAGE_DISTANCE)) return false;
     out = Vec3(node[0].get<float>(), node[1].get<float>(), node[2].get<float>());
     return true;
 }
@@ -32,7 +38,8 @@ void ReadPose(const nlohmann::json& root, const char* key, ScreenPose& pose, std
     if (ok)
         pose = read;
     else
-        errors.push_back(std::string(key) + ": position and rotation are three numbers");
+        errors.push_back(fmt::format("{}: position and rotation are three numbers from {} to {}", key, -MAX_STAGE_DISTANCE,
+                                     MAX_STAGE_DISTANCE));
 }
 
 }  // namespace
@@ -90,12 +97,15 @@ SelectScreenValues SelectScreenValues::Parse(const std::string& text, std::vecto
         const bool positionOk = !carousel->is_object() || !carousel->contains("selectedPlatformPosition") ||
                                 ReadVec3((*carousel)["selectedPlatformPosition"], position);
         const bool distanceOk = carousel->is_object() && (!carousel->contains("platformDistance") ||
-                                ((*carousel)["platformDistance"].is_number() && (*carousel)["platformDistance"].get<float>() > 0.0f));
+                                ((*carousel)["platformDistance"].is_number() && (*carousel)["platformDistance"].get<double>() > 0.0 &&
+                                 (*carousel)["platformDistance"].get<double>() <= MAX_STAGE_DISTANCE));
         if (positionOk && distanceOk) {
             values.carousel.selectedPlatformPosition = position;
             if (carousel->contains("platformDistance")) values.carousel.platformDistance = (*carousel)["platformDistance"].get<float>();
         } else {
-            errors.push_back("carousel: selectedPlatformPosition is three numbers, platformDistance a positive number");
+            errors.push_back(fmt::format("carousel: selectedPlatformPosition is three numbers from {0} to {1}, platformDistance a "
+                                         "positive number up to {1}",
+                                         -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE));
         }
     }
     return values;

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <cstdio>
 
 namespace zk {
@@ -16,6 +17,9 @@ using nlohmann::json;
 Color Hex(uint32_t rgb) {
     return Color::FromBytes(static_cast<uint8_t>(rgb >> 16), static_cast<uint8_t>(rgb >> 8), static_cast<uint8_t>(rgb));
 }
+
+// The table is some tens of units across; a point or scale beyond this can only be a slip of the pen.
+constexpr float MAX_TABLE_DISTANCE = 1000.0f;
 
 /// Reads one table file, keeping the default of every entry it cannot use and saying why.
 class Reader {
@@ -47,9 +51,10 @@ public:
         if (i < min || i > max) return Fail(path + key, fmt::format("must be between {} and {}", min, max));
         out = static_cast<int>(i);
     }
+    static bool Near(const json& n) { return n.is_number() && std::abs(n.get<double>()) <= MAX_TABLE_DISTANCE; }
     bool Vec2Of(const json& v, const std::string& field, Vec2& out) {
-        if (!v.is_array() || v.size() != 2 || !v[0].is_number() || !v[1].is_number()) {
-            Fail(field, "must be [x, y]");
+        if (!v.is_array() || v.size() != 2 || !Near(v[0]) || !Near(v[1])) {
+            Fail(field, fmt::format("must be [x, y], each from {} to {}", -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE));
             return false;
         }
         out = Vec2(v[0].get<float>(), v[1].get<float>());
@@ -61,8 +66,8 @@ public:
     void Vec3At(const json& doc, const char* key, const std::string& path, Vec3& out) {
         const json* v = Find(doc, key);
         if (!v) return;
-        if (!v->is_array() || v->size() != 3 || !(*v)[0].is_number() || !(*v)[1].is_number() || !(*v)[2].is_number())
-            return Fail(path + key, "must be [x, y, z]");
+        if (!v->is_array() || v->size() != 3 || !Near((*v)[0]) || !Near((*v)[1]) || !Near((*v)[2]))
+            return Fail(path + key, fmt::format("must be [x, y, z], each from {} to {}", -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE));
         out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
     }
     void Colors(const json& doc, const char* key, std::array<Color, 4>& out) {

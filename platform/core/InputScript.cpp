@@ -6,6 +6,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 namespace zk {
@@ -15,8 +16,8 @@ bool IsCoordinate(const std::string& s) {
     if (s.empty()) return false;
     std::string body = s.back() == '%' ? s.substr(0, s.size() - 1) : s;
     char* end = nullptr;
-    std::strtod(body.c_str(), &end);
-    return !body.empty() && end && *end == '\0';
+    const double value = std::strtod(body.c_str(), &end);
+    return !body.empty() && end && *end == '\0' && std::isfinite(value);
 }
 
 }  // namespace
@@ -38,7 +39,8 @@ std::optional<std::string> InputScript::Parse(const std::string& text) {
         Event e{};
         char* end = nullptr;
         e.timeSec = std::strtod(w[0].c_str(), &end);
-        if (!end || *end != '\0' || e.timeSec < 0) return fail("expected a time in seconds, got '" + w[0] + "'");
+        // "nan" and "inf" read as numbers too, but no event could ever happen then.
+        if (!end || *end != '\0' || !std::isfinite(e.timeSec) || e.timeSec < 0) return fail("expected a time in seconds, got '" + w[0] + "'");
         if (w.size() < 2) return fail("missing the event name");
         const std::string& verb = w[1];
         auto finger = [&](const std::string& s, int& out) {

@@ -1,9 +1,13 @@
 #include "platform/core/Prefs.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
+
+#include <limits>
+#include <vector>
 
 namespace zk {
 namespace {
@@ -22,13 +26,41 @@ void Prefs::Open(const std::string& path) {
     store.path = path;
     auto text = ReadFile(path, 4u << 20);
     if (!text) return;
-    auto parsed = nlohmann::json::parse(*text, nullptr, false);
-    if (parsed.is_discarded() || !parsed.is_object()) {
-        Log::Error("The preferences file {} is damaged; starting with empty preferences.", path);
-        return;
+    std::vector<std::string> errors;
+    const bool readSome = Read(*text, errors);
+    if (errors.empty()) return;
+    LogReadErrors(errors);
+    // The values that read are written back at the end of the frame, over a file kept aside first.
+    const auto kept = KeepDamagedFile(path);
+    if (!kept) return;
+    Log::Error("The preferences file {} is damaged; it is kept as {} and {}.", path, *kept,
+               readSome ? "the values that read are kept" : "the preferences start empty");
+    store.dirty = true;
+}
+
+bool Prefs::Read(std::string_view text, std::vector<std::string>& errors) {
+    store.values = nlohmann::json::object();
+    const JsonReader read("prefs.json", errors);
+    const auto root = read.ParseObject(text);
+    if (!root) return false;
+    for (const auto& [key, value] : root->items()) {
+        // Only what the setters write is kept: whole numbers as ints, other numbers as floats, and texts.
+        int asInt = 0;
+        float asFloat = 0;
+        std::string asText;
+        const JsonReader in = read.In(key);
+        if (value.is_number_integer()) {
+            if (in.Integer(value, asInt, std::numeric_limits<int>::min(), std::numeric_limits<int>::max())) store.values[key] = asInt;
+        } else if (value.is_number()) {
+            if (in.Number(value, asFloat, -std::numeric_limits<float>::max(), std::numeric_limits<float>::max()))
+                store.values[key] = static_cast<double>(asFloat);
+        } else if (value.is_string()) {
+            store.values[key] = value;
+        } else {
+            in.Fail("", "a number or a text", &value);
+        }
     }
-    for (auto& [key, value] : parsed.items())
-        if (value.is_number() || value.is_string()) store.values[key] = value;
+    return true;
 }
 
 void Prefs::Close() {

@@ -1,5 +1,7 @@
 #pragma once
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -7,8 +9,12 @@ namespace zk {
 /// directory. Changes are written (atomically) at the end of the frame they were made in, or on Save().
 class Prefs {
 public:
-    /// Reads the store from `path`; a damaged file is logged and the store starts empty.
+    /// Reads the store from `path`. A file that does not read cleanly is logged and kept aside (".bad"); the
+    /// values that did read are kept and written back in its place.
     static void Open(const std::string& path);
+    /// Replaces the values with those in `text` (a file's contents), recording in `errors` each that cannot be
+    /// kept. Answers whether the text was a store at all.
+    static bool Read(std::string_view text, std::vector<std::string>& errors);
     static void Close();
 
     static int GetInt(const std::string& key, int defaultValue = 0);

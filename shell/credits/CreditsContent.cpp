@@ -11,11 +11,14 @@ namespace {
 
 using json = nlohmann::json;
 
+// Larger numbers than this in the credits can only be a slip of the pen.
+constexpr double MAX_CREDITS_NUMBER = 10000.0;
+
 float ReadPositive(const json& doc, const char* key, float fallback, const std::string& source) {
     if (!doc.contains(key)) return fallback;
     const json& value = doc[key];
-    if (!value.is_number() || value.get<float>() <= 0.0f) {
-        Log::Warning("{}: \"{}\" must be a positive number; using {}.", source, key, fallback);
+    if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > MAX_CREDITS_NUMBER) {
+        Log::Warning("{}: \"{}\" must be a positive number up to {}; using {}.", source, key, MAX_CREDITS_NUMBER, fallback);
         return fallback;
     }
     return value.get<float>();

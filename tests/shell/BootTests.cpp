@@ -4,10 +4,14 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
+#include "services/GameConfig.h"
+#include "services/GameServicesClient.h"
+#include "services/NotificationManager.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
@@ -158,6 +162,74 @@ TEST_F(Boot, EveryManagerIsMadeOnceAndOutlivesTheSceneChanges) {
     for (const auto& root : engine().scenes().persistentScene().roots())
         dataManagers += root->GetComponentsInChildren<DataManager>(true).size();
     EXPECT_EQ(dataManagers, 1u);
+}
+
+TEST_F(Boot, ADamagedFileOfThePlayersIsNamedInOneLineKeptAsideAndTheGameStillStarts) {
+    struct Case {
+        const char* file;
+        const char* text;
+        const char* line;
+        bool keptAside;  // false: the game never writes over the file, so it stays where the player can mend it
+    };
+    const std::vector<Case> cases{
+        {"gameservices.json", R"({"user":{"id":"g1","signedIn":"yes"}})",
+         "gameservices.json: user.signedIn: expected true or false, found the text \"yes\"", true},
+        {"gameservices.json", R"({"user": {"id")", "gameservices.json: expected JSON, found a damaged text", true},
+        {"gameservices.json", "[1, 2]", "gameservices.json: expected an object at the top, found a list", true},
+        {"gameservices.json", R"({"leaderboards": {"Score": [{"id": "g1", "score": 1e308}]}})",
+         "gameservices.json: leaderboards.Score[0].score: expected a whole number", true},
+        {"gameservices.json", R"({"achievements": {"Whoops": "all"}})",
+         "gameservices.json: achievements.Whoops: expected a number from 0 to 100, found the text \"all\"", true},
+        {"notifications.json", R"([{"id": "x", "title": "t", "body": "b", "fireTicks": 1}])",
+         "notifications.json: [0].id: expected a whole number", true},
+        {"notifications.json", R"([{"id": 1, "title": "t", "body": "b", "fireTicks": 1e308}])",
+         "notifications.json: [0].fireTicks: expected a whole number from 0 to 3155378975999999999, found 1e+308", true},
+        {"notifications.json", R"({"id": 1})", "notifications.json: expected a list at the top, found an object", true},
+        {"config.json", R"({"geolocationTimeoutSec": 1e308})",
+         "config.json: geolocationTimeoutSec: expected a number from 0.05", false},
+        {"config.json", R"({"achievementIds": {"Whoops": false}})",
+         "config.json: achievementIds.Whoops: expected a text of at most 18 bytes, found false", false},
+        {"config.json", R"("settings")", "config.json: expected an object at the top, found the text \"settings\"", false},
+        {"prefs.json", R"({"Vibration": true, "DailyLoginStreak": 2})", "prefs.json: Vibration: expected a number or a text, found true", true},
+        {"prefs.json", R"({"Volume": 1e308})", "prefs.json: Volume: expected a number from", true},
+        {"prefs.json", R"({"Vibration": 1)", "prefs.json: expected JSON, found a damaged text", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        // Each case is a first start of its own, with a fresh engine and data directory.
+        TearDown();
+        SetUp();
+        const std::string path = JoinPath(dataDir(), c.file);
+        ASSERT_TRUE(WriteFileAtomic(path, c.text));
+        LogCapture log;
+        // As the executable does before the first scene.
+        Prefs::Open(JoinPath(dataDir(), "prefs.json"));
+        GameConfig::Reload();
+        NotificationManager::SetScheduler(nullptr);
+        Launch(4.0f);
+        EXPECT_EQ(Active(), "QuillorySplash");
+        size_t lines = 0;
+        for (const auto& l : log.lines()) lines += l.text.starts_with(c.line);
+        EXPECT_EQ(lines, 1u);
+        if (c.keptAside) {
+            EXPECT_EQ(ReadFile(path + ".bad").value_or(""), c.text);
+            EXPECT_TRUE(log.Contains(LogLevel::Error, path + ".bad"));
+        } else {
+            EXPECT_EQ(ReadFile(path).value_or(""), c.text);
+        }
+    }
+    // The entries that did read are written back in the damaged file's place for the next start.
+    TearDown();
+    SetUp();
+    ASSERT_TRUE(WriteFileAtomic(JoinPath(dataDir(), "gameservices.json"),
+                                R"({"achievements": {"a": 40, "b": 1e308}, "friends": ["ann", 7]})"));
+    Launch(1.0f);
+    GameServicesClient again(JoinPath(dataDir(), "gameservices.json"));
+    std::vector<std::string> errors;
+    ASSERT_TRUE(again.Read(ReadFile(again.path()).value_or(""), errors));
+    EXPECT_TRUE(errors.empty()) << errors[0];
+    EXPECT_DOUBLE_EQ(again.AchievementProgress("a"), 40.0);
+    NotificationManager::SetScheduler(nullptr);
 }
 
 }  // namespace

@@ -31,6 +31,8 @@ TEST(SelectScreenValues, DamagedEntriesAreReportedAndTheRestKept) {
         {"bad pose keeps the default", R"({"zoomedOutCam": {"position": [1, 2]}})", 0, 1, defaultZ},
         {"good pose", R"({"zoomedOutCam": {"position": [1, 2, 3], "rotation": [0, 180, 0]}})", 0, 0, 3.0f},
         {"bad carousel spacing", R"({"carousel": {"platformDistance": -1}})", 0, 1, defaultZ},
+        {"huge carousel spacing", R"({"carousel": {"platformDistance": 1e308}})", 0, 1, defaultZ},
+        {"huge pose", R"({"zoomedOutCam": {"position": [0, 0, 1e308]}})", 0, 1, defaultZ},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

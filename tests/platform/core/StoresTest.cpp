@@ -144,6 +144,10 @@ TEST(InputScriptTest, ParsesEventsAndReportsTheBadLine) {
         {"1 jump\n", "line 1: unknown event 'jump'"},
         {"1 key menu\n", "line 1: expected 'key back'"},
         {"1 down 99 1 1\n", "line 1"},
+        {"nan tap 1 1\n", "line 1: expected a time"},
+        {"inf quit\n", "line 1: expected a time"},
+        {"1 tap nan% 1\n", "line 1: expected 'tap <x> <y>'"},
+        {"1 move 0 1 1e999\n", "line 1: expected 'move <finger> <x> <y>'"},
     };
     for (const auto& [text, message] : bad) {
         auto error = script.Parse(text);

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 namespace zk {
 namespace {
 
@@ -116,6 +118,38 @@ TEST_F(Notifications, ADamagedScheduleFileIsLoggedAndTreatedAsEmpty) {
     DesktopNotificationScheduler reader(path);
     EXPECT_TRUE(reader.TakeDue(DateTime::Local(2030, 1, 1)).empty());
     EXPECT_TRUE(log.Contains(LogLevel::Error, path));
+}
+
+TEST_F(Notifications, ThePushInboxDeliversWhatReadsAndKeepsADamagedInboxAside) {
+    struct Case {
+        const char* text;
+        std::vector<std::string> titles;
+        const char* line;  // empty: nothing to report
+        bool keptAside;
+    };
+    const std::vector<Case> cases{
+        {R"([{"from": "a", "title": "Hi", "body": "b"}, {"title": "Two"}])", {"Hi", "Two"}, "", false},
+        {R"([{"from": "a", "title": 7}, 3])", {""}, "push_inbox.json: [0].title: expected a text", false},
+        {R"([{"title": "cut)", {}, "push_inbox.json: expected JSON, found a damaged text", true},
+        {R"({"title": "Hi"})", {}, "push_inbox.json: expected a list at the top, found an object", true},
+    };
+    const std::string inbox = JoinPath(dataDir(), PushMessagingClient::INBOX_FILE);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(WriteFileAtomic(inbox, c.text));
+        PushMessagingClient client;
+        std::vector<std::string> titles;
+        client.messageReceived.Add([&](const PushMessage& m) { titles.push_back(m.title); }, this);
+        LogCapture log;
+        client.Connect();
+        EXPECT_EQ(titles, c.titles);
+        if (*c.line) {
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.line));
+        }
+        EXPECT_FALSE(std::filesystem::exists(inbox)) << "a delivered inbox is emptied, a damaged one moved aside";
+        EXPECT_EQ(ReadFile(inbox + ".bad").value_or(""), c.keptAside ? c.text : "");
+        std::filesystem::remove(inbox + ".bad");
+    }
 }
 
 TEST_F(Notifications, QuittingLeavesADailyPrizeReminderThatTheNextStartShows) {
