@@ -7,7 +7,8 @@ namespace zk {
 /// directory. Changes are written (atomically) at the end of the frame they were made in, or on Save().
 class Prefs {
 public:
-    /// Reads the store from `path`; a damaged file is logged and the store starts empty.
+    /// Reads the store from `path`; a damaged file is logged and the store starts empty. Anything but a
+    /// regular file there (a pipe, a folder) is logged, left as it is and never written: the store lives in memory.
     static void Open(const std::string& path);
     static void Close();
 
