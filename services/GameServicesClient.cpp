@@ -55,6 +55,10 @@ void GameServicesClient::Activate() {
     boards_.clear();
     std::error_code ec;
     if (path_.empty() || !std::filesystem::exists(path_, ec)) return;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        Log::Error("The game-services file {} is not a regular file; it is left as it is, and a new profile begins", path_);
+        return;
+    }
     const auto bytes = ReadFile(path_, MAX_FILE_BYTES);
     const nlohmann::json root = bytes ? nlohmann::json::parse(*bytes, nullptr, false) : nlohmann::json();
     if (!root.is_object()) {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,63 @@ TEST_F(SaveManagerTest, AFileThatDoesNotLoadIsKeptAsideAndAFreshSaveWritten) {
         GameObject::Destroy(&manager->gameObject());
         Step();
         ASSERT_EQ(SaveManager::instance, nullptr);
+    }
+}
+
+TEST_F(SaveManagerTest, ADamagedSaveWhoseKeptNameIsTakenGoesUnderTheNextFreeName) {
+    const std::string damaged = "damaged bytes";
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), damaged));
+    std::filesystem::create_directory(SaveManager::DamagedPath());
+    ASSERT_EQ(::mkfifo((SaveManager::DamagedPath() + ".1").c_str(), 0644), 0);
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
+    EXPECT_TRUE(std::filesystem::is_directory(SaveManager::DamagedPath()));
+    EXPECT_EQ(std::filesystem::status(SaveManager::DamagedPath() + ".1").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(ReadFile(SaveManager::DamagedPath() + ".2"), damaged);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as " + SaveManager::DamagedPath() + ".2"));
+    EXPECT_TRUE(manager->Save());
+    EXPECT_TRUE(FileContents());
+}
+
+TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeKeptStaysAndTheRunIsNotSaved) {
+    const std::string damaged = "damaged bytes";
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), damaged));
+    std::filesystem::create_directory(SaveManager::DamagedPath());
+    for (int n = 1; n <= 99; ++n) std::filesystem::create_directory(fmt::format("{}.{}", SaveManager::DamagedPath(), n));
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be kept"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
+    ASSERT_TRUE(manager->saveData);
+    EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
+    manager->saveData->player_highScore = 5;
+    EXPECT_FALSE(manager->Save());
+    manager->Delete();
+    manager->OnApplicationPause(true);
+    EXPECT_EQ(ReadFile(SavePath()), damaged);
+}
+
+TEST_F(SaveManagerTest, SomethingOtherThanAFileAtTheSavePathIsLeftAndTheRunIsNotSaved) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        if (pipe) ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+        else ASSERT_TRUE(std::filesystem::create_directory(SavePath()));
+        const auto type = std::filesystem::status(SavePath()).type();
+        LogCapture log;
+        // A pipe must not hold up the start: the manager never opens it.
+        SaveManager* manager = CreateManager();
+        EXPECT_EQ(log.Count("is not a regular file"), 1u);
+        ASSERT_TRUE(manager->saveData);
+        EXPECT_FALSE(manager->Save());
+        manager->Delete();
+        manager->OnApplicationPause(true);
+        EXPECT_EQ(std::filesystem::status(SavePath()).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(SaveManager::DamagedPath()));
+        EXPECT_EQ(log.Count("is not a regular file"), 1u) << "one line, not one per save";
+        GameObject::Destroy(&manager->gameObject());
+        Step();
+        std::filesystem::remove(SavePath());
     }
 }
 
