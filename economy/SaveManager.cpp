@@ -106,12 +106,15 @@ void SaveManager::LoadFile(bool retry) {
     }
 
     std::string reason;
+    std::vector<std::string> notes;
     if (const auto bytes = ReadFile(path)) {
-        saveData = ReadSaveData(*bytes, reason);
+        saveData = ReadSaveData(*bytes, reason, &notes);
     } else {
         reason = "the file cannot be read";
     }
     if (saveData) {
+        for (std::string& line : CheckRanges(*saveData)) notes.push_back(std::move(line));
+        for (const std::string& note : notes) Log::Warning("The save {}: {}", path, note);
         saveData->EnsureCollections();
         return;
     }

@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 
 namespace zk {
@@ -154,6 +155,54 @@ TEST_F(SaveManagerTest, SomethingOtherThanAFileAtTheSavePathIsLeftAndTheRunIsNot
         Step();
         std::filesystem::remove(SavePath());
     }
+}
+
+TEST_F(SaveManagerTest, ValuesOutOfTheirRangesAreBroughtBackAndGarbageIdsKeptWithALineEach) {
+    auto save = testing::FilledSave(10, 2);
+    save->tutorialStep = static_cast<TutorialStep>(11);
+    save->languageSetting = static_cast<Language>(42);
+    save->player_currency = Currency(-5, 3, 2, 1);
+    save->loginCount = -1;
+    save->currentExp = -70;
+    save->sfxSetting = std::numeric_limits<float>::quiet_NaN();
+    save->bgmSetting = 3.0f;
+    const std::string garbage = std::string("S_00\x01", 5) + "\xFF";
+    save->player_unlocks->Add(garbage, true);
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), WriteSaveData(*save) + "trailing"));
+
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    const SaveData& loaded = *manager->saveData;
+    EXPECT_FALSE(log.Contains(LOAD_FAILED));
+    const struct {
+        const char* says;
+        bool holds;
+    } findings[] = {
+        {"tutorialStep 11 is not one of its values; it is read as 6", loaded.tutorialStep == TutorialStep::Complete},
+        {"languageSetting 42 is not one of its values; it is read as 0", loaded.languageSetting == Language::English},
+        {"player_currency.green -5 is negative; it is read as 0", loaded.player_currency == Currency(0, 3, 2, 1)},
+        {"loginCount -1 is negative", loaded.loginCount == 0},
+        {"currentExp -70 is negative", loaded.currentExp == 0},
+        {"sfxSetting nan is not from 0 to 1; it is read as 1", loaded.sfxSetting == 1.0f},
+        {"bgmSetting 3 is not from 0 to 1; it is read as 1", loaded.bgmSetting == 1.0f},
+        {"1 ids are not text (the first: player_unlocks \"S_00\\x01\\xFF\"); they are kept", loaded.player_unlocks->ContainsKey(garbage)},
+        {"8 bytes follow the end of the save's stream; they are ignored", loaded.player_highScore == 4321},
+    };
+    for (const auto& f : findings) {
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, f.says)) << f.says;
+        EXPECT_TRUE(f.holds) << f.says;
+    }
+    EXPECT_EQ(log.lines().size(), std::size(findings));
+}
+
+TEST_F(SaveManagerTest, ASaveTheGameWroteLoadsWithoutAWord) {
+    auto save = testing::FilledSave();
+    save->languageSetting = Language::None;
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), WriteSaveData(*save)));
+    EXPECT_TRUE(CheckRanges(*save).empty());
+    LogCapture log;
+    CreateManager();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 TEST_F(SaveManagerTest, PausingSavesAndResumingDoesNot) {
