@@ -25,7 +25,6 @@ namespace zk {
 
 int RunGame(const AppOptions& options) {
     InstallStopSignals();
-    Log::SetQuiet(options.quiet);
     Application::SetHeadless(options.headless);
     std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
     if (dataDir.empty()) {
@@ -39,6 +38,8 @@ int RunGame(const AppOptions& options) {
     Application::SetAssetsPath(ZAPKIN_SOURCE_ASSETS);
     Application::SetGeneratedAssetsPath(ZAPKIN_BUILD_ASSETS);
     Log::OpenFile(JoinPath(dataDir, "zapkin.log"));
+    // Only now: a line that stops the start before the log file is open must still reach someone.
+    Log::SetQuiet(options.quiet);
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
     AutoPlay::enabled = options.autoplay;

@@ -94,6 +94,7 @@ TEST(Executable, EachBadFlagStopsWithExitTwoAndOneClearLine) {
         {{"--dt", "0"}, "--dt: 0 is not a number"},
         {{"--data-dir", dir.File("file")}, "is not a folder"},
         {{"--data-dir", "/dev/null"}, "--data-dir: /dev/null is not a folder"},
+        {{"--headless", "--quiet", "--data-dir", dir.File("file") + "/data"}, "Cannot create the data directory"},
         {{"--report", "/dev/null"}, "--report: cannot write /dev/null: it is not a regular file or a terminal"},
         {{"--report", dir.File("pipe")}, "not a regular file or a terminal"},
         {{"--report", dir.File("folder")}, "it is a folder"},
