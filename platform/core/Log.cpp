@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -96,6 +97,8 @@ void Log::Write(LogLevel level, std::string_view text) {
             Rotate(path);
             std::string problem;
             logFile = OpenAppending(path, logBytes, problem);
+            // A log that could not be moved (a link the player made) grows as before, not reopened on every line.
+            if (logBytes > maxLogBytes) maxLogBytes = SIZE_MAX;
         }
     }
     // Only the innermost capture records, so a nested capture in a test sees just its own lines.

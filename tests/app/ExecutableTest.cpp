@@ -26,6 +26,10 @@ using namespace std::chrono_literals;
 class Game {
 public:
     Game(const std::vector<std::string>& arguments, const std::string& errPath) : errPath_(errPath) {
+        // Built before the fork: the child only calls what is safe between fork and exec.
+        std::vector<char*> argv{const_cast<char*>(ZAPKIN_EXE)};
+        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
         pid_ = ::fork();
         if (pid_ != 0) return;
         const int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -33,9 +37,6 @@ public:
         ::dup2(null, 0);
         ::dup2(null, 1);
         ::dup2(err, 2);
-        std::vector<char*> argv{const_cast<char*>(ZAPKIN_EXE)};
-        for (const auto& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
         ::execv(ZAPKIN_EXE, argv.data());
         ::_exit(127);
     }
