@@ -28,7 +28,7 @@ CLI::Validator Count(const char* what) {
             std::strtoull(text.c_str(), nullptr, 10);
             return errno == ERANGE ? problem : std::string();
         },
-        what);
+        "0 or more");
 }
 
 /// A finite number within [min, max]; "nan" compares false with both ends and would pass a plain range.
