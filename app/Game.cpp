@@ -1,5 +1,7 @@
 #include "app/Game.h"
 
+#include "app/StopSignals.h"
+
 #include "platform/Systems.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
@@ -16,12 +18,13 @@
 #include "shell/QuillorySplash.h"
 
 #include <chrono>
+#include <filesystem>
 #include <thread>
 
 namespace zk {
 
 int RunGame(const AppOptions& options) {
-    Log::SetQuiet(options.quiet);
+    InstallStopSignals();
     Application::SetHeadless(options.headless);
     std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
     if (dataDir.empty()) {
@@ -29,9 +32,14 @@ int RunGame(const AppOptions& options) {
         return 1;
     }
     Application::SetPersistentDataPath(dataDir);
+    std::error_code folderError;
+    // Without its folder the game could keep nothing: the reason is logged already.
+    if (!std::filesystem::is_directory(dataDir, folderError)) return 2;
     Application::SetAssetsPath(ZAPKIN_SOURCE_ASSETS);
     Application::SetGeneratedAssetsPath(ZAPKIN_BUILD_ASSETS);
     Log::OpenFile(JoinPath(dataDir, "zapkin.log"));
+    // Only now: a line that stops the start before the log file is open must still reach someone.
+    Log::SetQuiet(options.quiet);
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
     AutoPlay::enabled = options.autoplay;
@@ -82,7 +90,7 @@ int RunGame(const AppOptions& options) {
         uint64_t playAllocations = 0, playFrames = 0, lastCount = AllocationCount();
         bool wasInPlay = false;
         engine.scenes().sceneLoaded.Add([&](Scene&, LoadSceneMode) { loadFrame = frames; });
-        while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
+        while (!engine.quitRequested() && !StopSignal() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
                 const auto now = std::chrono::steady_clock::now();
@@ -111,6 +119,12 @@ int RunGame(const AppOptions& options) {
             }
         }
         const uint64_t endAllocations = AllocationCount();
+        if (const int signal = StopSignal()) {
+            Log::Info("Stopping on {}: the game saves and writes its report.", StopSignalName(signal));
+            RunReport::Set("stoppedBy", StopSignalName(signal));
+            // As the system does before it ends an app: pausing is what saves and waits for the disk.
+            engine.SetPaused(true);
+        }
         wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         lastScene = engine.scenes().activeSceneName();
         RunReport::Set("frames", frames);
@@ -132,6 +146,8 @@ int RunGame(const AppOptions& options) {
         engine.Shutdown();
     }
     Prefs::Close();
+    // A screenshot or a recording that could not be written (logged where it failed) fails the run.
+    if (RunReport::figures().contains("outputErrors")) exitCode = 1;
     if (!options.reportPath.empty() && !RunReport::Write(options.reportPath)) exitCode = 1;
     // Broken content stops the game before a run can start.
     if (RunReport::figures().contains("contentErrors")) exitCode = 3;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -17,7 +18,14 @@ std::string WriteSaveData(const SaveData& data, std::string_view libraryName = S
 
 /// Reads a stream whose root is a `SaveData` (matched by class name, whatever the library): members
 /// the stream lacks stay empty (0, false, null), members the class does not have are skipped. Null
-/// with the reason in `error` when the bytes are not such a stream.
-std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error);
+/// with the reason in `error` when the bytes are not such a stream. Bytes after the stream's end are
+/// ignored, as the .NET reader ignores them, and said in `notes` when given.
+std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error, std::vector<std::string>* notes = nullptr);
+
+/// Values a read save may hold that the game never writes, as a reader that binds anything (the .NET
+/// one) would take them: enumerations outside their members and negative counts are brought back into
+/// range, volumes to 0 to 1; ids that are not text are kept as they are, since they may name something
+/// the player owns. One line per finding, for the log; none for a save the game wrote.
+std::vector<std::string> CheckRanges(SaveData& data);
 
 }  // namespace zk

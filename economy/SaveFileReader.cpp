@@ -4,6 +4,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -257,14 +259,134 @@ private:
     std::vector<SharedSlot> shared_;
 };
 
+/// Whether `text` is UTF-8 without control characters, as every id the game writes is.
+bool IsText(std::string_view text) {
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) return false;
+        size_t length = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+        if (length == 0 || i + length > text.size()) return false;
+        for (size_t k = 1; k < length; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return false;
+        i += length;
+    }
+    return true;
+}
+
+/// The id as a log line can show it: bytes that are not printable text as \xNN.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c >= 0x20 && c < 0x7F && c != '\\') out += ch;
+        else out += fmt::format("\\x{:02X}", c);
+    }
+    return out;
+}
+
+class RangeCheck {
+public:
+    explicit RangeCheck(std::vector<std::string>& lines) : lines_(lines) {}
+
+    template <typename E>
+    void Enum(const char* member, E& value, E first, E last, E fallback) {
+        if (value >= first && value <= last) return;
+        lines_.push_back(fmt::format("{} {} is not one of its values; it is read as {}", member, static_cast<int32_t>(value),
+                                     static_cast<int32_t>(fallback)));
+        value = fallback;
+    }
+    void Count(const char* member, int32_t& value) {
+        if (value >= 0) return;
+        lines_.push_back(fmt::format("{} {} is negative; it is read as 0", member, value));
+        value = 0;
+    }
+    void Volume(const char* member, float& value) {
+        if (value >= 0.0f && value <= 1.0f) return;
+        const float read = std::isnan(value) ? 1.0f : std::clamp(value, 0.0f, 1.0f);
+        lines_.push_back(fmt::format("{} {} is not from 0 to 1; it is read as {}", member, value, read));
+        value = read;
+    }
+    void Id(const char* member, const std::optional<std::string>& id) {
+        if (id) Text(member, *id);
+    }
+    void Text(const char* member, std::string_view id) {
+        if (IsText(id)) return;
+        if (badIds_++ == 0) firstBad_ = fmt::format("{} \"{}\"", member, Shown(id));
+    }
+    void List(const char* member, const std::shared_ptr<StringList>& list) {
+        if (!list) return;
+        for (const auto& item : *list) Id(member, item);
+    }
+    template <typename V>
+    void Keys(const char* member, const std::shared_ptr<StringDictionary<V>>& dictionary) {
+        if (!dictionary) return;
+        for (const auto& [key, value] : *dictionary) Text(member, key);
+    }
+    void Finish() {
+        if (badIds_ > 0)
+            lines_.push_back(fmt::format("{} ids are not text (the first: {}); they are kept as they are", badIds_, firstBad_));
+    }
+
+private:
+    std::vector<std::string>& lines_;
+    int badIds_ = 0;
+    std::string firstBad_;
+};
+
 }  // namespace
 
-std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error) {
+std::vector<std::string> CheckRanges(SaveData& d) {
+    std::vector<std::string> lines;
+    RangeCheck check(lines);
+    check.Enum("tutorialStep", d.tutorialStep, TutorialStep::Intro, TutorialStep::Complete,
+               d.tutorialStep < TutorialStep::Intro ? TutorialStep::Intro : TutorialStep::Complete);
+    check.Enum("languageSetting", d.languageSetting, Language::None, Language::Spanish, Language::English);
+    const Currency wallet = d.player_currency;
+    int32_t green = wallet.green(), yellow = wallet.yellow(), red = wallet.red(), universal = wallet.universal();
+    check.Count("player_currency.green", green);
+    check.Count("player_currency.yellow", yellow);
+    check.Count("player_currency.red", red);
+    check.Count("player_currency.universal", universal);
+    if (Currency(green, yellow, red, universal) != wallet) d.player_currency = Currency(green, yellow, red, universal);
+    check.Count("player_highScore", d.player_highScore);
+    check.Count("loginCount", d.loginCount);
+    check.Count("startEasyCaseIndex", d.startEasyCaseIndex);
+    check.Count("multiCaseIndex", d.multiCaseIndex);
+    check.Count("friendsPassed", d.friendsPassed);
+    check.Count("currentExp", d.currentExp);
+    check.Volume("sfxSetting", d.sfxSetting);
+    check.Volume("bgmSetting", d.bgmSetting);
+    check.Id("player_highscore_character", d.player_highscore_character);
+    check.Id("player_characterSelected", d.player_characterSelected);
+    check.Id("currentBundleID", d.currentBundleID);
+    check.List("player_newItems", d.player_newItems);
+    check.Keys("player_unlocks", d.player_unlocks);
+    check.Keys("player_bundles", d.player_bundles);
+    check.Keys("player_characters", d.player_characters);
+    if (d.player_characters) {
+        for (const auto& [key, character] : *d.player_characters) {
+            if (!character) continue;
+            check.Id("character_track", character->character_track);
+            check.Id("character_skin", character->character_skin);
+            check.Id("character_accessory", character->character_accessory);
+        }
+    }
+    check.List("greenCaseRewards", d.greenCaseRewards);
+    check.List("yellowCaseRewards", d.yellowCaseRewards);
+    check.List("redCaseRewards", d.redCaseRewards);
+    check.List("multiCaseRewards", d.multiCaseRewards);
+    check.Finish();
+    return lines;
+}
+
+std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& error, std::vector<std::string>* notes) {
     // Kept between loads for its storage; it views `bytes` only until this returns.
     thread_local Graph graph;
     if (!nrbf::ReadGraph(bytes, graph, error)) return nullptr;
     try {
         auto data = SaveReader(graph).Read();
+        if (notes && graph.streamBytes() < bytes.size())
+            notes->push_back(fmt::format("{} bytes follow the end of the save's stream; they are ignored", bytes.size() - graph.streamBytes()));
         graph.Reset();
         return data;
     } catch (const FormatError& e) {

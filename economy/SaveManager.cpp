@@ -8,6 +8,8 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,6 +20,21 @@ namespace zk {
 namespace {
 constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
 constexpr size_t SAVE_BUFFER_BYTES = 64 * 1024;
+/// Numbered names tried for a damaged save when "data.dat.bad" is taken by something else.
+constexpr int MAX_DAMAGED_COPIES = 99;
+
+/// Renames `from` to `to` unless `to` exists; errno says why not.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL) return false;
+    // A file system without the flag: look, then move.
+    std::error_code ec;
+    if (std::filesystem::symlink_status(to, ec).type() != std::filesystem::file_type::not_found) {
+        errno = EEXIST;
+        return false;
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0;
+}
 }  // namespace
 
 const std::string& SaveManager::PathOf() { return GLOBALS::PATH_SAVE_DATA(); }
@@ -42,7 +59,8 @@ void SaveManager::OnApplicationQuit() { Flush(); }
 void SaveManager::OnDestroy() { Flush(); }
 
 bool SaveManager::Save() {
-    if (!saveData) return false;
+    // Why was logged once, when the file was found; saving would replace what the player has there.
+    if (!saveData || savingRefused_) return false;
     buffer_.clear();
     WriteSaveData(*saveData, buffer_);
     writer_.Write(PathOf(), buffer_);
@@ -74,19 +92,29 @@ void SaveManager::LoadFile(bool retry) {
     Flush();
     const std::string path = PathOf();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) {
+    const auto kind = std::filesystem::status(path, ec).type();
+    if (kind == std::filesystem::file_type::not_found) {
         saveData = std::make_unique<SaveData>();
         Save();
         return;
     }
+    if (kind != std::filesystem::file_type::regular) {
+        Log::Error("The save {} is not a regular file; it is left as it is, and this run starts a new game that is not saved", path);
+        saveData = std::make_unique<SaveData>();
+        savingRefused_ = true;
+        return;
+    }
 
     std::string reason;
+    std::vector<std::string> notes;
     if (const auto bytes = ReadFile(path)) {
-        saveData = ReadSaveData(*bytes, reason);
+        saveData = ReadSaveData(*bytes, reason, &notes);
     } else {
         reason = "the file cannot be read";
     }
     if (saveData) {
+        for (std::string& line : CheckRanges(*saveData)) notes.push_back(std::move(line));
+        for (const std::string& note : notes) Log::Warning("The save {}: {}", path, note);
         saveData->EnsureCollections();
         return;
     }
@@ -95,23 +123,38 @@ void SaveManager::LoadFile(bool retry) {
     if (retry) {
         // The file just written does not read back: go on with a new save in memory.
         saveData = std::make_unique<SaveData>();
-    } else {
-        KeepDamagedFile();
+    } else if (KeepDamagedFile()) {
         Delete();
         LoadFile(true);
+    } else {
+        Log::Error("The damaged save {} is left as it is, and this run starts a new game that is not saved", path);
+        saveData = std::make_unique<SaveData>();
+        savingRefused_ = true;
     }
     Log::Error(LOAD_FAILED);
 }
 
-void SaveManager::KeepDamagedFile() {
+bool SaveManager::KeepDamagedFile() {
     const std::string path = PathOf();
-    const std::string kept = DamagedPath();
-    // rename replaces an older damaged copy in one step.
-    if (std::rename(path.c_str(), kept.c_str()) == 0) {
+    std::string kept = DamagedPath();
+    std::error_code ec;
+    // rename replaces an older damaged copy in one step; anything else of that name (a folder, a pipe)
+    // stays, and the copy takes the first free numbered name instead.
+    if (std::filesystem::symlink_status(kept, ec).type() == std::filesystem::file_type::regular &&
+        std::rename(path.c_str(), kept.c_str()) == 0) {
         Log::Warning("The damaged save is kept as {}", kept);
-        return;
+        return true;
     }
-    Log::Error("The damaged save could not be kept as {}: {}", kept, std::strerror(errno));
+    for (int n = 0; n <= MAX_DAMAGED_COPIES; ++n) {
+        if (n > 0) kept = fmt::format("{}.{}", DamagedPath(), n);
+        if (MoveWithoutReplacing(path, kept)) {
+            Log::Warning("The damaged save is kept as {}", kept);
+            return true;
+        }
+        if (errno != EEXIST && errno != ENOTEMPTY && errno != EISDIR) break;
+    }
+    Log::Error("The damaged save could not be kept as {} or under another free name: {}", DamagedPath(), std::strerror(errno));
+    return false;
 }
 
 void SaveManager::Delete() {
@@ -119,7 +162,8 @@ void SaveManager::Delete() {
     Flush();
     const std::string path = PathOf();
     std::error_code ec;
-    if (!std::filesystem::exists(path, ec)) return;
+    // Only a save file is removed: a pipe or a folder in its place is not the game's to delete.
+    if (savingRefused_ || !std::filesystem::is_regular_file(path, ec)) return;
     std::filesystem::remove(path, ec);
     saveData = std::make_unique<SaveData>();
     Save();

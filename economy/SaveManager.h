@@ -25,8 +25,10 @@ public:
     /// False (logged) when a write failed.
     bool Flush();
     /// Reads the save file, or starts a new save when there is none. A file that cannot be read is
-    /// kept aside as "data.dat.bad" before a new save replaces it. Moves on to "InitialLoad" when the
-    /// active scene is "SaveOnly".
+    /// kept aside as "data.dat.bad" (or "data.dat.bad.1" and on when that name is taken by something
+    /// else) before a new save replaces it; when it cannot be kept, or the path holds no regular file,
+    /// nothing there is touched and this run is not saved. Moves on to "InitialLoad" when the active
+    /// scene is "SaveOnly".
     void Load();
     /// Waits for the end of the frame, then loads the scene "InitialLoad".
     Routine SlowLoad();
@@ -44,10 +46,14 @@ public:
 private:
     static const std::string& PathOf();
     void LoadFile(bool retry);
-    void KeepDamagedFile();
+    /// Moves the damaged file aside, never over anything but an older damaged copy; false when it stays.
+    bool KeepDamagedFile();
 
     std::string buffer_;  // reused between saves
     BackgroundFileWriter writer_;
+    /// Something at the save's path is not the game's to replace: a pipe or a folder, or a damaged
+    /// save that could not be moved aside. This run keeps its progress in memory only.
+    bool savingRefused_ = false;
 };
 
 }  // namespace zk

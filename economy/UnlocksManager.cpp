@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace zk {
 namespace {
@@ -268,6 +269,27 @@ void UnlocksManager::Reset() {
     for (const RewardBundle* bundle : bundles)
         if (bundle) listed.push_back(bundle);
     save->ValidateBundles(listed);
+    ReportUnknownIds();
+}
+
+void UnlocksManager::ReportUnknownIds() const {
+    // An id this catalogue lacks may be an item of another version of the game: kept, only named.
+    std::unordered_set<std::string_view> known;
+    for (const RewardObject* reward : GetAllRewards()) known.insert(reward->unlockId);
+    std::vector<std::string_view> unknown;
+    for (const auto& [id, owned] : *unlocksDictionary)
+        if (!known.contains(id)) unknown.push_back(id);
+    if (unknown.empty()) return;
+    constexpr size_t SHOWN = 5;
+    std::string shown;
+    for (size_t i = 0; i < std::min(SHOWN, unknown.size()); ++i) {
+        shown += i ? ", \"" : "\"";
+        // Control bytes of a damaged id would garble the log line.
+        for (const char c : unknown[i]) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+        shown += '"';
+    }
+    Log::Warning("The save holds {} unlock ids the catalogue does not have, kept as they are: {}{}", unknown.size(), shown,
+                 unknown.size() > SHOWN ? ", …" : "");
 }
 
 void UnlocksManager::InitialLoad() {

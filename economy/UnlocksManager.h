@@ -88,6 +88,8 @@ private:
     bool IsOwned(std::string_view unlockId, bool excludeRental) const;
     std::vector<std::string> PremiumBundleRewardIds() const;
     void WriteSave() const;
+    /// Logs, once per reset, the owned-or-not entries of the save that name no reward of the catalogue.
+    void ReportUnknownIds() const;
 
     RewardCatalogue catalogue_;
 };

@@ -1,5 +1,6 @@
 // Any byte sequence given to the save reader must end in a clean failure or a save; a save that
-// loads must write out and read back to the same members.
+// loads must write out and read back to the same members, and once its values are brought into
+// range, a second check finds nothing more to mend.
 #include "economy/SaveFile.h"
 #include "economy/SaveJson.h"
 #include "platform/core/Log.h"
@@ -24,5 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto text = [](const zk::SaveData& d) { return zk::SaveDataToJson(d).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); };
     if (text(*again) != text(*save)) std::abort();
     if (zk::WriteSaveData(*again) != written) std::abort();
+    zk::CheckRanges(*again);
+    for (const std::string& line : zk::CheckRanges(*again))
+        if (line.find("are kept as they are") == std::string::npos) std::abort();
     return 0;
 }

@@ -2,6 +2,7 @@
 
 #include "economy/DateTime.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
@@ -31,8 +32,13 @@ void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(Dependency
     worker_ = std::thread([this, continuation = std::move(continuation)] {
         DependencyStatus status = DependencyStatus::Available;
         std::error_code ec;
+        const auto sinkKind = std::filesystem::status(sinkPath_, ec).type();
         if (sinkPath_.empty() || !std::filesystem::is_directory(dataDir_, ec)) {
             status = DependencyStatus::UnavailableMissing;
+        } else if (sinkKind != std::filesystem::file_type::not_found && sinkKind != std::filesystem::file_type::regular) {
+            // A pipe in the file's place would hold this thread, and the game's exit with it.
+            Log::Error("The analytics file {} is not a regular file; it is left as it is, and no events are recorded", sinkPath_);
+            status = DependencyStatus::UnavailablePermission;
         } else {
             std::lock_guard lock(mutex_);
             sink_.open(sinkPath_, std::ios::app | std::ios::binary);

@@ -53,6 +53,11 @@ void PushMessagingClient::Connect() {
     const std::string inbox = JoinPath(Application::persistentDataPath(), INBOX_FILE);
     std::error_code ec;
     if (Application::persistentDataPath().empty() || !std::filesystem::exists(inbox, ec)) return;
+    // Read, then removed: only a file the game can read whole is the game's to remove.
+    if (!std::filesystem::is_regular_file(inbox, ec)) {
+        Log::Warning("The push inbox {} is not a regular file; it is left as it is", inbox);
+        return;
+    }
     std::vector<std::string> errors;
     const JsonReader read(INBOX_FILE, errors);
     const auto bytes = ReadFile(inbox, MAX_INBOX_BYTES);

@@ -40,6 +40,10 @@ std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::
 std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::Read() const {
     std::error_code ec;
     if (path_.empty() || !std::filesystem::exists(path_, ec)) return {};
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        Log::Warning("The notification file {} is not a regular file; it is left as it is and nothing is scheduled", path_);
+        return {};
+    }
     std::vector<std::string> errors;
     std::vector<Stored> list;
     if (const auto bytes = ReadFile(path_, MAX_FILE_BYTES))

@@ -62,6 +62,10 @@ void GameServicesClient::Activate() {
     Clear();
     std::error_code ec;
     if (path_.empty() || !std::filesystem::exists(path_, ec)) return;
+    if (!std::filesystem::is_regular_file(path_, ec)) {
+        Log::Error("The game-services file {} is not a regular file; it is left as it is, and a new profile begins", path_);
+        return;
+    }
     std::vector<std::string> errors;
     bool readSome = false;
     if (const auto bytes = ReadFile(path_, MAX_FILE_BYTES))

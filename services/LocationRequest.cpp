@@ -1,5 +1,7 @@
 #include "services/LocationRequest.h"
 
+#include "platform/core/Log.h"
+
 #include <curl/curl.h>
 #include <nlohmann/json.hpp>
 
@@ -67,6 +69,8 @@ LocationAnswer LocationRequest::Fetch(const std::string& endpoint, float timeout
         return answer;
     }
     Body body;
+    char detail[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
     const long timeoutMs = static_cast<long>(timeoutSec * 1000.0f);
     curl_easy_setopt(curl, CURLOPT_URL, endpoint.c_str());
     curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
@@ -91,7 +95,8 @@ LocationAnswer LocationRequest::Fetch(const std::string& endpoint, float timeout
     }
     if (code != CURLE_OK) {
         answer.outcome = LocationAnswer::Outcome::NetworkError;
-        answer.error = curl_easy_strerror(code);
+        // The detail names what failed ("Failed to connect to … port 9"); the code's text is the fallback.
+        answer.error = detail[0] ? detail : curl_easy_strerror(code);
         return answer;
     }
     if (answer.status >= 400) {
@@ -113,6 +118,36 @@ std::unique_ptr<LocationRequest> LocationRequest::Send(const std::string& endpoi
         shared->done.store(true, std::memory_order_release);
     }).detach();
     return request;
+}
+
+std::string LocationRequest::ShownAddress(const std::string& endpoint) {
+    CURLU* url = curl_url();
+    std::string shown = "an address that cannot be read";
+    if (url && curl_url_set(url, CURLUPART_URL, endpoint.c_str(), 0) == CURLUE_OK) {
+        // Dropped before the whole address is read back: what is left has no secrets in it.
+        curl_url_set(url, CURLUPART_USER, nullptr, 0);
+        curl_url_set(url, CURLUPART_PASSWORD, nullptr, 0);
+        curl_url_set(url, CURLUPART_QUERY, nullptr, 0);
+        curl_url_set(url, CURLUPART_FRAGMENT, nullptr, 0);
+        char* text = nullptr;
+        if (curl_url_get(url, CURLUPART_URL, &text, 0) == CURLUE_OK && text) shown = text;
+        curl_free(text);
+    }
+    curl_url_cleanup(url);
+    return shown;
+}
+
+void LocationRequest::LogFailure(const std::string& endpoint, const LocationAnswer& answer) {
+    static std::string lastLogged;
+    if (answer.outcome != LocationAnswer::Outcome::NetworkError) {
+        lastLogged.clear();
+        return;
+    }
+    const std::string line = endpoint.empty() ? answer.error
+                                              : fmt::format("The geolocation request to {} failed: {}", ShownAddress(endpoint), answer.error);
+    if (line == lastLogged) return;
+    lastLogged = line;
+    Log::Warning(line);
 }
 
 bool LocationRequest::isDone() const { return shared_->done.load(std::memory_order_acquire); }

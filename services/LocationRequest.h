@@ -41,6 +41,12 @@ public:
     static LocationAnswer Fetch(const std::string& endpoint, float timeoutSec);
     /// Reads a service answer: a JSON object whose "country" is a string.
     static LocationAnswer ParseBody(const std::string& body);
+    /// The endpoint as a log may show it: scheme, host, port and path, without user, password or query,
+    /// which may carry a key.
+    static std::string ShownAddress(const std::string& endpoint);
+    /// Logs a request that got no answer, with its cause, once: the same failure again (a request tried
+    /// again) stays quiet until a request succeeds or fails otherwise. Main thread only.
+    static void LogFailure(const std::string& endpoint, const LocationAnswer& answer);
 
     /// Dropping an unfinished request never waits for the network: the worker finishes on its own.
     ~LocationRequest() = default;

@@ -125,6 +125,7 @@ Routine QuillorySplash::LocationRequest() {
     zk::LocationRequest* pending = request.get();
     co_await WaitUntil([pending] { return pending->isDone(); });
     const LocationAnswer answer = request->answer();
+    zk::LocationRequest::LogFailure(config.geolocationEndpoint, answer);
     SetActive(firstTimePopup, true);
     if (answer.outcome == LocationAnswer::Outcome::HttpError) {
         Log::Info("Error While Sending: {}", answer.error);

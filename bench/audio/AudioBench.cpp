@@ -14,6 +14,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -34,7 +35,8 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
         Engine engine(EngineConfig{.headless = true});
         // The full-rate case records, as `--audio-wav` does; the other is a headless run nobody hears.
         const bool recorded = state.range(0) != 0;
-        const std::string capture = recorded ? "/dev/null" : "";
+        // A file, not /dev/null: a recording goes only to a regular file or a terminal.
+        const std::string capture = recorded ? (std::filesystem::temp_directory_path() / "zapkin-audio-bench.wav").string() : "";
         AudioSystem::Install(engine, {.headless = true, .captureWavPath = capture, .sampleRate = static_cast<int>(state.range(0))});
         auto* manager = engine.scenes().targetScene().CreateGameObject("AudioManager")->AddComponent<AudioManager>();
         manager->PlayAudioClip(BGMType::Main_Theme, 1.0f, AudioManager::MAIN_SOURCE, 0.0f);
@@ -57,6 +59,7 @@ void BM_MixedFrameWithMusicAndCoins(benchmark::State& state) {
         state.counters["allocationsPerFrame"] = frames > 0 ? static_cast<double>(allocations) / frames : 0.0;
         state.counters["framesPerSecond"] = benchmark::Counter(frames, benchmark::Counter::kIsRate);
         engine.Shutdown();
+        if (recorded) std::filesystem::remove(capture);
     }
     AudioClip::UnloadAll();
 }

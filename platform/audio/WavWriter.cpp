@@ -1,6 +1,10 @@
 #include "platform/audio/WavWriter.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <limits>
@@ -18,9 +22,12 @@ WavWriter::~WavWriter() { Close(); }
 
 bool WavWriter::Open(const std::string& path, int channels, int sampleRate) {
     Close();
-    file_ = std::fopen(path.c_str(), "wb");
+    const int fd = OpenOutputFile(path);
+    file_ = fd >= 0 ? ::fdopen(fd, "wb") : nullptr;
     if (!file_) {
+        if (fd >= 0) ::close(fd);
         Log::Error("Cannot write the audio capture {}", path);
+        RunReport::Add("outputErrors", 1);
         return false;
     }
     path_ = path;
@@ -38,6 +45,7 @@ void WavWriter::Write(const int16_t* samples, size_t frames) {
     if (std::fwrite(samples, sizeof(int16_t), count, file_) != count) {
         failed_ = true;
         Log::Error("Writing the audio capture {} failed; the rest of the mix is not recorded.", path_);
+        RunReport::Add("outputErrors", 1);
         return;
     }
     frames_ += frames;
@@ -48,9 +56,13 @@ void WavWriter::Close() {
     const uint64_t dataBytes = frames_ * static_cast<uint64_t>(channels_) * 2;
     if (dataBytes > std::numeric_limits<uint32_t>::max() - 36)
         Log::Warning("The audio capture {} is longer than a WAV file can describe.", path_);
-    std::fseek(file_, 0, SEEK_SET);
-    WriteHeader(static_cast<uint32_t>(std::min<uint64_t>(dataBytes, std::numeric_limits<uint32_t>::max() - 36)));
-    std::fclose(file_);
+    // A terminal cannot seek back: its header keeps the sizes of an empty recording.
+    if (std::fseek(file_, 0, SEEK_SET) == 0)
+        WriteHeader(static_cast<uint32_t>(std::min<uint64_t>(dataBytes, std::numeric_limits<uint32_t>::max() - 36)));
+    if (std::fclose(file_) != 0 && !failed_) {
+        Log::Error("Writing the audio capture {} failed.", path_);
+        RunReport::Add("outputErrors", 1);
+    }
     file_ = nullptr;
 }
 

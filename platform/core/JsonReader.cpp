@@ -233,6 +233,12 @@ const JsonReader::json* JsonReader::Array(const json& object, std::string_view k
 
 std::optional<std::string> KeepDamagedFile(const std::string& path) {
     std::error_code ec;
+    // Only a file the game wrote is moved: a pipe or a device standing there is the player's, not damage.
+    const auto type = std::filesystem::symlink_status(path, ec).type();
+    if (type != std::filesystem::file_type::regular && type != std::filesystem::file_type::not_found) {
+        Log::Warning("{} is not a regular file; it is left as it is", path);
+        return std::nullopt;
+    }
     std::string kept;
     for (int copy = 1; copy <= MAX_KEPT_COPIES; ++copy) {
         kept = copy == 1 ? path + ".bad" : fmt::format("{}.bad.{}", path, copy);

@@ -31,8 +31,15 @@ public:
 
     static void Write(LogLevel level, std::string_view text);
 
-    /// Opens (appending) the log file; lines written before this only reach stderr.
-    static void OpenFile(const std::string& path);
+    /// Past this size the log file is rotated: "zapkin.log" becomes "zapkin.log.1", and so on.
+    static constexpr size_t MAX_FILE_BYTES = 1u << 20;
+    /// How many rotated files are kept besides the current one.
+    static constexpr int KEPT_FILES = 3;
+
+    /// Opens (appending) the log file, rotating it first when it is over `maxBytes`, and again whenever
+    /// it grows past that. Lines written before this only reach stderr; so do all lines when something
+    /// other than a regular file (a pipe, a folder) stands at `path`, which is left as it is.
+    static void OpenFile(const std::string& path, size_t maxBytes = MAX_FILE_BYTES);
     static void CloseFile();
     /// Quiet mode keeps lines off stderr (the file and captures still get them).
     static void SetQuiet(bool quiet);

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <limits>
 #include <vector>
 
@@ -23,6 +24,12 @@ Store store;
 
 void Prefs::Open(const std::string& path) {
     store = Store{};
+    std::error_code ec;
+    const auto kind = std::filesystem::status(path, ec).type();
+    if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
+        Log::Error("The preferences file {} is not a regular file; it is left as it is, and preferences are kept for this run only.", path);
+        return;
+    }
     store.path = path;
     auto text = ReadFile(path, 4u << 20);
     if (!text) return;

@@ -10,7 +10,8 @@ namespace zk {
 class Prefs {
 public:
     /// Reads the store from `path`. A file that does not read cleanly is logged and kept aside (".bad"); the
-    /// values that did read are kept and written back in its place.
+    /// values that did read are kept and written back in its place. Anything but a regular file there (a pipe,
+    /// a folder) is logged, left as it is and never written: the store lives in memory.
     static void Open(const std::string& path);
     /// Replaces the values with those in `text` (a file's contents), recording in `errors` each that cannot be
     /// kept. Answers whether the text was a store at all.

@@ -4,6 +4,6 @@
 
 namespace zk {
 
-bool RunReport::Write(const std::string& path) { return WriteFileAtomic(path, data.dump(2) + "\n"); }
+bool RunReport::Write(const std::string& path) { return WriteOutputFile(path, data.dump(2) + "\n"); }
 
 }  // namespace zk

@@ -4,6 +4,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
@@ -212,6 +213,7 @@ bool RenderSystem::ReadRenderTexture(RenderTexture& target) const { return gl_ &
 void RenderSystem::OnShutdown() {
     if (!options_.screenshotPath.empty() && gl_) {
         if (SaveScreenshot(options_.screenshotPath)) Log::Info("Screenshot written to {}.", options_.screenshotPath);
+        else RunReport::Add("outputErrors", 1);
     }
 }
 

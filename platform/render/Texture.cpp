@@ -1,5 +1,6 @@
 #include "platform/render/Texture.h"
 
+#include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 
 #include <algorithm>
@@ -175,11 +176,13 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     std::vector<uint8_t> topDown(row * static_cast<size_t>(height));
     for (int y = 0; y < height; ++y)
         std::memcpy(&topDown[static_cast<size_t>(height - 1 - y) * row], rgbaBottomUp + static_cast<size_t>(y) * row, row);
-    if (width <= 0 || height <= 0 || !stbi_write_png(path.c_str(), width, height, 4, topDown.data(), static_cast<int>(row))) {
+    std::string png;
+    const auto append = [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
+    if (width <= 0 || height <= 0 || !stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(), static_cast<int>(row))) {
         Log::Error("Could not write the picture {}.", path);
         return false;
     }
-    return true;
+    return WriteOutputFile(path, png);
 }
 
 std::vector<uint8_t> Texture::EncodeJpg(int quality) const {

@@ -77,7 +77,8 @@ private:
     mutable int dirtyMax_ = -1;
 };
 
-/// Writes RGBA rows (bottom row first) as a PNG, top row first as image files expect.
+/// Writes RGBA rows (bottom row first) as a PNG, top row first as image files expect, where the user
+/// pointed (see `WriteOutputFile`).
 bool WritePng(const std::string& path, int width, int height, const uint8_t* rgbaBottomUp);
 
 }  // namespace zk

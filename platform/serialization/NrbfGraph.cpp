@@ -50,6 +50,7 @@ const Object* Graph::Find(int32_t id) const {
 void Graph::Reset() {
     bytes_ = {};
     rootId_ = 0;
+    streamBytes_ = 0;
     objects_.clear();
     positiveIds_.clear();
     negativeIds_.clear();
@@ -550,6 +551,7 @@ private:
     }
 
     void Finish() {
+        graph_.streamBytes_ = Offset();
         IndexIds();
         for (const Value& value : graph_.values_)
             if (value.isObject() && !graph_.Find(value.objectId))

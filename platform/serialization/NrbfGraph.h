@@ -50,6 +50,8 @@ struct Object {
 class Graph {
 public:
     int32_t rootId() const { return rootId_; }
+    /// Bytes up to and including the message end; whatever follows is no part of the stream.
+    size_t streamBytes() const { return streamBytes_; }
     const Object* root() const { return Find(rootId_); }
     const Object* Find(int32_t id) const;
     /// The object a value refers to, or null for a null or primitive value.
@@ -74,6 +76,7 @@ private:
 
     std::string_view bytes_;
     int32_t rootId_ = 0;
+    size_t streamBytes_ = 0;
     std::vector<Object> objects_;
     // Writers number objects densely (value types with negative ids), so object ids index tables
     // directly; a stream with scattered ids falls back to a sorted list.

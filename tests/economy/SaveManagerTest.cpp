@@ -15,10 +15,12 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <limits>
 #include <random>
 
 namespace zk {
@@ -96,6 +98,111 @@ TEST_F(SaveManagerTest, AFileThatDoesNotLoadIsKeptAsideAndAFreshSaveWritten) {
         Step();
         ASSERT_EQ(SaveManager::instance, nullptr);
     }
+}
+
+TEST_F(SaveManagerTest, ADamagedSaveWhoseKeptNameIsTakenGoesUnderTheNextFreeName) {
+    const std::string damaged = "damaged bytes";
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), damaged));
+    std::filesystem::create_directory(SaveManager::DamagedPath());
+    ASSERT_EQ(::mkfifo((SaveManager::DamagedPath() + ".1").c_str(), 0644), 0);
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
+    EXPECT_TRUE(std::filesystem::is_directory(SaveManager::DamagedPath()));
+    EXPECT_EQ(std::filesystem::status(SaveManager::DamagedPath() + ".1").type(), std::filesystem::file_type::fifo);
+    EXPECT_EQ(ReadFile(SaveManager::DamagedPath() + ".2"), damaged);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "kept as " + SaveManager::DamagedPath() + ".2"));
+    EXPECT_TRUE(manager->Save());
+    EXPECT_TRUE(FileContents());
+}
+
+TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeKeptStaysAndTheRunIsNotSaved) {
+    const std::string damaged = "damaged bytes";
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), damaged));
+    std::filesystem::create_directory(SaveManager::DamagedPath());
+    for (int n = 1; n <= 99; ++n) std::filesystem::create_directory(fmt::format("{}.{}", SaveManager::DamagedPath(), n));
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "could not be kept"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
+    ASSERT_TRUE(manager->saveData);
+    EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
+    manager->saveData->player_highScore = 5;
+    EXPECT_FALSE(manager->Save());
+    manager->Delete();
+    manager->OnApplicationPause(true);
+    EXPECT_EQ(ReadFile(SavePath()), damaged);
+}
+
+TEST_F(SaveManagerTest, SomethingOtherThanAFileAtTheSavePathIsLeftAndTheRunIsNotSaved) {
+    for (const bool pipe : {true, false}) {
+        SCOPED_TRACE(pipe ? "pipe" : "folder");
+        if (pipe) ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+        else ASSERT_TRUE(std::filesystem::create_directory(SavePath()));
+        const auto type = std::filesystem::status(SavePath()).type();
+        LogCapture log;
+        // A pipe must not hold up the start: the manager never opens it.
+        SaveManager* manager = CreateManager();
+        EXPECT_EQ(log.Count("is not a regular file"), 1u);
+        ASSERT_TRUE(manager->saveData);
+        EXPECT_FALSE(manager->Save());
+        manager->Delete();
+        manager->OnApplicationPause(true);
+        EXPECT_EQ(std::filesystem::status(SavePath()).type(), type);
+        EXPECT_FALSE(std::filesystem::exists(SaveManager::DamagedPath()));
+        EXPECT_EQ(log.Count("is not a regular file"), 1u) << "one line, not one per save";
+        GameObject::Destroy(&manager->gameObject());
+        Step();
+        std::filesystem::remove(SavePath());
+    }
+}
+
+TEST_F(SaveManagerTest, ValuesOutOfTheirRangesAreBroughtBackAndGarbageIdsKeptWithALineEach) {
+    auto save = testing::FilledSave(10, 2);
+    save->tutorialStep = static_cast<TutorialStep>(11);
+    save->languageSetting = static_cast<Language>(42);
+    save->player_currency = Currency(-5, 3, 2, 1);
+    save->loginCount = -1;
+    save->currentExp = -70;
+    save->sfxSetting = std::numeric_limits<float>::quiet_NaN();
+    save->bgmSetting = 3.0f;
+    const std::string garbage = std::string("S_00\x01", 5) + "\xFF";
+    save->player_unlocks->Add(garbage, true);
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), WriteSaveData(*save) + "trailing"));
+
+    LogCapture log;
+    SaveManager* manager = CreateManager();
+    const SaveData& loaded = *manager->saveData;
+    EXPECT_FALSE(log.Contains(LOAD_FAILED));
+    const struct {
+        const char* says;
+        bool holds;
+    } findings[] = {
+        {"tutorialStep 11 is not one of its values; it is read as 6", loaded.tutorialStep == TutorialStep::Complete},
+        {"languageSetting 42 is not one of its values; it is read as 0", loaded.languageSetting == Language::English},
+        {"player_currency.green -5 is negative; it is read as 0", loaded.player_currency == Currency(0, 3, 2, 1)},
+        {"loginCount -1 is negative", loaded.loginCount == 0},
+        {"currentExp -70 is negative", loaded.currentExp == 0},
+        {"sfxSetting nan is not from 0 to 1; it is read as 1", loaded.sfxSetting == 1.0f},
+        {"bgmSetting 3 is not from 0 to 1; it is read as 1", loaded.bgmSetting == 1.0f},
+        {"1 ids are not text (the first: player_unlocks \"S_00\\x01\\xFF\"); they are kept", loaded.player_unlocks->ContainsKey(garbage)},
+        {"8 bytes follow the end of the save's stream; they are ignored", loaded.player_highScore == 4321},
+    };
+    for (const auto& f : findings) {
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, f.says)) << f.says;
+        EXPECT_TRUE(f.holds) << f.says;
+    }
+    EXPECT_EQ(log.lines().size(), std::size(findings));
+}
+
+TEST_F(SaveManagerTest, ASaveTheGameWroteLoadsWithoutAWord) {
+    auto save = testing::FilledSave();
+    save->languageSetting = Language::None;
+    ASSERT_TRUE(WriteFileAtomic(SavePath(), WriteSaveData(*save)));
+    EXPECT_TRUE(CheckRanges(*save).empty());
+    LogCapture log;
+    CreateManager();
+    EXPECT_TRUE(log.lines().empty()) << log.lines().front().text;
 }
 
 TEST_F(SaveManagerTest, PausingSavesAndResumingDoesNot) {

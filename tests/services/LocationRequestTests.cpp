@@ -1,3 +1,4 @@
+#include "platform/core/Log.h"
 #include "services/GameConfig.h"
 #include "services/LocationRequest.h"
 
@@ -63,6 +64,28 @@ TEST(LocationRequest, NoServerNoEndpointOrNoAnswerInTimeIsANetworkError) {
     const LocationAnswer late = LocationRequest::Fetch(silent.url(), 0.3f);
     EXPECT_EQ(late.outcome, Outcome::NetworkError);
     EXPECT_FALSE(late.error.empty());
+}
+
+TEST(LocationRequest, AFailedRequestIsLoggedOnceWithItsCauseAndNoSecrets) {
+    std::string endpoint = ClosedPortUrl();
+    endpoint.insert(endpoint.find("://") + 3, "user:hunter2@");
+    endpoint += "?key=secret-key";
+    const LocationAnswer failed = LocationRequest::Fetch(endpoint, 3.0f);
+    ASSERT_EQ(failed.outcome, Outcome::NetworkError);
+    LogCapture log;
+    for (int frame = 0; frame < 3; ++frame) LocationRequest::LogFailure(endpoint, failed);
+    ASSERT_EQ(log.lines().size(), 1u);
+    const std::string& line = log.lines().front().text;
+    EXPECT_NE(line.find("The geolocation request to http://127.0.0.1:"), std::string::npos) << line;
+    EXPECT_NE(line.find(failed.error), std::string::npos) << line;
+    EXPECT_FALSE(failed.error.empty());
+    for (const char* secret : {"hunter2", "user", "secret-key", "key="}) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+
+    // Once a request gets through, the next failure is news again.
+    LocalServer server(Http(200, R"({"country":"FR"})"));
+    LocationRequest::LogFailure(server.url(), LocationRequest::Fetch(server.url(), 3.0f));
+    LocationRequest::LogFailure(endpoint, failed);
+    EXPECT_EQ(log.lines().size(), 2u);
 }
 
 TEST(LocationRequest, MalformedOrUnexpectedBodiesAreBadAnswers) {

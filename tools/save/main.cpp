@@ -24,13 +24,13 @@ int Usage() {
     return USAGE;
 }
 
-std::unique_ptr<zk::SaveData> Load(const std::string& path, std::string& error) {
+std::unique_ptr<zk::SaveData> Load(const std::string& path, std::string& error, std::vector<std::string>* notes = nullptr) {
     const auto bytes = zk::ReadFile(path);
     if (!bytes) {
-        error = "cannot read the file (missing, unreadable or larger than 64 MB)";
+        error = "cannot read the file (missing, unreadable, not a regular file or larger than 64 MB)";
         return nullptr;
     }
-    return zk::ReadSaveData(*bytes, error);
+    return zk::ReadSaveData(*bytes, error, notes);
 }
 
 int Dump(const std::string& path) {
@@ -67,10 +67,15 @@ int Write(const std::string& path) {
 
 int Check(const std::string& path) {
     std::string error;
-    if (!Load(path, error)) {
+    std::vector<std::string> notes;
+    auto data = Load(path, error, &notes);
+    if (!data) {
         std::fprintf(stdout, "%s: does not load: %s\n", path.c_str(), error.c_str());
         return REFUSED;
     }
+    // What the game would mend or report as it loads; the file still loads.
+    for (std::string& line : zk::CheckRanges(*data)) notes.push_back(std::move(line));
+    for (const std::string& note : notes) std::fprintf(stdout, "%s: %s\n", path.c_str(), note.c_str());
     std::fprintf(stdout, "%s: loads\n", path.c_str());
     return OK;
 }

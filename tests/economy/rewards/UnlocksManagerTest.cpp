@@ -47,6 +47,23 @@ TEST_F(UnlocksManagerTest, AFirstStartOwnsFreeAndPremiumRewardsAndKnowsEveryOthe
     EXPECT_EQ((*worn)->character_accessory, std::nullopt);
 }
 
+TEST_F(UnlocksManagerTest, IdsTheCatalogueLacksAreKeptAndNamedOnce) {
+    data().player_unlocks->Add("S_from_a_later_version", true);
+    data().player_unlocks->Add(std::string("C_00\x01", 5), false);
+    LogCapture log;
+    unlocks->Reset();
+    EXPECT_EQ(log.Count("unlock ids the catalogue does not have"), 1u);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "2 unlock ids the catalogue does not have, kept as they are: \"S_from_a_later_version\", \"C_00?\""));
+    EXPECT_TRUE(*data().player_unlocks->Find("S_from_a_later_version"));
+    EXPECT_TRUE(data().player_unlocks->ContainsKey(std::string("C_00\x01", 5)));
+
+    data().player_unlocks->Remove("S_from_a_later_version");
+    data().player_unlocks->Remove(std::string("C_00\x01", 5));
+    log.Clear();
+    unlocks->Reset();
+    EXPECT_FALSE(log.Contains("catalogue does not have"));
+}
+
 TEST_F(UnlocksManagerTest, TheRentalCountsAsOwnedUnlessExcluded) {
     const RewardObject& accessory = Reward("A_0");
     unlocks->currentRental = &accessory;
