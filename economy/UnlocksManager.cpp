@@ -256,7 +256,6 @@ void UnlocksManager::Reset() {
     if (unlocksDictionary->empty()) InitialLoad();
     if (!save->player_bundles) save->player_bundles = std::make_shared<UnlockDictionary>();
     bundlesDictionary = save->player_bundles;
-    if (!bundles.empty() && bundles.front()) SaveData::defaultBundleId = bundles.front()->unlockId;
     BundlesSetup();
     save->ValidateCharacters(characters);
     save->ValidateTracks(tracks);

@@ -16,11 +16,20 @@ namespace {
 
 TEST_F(StoreTest, TheCatalogueHandsItsBundlesToTheUnlocksAndThePremiumOneIsOwned) {
     ASSERT_EQ(unlocks->bundles.size(), 4u);
-    EXPECT_EQ(SaveData::defaultBundleId, "B_0");
     EXPECT_TRUE(unlocks->CheckUnlocked("T_000007", true)) << "a premium bundle's rewards are owned";
     EXPECT_EQ(Bundle("B_2").rewards.size(), 3u);
     EXPECT_EQ(Bundle("B_2").currency, Currency(0, 0, 0, 150));
     EXPECT_EQ(Bundle("B_1").cost.universal(), 1000);
+}
+
+TEST_F(StoreTest, AFreshSaveOffersTheFirstBundleOfTheRotationAtOnce) {
+    EXPECT_EQ(unlocks->currentBundle, &Bundle("B_1")) << "the premium first bundle takes no part";
+    EXPECT_EQ(data().currentBundleID, std::optional<std::string>("B_1"));
+    EXPECT_GT(data().lastBundlePicked, DateTime::Now().AddDays(-1));
+    banner->CheckBundleShow();
+    EXPECT_TRUE(banner->bundleAvailable);
+    banner->SetupBundle(unlocks->currentBundle);
+    EXPECT_EQ(banner->time->text(), "6 Days");
 }
 
 TEST_F(StoreTest, ABrokenBundleFileIsLoggedAndItsGoodEntriesKept) {
