@@ -30,6 +30,7 @@ void UnlocksManager::Awake() {
         const std::string directory = catalogueDirectory.empty() ? JoinPath(Application::assetsPath(), "catalogue") : catalogueDirectory;
         SetCatalogue(RewardCatalogue::Load(directory));
     }
+    if (bundles.empty() && bundleSource) bundles = bundleSource();
     Reset();
 }
 

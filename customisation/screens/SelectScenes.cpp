@@ -24,6 +24,7 @@
 #include "services/AnalyticsManager.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/PopupManager.h"
 #include "store/BundleUI.h"
 #include "wheel/BonusManager.h"
@@ -47,20 +48,9 @@ void BuildCharacterSelectScene(Scene& scene) {
     for (const std::string& e : errors) Log::Warning("{}", e);
 
     // The boot scenes make these; a screen started on its own makes its own.
-    EnsureSingleton<SaveManager>(scene, "SaveManager");
-    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-    EnsureSingleton<LevelManager>(scene, "LevelManager");
-    EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
-    EnsureSingleton<AdsManager>(scene, "AdsManager");
-    EnsureSingleton<PopupManager>(scene, "PopupManager");
-    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
+    BootInstances::Ensure(scene);
     EnsureSingleton<BonusManager>(scene, "BonusManager");
     EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
-    if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
 
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");
