@@ -57,6 +57,8 @@ private:
     void Release();
     void TapGameOverScreen();
     void TapStartScreen();
+    /// Deals with a panel over the menu (the wheel, a prize, an offer, a popup); false when none is up.
+    bool TapCoveringPanel();
 
     /// Between two taps a person takes a moment to read the panel.
     static constexpr float TAP_PAUSE_SECONDS = 0.4f;
