@@ -12,6 +12,7 @@
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
+#include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "shell/PopupEventObject.h"
 #include "shell/PopupManager.h"
@@ -485,7 +486,10 @@ void AutoPlay::TapGameOverScreen() {
                 if (!target && usable(b)) target = b;
             break;
         }
-        case GameOverScreen::State::FinalPanel: target = screen->restartButton; break;
+        case GameOverScreen::State::FinalPanel:
+            // Now and then back to the menu, as a person does, where a new day's wheel and the popups wait.
+            target = (RunStats::runsFinished % MENU_EVERY_RUNS == 0 && usable(screen->backButton)) ? screen->backButton : screen->restartButton;
+            break;
         case GameOverScreen::State::Hidden: break;
     }
     if (!usable(target)) return;
