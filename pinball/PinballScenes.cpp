@@ -1,12 +1,5 @@
 #include "pinball/PinballScenes.h"
 
-#include "customisation/CharacterManager.h"
-#include "customisation/ColorManager.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
-#include "economy/RewardsManager.h"
-#include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
 #include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballUI.h"
@@ -16,12 +9,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/SharingPrize.h"
-#include "services/SocialManager.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
 #include "shell/BootInstances.h"
 
 namespace zk {

@@ -18,8 +18,6 @@
 #include "run/CameraMovement.h"
 #include "run/HeroModel.h"
 #include "run/RunSceneValues.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
 #include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageText.h"
