@@ -13,11 +13,13 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <thread>
 
@@ -42,6 +44,8 @@ int RunGame(const AppOptions& options) {
     Log::SetQuiet(options.quiet);
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
+    if (int y, mo, d, h, mi, s; std::sscanf(options.clock.c_str(), "%d-%d-%d %d:%d:%d", &y, &mo, &d, &h, &mi, &s) == 6)
+        WallClock::Hold(WallClock::FromLocal(y, mo, d, h, mi, s));
     AutoPlay::enabled = options.autoplay;
     QuillorySplash::autoConsent = options.autoplay;
 

@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include <cstdio>
+
 namespace zk {
 
 namespace {
@@ -105,6 +107,15 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--ads", out.ads, "Ad fill of the local ad network: always, never or flaky")
         ->check(CLI::IsMember({"always", "never", "flaky"}))
         ->each([](const std::string& v) { AdSettings::ParseFill(v, AdSettings::Current().fill); });
+    app.add_option("--clock", out.clock, "Start the device clock at this local time (yyyy-MM-dd HH:mm:ss), moved on by every frame")
+        ->check([](const std::string& v) {
+            int y, mo, d, h, mi, s;
+            char end;
+            return std::sscanf(v.c_str(), "%d-%d-%d %d:%d:%d%c", &y, &mo, &d, &h, &mi, &s, &end) == 6 && mo >= 1 && mo <= 12 &&
+                           d >= 1 && d <= 31 && h >= 0 && h < 24 && mi >= 0 && mi < 60 && s >= 0 && s < 60
+                       ? std::string()
+                       : std::string("expected a local time as yyyy-MM-dd HH:mm:ss");
+        });
     app.add_flag("--quiet", out.quiet, "Keep log lines off the terminal (the log file still gets them)");
     try {
         app.parse(argc, argv);

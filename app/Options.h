@@ -22,6 +22,9 @@ struct AppOptions {
     /// Fill of the local ad network: "always", "never" or "flaky".
     std::string ads = "always";
     bool autoplay = false;
+    /// "yyyy-MM-dd HH:mm:ss": the device clock starts at this local time and moves with the frames (a headless soak
+    /// lives through its days at the speed it plays them). Empty: the device's own clock.
+    std::string clock;
 };
 
 /// Parses argv; returns the exit code to stop with (0 for --help, 2 for bad usage) or -1 to run.

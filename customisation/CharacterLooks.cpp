@@ -303,14 +303,28 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
     });
     eachEntry("trails", [&](const std::string& name, const json& j) {
         CharacterTrailLook look;
-        if (j.contains("startColor")) look.startColor = ReadColor(j["startColor"]);
-        if (j.contains("endColor")) look.endColor = ReadColor(j["endColor"]);
-        look.startWidth = SizeOr(j, "startWidth", look.startWidth);
-        look.endWidth = SizeOr(j, "endWidth", look.endWidth);
-        look.timeSec = FloatOr(j, "time", look.timeSec, 0.0f, MAX_LOOK_SECONDS);
+        const Color start = j.contains("startColor") ? ReadColor(j["startColor"]) : look.StartColor();
+        const Color end = j.contains("endColor") ? ReadColor(j["endColor"]) : look.EndColor();
+        look.colorGradient = Gradient::TwoColors(start, end);
+        look.widthCurve = AnimationCurve::Linear(0, SizeOr(j, "startWidth", look.StartWidth()), 1, SizeOr(j, "endWidth", look.EndWidth()));
+        look.widthMultiplier = SizeOr(j, "widthMultiplier", look.widthMultiplier);
+        look.material = TrailMaterial(j.value("additive", true));
         look.minVertexDistance = SizeOr(j, "minVertexDistance", look.minVertexDistance);
+        look.numCapVertices = IntOr(j, "capVertices", look.numCapVertices);
+        look.numCornerVertices = IntOr(j, "cornerVertices", look.numCornerVertices);
+        look.timeSec = FloatOr(j, "time", look.timeSec, 0.0f, MAX_LOOK_SECONDS);
         trails[name] = look;
     });
+}
+
+std::shared_ptr<Material> CharacterLooks::TrailMaterial(bool additive) {
+    std::shared_ptr<Material>& shared = additive ? trailMaterial_ : blendedTrailMaterial_;
+    if (!shared) {
+        shared = Material::Create("Particles", Color::White());
+        shared->blendMode = additive ? BlendMode::Additive : BlendMode::Transparent;
+        shared->doubleSided = true;
+    }
+    return shared;
 }
 
 std::shared_ptr<Mesh> CharacterLooks::MeshOf(const std::string& key, const std::vector<CharacterLookShape>& shapes) {
@@ -388,15 +402,12 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
                 rig->accessoryPositioners.push_back(positioner);
             }
     }
-    if (!trailMaterial_) {
-        trailMaterial_ = Material::Create("Particles", Color::White());
-        trailMaterial_->blendMode = BlendMode::Additive;
-    }
+    const std::shared_ptr<Material> trailMaterial = TrailMaterial(true);
     for (size_t i = 0; i < look->trails.size(); ++i) {
         GameObject* trailObject = body->AddChild("Trail " + std::to_string(i));
         trailObject->transform().SetLocalPosition(look->trails[i].at);
         auto* trail = trailObject->AddComponent<TrailRenderer>();
-        trail->SetSharedMaterial(trailMaterial_);
+        trail->SetSharedMaterial(trailMaterial);
         rig->trail.push_back(trail);
     }
 }

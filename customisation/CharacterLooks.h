@@ -1,7 +1,9 @@
 #pragma once
 #include "customisation/CharacterTypes.h"
 #include "platform/core/GameObject.h"
+#include "platform/core/AnimationCurve.h"
 #include "platform/core/Math.h"
+#include "platform/render/Gradient.h"
 
 #include <nlohmann/json_fwd.hpp>
 
@@ -84,13 +86,21 @@ struct CharacterParticleLook {
     Vec3 at{0.0f};
 };
 
+/// A skin's trail style: the template trail whose whole look the rig copies onto a model's trail.
 struct CharacterTrailLook {
-    Color startColor{1, 1, 1, 0.8f};
-    Color endColor{1, 1, 1, 0.0f};
-    float startWidth = 0.12f;
-    float endWidth = 0.0f;
-    float timeSec = 0.3f;
+    Gradient colorGradient = Gradient::TwoColors({1, 1, 1, 0.8f}, {1, 1, 1, 0.0f});
+    AnimationCurve widthCurve = AnimationCurve::Linear(0, 0.12f, 1, 0.0f);
+    float widthMultiplier = 1.0f;
+    std::shared_ptr<Material> material;
     float minVertexDistance = 0.05f;
+    int numCapVertices = 0;
+    int numCornerVertices = 0;
+    float timeSec = 0.3f;
+
+    Color StartColor() const { return colorGradient.Evaluate(0); }
+    Color EndColor() const { return colorGradient.Evaluate(1); }
+    float StartWidth() const { return widthCurve.Evaluate(0) * widthMultiplier; }
+    float EndWidth() const { return widthCurve.Evaluate(1) * widthMultiplier; }
 };
 
 /// The procedural looks of every character, skin, accessory part, particle effect and trail style,
@@ -134,10 +144,13 @@ public:
 private:
     std::shared_ptr<Mesh> MeshOf(const std::string& key, const std::vector<CharacterLookShape>& shapes);
     std::shared_ptr<Material> PaletteMaterial(const CharacterLookPalette& palette);
+    /// The shared trail material: drawn additively, or with ordinary blending.
+    std::shared_ptr<Material> TrailMaterial(bool additive);
 
     std::map<std::string, std::shared_ptr<Material>, std::less<>> materials_;
     std::map<std::string, std::shared_ptr<Mesh>, std::less<>> meshes_;
     std::shared_ptr<Material> trailMaterial_;
+    std::shared_ptr<Material> blendedTrailMaterial_;
     std::shared_ptr<Material> particleMaterial_;
 };
 

@@ -52,11 +52,17 @@ void CharacterRig::SetSkin(const SkinRewardObject& skinReward) {
     for (size_t i = 0; i < trail.size() && i < styles.size(); ++i) {
         TrailRenderer& t = *trail[i];
         const CharacterTrailLook& look = *styles[i];
-        t.SetStartColor(look.startColor);
-        t.SetEndColor(look.endColor);
-        t.SetEndWidth(look.endWidth);
+        t.colorGradient = look.colorGradient;
+        t.SetEndColor(look.EndColor());
+        t.SetEndWidth(look.EndWidth());
+        if (look.material) t.SetSharedMaterial(look.material);
         t.minVertexDistance = look.minVertexDistance;
-        t.SetStartWidth(look.startWidth);
+        t.numCapVertices = look.numCapVertices;
+        t.numCornerVertices = look.numCornerVertices;
+        t.SetStartColor(look.StartColor());
+        t.SetStartWidth(look.StartWidth());
+        t.widthCurve = look.widthCurve;
+        t.widthMultiplier = look.widthMultiplier;
         t.timeSec = look.timeSec;
     }
 

@@ -1,5 +1,7 @@
 #include "economy/DateTime.h"
 
+#include "platform/core/WallClock.h"
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -38,7 +40,7 @@ DateTime DateTime::Local(int year, int month, int day, int hour, int minute, int
 }
 
 DateTime DateTime::Now() {
-    const auto now = std::chrono::system_clock::now();
+    const auto now = WallClock::Now();
     const std::time_t seconds = std::chrono::system_clock::to_time_t(now);
     std::tm local{};
     localtime_r(&seconds, &local);

@@ -45,6 +45,8 @@ public:
     RewardType rewardType() const override { return RewardType::Accessory; }
     /// Names of the accessory parts the rig places.
     std::vector<std::string> parts;
+    /// The catalogue's "none" entry, which takes a worn accessory off.
+    bool WearsNothing() const { return parts.empty(); }
 };
 
 class CharacterRewardObject;

@@ -26,8 +26,8 @@ SaveData::SaveData()
       yellowCaseRewards(std::make_shared<StringList>()),
       redCaseRewards(std::make_shared<StringList>()),
       multiCaseRewards(std::make_shared<StringList>()),
-      currentBundleID(defaultBundleId),
-      lastBundlePicked(DateTime::Now()) {}
+      currentBundleID(std::string()),
+      lastBundlePicked(0, DateTimeKind::Local) {}
 
 SaveData::SaveData(Empty) {}
 

@@ -24,14 +24,12 @@ using CharacterDictionary = StringDictionary<std::shared_ptr<CharacterSaveData>>
 /// same one.
 class SaveData {
 public:
-    /// A new game: the defaults, with the three dates read from the local clock.
+    /// A new game: the defaults, with the first start and the daily wheel's date read from the local clock. No
+    /// bundle has been picked yet (`lastBundlePicked` is the earliest date), so the first start offers one at once.
     SaveData();
     /// Every member at its language-neutral empty value (0, false, null), for a reader to fill.
     struct Empty {};
     explicit SaveData(Empty);
-
-    /// The first bundle of the catalogue, the default of `currentBundleID`; set by the catalogue at start.
-    static inline std::string defaultBundleId;
 
     TutorialStep tutorialStep = TutorialStep::Intro;
     Currency player_currency;

@@ -31,6 +31,7 @@ void UnlocksManager::Awake() {
         const std::string directory = catalogueDirectory.empty() ? JoinPath(Application::assetsPath(), "catalogue") : catalogueDirectory;
         SetCatalogue(RewardCatalogue::Load(directory));
     }
+    if (bundles.empty() && bundleSource) bundles = bundleSource();
     Reset();
 }
 
@@ -257,7 +258,6 @@ void UnlocksManager::Reset() {
     if (unlocksDictionary->empty()) InitialLoad();
     if (!save->player_bundles) save->player_bundles = std::make_shared<UnlockDictionary>();
     bundlesDictionary = save->player_bundles;
-    if (!bundles.empty() && bundles.front()) SaveData::defaultBundleId = bundles.front()->unlockId;
     BundlesSetup();
     save->ValidateCharacters(characters);
     save->ValidateTracks(tracks);

@@ -5,6 +5,7 @@
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -20,6 +21,8 @@ public:
     void Awake() override;
 
     static inline std::string catalogueDirectory;
+    /// The bundles, read in Awake after the catalogue and before the first set-up; the store sets it at start.
+    static inline std::function<std::vector<const RewardBundle*>()> bundleSource;
 
     /// Replaces the catalogue (the four lists and the coin packs). Run Reset afterwards.
     void SetCatalogue(RewardCatalogue catalogue);

@@ -1,12 +1,5 @@
 #include "pinball/PinballScenes.h"
 
-#include "customisation/CharacterManager.h"
-#include "customisation/ColorManager.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
-#include "economy/RewardsManager.h"
-#include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
 #include "pinball/CasePrizePreview.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PinballUI.h"
@@ -16,30 +9,14 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/SharingPrize.h"
-#include "services/SocialManager.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 
 namespace zk {
 
 PinballUI* BuildPinballScene(Scene& scene) {
     // A scene started on its own finds the managers the boot would have made.
-    EnsureSingleton<SaveManager>(scene, "SaveManager");
-    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-    EnsureSingleton<LevelManager>(scene, "LevelManager");
-    EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<AdsManager>(scene, "AdsManager");
-    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
-    EnsureSingleton<SocialManager>(scene, "SocialManager");
-    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
-    EnsureSingleton<ColorManager>(scene, "ColorManager");
-    EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
+    BootInstances::Ensure(scene);
 
     BuildPinballTable(scene);
     AddPrizeManager(scene);
@@ -51,6 +28,7 @@ PinballUI* BuildPinballScene(Scene& scene) {
 }
 
 void RegisterPinballScenes() {
+    BootInstances::AddMaker("PinballCaseManager", [](Scene& scene) { EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager"); });
     SceneManager::RegisterScene("Pinball", [](Scene& scene) { BuildPinballScene(scene); });
 }
 

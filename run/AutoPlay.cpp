@@ -1,6 +1,7 @@
 #include "run/AutoPlay.h"
 
 #include "economy/CurrencyManager.h"
+#include "pinball/PrizeManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/MeshData.h"
@@ -11,7 +12,13 @@
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
+#include "run/RunStats.h"
 #include "run/StartScreen.h"
+#include "shell/PopupEventObject.h"
+#include "shell/PopupManager.h"
+#include "store/BundleUI.h"
+#include "wheel/BonusManager.h"
+#include "wheel/WheelMovement.h"
 
 #include <algorithm>
 #include <cmath>
@@ -416,6 +423,32 @@ void AutoPlay::Release() {
 
 void AutoPlay::OnDisable() { Release(); }
 
+bool AutoPlay::TapCoveringPanel() {
+    // A person deals with whatever covers the menu first: spins the wheel, takes the prize, closes an offer or a popup.
+    Button* target = nullptr;
+    if (const BonusManager* bonus = BonusManager::instance; bonus && bonus->IsOpen()) {
+        if (bonus->spinButton && bonus->wheelMovement && !bonus->wheelMovement->isSpinning &&
+            !bonus->wheelMovement->finishedSpinning) target = bonus->spinButton->GetComponent<Button>();
+    } else if (const PrizeManager* prize = PrizeManager::instance; prize && prize->IsShowing()) {
+        if (!prize->buttons.empty()) target = prize->buttons.front();
+    } else if (BundleUI::instance && BundleUI::instance->IsOpen) {
+        target = BundleUI::instance->closeButton;
+    } else if (const PopupManager* popups = PopupManager::instance; popups && popups->isPopupOn) {
+        if (const PopupEventObject* shown = popups->shownChild()) target = shown->closeButton;
+    } else {
+        return false;
+    }
+    if (tapWait_ > 0) {
+        tapWait_ -= Time::deltaTime();
+        return true;
+    }
+    if (target && target->gameObject().activeInHierarchy() && target->IsInteractable()) {
+        target->Press();
+        tapWait_ = TAP_PAUSE_SECONDS;
+    }
+    return true;
+}
+
 void AutoPlay::TapStartScreen() {
     if (tapWait_ > 0) {
         tapWait_ -= Time::deltaTime();
@@ -453,7 +486,10 @@ void AutoPlay::TapGameOverScreen() {
                 if (!target && usable(b)) target = b;
             break;
         }
-        case GameOverScreen::State::FinalPanel: target = screen->restartButton; break;
+        case GameOverScreen::State::FinalPanel:
+            // Now and then back to the menu, as a person does, where a new day's wheel and the popups wait.
+            target = (RunStats::runsFinished % MENU_EVERY_RUNS == 0 && usable(screen->backButton)) ? screen->backButton : screen->restartButton;
+            break;
         case GameOverScreen::State::Hidden: break;
     }
     if (!usable(target)) return;
@@ -467,7 +503,9 @@ void AutoPlay::Update() {
     const float h = static_cast<float>(Application::screenHeight());
     if (!player->gameStarted || player->gameOver) {
         // A person taps the menu to start; after a fall the finger comes off the glass.
-        if (StartScreen::instance && StartScreen::instance->shown) {
+        if (TapCoveringPanel()) {
+            Release();
+        } else if (StartScreen::instance && StartScreen::instance->shown) {
             Release();
             TapStartScreen();
             Press(Vec2(player->ScreenXOfLaneX(0), h * 0.4f));

@@ -57,9 +57,13 @@ private:
     void Release();
     void TapGameOverScreen();
     void TapStartScreen();
+    /// Deals with a panel over the menu (the wheel, a prize, an offer, a popup); false when none is up.
+    bool TapCoveringPanel();
 
     /// Between two taps a person takes a moment to read the panel.
     static constexpr float TAP_PAUSE_SECONDS = 0.4f;
+    /// Every this many finished runs the bot goes back to the menu instead of restarting.
+    static constexpr int MENU_EVERY_RUNS = 5;
     float tapWait_ = 0;
 
     /// Half the depth of the hero's body: what lies further in front or behind cannot touch it.

@@ -79,6 +79,7 @@ void PersistentUI::Awake() {
 
 void PersistentUI::Start() {
     if (instance != this) return;
+    if (Engine* engine = Engine::current()) ShowForScene(engine->scenes().activeSceneName());
     if (ColorManager::instance) ColorManager::instance->batteryFill = batteryFillImage;
     WireCounters();
     UpdateExpBar();
@@ -332,6 +333,7 @@ void PersistentUI::OnSceneLoaded(Scene& scene, LoadSceneMode) {
     SetExpPercentageShown(false);
     ShowGameScore();
     const std::string& name = scene.name();
+    ShowForScene(name);
     if (name == "Main") {
         if (scoreText) scoreText->gameObject().SetActive(true);
         score = 0;
@@ -341,6 +343,12 @@ void PersistentUI::OnSceneLoaded(Scene& scene, LoadSceneMode) {
         if (scoreText) scoreText->gameObject().SetActive(false);
     }
     if (!countersWired_) WireCounters();
+}
+
+void PersistentUI::ShowForScene(const std::string& sceneName) {
+    // The boot makes the display with the other managers; the boot scenes show only the splash.
+    const bool boot = sceneName == "SaveOnly" || sceneName == "InitialLoad" || sceneName == "QuillorySplash";
+    if (canvas) canvas->SetEnabled(!boot);
 }
 
 void PersistentUI::PayLevelRewards() {

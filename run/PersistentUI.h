@@ -85,6 +85,7 @@ public:
     GameObject* topBar = nullptr;
 
 private:
+    void ShowForScene(const std::string& sceneName);
     Routine PeriodicBatteryCheck();
     bool Forced() const { return forcedBatteryLevel >= 0.0f && forcedBatteryLevel <= 1.0f; }
     void Build();

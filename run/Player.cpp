@@ -11,6 +11,7 @@
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/Tween.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
@@ -84,7 +85,7 @@ void PlayShieldVersion(bool shield) {
 }
 
 int LocalHour() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(WallClock::Now());
     std::tm local{};
     localtime_r(&now, &local);
     return local.tm_hour;

@@ -3,12 +3,6 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
-#include "economy/RewardsManager.h"
-#include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
-#include "pinball/PinballCaseManager.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
@@ -37,15 +31,11 @@
 #include "run/RunSceneValues.h"
 #include "run/SheetLoader.h"
 #include "run/StartScreen.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
 #include "services/Sharing.h"
 #include "services/SharingHooks.h"
-#include "services/SocialManager.h"
-#include "shell/AudioManager.h"
+#include "shell/BootInstances.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
-#include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsScreen.h"
 #include "shell/SettingsUI.h"
@@ -66,6 +56,16 @@ void BuildLiveSheet(GameObject& root) {
     sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
     for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
         if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
+}
+
+/// The colours with the run's palettes and fog, following the HUD's battery gauge.
+void MakeRunColors(Scene& scene, const RunSceneValues& values) {
+    if (ColorManager::instance) return;
+    auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
+    colors->colorPalettes = values.palettes;
+    colors->gameFog = values.gameFog;
+    colors->batteryLevelSource = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : 1.0f; };
+    colors->ClaimInstance();
 }
 
 void BuildHero(Scene& scene, const RunSceneValues& values) {
@@ -114,28 +114,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     }
     manager->obstacleSheetPrefab = BuildLiveSheet;
 
-    // The boot scenes make these; a run started straight in "Main" makes its own.
-    EnsureSingleton<SaveManager>(scene, "SaveManager");
-    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
-    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-    EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<PersistentUI>(scene, "PersistentUI");
-    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
-    EnsureSingleton<SocialManager>(scene, "SocialManager");
-    EnsureSingleton<LevelManager>(scene, "LevelManager");
-    EnsureSingleton<AdsManager>(scene, "AdsManager");
-    EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
-    EnsureSingleton<PopupManager>(scene, "PopupManager");
-    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    if (!ColorManager::instance) {
-        auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
-        colors->colorPalettes = values.palettes;
-        colors->gameFog = values.gameFog;
-        colors->batteryLevelSource = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : 1.0f; };
-        colors->ClaimInstance();
-    }
+    // The boot makes these; a run started straight in "Main" makes its own.
+    MakeRunColors(scene, values);
+    BootInstances::Ensure(scene);
     for (int layer = 0; layer < 32; ++layer) {
         Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
         Physics::IgnoreLayerCollision(Player::SHIELDED_LAYER, layer);
@@ -148,7 +129,6 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
     scene.CreateGameObject("Friend Rewards")->AddComponent<FriendRewardManager>()->laneWidth = 2.0f * values.xBound;
     LeaderboardUI::Build(scene);
-    EnsureSingleton<BonusManager>(scene, "BonusManager");
     scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
     scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
@@ -192,6 +172,16 @@ void InstallSharingHooks() {
 
 void RegisterRunScenes() {
     InstallSharingHooks();
+    BootInstances::AddMaker("ColorManager", [](Scene& scene) {
+        if (ColorManager::instance) return;
+        std::vector<std::string> errors;
+        RunSceneValues values;
+        if (!RunSceneValues::Load(JoinPath(JoinPath(Application::assetsPath(), "run"), "scene.json"), values, errors))
+            for (const std::string& e : errors) Log::Warning("Colours: {}", e);
+        MakeRunColors(scene, values);
+    });
+    BootInstances::AddMaker("PersistentUI", [](Scene& scene) { EnsureSingleton<PersistentUI>(scene, "PersistentUI"); });
+    BootInstances::AddMaker("BonusManager", [](Scene& scene) { EnsureSingleton<BonusManager>(scene, "BonusManager"); });
     PrizeManager::playConfetti = [] {
         if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
         CameraMovement::instance->confettiEffect->SetActive(false);

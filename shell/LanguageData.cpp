@@ -5,7 +5,7 @@
 namespace zk {
 
 namespace {
-const std::array<LanguageData::Field, 191> FIELDS{{
+const std::array<LanguageData::Field, 192> FIELDS{{
         {"languageLabel", &LanguageData::languageLabel},
         {"zapkin", &LanguageData::zapkin},
         {"loading", &LanguageData::loading},
@@ -97,6 +97,7 @@ const std::array<LanguageData::Field, 191> FIELDS{{
         {"rateUsPrompt", &LanguageData::rateUsPrompt},
         {"rateUs", &LanguageData::rateUs},
         {"purchaseRental", &LanguageData::purchaseRental},
+        {"day", &LanguageData::day},
         {"days", &LanguageData::days},
         {"hoursAbbreviation", &LanguageData::hoursAbbreviation},
         {"minutesAbbreviation", &LanguageData::minutesAbbreviation},

@@ -98,6 +98,7 @@ struct LanguageData {
     std::string rateUsPrompt;
     std::string rateUs;
     std::string purchaseRental;
+    std::string day;
     std::string days;
     std::string hoursAbbreviation;
     std::string minutesAbbreviation;

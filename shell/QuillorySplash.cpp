@@ -77,10 +77,11 @@ Routine QuillorySplash::SplashSequence() {
     }
     if (!GameConfig::Current().geolocationEndpoint.empty()) {
         co_await LocationRequest();
-        co_return;
+    } else {
+        SetActive(firstTimePopup, true);
+        SetActive(euGPDRConsent, true);
     }
-    SetActive(firstTimePopup, true);
-    SetActive(euGPDRConsent, true);
+    // Whichever page shows, an unattended run ticks it and goes on.
     if (autoConsent && permission) {
         Log::Info("Consent given by the unattended run");
         permission->SetIsOn(true);

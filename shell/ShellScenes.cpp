@@ -1,11 +1,6 @@
 #include "shell/ShellScenes.h"
 
-#include "customisation/CharacterManager.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
-#include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
@@ -16,18 +11,13 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
-#include "services/SocialManager.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
 #include "shell/InitialLoad.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
-#include "shell/PopupManager.h"
 #include "shell/QuillorySplash.h"
 #include "shell/Spinner.h"
 #include "shell/TutorialPlaceholder.h"
@@ -246,20 +236,8 @@ QuillorySplash* BuildSplash(Scene& scene) {
 }
 
 void RegisterShellScenes() {
-    SceneManager::RegisterScene("SaveOnly", [](Scene& scene) {
-        EnsureSingleton<SaveManager>(scene, "SaveManager");
-        EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-        EnsureSingleton<CharacterManager>(scene, "CharacterManager");
-        EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-        EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-        EnsureSingleton<LevelManager>(scene, "LevelManager");
-        EnsureSingleton<AudioManager>(scene, "AudioManager");
-        EnsureSingleton<AdsManager>(scene, "AdsManager");
-        EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
-        EnsureSingleton<SocialManager>(scene, "SocialManager");
-        EnsureSingleton<PopupManager>(scene, "PopupManager");
-        EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    });
+    // Every long-lived manager is made here, once, and kept across every scene load.
+    SceneManager::RegisterScene("SaveOnly", [](Scene& scene) { BootInstances::Ensure(scene); });
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.
         EnsureSingleton<SaveManager>(scene, "SaveManager");

@@ -97,7 +97,7 @@ void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {
     if (!save) return;
     bool countdown = false;
     const double remaining = BundleTimer::Remaining(save->lastBundlePicked, DateTime::Now());
-    if (const auto text = BundleTimer::Text(remaining, StoreText::Label("days", "[x] Days"), countdown)) time->SetText(*text);
+    if (const auto text = BundleTimer::Text(remaining, countdown)) time->SetText(*text);
     if (countdown) {
         timerRoutine = StartCoroutine(BundleTimer::Countdown(remaining, time, [this] {
             if (bundleGroup) bundleGroup->SetActive(false);

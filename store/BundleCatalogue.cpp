@@ -84,12 +84,20 @@ std::vector<std::unique_ptr<BundleObject>> BundleCatalogue::Load(const std::stri
 void BundleCatalogue::Install() {
     UnlocksManager* unlocks = UnlocksManager::instance;
     if (!unlocks || !unlocks->bundles.empty()) return;
-    bundles_ = Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "store"), "bundles.json") : contentPath);
-    if (bundles_.empty()) return;
-    for (const auto& bundle : bundles_) unlocks->bundles.push_back(bundle.get());
+    unlocks->bundles = LoadForUnlocks();
+    if (unlocks->bundles.empty()) return;
     // The unlocks first ran without bundles: now premium bundles' rewards become owned and the offer is picked.
     unlocks->Reset();
 }
+
+std::vector<const RewardBundle*> BundleCatalogue::LoadForUnlocks() {
+    bundles_ = Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "store"), "bundles.json") : contentPath);
+    std::vector<const RewardBundle*> handed;
+    for (const auto& bundle : bundles_) handed.push_back(bundle.get());
+    return handed;
+}
+
+void BundleCatalogue::InstallAtBoot() { UnlocksManager::bundleSource = LoadForUnlocks; }
 
 const BundleObject* BundleCatalogue::Find(const RewardBundle* bundle) {
     if (!bundle) return nullptr;

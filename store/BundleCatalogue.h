@@ -17,10 +17,13 @@ public:
     static std::vector<std::unique_ptr<BundleObject>> Load(const std::string& path);
     /// Gives the unlocks the bundles (then re-runs their set-up) unless they already have bundles.
     static void Install();
+    /// Lets the unlocks read the bundles when they are made, so the boot offers one from the first start.
+    static void InstallAtBoot();
     /// The store's own object for a bundle the unlocks hold, or null for one the store did not make.
     static const BundleObject* Find(const RewardBundle* bundle);
 
 private:
+    static std::vector<const RewardBundle*> LoadForUnlocks();
     static inline std::vector<std::unique_ptr<BundleObject>> bundles_;
 };
 

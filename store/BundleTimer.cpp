@@ -1,6 +1,7 @@
 #include "store/BundleTimer.h"
 
 #include "platform/ui/Text.h"
+#include "store/StoreText.h"
 
 #include <fmt/format.h>
 
@@ -21,11 +22,13 @@ std::string BundleTimer::Clock(double remainingSeconds) {
     return fmt::format("{:02}:{:02}", minutes, seconds);
 }
 
-std::optional<std::string> BundleTimer::Text(double remainingSeconds, const std::string& dayLabel, bool& countdown) {
+std::optional<std::string> BundleTimer::Text(double remainingSeconds, const std::string& oneDayLabel, const std::string& daysLabel,
+                                             bool& countdown) {
     countdown = false;
     if (remainingSeconds >= 86400.0) {
-        std::string text = dayLabel;
-        const std::string days = std::to_string(static_cast<long long>(remainingSeconds / 86400.0));
+        const long long wholeDays = static_cast<long long>(remainingSeconds / 86400.0);
+        std::string text = wholeDays == 1 ? oneDayLabel : daysLabel;
+        const std::string days = std::to_string(wholeDays);
         const size_t at = text.find("[x]");
         if (at != std::string::npos) text.replace(at, 3, days);
         return text;
@@ -35,17 +38,25 @@ std::optional<std::string> BundleTimer::Text(double remainingSeconds, const std:
     return Clock(remainingSeconds);
 }
 
+std::optional<std::string> BundleTimer::Text(double remainingSeconds, bool& countdown) {
+    return Text(remainingSeconds, StoreText::Label("day", "[x] Day"), StoreText::Label("days", "[x] Days"), countdown);
+}
+
 Routine BundleTimer::Countdown(double remainingSeconds, zk::Text* text, std::function<void()> onExpired) {
-    double remaining = remainingSeconds;
+    // The text shows the whole seconds left: it turns each time the time left passes a whole second, and the
+    // offer expires when the time left reaches zero.
+    double wholeAtTurn = std::floor(std::max(0.0, remainingSeconds));
+    float waitSec = static_cast<float>(std::max(0.0, remainingSeconds) - wholeAtTurn);
     while (true) {
-        co_await WaitForSeconds(1.0f);
-        remaining -= 1.0;
-        if (remaining < 1.0) {
+        co_await WaitForSeconds(waitSec);
+        waitSec = 1.0f;
+        if (wholeAtTurn <= 0) {
             if (text) text->SetText("Expired");
             if (onExpired) onExpired();
             co_return;
         }
-        if (text) text->SetText(Clock(remaining));
+        wholeAtTurn -= 1.0;
+        if (text) text->SetText(Clock(wholeAtTurn));
     }
 }
 

@@ -17,12 +17,17 @@ public:
 
     /// Seconds from `now` to the end of the offer picked at `picked`.
     static double Remaining(DateTime picked, DateTime now);
-    /// What the time text says, or nothing when the offer is over (the text is left as it is).
-    /// `countdown` tells whether a per-second countdown runs from here (less than a day left).
-    static std::optional<std::string> Text(double remainingSeconds, const std::string& dayLabel, bool& countdown);
+    /// What the time text says, or nothing when the offer is over (the text is left as it is). Whole days read
+    /// `oneDayLabel` or `daysLabel` with "[x]" replaced by their number. `countdown` tells whether a per-second
+    /// countdown runs from here (less than a day left).
+    static std::optional<std::string> Text(double remainingSeconds, const std::string& oneDayLabel, const std::string& daysLabel,
+                                           bool& countdown);
+    /// The labels' texts of the current language.
+    static std::optional<std::string> Text(double remainingSeconds, bool& countdown);
     /// "HH:MM:SS" with an hour or more left, "MM:SS" below.
     static std::string Clock(double remainingSeconds);
-    /// Every second takes one second off and writes it; at zero it writes "Expired" and calls `onExpired`.
+    /// Every second takes one second off and writes it; at zero it writes "Expired" and calls `onExpired`. The first
+    /// tick waits out the part of a second, so the clock turns as the whole seconds pass and ends on time.
     static Routine Countdown(double remainingSeconds, zk::Text* text, std::function<void()> onExpired);
 };
 

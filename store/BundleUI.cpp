@@ -147,7 +147,7 @@ void BundleUI::Setup(const BundleObject& _bundle) {
     if (const SaveData* save = Save()) {
         bool countdown = false;
         const double remaining = BundleTimer::Remaining(save->lastBundlePicked, DateTime::Now());
-        if (const auto text = BundleTimer::Text(remaining, StoreText::Label("days", "[x] Days"), countdown)) timeLeft->SetText(*text);
+        if (const auto text = BundleTimer::Text(remaining, countdown)) timeLeft->SetText(*text);
         if (countdown) timerRoutine = StartCoroutine(BundleTimer::Countdown(remaining, timeLeft, [this] { timerRoutine = {}; }));
     }
     SetupPurchaseButton();
@@ -177,9 +177,8 @@ void BundleUI::SetupPieces() {
         piece->gameObject().SetActive(true);
         piece->transform().SetLocalScale(Vec3(1, 1, 1));
         piece->image->color = RewardColor(reward);
-        piece->text->SetText(reward.rewardType() == RewardType::Currency
-                                 ? "x" + std::to_string(static_cast<const CoinRewardObject&>(reward).amount)
-                                 : reward.RewardName());
+        // Every reward tile, a coin pack's too, reads the reward's name; only the bundle's own coins read "x" and an amount.
+        piece->text->SetText(reward.RewardName());
     }
     if (!bundle) return;
     // Coin tiles take the tiles the rewards left free, green, yellow, red then universal.

@@ -136,7 +136,6 @@ void BonusManager::Build() {
     GameObject* strip = Ui::CreateElement(root, "Daily Selection");
     RectOf(*strip).Stretch();
     dailySelectionGroup = strip->AddComponent<CanvasGroup>();
-    dayCaption_ = Label("days", "Day [x]");
     for (int day = 0; day < WheelContent::DAYS; ++day) {
         GameObject* box = Ui::CreateElement(*strip, "Day " + std::to_string(day + 1));
         const float x = DAY_SPACING * static_cast<float>(day % 3 - 1);
@@ -248,7 +247,8 @@ void BonusManager::GeneratePrizes(WheelType _wheelType, bool _isDailyBonus) {
     const int wheelDay = std::clamp(currentDailyBonus, 0, WheelContent::DAYS - 1);
     for (int b = 0; b < static_cast<int>(dailyPrizeCoinRewards.size()); ++b) {
         if (b < static_cast<int>(dayTexts.size())) {
-            std::string caption = dayCaption_;
+            // Read at every showing, so the boxes follow a change of language.
+            std::string caption = b == 0 ? Label("day", "[x] Day") : Label("days", "[x] Days");
             ReplaceX(caption, std::to_string(b + 1));
             dayTexts[b]->SetText(caption);
         }

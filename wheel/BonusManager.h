@@ -86,7 +86,6 @@ private:
     void GivePrize(const WheelItem& item);
     static std::string Label(const char* label, const char* fallback);
     bool open_ = false;
-    std::string dayCaption_;
 };
 
 }  // namespace zk

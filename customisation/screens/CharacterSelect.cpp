@@ -8,7 +8,7 @@
 #include "customisation/screens/PurchasePopup.h"
 #include "customisation/screens/ScreenText.h"
 #include "customisation/screens/ThemeButtonPrefab.h"
-#include "economy/NewItemsTracker.h"
+#include "customisation/NewItemsTracker.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/PinballCaseManager.h"

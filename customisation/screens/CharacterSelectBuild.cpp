@@ -6,7 +6,7 @@
 #include "customisation/screens/PurchasePopup.h"
 #include "customisation/screens/ScreenText.h"
 #include "customisation/screens/ThemeButtonPrefab.h"
-#include "economy/NewItemsTracker.h"
+#include "customisation/NewItemsTracker.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"

@@ -98,12 +98,14 @@ void ItemTogglePrefab::Setup(const std::string& _unlockId, const std::string& _i
         GameObject* groupParent = state == CustomSelectState::Track ? screen->trackSelectParent : screen->itemSelectParent;
         if (ToggleGroup* group = groupParent ? groupParent->GetComponent<ToggleGroup>() : nullptr) toggle->SetGroup(group);
     }
-    const bool worn = slot && *slot && **slot == unlockId;
+    const RewardObject* reward = unlocks ? unlocks->GetUnlockWithID(unlockId) : nullptr;
+    // A character that wears no accessory at all wears the "none" entry.
+    const auto* accessory = dynamic_cast<const AccessoryRewardObject*>(reward);
+    const bool worn = slot && (*slot ? **slot == unlockId : state == CustomSelectState::Accessory && accessory && accessory->WearsNothing());
     unselected->SetActive(!worn);
     SetRarityAnimation(worn);
     toggle->SetIsOn(worn);
 
-    const RewardObject* reward = unlocks ? unlocks->GetUnlockWithID(unlockId) : nullptr;
     ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), _icon, reward ? reward->RewardName() : unlockId);
 
     const bool isNew = unlocks && unlocks->newItems && unlocks->newItems->Contains(unlockId);

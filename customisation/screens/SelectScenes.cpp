@@ -6,11 +6,7 @@
 #include "customisation/screens/CharacterSelect.h"
 #include "customisation/screens/RentalPopup.h"
 #include "customisation/screens/SelectScreenValues.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
-#include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
@@ -20,10 +16,7 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
-#include "services/AdsManager.h"
-#include "services/AnalyticsManager.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/PopupManager.h"
 #include "store/BundleUI.h"
 #include "wheel/BonusManager.h"
@@ -47,20 +40,9 @@ void BuildCharacterSelectScene(Scene& scene) {
     for (const std::string& e : errors) Log::Warning("{}", e);
 
     // The boot scenes make these; a screen started on its own makes its own.
-    EnsureSingleton<SaveManager>(scene, "SaveManager");
-    EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-    EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-    EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-    EnsureSingleton<LevelManager>(scene, "LevelManager");
-    EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
-    EnsureSingleton<AdsManager>(scene, "AdsManager");
-    EnsureSingleton<PopupManager>(scene, "PopupManager");
-    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    EnsureSingleton<CharacterManager>(scene, "CharacterManager");
+    BootInstances::Ensure(scene);
     EnsureSingleton<BonusManager>(scene, "BonusManager");
     EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager");
-    if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
 
     GameObject* cameraObject = scene.CreateGameObject("Main Camera");
     cameraObject->SetTag("MainCamera");

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
+#include "platform/core/WallClock.h"
 #include "platform/core/Tweener.h"
 
 #include <algorithm>
@@ -63,6 +64,7 @@ void Engine::SetPaused(bool paused) {
 
 void Engine::Step(float realDtSec) {
     Time::BeginFrame(realDtSec);
+    WallClock::Advance(realDtSec);
     Input::BeginFrame();
     for (auto& system : systems_) system->BeforeUpdate();
 

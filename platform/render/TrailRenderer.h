@@ -26,6 +26,10 @@ public:
     Gradient colorGradient = Gradient::TwoColors(Color::White(), Color::White().WithAlpha(0));
     /// A new point is added once the object moved this far from the last one.
     float minVertexDistance = 0.1f;
+    /// Vertices that round each end and each bend of the ribbon, as a look authors them; the ribbon is drawn
+    /// with flat ends and mitred bends whatever they say.
+    int numCapVertices = 0;
+    int numCornerVertices = 0;
     bool emitting = true;
     int maxPoints = 256;
 

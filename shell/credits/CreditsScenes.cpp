@@ -18,8 +18,7 @@
 #include "run/CameraMovement.h"
 #include "run/HeroModel.h"
 #include "run/RunSceneValues.h"
-#include "shell/AudioManager.h"
-#include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/credits/CreditsChunk.h"
@@ -118,15 +117,13 @@ CreditsController* BuildCreditsScene(Scene& scene, const std::string& assetsRoot
     if (!RunSceneValues::Load(JoinPath(JoinPath(assetsRoot, "run"), "scene.json"), values, errors))
         for (const std::string& e : errors) Log::Warning("Credits: {}", e);
 
-    EnsureSingleton<SaveManager>(scene, "SaveManager");
-    EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
     if (!ColorManager::instance) {
         auto* colors = scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>();
         colors->colorPalettes = values.palettes;
         colors->gameFog = values.gameFog;
         colors->ClaimInstance();
     }
+    BootInstances::Ensure(scene);
 
     BuildCreditsCameras(scene, values);
     CreditsPlayer* player = BuildHero(scene, values);

@@ -1,4 +1,6 @@
 #include "economy/DateTime.h"
+#include "platform/core/WallClock.h"
+#include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
@@ -42,6 +44,26 @@ TEST(DateTime, DaysArithmeticAndTheStoredFormAgree) {
     const DateTime now = DateTime::Now();
     EXPECT_EQ(now.kind(), DateTimeKind::Local);
     EXPECT_GT(now, DateTime::Local(2020, 1, 1));
+}
+
+class HeldClock : public testing::EngineTest {
+protected:
+    void TearDown() override {
+        WallClock::Release();
+        EngineTest::TearDown();
+    }
+};
+
+TEST_F(HeldClock, AHeldClockMovesWithTheFramesAndTheDateTurnsAtMidnight) {
+    WallClock::Hold(WallClock::FromLocal(2026, 12, 31, 23, 59, 30));
+    EXPECT_EQ(DateTime::Now().ToString(), "2026-12-31 23:59:30");
+    Step(20, 1.0f);
+    EXPECT_EQ(DateTime::Now().ToString(), "2026-12-31 23:59:50");
+    Step(20, 1.0f);
+    EXPECT_EQ(DateTime::Now().ToString(), "2027-01-01 00:00:10");
+    EXPECT_EQ(DateTime::Now().Date(), DateTime::Local(2027, 1, 1));
+    WallClock::Release();
+    EXPECT_GT(DateTime::Now(), DateTime::Local(2020, 1, 1)) << "the device's clock again";
 }
 
 }  // namespace

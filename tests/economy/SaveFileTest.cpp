@@ -57,11 +57,9 @@ TEST(SaveFile, WritersReusingTheLastWritersTablesWriteTheSameBytes) {
 }
 
 TEST(SaveFile, ANewSaveHasTheDefaults) {
-    SaveData::defaultBundleId = "B_000000";
     const DateTime before = DateTime::Now();
     const SaveData fresh;
     const DateTime after = DateTime::Now();
-    SaveData::defaultBundleId.clear();
     EXPECT_EQ(fresh.tutorialStep, TutorialStep::Intro);
     EXPECT_EQ(fresh.player_currency, Currency());
     EXPECT_EQ(fresh.player_highscore_character, "C_000000");
@@ -70,8 +68,9 @@ TEST(SaveFile, ANewSaveHasTheDefaults) {
     EXPECT_EQ(fresh.bgmSetting, 1.0f);
     EXPECT_EQ(fresh.bloomSetting, -1);
     EXPECT_EQ(fresh.languageSetting, Language::English);
-    EXPECT_EQ(fresh.currentBundleID, "B_000000");
-    for (const DateTime& d : {fresh.player_first_open, fresh.lastCaseGeneration, fresh.lastBundlePicked}) {
+    EXPECT_EQ(fresh.currentBundleID, "") << "no bundle is on offer before the first start picks one";
+    EXPECT_EQ(fresh.lastBundlePicked, DateTime(0, DateTimeKind::Local));
+    for (const DateTime& d : {fresh.player_first_open, fresh.lastCaseGeneration}) {
         EXPECT_EQ(d.kind(), DateTimeKind::Local);
         EXPECT_GE(d, before);
         EXPECT_LE(d, after);

@@ -16,11 +16,20 @@ namespace {
 
 TEST_F(StoreTest, TheCatalogueHandsItsBundlesToTheUnlocksAndThePremiumOneIsOwned) {
     ASSERT_EQ(unlocks->bundles.size(), 4u);
-    EXPECT_EQ(SaveData::defaultBundleId, "B_0");
     EXPECT_TRUE(unlocks->CheckUnlocked("T_000007", true)) << "a premium bundle's rewards are owned";
     EXPECT_EQ(Bundle("B_2").rewards.size(), 3u);
     EXPECT_EQ(Bundle("B_2").currency, Currency(0, 0, 0, 150));
     EXPECT_EQ(Bundle("B_1").cost.universal(), 1000);
+}
+
+TEST_F(StoreTest, AFreshSaveOffersTheFirstBundleOfTheRotationAtOnce) {
+    EXPECT_EQ(unlocks->currentBundle, &Bundle("B_1")) << "the premium first bundle takes no part";
+    EXPECT_EQ(data().currentBundleID, std::optional<std::string>("B_1"));
+    EXPECT_GT(data().lastBundlePicked, DateTime::Now().AddDays(-1));
+    banner->CheckBundleShow();
+    EXPECT_TRUE(banner->bundleAvailable);
+    banner->SetupBundle(unlocks->currentBundle);
+    EXPECT_EQ(banner->time->text(), "6 Days");
 }
 
 TEST_F(StoreTest, ABrokenBundleFileIsLoggedAndItsGoodEntriesKept) {
@@ -93,7 +102,8 @@ TEST(BundleTimer, TheTimeLeftReadsInDaysThenAsAClock) {
     };
     const Case cases[] = {
         {2 * 86400.0 + 3 * 3600.0, "2 Days", false},
-        {86400.0, "1 Days", false},
+        {86400.0, "1 Day", false},
+        {2 * 86400.0 - 1.0, "1 Day", false},
         {3 * 3600.0 + 5 * 60.0 + 9.0, "03:05:09", true},
         {3600.0, "01:00:00", true},
         {4 * 60.0 + 2.0, "04:02", true},
@@ -103,7 +113,7 @@ TEST(BundleTimer, TheTimeLeftReadsInDaysThenAsAClock) {
     };
     for (const Case& c : cases) {
         bool countdown = true;
-        const auto text = BundleTimer::Text(c.seconds, "[x] Days", countdown);
+        const auto text = BundleTimer::Text(c.seconds, "[x] Day", "[x] Days", countdown);
         EXPECT_EQ(text.has_value(), c.text != nullptr) << c.seconds;
         if (text && c.text) {
             EXPECT_EQ(*text, c.text) << c.seconds;
@@ -126,6 +136,9 @@ TEST_F(StoreTest, TheBannerCountsDownAndHidesWhenTheOfferExpires) {
     banner->SetupBundle(unlocks->currentBundle);
     EXPECT_EQ(banner->time->text(), "00:02");
     StepSeconds(2.1f);
+    EXPECT_EQ(banner->time->text(), "00:00") << "the last part of a second is still on offer";
+    EXPECT_TRUE(banner->bundleAvailable);
+    StepSeconds(0.5f);
     EXPECT_EQ(banner->time->text(), "Expired");
     EXPECT_FALSE(banner->bundleAvailable);
     EXPECT_FALSE(banner->bundleGroup->activeSelf());
@@ -137,6 +150,9 @@ TEST_F(StoreTest, ThePopupSaysExpiredAndStaysOpen) {
     popup->Setup(Bundle("B_2"));
     popup->Show(nullptr);
     StepSeconds(1.1f);
+    EXPECT_EQ(popup->timeLeft->text(), "00:00");
+    EXPECT_TRUE(popup->timerRoutine);
+    StepSeconds(0.5f);
     EXPECT_EQ(popup->timeLeft->text(), "Expired");
     EXPECT_TRUE(popup->IsOpen);
     EXPECT_FALSE(popup->timerRoutine);
@@ -183,9 +199,21 @@ TEST_F(StoreTest, TilesShowTheOtherRewardsThenTheCoins) {
             EXPECT_FLOAT_EQ(piece->transform().localScale().x, scale[i]) << "tile " << i;
         }
     }
+    EXPECT_EQ(popup->rewardPieces[0]->text->text(), Reward("A_000001").RewardName());
+    EXPECT_EQ(popup->rewardPieces[1]->text->text(), Reward("T_000001").RewardName());
     EXPECT_EQ(popup->rewardPieces[2]->text->text(), "x150");
     EXPECT_EQ(popup->spotlightText->text(), Reward("C_000001").RewardName());
     EXPECT_EQ(popup->originalAmount->text(), "  900") << "450 + 210 + 240 coins of items not owned";
+}
+
+TEST_F(StoreTest, ACoinPackAmongTheRewardsReadsItsNameLikeEveryOtherRewardTile) {
+    ASSERT_FALSE(unlocks->coins.empty());
+    BundleObject withCoins = Bundle("B_3");
+    withCoins.rewards.push_back(unlocks->coins.front());
+    withCoins.currency = Currency();
+    popup->Setup(withCoins);
+    EXPECT_EQ(popup->rewardPieces[0]->text->text(), unlocks->coins.front()->RewardName());
+    EXPECT_FALSE(popup->rewardPieces[1]->gameObject().activeSelf());
 }
 
 TEST_F(StoreTest, ThePopupGrowsOutOfTheBannerAndTheBackKeyClosesIt) {

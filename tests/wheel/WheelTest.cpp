@@ -9,6 +9,8 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageController.h"
 
 #include <gtest/gtest.h>
 
@@ -91,6 +93,32 @@ TEST_F(WheelTest, TheDailyWheelShowsTheDayStripFirstThenTheWheel) {
     EXPECT_NEAR(bonus->dailySelectionGroup->alpha, 0.0f, 1e-3f);
     EXPECT_NEAR(bonus->dailyPrizeGroups[3]->gameObject().transform().localScale().x, 0.4f, 1e-3f) << "today's box is enlarged";
     EXPECT_NEAR(bonus->dailyPrizeGroups[2]->gameObject().transform().localScale().x, 0.3f, 1e-3f) << "yesterday's box shrinks";
+}
+
+TEST_F(WheelTest, TheDayBoxesSaySingularForTheFirstDayAndPluralAfterInEveryLanguage) {
+    Create("DataManager")->AddComponent<DataManager>();
+    auto* language = Create("LanguageController")->AddComponent<LanguageController>();
+    Step();
+    struct Case {
+        Language language;
+        const char* first;
+        const char* second;
+        const char* ninth;
+    };
+    const Case cases[] = {
+        {Language::English, "1 Day", "2 Days", "9 Days"},
+        {Language::German, "1 Tag", "2 Tage", "9 Tage"},
+        {Language::ChineseSimplified, "1 天", "2 天", "9 天"},
+    };
+    for (const Case& c : cases) {
+        language->ChangeLanguage(c.language);
+        bonus->ShowWheelPanel(WheelType::Coins, true);
+        EXPECT_EQ(bonus->dayTexts[0]->text(), c.first);
+        EXPECT_EQ(bonus->dayTexts[1]->text(), c.second);
+        EXPECT_EQ(bonus->dayTexts[8]->text(), c.ninth);
+        bonus->HideWheelPanel();
+    }
+    LanguageController::language = Language::English;
 }
 
 TEST_F(WheelTest, AFlickSpinsTheWheelAndPaysTheSegmentUnderThePointer) {

@@ -22,7 +22,8 @@ const char* TEST_LOOKS = R"({
     "Test/three": {"body": "#ff0000", "particles": [{"effect": "Test/puff", "animation": ["OnDash"], "emitStrength": 5},
                                                     {"effect": "Test/puff"}, {"effect": "Test/puff", "animation": ["Half"]}]},
     "Test/none": {"body": "#00ff00"},
-    "Test/oneTrail": {"body": "#0000ff", "trails": ["Test/red"]}
+    "Test/oneTrail": {"body": "#0000ff", "trails": ["Test/red"]},
+    "Test/ribbon": {"body": "#0000ff", "trails": ["Test/ribbon"]}
   },
   "parts": {
     "Test/hat": {"anchor": "head", "shapes": [{"mesh": "cone", "radius": 0.2, "height": 0.3}]},
@@ -30,7 +31,10 @@ const char* TEST_LOOKS = R"({
     "Test/stray": {"anchor": "tail", "shapes": [{"mesh": "sphere", "radius": 0.05}]}
   },
   "particles": {"Test/puff": {"color": "#ffffff", "rate": 3}},
-  "trails": {"Test/red": {"startColor": "#ff0000ff", "endColor": "#ff000000", "startWidth": 0.5, "endWidth": 0.1, "time": 1.5}}
+  "trails": {"Test/red": {"startColor": "#ff0000ff", "endColor": "#ff000000", "startWidth": 0.5, "endWidth": 0.1, "time": 1.5},
+             "Test/ribbon": {"startColor": "#00ff00ff", "endColor": "#0000ff80", "startWidth": 0.4, "endWidth": 0.2,
+                             "widthMultiplier": 0.5, "time": 0.8, "minVertexDistance": 0.02, "capVertices": 4,
+                             "cornerVertices": 2, "additive": false}}
 })";
 
 SkinRewardObject MakeSkin(const std::string& look, std::string shader = {}) {
@@ -73,6 +77,7 @@ protected:
     SkinRewardObject three = MakeSkin("Test/three");
     SkinRewardObject none = MakeSkin("Test/none");
     SkinRewardObject oneTrail = MakeSkin("Test/oneTrail");
+    SkinRewardObject ribbon = MakeSkin("Test/ribbon");
 };
 
 TEST_F(CharacterRigTest, ARigMakesItsParticlesParentAndPositionersFromTheTemplate) {
@@ -107,6 +112,28 @@ TEST_F(CharacterRigTest, SwitchingToASkinWithoutEffectsLeavesNone) {
     EXPECT_TRUE(rig->particles.empty());
     EXPECT_EQ(rig->particlesParent->childCount(), 0u);
     EXPECT_EQ(rig->EquippedSkin(), &none);
+}
+
+TEST_F(CharacterRigTest, ATrailTakesEveryPropertyOfItsStyle) {
+    CharacterRig* rig = MakeRig();
+    rig->SetSkin(oneTrail);
+    rig->SetSkin(ribbon);
+    const TrailRenderer& t = *rig->trail[0];
+    const CharacterTrailLook& style = CharacterLooks::Shared().trails.at("Test/ribbon");
+    EXPECT_EQ(t.colorGradient.Evaluate(0.0f), Color(0, 1, 0, 1));
+    EXPECT_NEAR(t.endColor().b, 1.0f, 1e-6f);
+    EXPECT_NEAR(t.endColor().a, 128.0f / 255.0f, 1e-6f);
+    EXPECT_FLOAT_EQ(t.startWidth(), 0.2f) << "the width curve times the multiplier";
+    EXPECT_FLOAT_EQ(t.endWidth(), 0.1f);
+    EXPECT_FLOAT_EQ(t.widthMultiplier, 0.5f);
+    EXPECT_FLOAT_EQ(t.widthCurve.Evaluate(0.5f), 0.3f);
+    EXPECT_EQ(t.sharedMaterial(), style.material);
+    ASSERT_NE(t.sharedMaterial(), nullptr);
+    EXPECT_EQ(t.sharedMaterial()->blendMode, BlendMode::Transparent);
+    EXPECT_FLOAT_EQ(t.minVertexDistance, 0.02f);
+    EXPECT_EQ(t.numCapVertices, 4);
+    EXPECT_EQ(t.numCornerVertices, 2);
+    EXPECT_FLOAT_EQ(t.timeSec, 0.8f);
 }
 
 TEST_F(CharacterRigTest, ASkinWithOneTrailStyleRestylesOnlyTheFirstTrail) {

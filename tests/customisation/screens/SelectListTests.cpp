@@ -44,14 +44,15 @@ TEST_F(SelectLists, ThemedListsKeepThemesWithItemsSortedByTierThenFirstLetter) {
     // Themes All, Face, Hats, Eyewear, Footwear, Halloween: no accessory is for feet or Halloween.
     ASSERT_EQ(screen->themedRewardsList.size(), 4u);
     EXPECT_EQ(screen->ThemeButtons().size(), 4u);
-    EXPECT_EQ(IdsOf(0).size(), 20u);
+    EXPECT_EQ(IdsOf(0).size(), 21u);
+    EXPECT_EQ(IdsOf(0).front(), "A_NONE") << "the free entry that wears nothing leads the list";
     EXPECT_EQ(IdsOf(1), (std::vector<std::string>{"A_000003", "A_000000", "A_000001", "A_000002"}))
         << "Common apron, bowtie, zigzag, then the Rare disguise";
     EXPECT_EQ(IdsOf(2).size(), 9u);
     const auto eyewear = IdsOf(3);
     EXPECT_EQ(eyewear.size(), 8u);
     EXPECT_NE(std::find(eyewear.begin(), eyewear.end(), "A_000002"), eyewear.end()) << "the two-theme disguise is listed under both";
-    EXPECT_EQ(screen->ItemEntries().size(), 20u) << "the first theme is shown";
+    EXPECT_EQ(screen->ItemEntries().size(), 21u) << "the first theme is shown";
 }
 
 TEST_F(SelectLists, TheGridScrollsOnlyAfterTheTutorialAndOverEightItems) {
@@ -126,6 +127,29 @@ TEST_F(SelectLists, TappingAnOwnedItemWearsAndRecordsItWhileALockedOneOnlyOffers
     ASSERT_TRUE(PurchasePopup::instance->IsOpen());
     EXPECT_EQ(PurchasePopup::instance->targetReward->unlockId, "A_000000");
     EXPECT_EQ(screen->selectedCharData.character_accessory, std::optional<std::string>("A_000001")) << "trying on records nothing";
+}
+
+TEST_F(SelectLists, TheNoneEntryIsWornWhenNothingIsAndTakesTheAccessoryOff) {
+    Boot(TutorialStep::Complete, {});
+    unlocks().Unlock(*unlocks().GetUnlockWithID("A_000001"));
+    screen->OnTabSelected(CustomSelectState::Accessory);
+    ASSERT_TRUE(Entry("A_NONE"));
+    EXPECT_FALSE(Entry("A_NONE")->isLocked) << "owned from the first start";
+    EXPECT_TRUE(Entry("A_NONE")->toggle->isOn()) << "the character wears nothing yet";
+
+    Entry("A_000001")->toggle->SetIsOn(true);
+    ASSERT_FALSE(screen->CurrentRig()->spawnedAccessories.empty());
+    EXPECT_FALSE(Entry("A_NONE")->toggle->isOn());
+
+    Entry("A_NONE")->toggle->SetIsOn(true);
+    Step();
+    EXPECT_TRUE(screen->CurrentRig()->spawnedAccessories.empty()) << "the accessory is taken off";
+    EXPECT_EQ(screen->selectedCharData.character_accessory, std::optional<std::string>("A_NONE"));
+    EXPECT_EQ((*save().player_characters->Find("C_000000"))->character_accessory, std::optional<std::string>("A_NONE"));
+    EXPECT_FALSE(Entry("A_000001")->toggle->isOn());
+
+    screen->OnTabSelected(CustomSelectState::Accessory);
+    EXPECT_TRUE(Entry("A_NONE")->toggle->isOn()) << "the list opens on what is worn";
 }
 
 TEST_F(SelectLists, TheTrackListMarksTheWornTrackAndPreviewsALockedOneWithoutRecordingIt) {

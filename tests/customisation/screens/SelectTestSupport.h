@@ -55,7 +55,7 @@ inline void WriteSelectCatalogue(const std::string& dir) {
     accessory(3, "apron", "Common", price(5, 0, 0), R"(["All","Face"])");
     for (int i = 0; i < 9; ++i) accessory(10 + i, fmt::format("hat{}", i), "Rare", price(15, 0, 0), R"(["All","Hats"])");
     for (int i = 0; i < 7; ++i) accessory(20 + i, fmt::format("lens{}", i), "Common", price(15, 0, 0), R"(["All","Eyewear"])");
-    accessories += "]";
+    accessories += R"(,{"id":"A_NONE","label":"none","tier":"Free","themes":["All"],"icon":"Icons/Accessories/none","parts":[]}])";
     const std::string tracks =
         R"([{"id":"T_000000","label":"chargeUp","tier":"Free","price":[0,0,0,0],"themes":["All"],"icon":"Icons/Tracks/chargeUp","bgm":"Main_Theme","shieldBgm":"Shielded_Main_Theme","bpm":[120,120,120,120,120]},)"
         R"({"id":"T_000001","label":"electroHop","tier":"Common","price":[0,0,10,0],"themes":["All"],"icon":"Icons/Tracks/electroHop","bgm":"Electro_Hiphop","shieldBgm":"Shielded_Electro_Hiphop","bpm":[120,120,120,120,120]}])";

@@ -260,5 +260,17 @@ TEST_F(UnlocksBundleTest, AfterAWeekThePartlyOwnedBundleWithTheMostMissingIsOffe
     EXPECT_EQ(unlocks->CheckUnlocked(starter), 0) << "a bundle that was never listed counts nothing";
 }
 
+TEST_F(UnlocksManagerTest, ARewardNameIsTheCurrentLanguagesTextOrElseTheEnglishOne) {
+    RewardLabels::current = [](std::string_view label) { return label == "bowtie" ? std::string("Noeud papillon") : std::string(); };
+    RewardLabels::english = [](std::string_view label) { return "EN:" + std::string(label); };
+    LogCapture log;
+    EXPECT_EQ(Reward("A_0").RewardName(), "Noeud papillon");
+    EXPECT_EQ(Reward("A_0").GetEnglishRewardName(), "EN:bowtie");
+    EXPECT_EQ(Reward("A_1").RewardName(), "EN:wizard");
+    EXPECT_TRUE(log.Contains("Missing : wizard"));
+    RewardLabels::current = nullptr;
+    RewardLabels::english = nullptr;
+}
+
 }  // namespace
 }  // namespace zk::testing

@@ -1,7 +1,7 @@
-#include "economy/NewItemsTracker.h"
+#include "customisation/NewItemsTracker.h"
 
+#include "customisation/CharacterManager.h"
 #include "economy/RewardCatalogue.h"
-#include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/GameObject.h"
 
@@ -14,8 +14,9 @@ void NewItemsTracker::Show(GameObject* marker, bool shown) {
 }
 
 std::string NewItemsTracker::CurrentCharacterId() {
-    const SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
-    if (save && save->player_characterSelected) return *save->player_characterSelected;
+    // The character on show, which the carousel changes before the player picks it.
+    const CharacterManager* roster = CharacterManager::instance;
+    if (roster && !roster->currentCharacter.charId.empty()) return roster->currentCharacter.charId;
     return std::string(RewardCatalogue::DEFAULT_CHARACTER_ID);
 }
 

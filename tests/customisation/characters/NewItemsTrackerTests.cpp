@@ -1,6 +1,6 @@
-#include "economy/NewItemsTracker.h"
+#include "customisation/CharacterManager.h"
+#include "customisation/NewItemsTracker.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/Log.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +10,11 @@
 namespace zk::testing {
 namespace {
 
-class RewardNewItemsTest : public RewardTest {
+class NewItemsTrackerTest : public RewardTest {
 protected:
     void SetUp() override {
         RewardTest::SetUp();
+        roster = Create("CharacterManager")->AddComponent<CharacterManager>();
         tracker = Create("CharacterScreen")->AddComponent<NewItemsTracker>();
         tracker->musicTab = Create("MusicMarker");
         tracker->accessoriesTab = Create("AccessoriesMarker");
@@ -22,12 +23,13 @@ protected:
         tracker->accessories = Create("AccessoryMarker");
     }
     NewItemsTracker* tracker = nullptr;
+    CharacterManager* roster = nullptr;
 };
 
-TEST_F(RewardNewItemsTest, MarkersShowWhatIsNewForTheCurrentCharacter) {
+TEST_F(NewItemsTrackerTest, MarkersShowWhatIsNewForTheCurrentCharacter) {
     struct Case {
         const char* name;
-        const char* selected;
+        const char* current;
         std::vector<std::string> newItems;
         // music, accessories tab, character select, skins, accessories
         std::array<bool, 5> shown;
@@ -46,7 +48,7 @@ TEST_F(RewardNewItemsTest, MarkersShowWhatIsNewForTheCurrentCharacter) {
     for (const Case& c : cases) {
         for (GameObject* marker : {tracker->musicTab, tracker->accessoriesTab, tracker->characterSelectButton, tracker->skins, tracker->accessories})
             marker->SetActive(true);
-        data().player_characterSelected = c.selected;
+        roster->SetCurrentCharacter(c.current, false);
         unlocks->newItems->Clear();
         for (const std::string& id : c.newItems) unlocks->newItems->Add(id);
         tracker->UpdateNewItemsList();
@@ -58,25 +60,30 @@ TEST_F(RewardNewItemsTest, MarkersShowWhatIsNewForTheCurrentCharacter) {
     }
 }
 
-TEST_F(RewardNewItemsTest, AnUnlockMarksItsKindUntilTheIdLeavesTheList) {
+TEST_F(NewItemsTrackerTest, TheMarkersFollowTheCharacterOnShowNotTheSavedChoice) {
+    for (const char* id : {"C_000001", "C_000002"}) unlocks->Unlock(Reward(id));
+    unlocks->newItems->Clear();
+    unlocks->newItems->Add("S_3");
+    unlocks->newItems->Add("C_000002");
+    roster->SetCurrentCharacter("C_000000", true);
+    roster->SetCurrentCharacter("C_000001", false);
+    tracker->UpdateNewItemsList();
+    EXPECT_TRUE(tracker->skins->activeSelf()) << "the new skin belongs to the character browsed to";
+    EXPECT_FALSE(tracker->characterSelectButton->activeSelf());
+    roster->SetCurrentCharacter("C_000002", false);
+    tracker->UpdateNewItemsList();
+    EXPECT_FALSE(tracker->skins->activeSelf());
+    EXPECT_TRUE(tracker->characterSelectButton->activeSelf()) << "the character on show is itself new";
+    EXPECT_EQ(data().player_characterSelected, std::optional<std::string>("C_000000"));
+}
+
+TEST_F(NewItemsTrackerTest, AnUnlockMarksItsKindUntilTheIdLeavesTheList) {
     unlocks->Unlock(Reward("T_1"));
     tracker->UpdateNewItemsList();
     EXPECT_TRUE(tracker->musicTab->activeSelf());
     unlocks->newItems->Remove("T_1");
     tracker->UpdateNewItemsList();
     EXPECT_FALSE(tracker->musicTab->activeSelf());
-}
-
-TEST_F(RewardNewItemsTest, ARewardNameIsTheCurrentLanguagesTextOrElseTheEnglishOne) {
-    RewardLabels::current = [](std::string_view label) { return label == "bowtie" ? std::string("Noeud papillon") : std::string(); };
-    RewardLabels::english = [](std::string_view label) { return "EN:" + std::string(label); };
-    LogCapture log;
-    EXPECT_EQ(Reward("A_0").RewardName(), "Noeud papillon");
-    EXPECT_EQ(Reward("A_0").GetEnglishRewardName(), "EN:bowtie");
-    EXPECT_EQ(Reward("A_1").RewardName(), "EN:wizard");
-    EXPECT_TRUE(log.Contains("Missing : wizard"));
-    RewardLabels::current = nullptr;
-    RewardLabels::english = nullptr;
 }
 
 }  // namespace

@@ -9,7 +9,8 @@ namespace zk {
 
 class GameObject;
 
-/// The "new" markers of the character screen, from the list of rewards unlocked but not yet looked at.
+/// The "new" markers of the character screen, from the list of rewards unlocked but not yet looked at, for the
+/// current character (the roster's, not the saved choice).
 class NewItemsTracker : public Component {
 public:
     /// Recomputes `newRewardTypes` and shows or hides the five markers.
