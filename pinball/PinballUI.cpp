@@ -36,6 +36,7 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/LanguageController.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
 #include <fmt/format.h>
@@ -119,6 +120,7 @@ void PinballUI::Build() {
     RectOf(*controls).Stretch();
     controlGroup = controls->AddComponent<CanvasGroup>();
     pumpButton = Ui::CreateButton(*controls, "Pump Button", "PUMP", {150, 150}, ColorManager::middleBatteryColor, 30);
+    if (GameObject* caption = pumpButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("pump");
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
     if (pumpImage) pumpImage->cornerRadius = 75;
     RectOf(pumpButton->gameObject()).Place({1, 0}, {-95, 110}, {150, 150});

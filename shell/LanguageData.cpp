@@ -5,7 +5,7 @@
 namespace zk {
 
 namespace {
-const std::array<LanguageData::Field, 189> FIELDS{{
+const auto FIELDS = std::to_array<LanguageData::Field>({
         {"languageLabel", &LanguageData::languageLabel},
         {"zapkin", &LanguageData::zapkin},
         {"loading", &LanguageData::loading},
@@ -36,9 +36,14 @@ const std::array<LanguageData::Field, 189> FIELDS{{
         {"level", &LanguageData::level},
         {"experience", &LanguageData::experience},
         {"failedAdLoadPrompt", &LanguageData::failedAdLoadPrompt},
+        {"advertisement", &LanguageData::advertisement},
+        {"adRewardHint", &LanguageData::adRewardHint},
         {"leaderboard", &LanguageData::leaderboard},
+        {"friends", &LanguageData::friends},
+        {"global", &LanguageData::global},
         {"customize", &LanguageData::customize},
         {"pinball", &LanguageData::pinball},
+        {"pump", &LanguageData::pump},
         {"settings", &LanguageData::settings},
         {"achievements", &LanguageData::achievements},
         {"dailyBonusNotification", &LanguageData::dailyBonusNotification},
@@ -52,6 +57,7 @@ const std::array<LanguageData::Field, 189> FIELDS{{
         {"coinRewardUni", &LanguageData::coinRewardUni},
         {"itemRentalDescription", &LanguageData::itemRentalDescription},
         {"score", &LanguageData::score},
+        {"gameOver", &LanguageData::gameOver},
         {"continueAdPrompt", &LanguageData::continueAdPrompt},
         {"continueCoinsPrompt", &LanguageData::continueCoinsPrompt},
         {"highScore", &LanguageData::highScore},
@@ -75,13 +81,30 @@ const std::array<LanguageData::Field, 189> FIELDS{{
         {"hats", &LanguageData::hats},
         {"eyewear", &LanguageData::eyewear},
         {"foot", &LanguageData::foot},
+        {"halloween", &LanguageData::halloween},
         {"buy", &LanguageData::buy},
         {"notEnough", &LanguageData::notEnough},
         {"purchaseTitle", &LanguageData::purchaseTitle},
         {"owned", &LanguageData::owned},
         {"soundEffects", &LanguageData::soundEffects},
         {"backgroundMusic", &LanguageData::backgroundMusic},
+        {"vibration", &LanguageData::vibration},
         {"credits", &LanguageData::credits},
+        {"creditsGame", &LanguageData::creditsGame},
+        {"creditsDesign", &LanguageData::creditsDesign},
+        {"creditsTeam", &LanguageData::creditsTeam},
+        {"creditsProgramming", &LanguageData::creditsProgramming},
+        {"creditsEngine", &LanguageData::creditsEngine},
+        {"creditsPrizeGames", &LanguageData::creditsPrizeGames},
+        {"creditsCharacters", &LanguageData::creditsCharacters},
+        {"creditsMenus", &LanguageData::creditsMenus},
+        {"creditsArt", &LanguageData::creditsArt},
+        {"creditsShapes", &LanguageData::creditsShapes},
+        {"creditsMusic", &LanguageData::creditsMusic},
+        {"creditsSynthesized", &LanguageData::creditsSynthesized},
+        {"creditsBuiltWith", &LanguageData::creditsBuiltWith},
+        {"creditsThanks", &LanguageData::creditsThanks},
+        {"creditsForPlaying", &LanguageData::creditsForPlaying},
         {"tutorial", &LanguageData::tutorial},
         {"failed", &LanguageData::failed},
         {"language", &LanguageData::language},
@@ -195,7 +218,7 @@ const std::array<LanguageData::Field, 189> FIELDS{{
         {"noGameCenterTitle", &LanguageData::noGameCenterTitle},
         {"noGameCenterText", &LanguageData::noGameCenterText},
         {"noGameCenterConfirm", &LanguageData::noGameCenterConfirm},
-}};
+});
 }  // namespace
 
 std::span<const LanguageData::Field> LanguageData::Fields() { return FIELDS; }

@@ -11,7 +11,6 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/AnimatedUIMovement.h"
-#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/SettingsUI.h"
 #include "shell/VersionNumber.h"
@@ -41,7 +40,7 @@ void Place(GameObject& object, Vec2 offset, Vec2 size) { RectOf(object).Place({0
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
 void Localise(GameObject& text, const std::string& label) {
-    if (!label.empty() && DataManager::instance) text.AddComponent<LanguageText>(label);
+    if (!label.empty()) text.AddComponent<LanguageText>(label);
 }
 
 Text* Label(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 offset, Vec2 size) {
@@ -119,6 +118,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
     Text* word = Ui::CreateText(row->gameObject(), "Caption", "Vibration", 30, {260, 60});
     word->color = PAPER;
     word->alignment = TextAnchor::MiddleLeft;
+    Localise(word->gameObject(), "vibration");
     RectOf(word->gameObject()).Place({0, 0.5f}, {210, 0}, {260, 60});
 
     Button* language = MakeButton(page, "Language", "language", {0, -35}, {360, 70}, ACCENT);

@@ -80,7 +80,7 @@ void BonusManager::Build() {
     group->blocksRaycasts = false;
 
     Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.88f));
-    title = Ui::CreateText(root, "Title", "Prize Wheel", 48, {480, 70});
+    title = Ui::CreateText(root, "Title", "", 48, {480, 70});
     title->alignment = TextAnchor::MiddleCenter;
     RectOf(title->gameObject()).Place({0.5f, 1}, {0, -170}, {480, 70});
 

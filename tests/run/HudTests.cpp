@@ -166,7 +166,7 @@ TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     levels->StartCoroutine(levels->GiveExpRoutine(600));
     Step();
     EXPECT_TRUE(hud->expPercentage->gameObject().activeSelf());
-    EXPECT_EQ(hud->expScore->text(), "+600 EXP");
+    EXPECT_EQ(hud->expScore->text(), "+600 XP") << "the English experience word while no language is loaded";
     StepSeconds(1.4f);
     EXPECT_EQ(levels->currentExp, 600);
     EXPECT_EQ(SaveManager::instance->saveData->currentExp, 600);
