@@ -56,9 +56,9 @@ Text* Label(GameObject& parent, const char* name, const std::string& text, int s
     return t;
 }
 
-Button* MakeButton(GameObject& parent, const char* name, const std::string& label, Vec2 pos, Vec2 size, Color color,
+Button* MakeButton(GameObject& parent, const char* name, const std::string& caption, Vec2 pos, Vec2 size, Color color,
                    int fontSize) {
-    Button* b = Ui::CreateButton(parent, name, label, size, color, fontSize);
+    Button* b = Ui::CreateButton(parent, name, caption, size, color, fontSize);
     RectOf(b->gameObject()).Place({0.5f, 0.5f}, pos, size);
     return b;
 }
