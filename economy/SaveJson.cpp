@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <charconv>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace zk {
@@ -9,6 +11,15 @@ namespace zk {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+/// A single-precision member as .NET prints it: the shortest decimal that reads back to the same float
+/// (0.35, not 0.3499999940395355).
+Json Single(float value) {
+    char digits[32];
+    const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+    *end = '\0';
+    return std::strtod(digits, nullptr);
+}
 
 Json Text(const std::optional<std::string>& text) { return text ? Json(*text) : Json(nullptr); }
 
@@ -182,8 +193,8 @@ nlohmann::ordered_json SaveDataToJson(const SaveData& d) {
     j["moreGamesPressed"] = d.moreGamesPressed;
     j["player_bundles"] = Dictionary(d.player_bundles, boolean);
     j["player_first_open"] = Date(d.player_first_open);
-    j["sfxSetting"] = static_cast<double>(d.sfxSetting);
-    j["bgmSetting"] = static_cast<double>(d.bgmSetting);
+    j["sfxSetting"] = Single(d.sfxSetting);
+    j["bgmSetting"] = Single(d.bgmSetting);
     j["bloomSetting"] = d.bloomSetting;
     j["facebookAutoLogin"] = d.facebookAutoLogin;
     j["languageSetting"] = static_cast<int32_t>(d.languageSetting);

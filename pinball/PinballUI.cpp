@@ -36,6 +36,7 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/LanguageController.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
 #include <fmt/format.h>

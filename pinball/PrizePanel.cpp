@@ -20,7 +20,6 @@
 #include "platform/ui/UiFactory.h"
 #include "services/SharingPrize.h"
 #include "shell/AnimatedUIMovement.h"
-#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/SFXOnSelect.h"
 
@@ -39,7 +38,7 @@ constexpr Color BUTTON{0.19f, 0.78f, 0.0f, 1.0f};
 
 /// Shows `label` from the language tables when they are loaded; the English default stays otherwise.
 void Localise(GameObject* textObject, const char* label) {
-    if (textObject && DataManager::instance) textObject->AddComponent<LanguageText>(label);
+    if (textObject) textObject->AddComponent<LanguageText>(label);
 }
 
 Text* MakeText(GameObject& parent, const char* name, int size, Vec2 pos, Vec2 box) {

@@ -27,8 +27,8 @@
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
-#include "shell/DataManager.h"
 #include "shell/Extensions.h"
+#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 
@@ -57,9 +57,9 @@ Text* Label(GameObject& parent, const char* name, const std::string& text, int s
     return t;
 }
 
-Button* MakeButton(GameObject& parent, const char* name, const std::string& label, Vec2 pos, Vec2 size, Color color,
+Button* MakeButton(GameObject& parent, const char* name, const std::string& caption, Vec2 pos, Vec2 size, Color color,
                    int fontSize) {
-    Button* b = Ui::CreateButton(parent, name, label, size, color, fontSize);
+    Button* b = Ui::CreateButton(parent, name, caption, size, color, fontSize);
     RectOf(b->gameObject()).Place({0.5f, 0.5f}, pos, size);
     return b;
 }
@@ -78,7 +78,13 @@ CanvasGroup* MakeOverlay(GameObject& parent, const char* name, GameObject*& card
 
 /// Shows `label` from the language tables when they are loaded (the boot loads them); the English default stays otherwise.
 void Localise(Text* text, const char* label) {
-    if (text && DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
+    if (text) text->gameObject().AddComponent<LanguageText>(label);
+}
+
+/// The best score after the word for it in the player's language.
+std::string BestText(int best) {
+    std::string word = LanguageController::instance ? LanguageController::instance->GetStringByLabel("best") : std::string();
+    return (word.empty() ? std::string("Best") : word) + " " + FormatN0(best);
 }
 
 Text* TextOf(Button* button) {
@@ -141,11 +147,12 @@ void GameOverScreen::Build() {
     GameObject* finalRoot = Ui::CreateElement(*card, "Final Panel");
     RectOf(*finalRoot).Stretch();
     baseGameOverGroup = finalRoot->AddComponent<CanvasGroup>();
-    Label(*finalRoot, "Title", "GAME OVER", 56, {0, 235}, {440, 72});
+    Localise(Label(*finalRoot, "Title", "GAME OVER", 56, {0, 235}, {440, 72}), "gameOver");
     finalScoreText = Label(*finalRoot, "Score", "0", 110, {0, 145}, {440, 120});
-    finalBestText = Label(*finalRoot, "Best", "BEST 0", 30, {0, 40}, {400, 40});
+    finalBestText = Label(*finalRoot, "Best", BestText(0), 30, {0, 40}, {400, 40});
     finalBestText->color = GOLD;
     highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 78}, {300, 40})->gameObject();
+    Localise(highScoreText->GetComponent<Text>(), "highScore");
     highScoreText->GetComponent<Text>()->color = GOLD;
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
     Localise(TextOf(restartButton), "restart");
@@ -322,7 +329,7 @@ Routine GameOverScreen::ShowRoutine() {
     if (finalScoreText) finalScoreText->SetText(FormatN0(score));
     SaveData* save = Save();
     const int best = save ? std::max(save->player_highScore, score) : score;
-    if (finalBestText) finalBestText->SetText("BEST " + FormatN0(best));
+    if (finalBestText) finalBestText->SetText(BestText(best));
     if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance &&
         LevelManager::instance->GetCurrentLevel() > 1) {
         save->tutorialStep = TutorialStep::Pinball;

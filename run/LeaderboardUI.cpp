@@ -34,6 +34,11 @@ void SetTitle(Text* title, const char* label, const char* english) {
         title->SetText(english);
     }
 }
+
+Text* CaptionOf(Button* button) {
+    GameObject* caption = button->gameObject().Find("Label");
+    return caption ? caption->GetComponent<Text>() : nullptr;
+}
 }  // namespace
 
 LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
@@ -50,11 +55,14 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     GameObject& m = menu->gameObject();
 
     ui->title = Ui::CreateText(m, "Title", "Leaderboard", 36, {440, 50});
+    SetTitle(ui->title, "leaderboard", "Leaderboard");
     RectOf(ui->title->gameObject()).Place({0.5f, 1.0f}, {0, -40}, {440, 50});
     ui->friendTab = Ui::CreateButton(m, "Friends", "Friends", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
     RectOf(ui->friendTab->gameObject()).Place({0.5f, 1.0f}, {-110, -105}, {200, 56});
     ui->global = Ui::CreateButton(m, "Global", "Global", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
     RectOf(ui->global->gameObject()).Place({0.5f, 1.0f}, {110, -105}, {200, 56});
+    SetTitle(CaptionOf(ui->friendTab), "friends", "Friends");
+    SetTitle(CaptionOf(ui->global), "global", "Global");
     ui->closeButton = Ui::CreateButton(m, "Close", "X", {64, 64}, Color(0.85f, 0.25f, 0.25f, 1.0f), 30);
     RectOf(ui->closeButton->gameObject()).Place({1.0f, 1.0f}, {-20, -20}, {64, 64}, {1.0f, 1.0f});
 

@@ -20,7 +20,6 @@
 #include "platform/ui/UiFactory.h"
 #include "run/BatteryLevel.h"
 #include "shell/AnimatedUIMovement.h"
-#include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 
@@ -51,6 +50,12 @@ std::string LevelCaption() {
     return label + " " + std::to_string(LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 1);
 }
 
+/// Points just earned, with the experience word of the player's language: "+12 XP".
+std::string ExpScoreText(int points) {
+    std::string word = LanguageController::instance ? LanguageController::instance->GetStringByLabel("experience") : std::string();
+    return "+" + std::to_string(points) + " " + (word.empty() ? std::string("XP") : word);
+}
+
 }  // namespace
 
 void PersistentUI::Awake() {
@@ -75,6 +80,11 @@ void PersistentUI::Awake() {
         if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
     }, this);
     LevelManager::levelRewardsReady.Add([this] { PayLevelRewards(); }, this);
+    // The level caption and the points panel are assembled here, so they follow a language change themselves.
+    LanguageController::LanguageChange.Add([this] {
+        if (levelText) levelText->SetText(LevelCaption());
+        if (expScore) expScore->SetText(ExpScoreText(shownExpPoints_));
+    }, this);
 }
 
 void PersistentUI::Start() {
@@ -102,6 +112,7 @@ void PersistentUI::OnDestroy() {
     LevelManager::levelledUp.RemoveOwner(this);
     LevelManager::expParticlePlaying.RemoveOwner(this);
     LevelManager::levelRewardsReady.RemoveOwner(this);
+    LanguageController::LanguageChange.RemoveOwner(this);
     if (CurrencyManager::instance && countersWired_) CurrencyManager::instance->ClearCounters();
 }
 
@@ -196,7 +207,7 @@ void PersistentUI::Build() {
     // Score (or the best in the menu).
     bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -284}, {200, 32});
     bestText->color = GOLD;
-    if (DataManager::instance) bestText->gameObject().AddComponent<LanguageText>("best");
+    bestText->gameObject().AddComponent<LanguageText>("best");
     scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -334}, {360, 92});
 
     // The panel of points just turned into experience slides in from the left.
@@ -208,7 +219,7 @@ void PersistentUI::Build() {
     expPanel->cornerRadius = 24;
     expPanel->raycastTarget = false;
     RectOf(expPanel->gameObject()).Place({0, 1}, {-160, -404}, {220, 48});
-    expScore = MakeText(expPanel->gameObject(), "Exp Score", "+0 EXP", 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
+    expScore = MakeText(expPanel->gameObject(), "Exp Score", ExpScoreText(0), 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
     expScore->color = GOLD;
     expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();
     expScorePanel->shown = &RectOf(*shownPlace);
@@ -316,7 +327,8 @@ void PersistentUI::CheatButton() {
 }
 
 void PersistentUI::ShowExpScore(int points) {
-    if (expScore) expScore->SetText("+" + std::to_string(points) + " EXP");
+    shownExpPoints_ = points;
+    if (expScore) expScore->SetText(ExpScoreText(points));
     if (expScorePanel) expScorePanel->Show(false);
 }
 

@@ -95,6 +95,7 @@ private:
     bool countersWired_ = false;
     ListenerId sceneListener_ = 0;
     bool listening_ = false;
+    int shownExpPoints_ = 0;
 };
 
 }  // namespace zk

@@ -29,7 +29,6 @@
 #include "services/SocialManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
-#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
@@ -48,7 +47,7 @@ SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveDat
 
 /// Shows `label` from the language tables when they are loaded (the boot loads them); the English default stays otherwise.
 void Localise(Text* text, const char* label) {
-    if (text && DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
+    if (text) text->gameObject().AddComponent<LanguageText>(label);
 }
 
 Text* LabelOf(Button* button) {

@@ -1,5 +1,6 @@
 #include "services/AdNetwork.h"
 
+#include "economy/RewardObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
@@ -170,11 +171,11 @@ void LocalAdNetwork::BuildOverlay() {
     Button* cardButton = card->gameObject().AddComponent<Button>();
     cardButton->pressedScale = 1.0f;
     cardButton->onClick.Add([this] { OnAdTapped(); });
-    Text* title = Ui::CreateText(card->gameObject(), "Title", "AD", 44, {380, 80});
+    Text* title = Ui::CreateText(card->gameObject(), "Title", RewardLabels::CurrentOr("advertisement", "Ad"), 44, {380, 80});
     RectOf(title->gameObject()).SetAnchoredPosition({0, 170});
     countdownText_ = Ui::CreateText(card->gameObject(), "Countdown", std::to_string(static_cast<int>(std::ceil(remaining_))),
                                     160, {380, 220});
-    Text* hint = Ui::CreateText(card->gameObject(), "Hint", units_[static_cast<size_t>(shownIndex_)].rewarded ? "Watch to the end for your reward" : "",
+    Text* hint = Ui::CreateText(card->gameObject(), "Hint", units_[static_cast<size_t>(shownIndex_)].rewarded ? RewardLabels::CurrentOr("adRewardHint", "Watch to the end for your reward") : "",
                                 26, {380, 80});
     RectOf(hint->gameObject()).SetAnchoredPosition({0, -180});
     closeButton_ = Ui::CreateButton(*root, "Close", "X", {96, 96}, Color(0.9f, 0.9f, 0.92f, 1.0f), 48);

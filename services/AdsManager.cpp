@@ -4,6 +4,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/Time.h"
 #include "services/AdNetwork.h"
+#include "services/AnalyticsManager.h"
 
 namespace zk {
 
@@ -135,6 +136,8 @@ void AdsManager::ShowRewardAd(const std::string& placement, std::function<void(b
     if (!hasSetUserId) SetUserID();
     currentRewardPlacement = placement;
     currentRewardCallback = std::move(OnComplete);
+    // Every rewarded-ad answer reports "ad_end" with the time spent in ads, which this starts measuring.
+    if (AnalyticsManager::instance) AnalyticsManager::instance->BeginAd(placement);
     if (!hasInitialized) {
         // The network's answer would reach no handler yet; the caller still hears "no" (on the next frame, as always).
         StartCoroutine(AnswerNextFrame(false));

@@ -1,5 +1,6 @@
 #include "services/Sharing.h"
 
+#include "economy/RewardObject.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Random.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsManager.h"
 #include "services/Postcard.h"
@@ -62,7 +64,8 @@ void Sharing::BuildPanel() {
     frame->raycastTarget = false;
     RectOf(frame->gameObject()).Place({1.0f, 0.5f}, FRAME_SMALL_AT, Vec2(FRAME_SMALL_SIZE));
     frame->gameObject().SetActive(false);
-    shareIndicator = Ui::CreateButton(*panel, "Share Tab", "Share", {130, 70}, Color(0.98f, 0.78f, 0.16f, 1.0f), 30);
+    shareIndicator = Ui::CreateButton(*panel, "Share Tab", RewardLabels::CurrentOr("share", "Share"), {130, 70},
+                                      Color(0.98f, 0.78f, 0.16f, 1.0f), 30);
     shareIndicator->onClick.Add([this] { ShareButton(); }, this);
     PlaceTab(TAB_HIDDEN_X);
 }
@@ -133,6 +136,9 @@ Routine Sharing::PostcardRoutine() {
     co_await WaitForSeconds(0.15f);
     if (shareIndicator) {
         GameObject& tab = shareIndicator->gameObject();
+        // The player may have changed the language since the tab was built.
+        if (GameObject* caption = tab.Find("Label"))
+            if (auto* text = caption->GetComponent<Text>()) text->SetText(RewardLabels::CurrentOr("share", "Share"));
         const Vec3 from = tab.transform().localPosition();
         Tween::MoveLocal(tab, from + Vec3(TAB_SHOWN_X - TAB_HIDDEN_X, 0, 0), 0.15f).SetEase(Ease::Spring);
     }

@@ -4,47 +4,32 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 
-#include <algorithm>
-
 namespace zk {
 
 void BackButtonHandler::Awake() { RegisterInstance(); }
 
 void BackButtonHandler::Update() {
-    if (Input::GetKeyDown(Key::Back)) PressBack();
+    if (Input::GetKeyUp(Key::Back)) PressBack();
 }
 
-void BackButtonHandler::SetButton(Button* button) {
-    if (!button) return;
-    RemoveButton(button);
-    targets_.emplace_back(button);
-}
+void BackButtonHandler::SetButton(Button* button) { target_ = Ref<Button>(button); }
 
 void BackButtonHandler::RemoveButton(Button* button) {
-    std::erase_if(targets_, [button](const Ref<Button>& target) { return !target || target.get() == button; });
+    if (button && target_.get() == button) target_ = Ref<Button>();
 }
 
-void BackButtonHandler::ClearAll() { targets_.clear(); }
-
-void BackButtonHandler::DropDead() {
-    // A screen that closed without taking its button off leaves it behind, no longer pressable: skip it.
-    while (!targets_.empty()) {
-        Button* top = targets_.back().get();
-        if (top && top->isActiveAndEnabled() && top->IsInteractable()) return;
-        targets_.pop_back();
-    }
-}
+void BackButtonHandler::ClearAll() { target_ = Ref<Button>(); }
 
 Button* BackButtonHandler::currentBackButton() {
-    DropDead();
-    return targets_.empty() ? nullptr : targets_.back().get();
+    Button* target = target_.get();
+    // A screen still fading in, or hidden without clearing its button, has nothing the player could press yet.
+    return target && target->isActiveAndEnabled() && target->IsInteractable() ? target : nullptr;
 }
 
 bool BackButtonHandler::PressBack() {
     Button* target = currentBackButton();
     if (!target) return false;
-    // Taken off before pressing, so a screen that stays open registers again from its own handler.
-    targets_.pop_back();
+    target_ = Ref<Button>();
     Log::Info("Back key presses '{}'.", target->name());
     target->Press();
     return true;

@@ -2,32 +2,30 @@
 #include "platform/core/Ref.h"
 #include "platform/core/Singleton.h"
 
-#include <vector>
-
 namespace zk {
 
 class Button;
 
-/// The phone's back key: each press takes the most recently registered live button off the list and presses it,
-/// so only the top screen closes. A screen registers its close button when it opens; kept for the whole app run.
+/// The phone's back key: releasing it presses the one registered button, the close or back button of the screen that
+/// opened last. The target is cleared before it is pressed, so a screen that stays open after its back action
+/// registers again. Kept for the whole app run.
 class BackButtonHandler : public Singleton<BackButtonHandler> {
 public:
     void Awake() override;
     void Update() override;
 
-    /// Makes `button` the back-key target (on top of the screens registered before it).
+    /// Makes `button` the back-key target, in place of the one before.
     void SetButton(Button* button);
-    /// Takes `button` off the list, for a screen that closed by other means; nothing if it is not there.
+    /// Clears the target if it is `button`, for a screen that closed by other means.
     void RemoveButton(Button* button);
     void ClearAll();
-    /// The button the next back-key press would press, or null.
+    /// The button the next back-key release would press, or null while there is none or it cannot be pressed.
     Button* currentBackButton();
-    /// What a back-key press does: the top live target is taken off, then pressed. False when there was none.
+    /// What a back-key release does: the target is cleared, then pressed. False when there was none.
     bool PressBack();
 
 private:
-    void DropDead();
-    std::vector<Ref<Button>> targets_;
+    Ref<Button> target_;
 };
 
 }  // namespace zk

@@ -5,7 +5,7 @@
 namespace zk {
 
 namespace {
-const std::array<LanguageData::Field, 192> FIELDS{{
+const auto FIELDS = std::to_array<LanguageData::Field>({
         {"languageLabel", &LanguageData::languageLabel},
         {"zapkin", &LanguageData::zapkin},
         {"loading", &LanguageData::loading},
@@ -36,7 +36,11 @@ const std::array<LanguageData::Field, 192> FIELDS{{
         {"level", &LanguageData::level},
         {"experience", &LanguageData::experience},
         {"failedAdLoadPrompt", &LanguageData::failedAdLoadPrompt},
+        {"advertisement", &LanguageData::advertisement},
+        {"adRewardHint", &LanguageData::adRewardHint},
         {"leaderboard", &LanguageData::leaderboard},
+        {"friends", &LanguageData::friends},
+        {"global", &LanguageData::global},
         {"customize", &LanguageData::customize},
         {"pinball", &LanguageData::pinball},
         {"settings", &LanguageData::settings},
@@ -52,6 +56,7 @@ const std::array<LanguageData::Field, 192> FIELDS{{
         {"coinRewardUni", &LanguageData::coinRewardUni},
         {"itemRentalDescription", &LanguageData::itemRentalDescription},
         {"score", &LanguageData::score},
+        {"gameOver", &LanguageData::gameOver},
         {"continueAdPrompt", &LanguageData::continueAdPrompt},
         {"continueCoinsPrompt", &LanguageData::continueCoinsPrompt},
         {"highScore", &LanguageData::highScore},
@@ -75,13 +80,31 @@ const std::array<LanguageData::Field, 192> FIELDS{{
         {"hats", &LanguageData::hats},
         {"eyewear", &LanguageData::eyewear},
         {"foot", &LanguageData::foot},
+        {"halloween", &LanguageData::halloween},
         {"buy", &LanguageData::buy},
         {"notEnough", &LanguageData::notEnough},
         {"purchaseTitle", &LanguageData::purchaseTitle},
+        {"price", &LanguageData::price},
         {"owned", &LanguageData::owned},
         {"soundEffects", &LanguageData::soundEffects},
         {"backgroundMusic", &LanguageData::backgroundMusic},
+        {"vibration", &LanguageData::vibration},
         {"credits", &LanguageData::credits},
+        {"creditsGame", &LanguageData::creditsGame},
+        {"creditsDesign", &LanguageData::creditsDesign},
+        {"creditsTeam", &LanguageData::creditsTeam},
+        {"creditsProgramming", &LanguageData::creditsProgramming},
+        {"creditsEngine", &LanguageData::creditsEngine},
+        {"creditsPrizeGames", &LanguageData::creditsPrizeGames},
+        {"creditsCharacters", &LanguageData::creditsCharacters},
+        {"creditsMenus", &LanguageData::creditsMenus},
+        {"creditsArt", &LanguageData::creditsArt},
+        {"creditsShapes", &LanguageData::creditsShapes},
+        {"creditsMusic", &LanguageData::creditsMusic},
+        {"creditsSynthesized", &LanguageData::creditsSynthesized},
+        {"creditsBuiltWith", &LanguageData::creditsBuiltWith},
+        {"creditsThanks", &LanguageData::creditsThanks},
+        {"creditsForPlaying", &LanguageData::creditsForPlaying},
         {"tutorial", &LanguageData::tutorial},
         {"failed", &LanguageData::failed},
         {"language", &LanguageData::language},
@@ -198,7 +221,7 @@ const std::array<LanguageData::Field, 192> FIELDS{{
         {"noGameCenterTitle", &LanguageData::noGameCenterTitle},
         {"noGameCenterText", &LanguageData::noGameCenterText},
         {"noGameCenterConfirm", &LanguageData::noGameCenterConfirm},
-}};
+});
 }  // namespace
 
 std::span<const LanguageData::Field> LanguageData::Fields() { return FIELDS; }

@@ -27,6 +27,8 @@ void LanguageText::OnDestroy() { LanguageController::LanguageChange.RemoveOwner(
 void LanguageText::ChangeLanguage() {
     Text* element = text.get();
     if (!element) return;
+    // Built before the boot has read the tables (the long-lived popups are): keep the built text until the first change.
+    if (!DataManager::instance) return;
     if (textLabel.empty()) {
         textString.clear();
     } else if (forcedLanguage == Language::None) {

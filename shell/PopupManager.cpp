@@ -15,7 +15,6 @@
 #include "services/AnalyticsManager.h"
 #include "services/GameConfig.h"
 #include "shell/BackButtonHandler.h"
-#include "shell/DataManager.h"
 #include "shell/Extensions.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
@@ -38,15 +37,14 @@ constexpr Color MUTED{0.32f, 0.34f, 0.42f, 1.0f};
 Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
                     int fontSize, Vec2 size) {
     Text* text = Ui::CreateText(parent, name, english, fontSize, size);
-    if (DataManager::instance) text->gameObject().AddComponent<LanguageText>(label);
+    text->gameObject().AddComponent<LanguageText>(label);
     return text;
 }
 
 Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
                         Vec2 size, Color color) {
     Button* button = Ui::CreateButton(parent, name, english, size, color, 34);
-    if (GameObject* caption = button->gameObject().Find("Label"); caption && DataManager::instance)
-        caption->AddComponent<LanguageText>(label);
+    if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
     return button;
 }
 

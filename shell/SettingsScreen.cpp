@@ -11,7 +11,6 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/AnimatedUIMovement.h"
-#include "shell/DataManager.h"
 #include "shell/LanguageText.h"
 #include "shell/SettingsUI.h"
 #include "shell/VersionNumber.h"
@@ -41,7 +40,7 @@ void Place(GameObject& object, Vec2 offset, Vec2 size) { RectOf(object).Place({0
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
 void Localise(GameObject& text, const std::string& label) {
-    if (!label.empty() && DataManager::instance) text.AddComponent<LanguageText>(label);
+    if (!label.empty()) text.AddComponent<LanguageText>(label);
 }
 
 Text* Label(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 offset, Vec2 size) {
@@ -50,6 +49,14 @@ Text* Label(GameObject& parent, const std::string& name, const std::string& labe
     Localise(text->gameObject(), label);
     Place(text->gameObject(), offset, size);
     return text;
+}
+
+/// The text keeps to one line, shrinking from `maxSize` when its words are too wide.
+void FitOneLine(Text& text, int maxSize) {
+    text.wrap = false;
+    text.bestFit = true;
+    text.minSize = maxSize / 2;
+    text.maxSize = maxSize;
 }
 
 Button* MakeButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 offset, Vec2 size,
@@ -93,8 +100,10 @@ AnimatedUIMovement* MakePage(GameObject& menu, const std::string& name, float hi
 }
 
 void BuildMainPage(SettingsUI& ui, GameObject& page) {
-    Text* title = Label(page, "Settings", "settings", 50, {0, 350}, {360, 70});
+    // Narrow enough to stay clear of the close button; a long word shrinks instead.
+    Text* title = Label(page, "Settings", "settings", 50, {0, 350}, {280, 70});
     title->color = GOLD;
+    FitOneLine(*title, 50);
     ui.closeButton = MakeButton(page, "Close", "", {190, 350}, {70, 70}, MUTED, 34);
     if (GameObject* caption = ui.closeButton->gameObject().Find("Label"))
         if (auto* text = caption->GetComponent<Text>()) text->SetText("X");
@@ -119,6 +128,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
     Text* word = Ui::CreateText(row->gameObject(), "Caption", "Vibration", 30, {260, 60});
     word->color = PAPER;
     word->alignment = TextAnchor::MiddleLeft;
+    Localise(word->gameObject(), "vibration");
     RectOf(word->gameObject()).Place({0, 0.5f}, {210, 0}, {260, 60});
 
     Button* language = MakeButton(page, "Language", "language", {0, -35}, {360, 70}, ACCENT);
@@ -138,12 +148,20 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
     Button* tutorial = MakeButton(page, "Tutorial", "tutorial", {95, -225}, {170, 66}, GOLD);
     tutorial->onClick.Add([&ui] { ui.Tutorial(); });
 
-    Button* more = MakeButton(page, "More Games", "moreGames", {-125, -300}, {116, 56}, MUTED, 20);
+    Button* more = MakeButton(page, "More Games", "moreGames", {-138, -300}, {130, 56}, MUTED, 20);
     more->onClick.Add([&ui] { ui.MoreGamesURL(true); });
-    Button* terms = MakeButton(page, "Terms of Service", "termsOfService", {0, -300}, {116, 56}, MUTED, 20);
+    Button* terms = MakeButton(page, "Terms of Service", "termsOfService", {0, -300}, {130, 56}, MUTED, 20);
     terms->onClick.Add([&ui] { ui.TermsOfService(); });
-    Button* privacy = MakeButton(page, "Privacy Policy", "privacyPolicy", {125, -300}, {116, 56}, MUTED, 20);
+    Button* privacy = MakeButton(page, "Privacy Policy", "privacyPolicy", {138, -300}, {130, 56}, MUTED, 20);
     privacy->onClick.Add([&ui] { ui.PrivacyPolicy(); });
+    // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
+    for (Button* link : {more, terms, privacy})
+        if (GameObject* caption = link->gameObject().Find("Label"))
+            if (auto* text = caption->GetComponent<Text>()) {
+                text->bestFit = true;
+                text->minSize = 10;
+                text->maxSize = 20;
+            }
 
     struct Social {
         const char* name;

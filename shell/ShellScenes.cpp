@@ -19,7 +19,7 @@
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
-#include "shell/Spinner.h"
+#include "shell/MiniLoadSpinner.h"
 #include "shell/TutorialPlaceholder.h"
 
 namespace zk {
@@ -164,7 +164,7 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     spinner->cornerRadius = 22;
     Image* hole = Ui::CreateImage(spinner->gameObject(), "Hole", INK, {44, 44});
     hole->cornerRadius = 10;
-    auto* spin = spinner->gameObject().AddComponent<Spinner>();
+    auto* spin = spinner->gameObject().AddComponent<MiniLoadSpinner>();
     spin->SetEnabled(false);
     manager->miniLoadAnimator = spin;
 

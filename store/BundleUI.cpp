@@ -23,6 +23,7 @@
 #include "platform/ui/UiFactory.h"
 #include "services/AnalyticsManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
 #include "store/BundleCatalogue.h"
@@ -123,9 +124,10 @@ void BundleUI::Build() {
     currentAmount->alignment = TextAnchor::MiddleRight;
     purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {104, -22}, {200, 40});
     purchaseAmount->alignment = TextAnchor::MiddleLeft;
-    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("purchase", "Buy"), {260, 76},
+    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("buy", "Buy"), {260, 76},
                                              Color(0.30f, 0.80f, 0.45f, 1), 34);
     RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
+    if (GameObject* caption = virtualPurchaseButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("buy");
     virtualPurchaseButton->onClick.Add([this] { Purchase(); }, this);
 
     closeButton = Ui::CreateButton(panel, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the game needs, then builds and runs every test: the dev build, the sanitizer
-# build and a bounded fuzzing run of the file readers. Runs without a display or a sound card.
+# build, the one-definition check of every program and a bounded fuzzing run of the file readers.
+# Runs without a display or a sound card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then sudo bash tools/setup.sh; else bash tools/setup.sh; fi
@@ -15,6 +16,10 @@ ctest --preset dev -j "$jobs"
 cmake --preset asan
 cmake --build --preset asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 ctest --preset asan -j "$jobs"
+
+# One definition per name across every program: a link-time-optimised build fails on any clash the linker would hide.
+cmake --preset odr
+cmake --build --preset odr -j "$jobs"
 
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake --preset fuzz

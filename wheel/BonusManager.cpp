@@ -22,6 +22,7 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
 #include "shell/LanguageController.h"
+#include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "wheel/WheelItem.h"
 #include "wheel/WheelMovement.h"
@@ -86,7 +87,7 @@ void BonusManager::Build() {
     group->blocksRaycasts = false;
 
     Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.88f));
-    title = Ui::CreateText(root, "Title", "Prize Wheel", 48, {480, 70});
+    title = Ui::CreateText(root, "Title", "", 48, {480, 70});
     title->alignment = TextAnchor::MiddleCenter;
     RectOf(title->gameObject()).Place({0.5f, 1}, {0, -170}, {480, 70});
 
@@ -126,6 +127,8 @@ void BonusManager::Build() {
         if (wheelMovement) wheelMovement->SpinButton();
     }, this);
     spinButton = &spin->gameObject();
+    // The wheel is made at boot, before the tables are read: the caption follows them when they arrive.
+    if (GameObject* caption = spinButton->Find("Label")) caption->AddComponent<LanguageText>("spin");
 
     // Closing before the spin lets the wheel go; once it turns, the prize is on its way and the wheel stays.
     closeButton = Ui::CreateButton(root, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);

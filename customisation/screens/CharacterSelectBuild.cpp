@@ -186,7 +186,7 @@ void CharacterSelect::Build() {
     customize->cornerRadius = 26;
     customizePopup = Slider(*safe, customize->gameObject(), "Customize Popup", {0.5f, 0}, {0, 250}, {0, -400}, {520, 470});
     GameObject& cp = customize->gameObject();
-    titleText = Ui::CreateText(cp, "Title", "Accessories", 34, {360, 48});
+    titleText = Ui::CreateText(cp, "Title", "", 34, {360, 48});
     RectOf(titleText->gameObject()).Place({0.5f, 1}, {0, -34}, {360, 48});
     themeSelectParent = Ui::CreateElement(cp, "Theme Select Parent");
     RectOf(*themeSelectParent).Place({0.5f, 1}, {0, -104}, {490, 70});

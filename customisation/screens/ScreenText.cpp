@@ -14,7 +14,7 @@
 namespace zk::ScreenText {
 
 void Localise(Text* text, const std::string& label) {
-    if (!text || !DataManager::instance) return;
+    if (!text) return;
     if (auto* existing = text->gameObject().GetComponent<LanguageText>()) {
         existing->SetLabel(label);
         return;

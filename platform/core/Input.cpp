@@ -20,6 +20,8 @@ bool Input::GetKeyDown(Key key) {
     return std::find(state.keysDown.begin(), state.keysDown.end(), key) != state.keysDown.end();
 }
 
+bool Input::GetKeyUp(Key key) { return std::find(state.keysUp.begin(), state.keysUp.end(), key) != state.keysUp.end(); }
+
 void Input::BeginFrame() {
     std::erase_if(state.touches,
                   [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
@@ -28,6 +30,7 @@ void Input::BeginFrame() {
         t.deltaPosition = {0, 0};
     }
     state.keysDown.clear();
+    state.keysUp.clear();
     for (int id : state.pendingUps)
         if (Touch* t = Find(id)) t->phase = TouchPhase::Ended;
     state.pendingUps.clear();
@@ -66,6 +69,8 @@ void Input::FingerUp(int fingerId, Vec2 screenPos) {
 }
 
 void Input::PressKey(Key key) { state.keysDown.push_back(key); }
+
+void Input::ReleaseKey(Key key) { state.keysUp.push_back(key); }
 
 void Input::Reset() { state = InputState{}; }
 

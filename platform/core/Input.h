@@ -23,6 +23,7 @@ enum class Key { Back, Space, Return, Unknown };
 struct InputState {
     std::vector<Touch> touches;
     std::vector<Key> keysDown;
+    std::vector<Key> keysUp;
     std::vector<int> claimed;
     std::vector<int> pendingUps;
 };
@@ -36,6 +37,8 @@ public:
     static const Touch* FindTouch(int fingerId);
     /// True on the frame the key went down.
     static bool GetKeyDown(Key key);
+    /// True on the frame the key was released.
+    static bool GetKeyUp(Key key);
 
     /// Drops the ended touches of the last frame and turns the rest stationary; called each frame.
     static void BeginFrame();
@@ -43,6 +46,7 @@ public:
     static void FingerMove(int fingerId, Vec2 screenPos);
     static void FingerUp(int fingerId, Vec2 screenPos);
     static void PressKey(Key key);
+    static void ReleaseKey(Key key);
     static void Reset();
 
     /// Touches consumed by the user interface this frame never reach game code that asks NotOverUI.

@@ -112,7 +112,11 @@ void InputScript::BeforeUpdate() {
                 Input::FingerDown(0, Resolve(e.x, e.y));
                 tapsToRelease_.push_back(0);
                 break;
-            case Kind::Key: Input::PressKey(e.key); break;
+            case Kind::Key:
+                // A key stroke: down and up in the same frame.
+                Input::PressKey(e.key);
+                Input::ReleaseKey(e.key);
+                break;
             case Kind::Quit:
                 if (Engine* engine = Engine::current()) engine->RequestQuit();
                 break;

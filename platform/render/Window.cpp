@@ -156,6 +156,9 @@ void Window::PumpEvents(Engine& engine) {
                     if (key != Key::Unknown) Input::PressKey(key);
                 }
                 break;
+            case SDL_KEYUP:
+                if (const Key key = KeyOf(e.key.keysym.sym); key != Key::Unknown) Input::ReleaseKey(key);
+                break;
             default:
                 break;
         }

@@ -164,6 +164,7 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
         lines.push_back({begin, e, w});
     };
     size_t lineStart = 0, lastBreak = SIZE_MAX;
+    bool splitWord = false;
     float x = 0;
     for (size_t i = 0; i < runs_.size(); ++i) {
         const uint32_t cp = runs_[i].codepoint;
@@ -178,6 +179,7 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
         const float adv = advance(i);
         if (wrapLines && cp != ' ' && i > lineStart && x + adv > maxWidth) {
             const size_t cut = (lastBreak != SIZE_MAX && lastBreak > lineStart) ? lastBreak : i;
+            splitWord = splitWord || cut == i;
             pushLine(lineStart, cut);
             lineStart = cut;
             while (lineStart < i && runs_[lineStart].codepoint == ' ') ++lineStart;
@@ -196,7 +198,8 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
     for (const Line& l : lines) widest = std::max(widest, l.width);
     widthOut = widest / scale;
     heightOut = blockHeight / scale;
-    const bool fits = blockHeight <= rectSize.y + 0.5f && widest <= rectSize.x + 0.5f;
+    // A word cut in two does not fit: best fit takes a smaller size instead.
+    const bool fits = blockHeight <= rectSize.y + 0.5f && widest <= rectSize.x + 0.5f && !splitWord;
     if (!emit) return fits;
 
     quads_.clear();

@@ -28,7 +28,7 @@ float ReadPositive(const json& doc, const char* key, float fallback, const std::
 
 CreditsContent CreditsContent::Fallback() {
     CreditsContent content;
-    content.lines = {{"ZAPKIN", true}, {"A Quillory game", false}, {"Thank you for playing!", true}};
+    content.lines = {{"ZAPKIN", true, "zapkin"}, {"A Quillory game", false, "creditsGame"}, {"Thank you", true, "creditsThanks"}};
     return content;
 }
 
@@ -59,6 +59,7 @@ CreditsContent CreditsContent::Parse(const std::string& text, const std::string&
                 Line line;
                 line.text = entry["text"].get<std::string>();
                 line.heading = entry.contains("heading") && entry["heading"].is_boolean() && entry["heading"].get<bool>();
+                if (entry.contains("label") && entry["label"].is_string()) line.label = entry["label"].get<std::string>();
                 content.lines.push_back(std::move(line));
             } else {
                 Log::Warning("Credits: {}: line {} has no text; skipped.", source, index);

@@ -7,8 +7,10 @@ namespace zk {
 /// The credit lines and how they are spaced up the climb, read from assets/credits/credits.json.
 struct CreditsContent {
     struct Line {
+        /// What the line says where its label has no text; a line without a label is a name, shown as it stands.
         std::string text;
         bool heading = false;
+        std::string label;
     };
     /// Height of the first line above the hero's start.
     float firstHeight = 9.0f;

@@ -20,6 +20,7 @@
 #include "run/RunSceneValues.h"
 #include "shell/BootInstances.h"
 #include "shell/DataManager.h"
+#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/credits/CreditsChunk.h"
 #include "shell/credits/CreditsController.h"
@@ -62,10 +63,18 @@ float LineX(size_t index, bool heading, float halfWidth, float xBound) {
     return (index % 2 == 0 ? -1.0f : 1.0f) * std::min(room, 0.9f);
 }
 
+/// The line in the player's language (the language cannot change during the credits).
+std::string ShownText(const CreditsContent::Line& line) {
+    if (line.label.empty() || !LanguageController::instance) return line.text;
+    std::string text = LanguageController::instance->GetStringByLabel(line.label);
+    return text.empty() ? line.text : text;
+}
+
 CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t index, float height, float xBound) {
     const int fontSize = line.heading ? 52 : 38;
-    // Glyphs run about 0.6 of the font size wide; the block is as wide as its words, within the lane.
-    const float width = std::min(2.0f * xBound, (static_cast<float>(line.text.size()) * 0.6f * fontSize + 80.0f) * LINE_CANVAS_SCALE);
+    const std::string shown = ShownText(line);
+    // Glyphs run about 0.6 of the font size wide (a byte of UTF-8 each); the block is as wide as its words, within the lane.
+    const float width = std::min(2.0f * xBound, (static_cast<float>(shown.size()) * 0.6f * fontSize + 80.0f) * LINE_CANVAS_SCALE);
     GameObject* block = scene.CreateGameObject("Credit " + std::to_string(index));
     block->SetTag("Credits");
     block->transform().SetPosition({LineX(index, line.heading, width / 2.0f, xBound), height, 0});
@@ -86,7 +95,7 @@ CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t i
     face->transform().SetLocalScale(Vec3(LINE_CANVAS_SCALE));
     Image* card = Ui::CreatePanel(*face, "Card", CARD, 30);
     card->raycastTarget = false;
-    Text* text = Ui::CreateText(*face, "Text", line.text, fontSize, {width / LINE_CANVAS_SCALE, LINE_HEIGHT / LINE_CANVAS_SCALE});
+    Text* text = Ui::CreateText(*face, "Text", shown, fontSize, {width / LINE_CANVAS_SCALE, LINE_HEIGHT / LINE_CANVAS_SCALE});
     RectOf(text->gameObject()).Stretch();
     text->color = line.heading ? ColorManager::highBatteryColor : PAPER;
     text->wrap = false;

@@ -54,6 +54,32 @@ TEST(SaveTool, DumpThenWriteThenDumpIsExact) {
     EXPECT_EQ(Tool("check " + dir.File("b.dat")).code, 0);
 }
 
+TEST(SaveTool, PrintsSingleFloatsInTheirShortestFormThatReadsBackTheSame) {
+    const struct {
+        float value;
+        const char* printed;
+    } cases[] = {{0.35f, "0.35"}, {0.3f, "0.3"}, {1.0f, "1.0"}, {0.0f, "0.0"}, {1.0f / 3.0f, "0.33333334"}, {0.1f, "0.1"}};
+    for (const auto& c : cases) {
+        testing::TempDir dir;
+        auto save = testing::FilledSave(3, 1);
+        save->sfxSetting = c.value;
+        save->bgmSetting = c.value;
+        ASSERT_TRUE(WriteFileAtomic(dir.File("a.dat"), WriteSaveData(*save)));
+        const Result dump = Tool("dump " + dir.File("a.dat"));
+        ASSERT_EQ(dump.code, 0) << dump.out;
+        EXPECT_NE(dump.out.find(fmt::format("\"sfxSetting\": {},", c.printed)), std::string::npos) << c.printed << "\n" << dump.out;
+        EXPECT_NE(dump.out.find(fmt::format("\"bgmSetting\": {},", c.printed)), std::string::npos) << c.printed;
+
+        ASSERT_TRUE(WriteFileAtomic(dir.File("a.json"), dump.out));
+        ASSERT_EQ(Tool("write " + dir.File("b.dat"), dir.File("a.json")).code, 0);
+        std::string error;
+        const auto back = ReadSaveData(ReadFile(dir.File("b.dat")).value_or(""), error);
+        ASSERT_TRUE(back) << c.printed << ": " << error;
+        EXPECT_EQ(back->sfxSetting, c.value) << c.printed;
+        EXPECT_EQ(back->bgmSetting, c.value) << c.printed;
+    }
+}
+
 TEST(SaveTool, RefusesWhatIsNotASaveAndExplainsUsage) {
     testing::TempDir dir;
     ASSERT_TRUE(WriteFileAtomic(dir.File("junk.dat"), "not a save at all"));

@@ -218,8 +218,8 @@ static class Program {
         o.Append(",\"moreGamesPressed\":").Append(s.moreGamesPressed ? "true" : "false");
         o.Append(",\"player_bundles\":"); Dictionary(o, s.player_bundles, v => o.Append(v ? "true" : "false"));
         o.Append(",\"player_first_open\":"); Date(o, s.player_first_open);
-        o.Append(",\"sfxSetting\":").Append(((double)s.sfxSetting).ToString("R", inv));
-        o.Append(",\"bgmSetting\":").Append(((double)s.bgmSetting).ToString("R", inv));
+        o.Append(",\"sfxSetting\":").Append(s.sfxSetting.ToString("R", inv));
+        o.Append(",\"bgmSetting\":").Append(s.bgmSetting.ToString("R", inv));
         o.Append(",\"bloomSetting\":").Append(s.bloomSetting);
         o.Append(",\"facebookAutoLogin\":").Append(s.facebookAutoLogin ? "true" : "false");
         o.Append(",\"languageSetting\":").Append((int)s.languageSetting);

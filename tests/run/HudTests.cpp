@@ -166,7 +166,7 @@ TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     levels->StartCoroutine(levels->GiveExpRoutine(600));
     Step();
     EXPECT_TRUE(hud->expPercentage->gameObject().activeSelf());
-    EXPECT_EQ(hud->expScore->text(), "+600 EXP");
+    EXPECT_EQ(hud->expScore->text(), "+600 XP") << "the English experience word while no language is loaded";
     StepSeconds(1.4f);
     EXPECT_EQ(levels->currentExp, 600);
     EXPECT_EQ(SaveManager::instance->saveData->currentExp, 600);
@@ -197,7 +197,7 @@ TEST_F(HudTest, TheExpPanelShowsTheRunsScoreAndLevelCoinsTakeTheRealChargeNotThe
         hud->ChangeScore(260);
         levels->StartCoroutine(levels->GiveExpRoutine(60));
         Step();
-        EXPECT_EQ(hud->expScore->text(), "+260 EXP");
+        EXPECT_EQ(hud->expScore->text(), "+260 XP") << "the run's score with the English word for experience";
         StepSeconds(1.0f);
         EXPECT_EQ(levels->GetCurrentLevel(), 2);
         EXPECT_EQ(wallet->Currency - before, c.paid);

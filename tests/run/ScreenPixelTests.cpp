@@ -235,7 +235,7 @@ TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlaye
     StepSeconds(0.6f);
     auto counting = Shot("experience_panel");
     GameObject& exp = PersistentUI::instance->expScore->gameObject();
-    EXPECT_EQ(PersistentUI::instance->expScore->text(), "+34 EXP");
+    EXPECT_EQ(PersistentUI::instance->expScore->text(), "+34 XP");
     EXPECT_GT(PixelsNear(*counting, exp, PersistentUI::instance->expScore->color, 0.3f), 60) << "the experience panel";
     StepSeconds(1.0f);
     ASSERT_EQ(screen->state(), GameOverScreen::State::AdOffer);

@@ -13,7 +13,7 @@
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "shell/ShellScenes.h"
-#include "shell/Spinner.h"
+#include "shell/MiniLoadSpinner.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zk::testing {
 namespace {
 
@@ -60,13 +62,15 @@ TEST_F(HingeJointTest, KickedFlipperStopsAtItsLimitsAndReturnsToRest) {
         hinge->SetLimits({-5, 20});
         Step();
         hinge->GetComponent<Rigidbody>()->SetAngularVelocity({0, c.kick, 0});
-        float widest = 0;
+        const float towardKick = c.kick > 0 ? 1.0f : -1.0f;
+        float farthest = 0;  // the widest angle on the side the kick drove it to
         for (int frame = 0; frame < 120; ++frame) {
             Step();
-            if (std::fabs(hinge->angle()) > std::fabs(widest)) widest = hinge->angle();
+            farthest = towardKick * std::max(towardKick * farthest, towardKick * hinge->angle());
         }
         // Unlimited, this kick would swing it to about 30 degrees either way; a limit may overshoot by a step of motion.
-        EXPECT_NEAR(widest, c.limit, 5.0f) << "the kick drove it to the limit and no further";
+        EXPECT_GT(towardKick * farthest, towardKick * c.limit - 1.0f) << c.kick << ": the kick drove it to the limit";
+        EXPECT_LT(towardKick * farthest, towardKick * c.limit + 5.0f) << c.kick << ": and no further";
         EXPECT_NEAR(hinge->angle(), 0, 1.5f) << c.kick;
         z += 10;
     }

@@ -65,8 +65,15 @@ TEST_F(WindowEvents, EscapeIsTheBackKeyAndClosingTheWindowQuits) {
     SDL_PushEvent(&key);
     Step();
     EXPECT_TRUE(Input::GetKeyDown(Key::Back));
+    EXPECT_FALSE(Input::GetKeyUp(Key::Back));
     Step();
     EXPECT_FALSE(Input::GetKeyDown(Key::Back));
+    key.type = SDL_KEYUP;
+    SDL_PushEvent(&key);
+    Step();
+    EXPECT_TRUE(Input::GetKeyUp(Key::Back));
+    Step();
+    EXPECT_FALSE(Input::GetKeyUp(Key::Back));
     EXPECT_FALSE(engine().quitRequested());
     SDL_Event quit{};
     quit.type = SDL_QUIT;

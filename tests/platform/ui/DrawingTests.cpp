@@ -172,6 +172,17 @@ TEST_F(TextDrawing, LongTextWrapsAtWordsAndBestFitShrinksIt) {
     EXPECT_LE(text->preferredWidth(), 200 + 0.5f);
 }
 
+TEST_F(TextDrawing, BestFitShrinksAWordTooLongForTheLineRatherThanCuttingIt) {
+    Text* text = Ui::CreateText(root(), "Link", "Mehr Nutzungsbedingungen", 20, {130, 56});
+    text->bestFit = true;
+    text->minSize = 6;
+    text->maxSize = 20;
+    ui->BuildDrawList();
+    EXPECT_LT(text->resolvedFontSize(), 20);
+    EXPECT_EQ(text->lineCount(), 2u) << "one line per word, neither cut";
+    EXPECT_LE(text->preferredHeight(), 56 + 0.5f);
+}
+
 TEST_F(TextDrawing, ChineseWrapsBetweenCharacters) {
     Text* text = Ui::CreateText(root(), "Body", "电池电量决定硬币的颜色和障碍", 32, {120, 400});
     ui->BuildDrawList();

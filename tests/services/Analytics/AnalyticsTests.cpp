@@ -5,6 +5,9 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/core/Time.h"
+#include "platform/ui/UiSystem.h"
+#include "services/AdSettings.h"
+#include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/CloudMessagingManager.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
@@ -193,6 +196,25 @@ TEST_F(Analytics, AdDurationAccumulatesOverTheRunAndIsCapped) {
     EXPECT_NEAR(ends[2]["parameters"]["duration"].get<double>(), 60.0, 0.05);
     EXPECT_EQ(ends[2]["parameters"]["if_succeeded"], "Failed");
     EXPECT_DOUBLE_EQ(ends[3]["parameters"]["duration"].get<double>(), AnalyticsManager::MAX_AD_DURATION);
+}
+
+TEST_F(Analytics, ARewardedAdWatchedThroughTheAdsManagerReportsItsBeginAndItsLength) {
+    UiSystem::Install(engine());
+    AdSettings::Current() = AdSettings{};
+    auto* ads = Create("AdsManager")->AddComponent<AdsManager>();
+    StepSeconds(1.0f);
+    ASSERT_TRUE(ads->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG));
+    // What every screen's ad callback does.
+    ads->ShowRewardAd(AdsManager::REWARDED_VIDEO_TAG, [this](bool validated) { analytics->EndAd(validated); });
+    StepSeconds(AdSettings::Current().watchSeconds + 1.0f);
+
+    const auto begins = SinkEventsNamed(dataDir(), "ad_begin");
+    ASSERT_EQ(begins.size(), 1u);
+    EXPECT_EQ(begins[0]["parameters"]["ad_type"], AdsManager::REWARDED_VIDEO_TAG);
+    const auto ends = SinkEventsNamed(dataDir(), "ad_end");
+    ASSERT_EQ(ends.size(), 1u);
+    EXPECT_EQ(ends[0]["parameters"]["if_succeeded"], "Finished");
+    EXPECT_NEAR(ends[0]["parameters"]["duration"].get<double>(), AdSettings::Current().watchSeconds, 0.1);
 }
 
 TEST_F(Analytics, LevelsGainedAreReportedOneEach) {

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace zk {
 namespace {
 
@@ -37,7 +39,7 @@ protected:
     GameObject* canvas = nullptr;
 };
 
-TEST_F(BackKey, PressesTheTopScreenOnlyAndThenTheOneBelow) {
+TEST_F(BackKey, PressesTheLastRegisteredScreenOnlyAndThenNothing) {
     int below = 0, top = 0;
     handler->SetButton(Screen("Select Back", &below));
     handler->SetButton(Screen("Popup Close", &top));
@@ -46,11 +48,20 @@ TEST_F(BackKey, PressesTheTopScreenOnlyAndThenTheOneBelow) {
     EXPECT_EQ(top, 1);
     EXPECT_EQ(below, 0);
     PressBackKey();
-    EXPECT_EQ(top, 1);
-    EXPECT_EQ(below, 1);
-    PressBackKey();
-    EXPECT_EQ(top, 1) << "used targets are cleared: a further press does nothing";
-    EXPECT_EQ(below, 1);
+    EXPECT_EQ(top, 1) << "the target is cleared on use and the one before was replaced: a further press does nothing";
+    EXPECT_EQ(below, 0);
+}
+
+TEST_F(BackKey, ActsWhenTheKeyIsReleasedNotWhenItGoesDown) {
+    int clicks = 0;
+    handler->SetButton(Screen("Settings Close", &clicks));
+    feed->down = true;
+    Step();
+    Step();
+    EXPECT_EQ(clicks, 0) << "held down";
+    feed->up = true;
+    Step();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(BackKey, DoesNothingWithoutATargetAndUntilTheScreenRegistersAgain) {
@@ -68,39 +79,44 @@ TEST_F(BackKey, DoesNothingWithoutATargetAndUntilTheScreenRegistersAgain) {
     EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(BackKey, RegisteringTwiceMovesTheButtonToTheTopWithoutDoublingIt) {
-    int a = 0, b = 0;
-    Button* first = Screen("A", &a);
-    handler->SetButton(first);
-    handler->SetButton(Screen("B", &b));
-    handler->SetButton(first);
+TEST_F(BackKey, RegisteringTheSameButtonTwicePressesItOnce) {
+    int clicks = 0;
+    Button* close = Screen("A", &clicks);
+    handler->SetButton(close);
+    handler->SetButton(close);
     PressBackKey();
     PressBackKey();
-    PressBackKey();
-    EXPECT_EQ(a, 1);
-    EXPECT_EQ(b, 1);
+    EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(BackKey, SkipsScreensThatClosedOrDiedWithoutUnregistering) {
-    int below = 0, removed = 0, destroyed = 0, hidden = 0;
-    handler->SetButton(Screen("Below", &below));
-    Button* gone = Screen("Destroyed", &destroyed);
-    handler->SetButton(gone);
-    Button* faded = Screen("Faded Out", &hidden);
-    handler->SetButton(faded);
-    Button* unregistered = Screen("Removed", &removed);
-    handler->SetButton(unregistered);
+TEST_F(BackKey, NeverPressesAScreenThatClosedOrDied) {
+    struct Case {
+        const char* name;
+        std::function<void(Button*)> close;
+    } cases[] = {
+        {"Removed", [this](Button* b) { handler->RemoveButton(b); }},
+        {"Faded Out", [](Button* b) { b->gameObject().AddComponent<CanvasGroup>()->interactable = false; }},
+        {"Destroyed", [](Button* b) { GameObject::Destroy(&b->gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        int clicks = 0;
+        Button* button = Screen(c.name, &clicks);
+        handler->SetButton(button);
+        c.close(button);
+        Step();
+        EXPECT_EQ(handler->currentBackButton(), nullptr) << c.name;
+        PressBackKey();
+        EXPECT_EQ(clicks, 0) << c.name;
+    }
+}
 
-    handler->RemoveButton(unregistered);
-    faded->gameObject().AddComponent<CanvasGroup>()->interactable = false;
-    GameObject::Destroy(&gone->gameObject());
-    Step();
-
-    EXPECT_EQ(handler->currentBackButton()->name(), "Below");
+TEST_F(BackKey, RemovingAButtonThatIsNotTheTargetKeepsTheTarget) {
+    int target = 0, other = 0;
+    Button* close = Screen("Popup Close", &target);
+    handler->SetButton(close);
+    handler->RemoveButton(Screen("Other", &other));
     PressBackKey();
-    EXPECT_EQ(below, 1);
-    EXPECT_EQ(removed + destroyed + hidden, 0);
-    EXPECT_EQ(handler->currentBackButton(), nullptr);
+    EXPECT_EQ(target, 1);
 }
 
 TEST_F(BackKey, AHandlerThatReRegistersItselfStaysTheTarget) {

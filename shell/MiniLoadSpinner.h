@@ -4,7 +4,7 @@
 namespace zk {
 
 /// Turns its object about the screen axis while enabled: the mini-load overlay's spinner.
-class Spinner : public Component {
+class MiniLoadSpinner : public Component {
 public:
     float degreesPerSecond = -360.0f;
     void Update() override;

@@ -1,10 +1,10 @@
-#include "shell/Spinner.h"
+#include "shell/MiniLoadSpinner.h"
 
 #include "platform/core/Time.h"
 
 namespace zk {
 
-void Spinner::Update() {
+void MiniLoadSpinner::Update() {
     Vec3 euler = transform().localEulerAngles();
     // Real time: the spinner turns while an ad holds the game's time at zero.
     euler.z += degreesPerSecond * Time::unscaledDeltaTime();
