@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "economy/SaveManager.h"
 #include "platform/Systems.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
@@ -14,6 +15,7 @@
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
+#include "tutorial/Tutorial.h"
 
 #include <chrono>
 #include <thread>
@@ -121,6 +123,13 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("scene", lastScene);
         RunReport::Set("components", engine.componentCount());
         RunStats::Publish();
+        if (SaveManager::instance && SaveManager::instance->saveData)
+            RunReport::Set("tutorialStep", TutorialStepName(SaveManager::instance->saveData->tutorialStep));
+        // The guided run's stage means something only while its scene is up.
+        if (Tutorial::instance)
+            RunReport::Set("tutorialStage", Tutorial::StageName(Tutorial::instance->stage));
+        else
+            RunReport::figures().erase("tutorialStage");
         // Every frame since the scene was warm, menus and game-over panels included.
         const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
                                                           static_cast<double>(frames - warmFrame)

@@ -8,6 +8,7 @@
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
 #include "shell/credits/CreditsScenes.h"
+#include "tutorial/TutorialScenes.h"
 
 namespace zk {
 
@@ -21,6 +22,7 @@ void RegisterGameScenes() {
     RegisterShellScenes();
     RegisterCreditsScenes();
     RegisterSelectScenes();
+    RegisterTutorialScenes();
 }
 
 const char* BootSceneName() { return BOOT_SCENE; }

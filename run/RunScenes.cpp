@@ -60,14 +60,6 @@ namespace {
 /// Layer of the hero's hierarchy during a boost: it meets nothing.
 constexpr int BOOST_LAYER = 13;
 
-void BuildLiveSheet(GameObject& root) {
-    auto* sheet = root.AddComponent<ObstacleSheet>();
-    sheet->live = true;
-    sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
-    for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
-        if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
-}
-
 void BuildHero(Scene& scene, const RunSceneValues& values) {
     GameObject* hero = scene.CreateGameObject("Player");
     auto* player = hero->AddComponent<Player>();
@@ -95,26 +87,15 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
 
 }  // namespace
 
-bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
-    std::vector<std::string> errors;
-    RunSceneValues values;
-    const std::string runDir = JoinPath(assetsRoot, "run");
-    RunSceneValues::Load(JoinPath(runDir, "scene.json"), values, errors);
+void BuildLiveSheet(GameObject& root) {
+    auto* sheet = root.AddComponent<ObstacleSheet>();
+    sheet->live = true;
+    sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
+    for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
+        if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
+}
 
-    GameObject* managerObject = scene.CreateGameObject("Obstacle Manager");
-    GameObject* templates = managerObject->AddChild("Templates");
-    auto* manager = managerObject->AddComponent<ObstacleManager>();
-    SheetLoader::Load(JoinPath(runDir, "sheets"), *templates, *manager, errors);
-    if (!errors.empty()) {
-        for (const std::string& e : errors) Log::Error("{}", e);
-        Log::Error("The run's content is broken ({} problems); the run will not start.", errors.size());
-        RunReport::Set("contentErrors", errors.size());
-        GameObject::Destroy(managerObject);
-        return false;
-    }
-    manager->obstacleSheetPrefab = BuildLiveSheet;
-
-    // The boot scenes make these; a run started straight in "Main" makes its own.
+void EnsureRunManagers(Scene& scene, const RunSceneValues& values) {
     EnsureSingleton<SaveManager>(scene, "SaveManager");
     EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
     EnsureSingleton<CharacterManager>(scene, "CharacterManager");
@@ -140,6 +121,29 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
         Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
         Physics::IgnoreLayerCollision(Player::SHIELDED_LAYER, layer);
     }
+}
+
+bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
+    std::vector<std::string> errors;
+    RunSceneValues values;
+    const std::string runDir = JoinPath(assetsRoot, "run");
+    RunSceneValues::Load(JoinPath(runDir, "scene.json"), values, errors);
+
+    GameObject* managerObject = scene.CreateGameObject("Obstacle Manager");
+    GameObject* templates = managerObject->AddChild("Templates");
+    auto* manager = managerObject->AddComponent<ObstacleManager>();
+    SheetLoader::Load(JoinPath(runDir, "sheets"), *templates, *manager, errors);
+    if (!errors.empty()) {
+        for (const std::string& e : errors) Log::Error("{}", e);
+        Log::Error("The run's content is broken ({} problems); the run will not start.", errors.size());
+        RunReport::Set("contentErrors", errors.size());
+        GameObject::Destroy(managerObject);
+        return false;
+    }
+    manager->obstacleSheetPrefab = BuildLiveSheet;
+
+    // The boot scenes make these; a run started straight in "Main" makes its own.
+    EnsureRunManagers(scene, values);
 
     GameObject* rig = BuildCameraRig(scene, values);
     BuildRunWorld(scene, *rig, values.xBound);

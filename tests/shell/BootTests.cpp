@@ -13,6 +13,7 @@
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
 #include "shell/ShellScenes.h"
+#include "tests/shell/TutorialStandIn.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -28,6 +29,7 @@ protected:
         UiSystem::Install(engine());
         RegisterShellScenes();
         SceneManager::RegisterScene("Main", [](Scene& scene) { scene.CreateGameObject("Main Root"); });
+        testing::RegisterTutorialStandIn();
         Application::SetSystemLanguageOverride("en_US");
     }
     void TearDown() override {
