@@ -25,6 +25,7 @@
 #include "run/CameraMovement.h"
 #include "run/Coin.h"
 #include "run/HeroModel.h"
+#include "run/ModelLook.h"
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/RhythmManager.h"
@@ -37,6 +38,7 @@
 #include "shell/LoadingManager.h"
 #include "shell/TutorialPointer.h"
 #include "shell/WipeAnimation.h"
+#include "tutorial/BatteryCoinLook.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/TutorialAutoPlay.h"
 #include "tutorial/TutorialBlocker.h"
@@ -108,6 +110,7 @@ std::vector<Coin*> BuildBatteryCoins(GameObject& rig, const TutorialValues& tuto
         // Only for show: the hero stays under them during the lesson and must not pick them up.
         if (auto* trigger = object->GetComponent<SphereCollider>()) trigger->SetEnabled(false);
         object->transform().SetLocalScale(Vec3(0.25f));
+        object->AddComponent<BatteryCoinLook>()->look = object->GetComponent<ModelLook>();
         auto* coin = object->GetComponent<Coin>();
         coins.push_back(coin ? coin : object->AddComponent<Coin>());
     }
@@ -121,9 +124,9 @@ WipeAnimation* BuildInstruction(GameObject& parent, size_t index, const std::str
     card->fillMethod = Image::FillMethod::Horizontal;
     card->raycastTarget = false;
     if (deathText)
-        RectOf(card->gameObject()).Place({0.5f, 0.5f}, {0, 40}, CARD_SIZE);
+        RectOf(card->gameObject()).Place({0.5f, 0.5f}, {0, -60}, CARD_SIZE);
     else
-        RectOf(card->gameObject()).Place({0.5f, 1}, {0, -340}, CARD_SIZE);
+        RectOf(card->gameObject()).Place({0.5f, 1}, {0, -430}, CARD_SIZE);
     GameObject* window = Ui::CreateElement(card->gameObject(), "Window");
     window->AddComponent<RectMask>();
     RectOf(*window).Place({0, 0.5f}, {0, 0}, CARD_SIZE, {0, 0.5f});

@@ -14,10 +14,10 @@ struct TutorialValues {
     std::vector<std::string> instructionLabels{"tutorialMove",    "tutorialBattery", "tutorialObstacles",
                                                "tutorialRelease", "tutorialPortal",  "tutorialObstaclesFailed"};
     Vec2 batteryLargeScale{2.4f, 2.4f};
-    Vec2 batteryLargeAnchoredPosition{0, -330};
+    Vec2 batteryLargeAnchoredPosition{0, -600};
     /// Where the lesson's coins hang, from the camera rig, and how large they are drawn.
-    Vec3 batteryCoinsOffset{0, 3.4f, -1.5f};
-    float batteryCoinsScale = 3.0f;
+    Vec3 batteryCoinsOffset{0, -4.1f, 0};
+    float batteryCoinsScale = 2.0f;
     /// The drag hand's fingertip from the hero's start, its size and its sway.
     Vec3 dragHandOffset{0.75f, -0.85f, -0.6f};
     float dragHandSize = 1.1f;
