@@ -30,6 +30,7 @@
 #include "shell/Extensions.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/TutorialPointer.h"
 
 #include <string>
 
@@ -322,7 +323,10 @@ Routine GameOverScreen::ShowRoutine() {
     if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance &&
         LevelManager::instance->GetCurrentLevel() > 1) {
         save->tutorialStep = TutorialStep::Pinball;
+        if (AnalyticsManager::instance) AnalyticsManager::instance->TutorialStep(save->tutorialStep);
         if (restartButton) restartButton->interactable = false;
+        if (TutorialPointer* pointer = TutorialPointer::Ensure(); pointer && backButton)
+            pointer->PointAtRect(RectOf(backButton->gameObject()), false, 1.5f);
     }
     co_await WaitForSeconds(0.35f);
 

@@ -43,6 +43,7 @@
 #include "tutorial/TutorialAutoPlay.h"
 #include "tutorial/TutorialBlocker.h"
 #include "tutorial/TutorialPlayer.h"
+#include "tutorial/TutorialPointerBot.h"
 #include "tutorial/TutorialValues.h"
 #include "tutorial/WipeWindow.h"
 
@@ -214,7 +215,10 @@ Tutorial* BuildTutorialScene(Scene& scene, const std::string& assetsRoot) {
     tutorial->batteryTutorialCoins = BuildBatteryCoins(*rig, tutorialValues);
     BuildInstructions(scene, *tutorial, tutorialValues);
     player->tutorial = tutorial;
-    if (AutoPlay::enabled) scene.CreateGameObject("Tutorial AutoPlay")->AddComponent<TutorialAutoPlay>();
+    if (AutoPlay::enabled) {
+        scene.CreateGameObject("Tutorial AutoPlay")->AddComponent<TutorialAutoPlay>();
+        EnsureSingleton<TutorialPointerBot>(scene, "Tutorial Pointer Bot");
+    }
     return tutorial;
 }
 
