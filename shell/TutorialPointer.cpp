@@ -31,12 +31,12 @@ Vec3 CentreOf(RectTransform& rect) {
 TutorialPointer* TutorialPointer::Ensure() {
     if (instance) return instance;
     Engine* engine = Engine::current();
-    Scene* scene = engine ? engine->scenes().activeScene() : nullptr;
-    if (!scene) {
-        Log::Warning("No scene to show the tutorial pointer in.");
+    if (!engine) {
+        Log::Warning("No running game to show the tutorial pointer in.");
         return nullptr;
     }
-    Canvas* canvas = Ui::CreateCanvas(*scene, "Tutorial Pointer Canvas", POINTER_SORTING_ORDER);
+    // In the scene being built or the active one, so the hand goes with the screen it points at.
+    Canvas* canvas = Ui::CreateCanvas(engine->scenes().targetScene(), "Tutorial Pointer Canvas", POINTER_SORTING_ORDER);
     GameObject* root = Ui::CreateElement(canvas->gameObject(), "Tutorial Pointer");
     RectOf(*root).Place({0, 0}, {0, 0}, {0, 0});
     // The hand's parent carries the slide and the pulse; the hand hangs under it with its fingertip at the origin.
