@@ -50,6 +50,8 @@ TutorialPointer* TutorialPointer::Ensure() {
     hand->raycastTarget = false;
     RectOf(hand->gameObject()).Place({0.5f, 0.5f}, {0, 0}, HAND_SIZE, {HAND_TIP_U, HAND_TIP_V});
     auto* pointer = root->AddComponent<TutorialPointer>();
+    // At once, not in a deferred Awake, so a second call while a scene is built finds this one.
+    pointer->RegisterInstance();
     pointer->pointer = hand;
     pointer->tapDot = dot;
     pointer->Hide();
@@ -57,7 +59,8 @@ TutorialPointer* TutorialPointer::Ensure() {
 }
 
 void TutorialPointer::Awake() {
-    if (instance && instance != this) return;
+    // One made by Ensure during a scene's build is the instance already and may be pointing by now.
+    if (instance) return;
     RegisterInstance();
     Hide();
 }

@@ -3,6 +3,10 @@
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "pinball/PrizeManager.h"
+#include "pinball/table/PinballController.h"
+#include "pinball/table/Plunger.h"
+#include "platform/core/Application.h"
+#include "platform/core/Input.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -10,11 +14,58 @@
 #include "platform/ui/UiSystem.h"
 #include "shell/TutorialPointer.h"
 
+#include <algorithm>
+#include <utility>
+
 namespace zk {
 
 void TutorialPointerBot::Awake() { RegisterInstance(); }
 
 void TutorialPointerBot::Update() {
+    FollowPointer();
+    PlayTable();
+}
+
+void TutorialPointerBot::PlayTable() {
+    PinballController* table = PinballController::instance;
+    const SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
+    if (!table || !table->pinballStarted || !table->plunger || !save || save->tutorialStep != TutorialStep::Pinball) {
+        pullFrames_ = -1;
+        return;
+    }
+    const float w = static_cast<float>(Application::screenWidth());
+    const float h = static_cast<float>(Application::screenHeight());
+    // The plunger: press, pull down past its full depth over a third of a second, hold, let go.
+    if (!table->ballFired && table->plunger->ready) {
+        const Vec2 start(w * 0.5f, h * 0.45f);
+        if (pullFrames_ < 0) {
+            Input::FingerDown(PLUNGER_FINGER, start);
+            pullFrames_ = 0;
+        } else if (++pullFrames_ <= 30) {
+            Input::FingerMove(PLUNGER_FINGER, start - Vec2(0, std::min(20, pullFrames_) * 12.0f));
+        } else {
+            Input::FingerUp(PLUNGER_FINGER, start);
+            pullFrames_ = -1;
+        }
+        return;
+    }
+    if (pullFrames_ >= 0) {
+        Input::FingerUp(PLUNGER_FINGER, Vec2(0));
+        pullFrames_ = -1;
+    }
+    // Both flippers, a short flick every half second, low on the screen where no control is.
+    if (++flipFrames_ < (flipping_ ? 8 : 30)) return;
+    flipFrames_ = 0;
+    flipping_ = !flipping_;
+    for (auto [finger, x] : {std::pair{LEFT_FINGER, w * 0.2f}, std::pair{RIGHT_FINGER, w * 0.8f}}) {
+        if (flipping_)
+            Input::FingerDown(finger, Vec2(x, h * 0.12f));
+        else
+            Input::FingerUp(finger, Vec2(x, h * 0.12f));
+    }
+}
+
+void TutorialPointerBot::FollowPointer() {
     const SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
     const TutorialPointer* pointer = TutorialPointer::instance;
     if (!save || save->tutorialStep == TutorialStep::Intro || save->tutorialStep == TutorialStep::Complete || !pointer ||

@@ -4,7 +4,8 @@
 namespace zk {
 
 /// The `--autoplay` player of the tutorial's later steps: once the tutorial pointer has shown a control for a
-/// moment, it taps the control under the hand's target, as a person who follows the hand would.
+/// moment, it taps the control under the hand's target, as a person who follows the hand would; on the pinball
+/// table it pulls the plunger and works both flippers until a prize is won.
 class TutorialPointerBot : public Singleton<TutorialPointerBot> {
 public:
     /// How long the hand points before the bot taps: a slide or two, as a person takes to see it.
@@ -14,7 +15,15 @@ public:
     void Update() override;
 
 private:
+    static constexpr int PLUNGER_FINGER = 21;
+    static constexpr int LEFT_FINGER = 22;
+    static constexpr int RIGHT_FINGER = 23;
+    void FollowPointer();
+    void PlayTable();
     float pointedFor_ = 0;
+    int pullFrames_ = -1;
+    int flipFrames_ = 0;
+    bool flipping_ = false;
 };
 
 }  // namespace zk

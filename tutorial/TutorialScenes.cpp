@@ -54,6 +54,7 @@ namespace {
 /// The drag hand's own layer: it falls through everything.
 constexpr int HAND_LAYER = 14;
 constexpr int TUTORIAL_SORTING_ORDER = 15;
+constexpr float PANEL_SETTLE_SECONDS = 0.6f;
 constexpr Vec2 CARD_SIZE{480, 104};
 constexpr Color CARD{0.09f, 0.10f, 0.16f, 0.86f};
 constexpr Color DEATH_CARD{0.45f, 0.08f, 0.12f, 0.9f};
@@ -165,7 +166,8 @@ void PointAt(RectTransform& target, bool positiveSlope, float delaySec) {
 }
 
 void InstallPointerHooks() {
-    PrizeManager::pointTutorialAt = [](RectTransform& target) { PointAt(target, false, 0.0f); };
+    // The pinball menu and the prize panel slide in as they ask; the hand reads where the control settled.
+    PrizeManager::pointTutorialAt = [](RectTransform& target) { PointAt(target, false, PANEL_SETTLE_SECONDS); };
     CharacterSelect::pointAtRect = PointAt;
     CharacterSelect::hidePointer = [] {
         if (TutorialPointer::instance) TutorialPointer::instance->Hide();
