@@ -88,7 +88,8 @@ void BuildDragHand(Scene& scene, TutorialPlayer& player, const TutorialValues& t
     picture->transform().SetLocalPosition(Vec3((0.5f - HAND_TIP_U) * tutorial.dragHandSize, (0.5f - HAND_TIP_V) * tutorial.dragHandSize, 0));
     Tween::MoveLocal(*sway, Vec3(-tutorial.dragSwayX, 0, 0), tutorial.dragSwaySeconds).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
 
-    GameObject* ring = hand->AddChild("Hold Hint");
+    // The ring sways with the hand, under its fingertip.
+    GameObject* ring = sway->AddChild("Hold Hint");
     ring->transform().SetLocalPosition(Vec3(0, 0, 0.05f));
     auto* dot = ring->AddComponent<SpriteRenderer>();
     dot->SetSprite(TapDotTexture());
