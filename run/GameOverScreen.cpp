@@ -325,7 +325,7 @@ Routine GameOverScreen::ShowRoutine() {
         save->tutorialStep = TutorialStep::Pinball;
         if (AnalyticsManager::instance) AnalyticsManager::instance->TutorialStep(save->tutorialStep);
         if (restartButton) restartButton->interactable = false;
-        if (TutorialPointer* pointer = TutorialPointer::Ensure(); pointer && backButton)
+        if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene()); pointer && backButton)
             pointer->PointAtRect(RectOf(backButton->gameObject()), false, 1.5f);
     }
     co_await WaitForSeconds(0.35f);

@@ -320,7 +320,7 @@ void StartScreen::OnStartGame() {
 
 void StartScreen::PointTutorialAt(Component* target, bool positiveSlope) {
     // The tabs slide in from below; the hand reads where the control is once it has arrived.
-    if (TutorialPointer* pointer = TutorialPointer::Ensure()) pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
+    if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene())) pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
 }
 
 void StartScreen::StartGame() {

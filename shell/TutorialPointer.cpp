@@ -28,15 +28,16 @@ Vec3 CentreOf(RectTransform& rect) {
 
 }  // namespace
 
-TutorialPointer* TutorialPointer::Ensure() {
+TutorialPointer* TutorialPointer::Ensure(Scene* scene) {
     if (instance) return instance;
     Engine* engine = Engine::current();
     if (!engine) {
         Log::Warning("No running game to show the tutorial pointer in.");
         return nullptr;
     }
-    // In the scene being built or the active one, so the hand goes with the screen it points at.
-    Canvas* canvas = Ui::CreateCanvas(engine->scenes().targetScene(), "Tutorial Pointer Canvas", POINTER_SORTING_ORDER);
+    // With the screen it points at, so the hand goes when the screen does; while a load is under way the active
+    // scene may still be the one being left.
+    Canvas* canvas = Ui::CreateCanvas(scene ? *scene : engine->scenes().targetScene(), "Tutorial Pointer Canvas", POINTER_SORTING_ORDER);
     GameObject* root = Ui::CreateElement(canvas->gameObject(), "Tutorial Pointer");
     RectOf(*root).Place({0, 0}, {0, 0}, {0, 0});
     // The hand's parent carries the slide and the pulse; the hand hangs under it with its fingertip at the origin.

@@ -6,6 +6,7 @@ namespace zk {
 
 class Image;
 class RectTransform;
+class Scene;
 
 /// The pointing hand of the tutorial's later steps: it slides diagonally onto a control again and again,
 /// and a dot flashes under its tip each time it arrives. One lives per scene that points, on a canvas above
@@ -16,8 +17,9 @@ public:
     /// One step of the diagonal slide, in canvas units; the hand starts three steps away from its target.
     static constexpr float SLIDE_STEP = 34.0f;
 
-    /// The scene's pointer, made in the active scene when none lives yet; null without a running engine.
-    static TutorialPointer* Ensure();
+    /// The live pointer, made when none lives yet in `scene` (the scene of the control it will point at), else in
+    /// the scene being built or the active one; null without a running engine.
+    static TutorialPointer* Ensure(Scene* scene = nullptr);
 
     /// Called once at creation: the first pointer becomes the instance and hides.
     void Awake() override;

@@ -163,7 +163,7 @@ void BuildInstructions(Scene& scene, Tutorial& tutorial, const TutorialValues& v
 }
 
 void PointAt(RectTransform& target, bool positiveSlope, float delaySec) {
-    if (TutorialPointer* pointer = TutorialPointer::Ensure()) pointer->PointAtRect(target, positiveSlope, delaySec);
+    if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene())) pointer->PointAtRect(target, positiveSlope, delaySec);
 }
 
 void InstallPointerHooks() {
