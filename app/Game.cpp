@@ -16,6 +16,7 @@
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
 #include "tutorial/Tutorial.h"
+#include "tutorial/TutorialPointerBot.h"
 
 #include <chrono>
 #include <thread>
@@ -73,6 +74,8 @@ int RunGame(const AppOptions& options) {
         if (!InstallPlatformSystems(engine, platform)) return 1;
 
         engine.scenes().LoadScene(startScene);
+        // The bot follows the tutorial's hand on every screen, so it lives outside the scenes.
+        if (options.autoplay) engine.scenes().persistentScene().CreateGameObject("Tutorial Pointer Bot")->AddComponent<TutorialPointerBot>();
         const auto wallStart = std::chrono::steady_clock::now();
         auto last = wallStart;
         // Allocations are counted from the end of the first second after the last scene load, once the

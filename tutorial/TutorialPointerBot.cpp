@@ -7,6 +7,7 @@
 #include "pinball/table/Plunger.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/render/Camera.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -36,16 +37,19 @@ void TutorialPointerBot::PlayTable() {
     const float w = static_cast<float>(Application::screenWidth());
     const float h = static_cast<float>(Application::screenHeight());
     // The plunger: press, pull down past its full depth over a third of a second, hold, let go.
-    if (!table->ballFired && table->plunger->ready) {
-        const Vec2 start(w * 0.5f, h * 0.45f);
+    if (pullWait_ > 0.0f) pullWait_ -= Time::deltaTime();
+    if (!table->ballFired && table->plunger->ready && pullWait_ <= 0.0f) {
+        const Vec2 start(w * 0.5f, h * 0.75f);
         if (pullFrames_ < 0) {
             Input::FingerDown(PLUNGER_FINGER, start);
             pullFrames_ = 0;
         } else if (++pullFrames_ <= 30) {
             Input::FingerMove(PLUNGER_FINGER, start - Vec2(0, std::min(20, pullFrames_) * 12.0f));
         } else {
+            // A new grab before the ball has left would stop its launch.
             Input::FingerUp(PLUNGER_FINGER, start);
             pullFrames_ = -1;
+            pullWait_ = RELAUNCH_SECONDS;
         }
         return;
     }
@@ -53,15 +57,19 @@ void TutorialPointerBot::PlayTable() {
         Input::FingerUp(PLUNGER_FINGER, Vec2(0));
         pullFrames_ = -1;
     }
-    // Both flippers, a short flick every half second, low on the screen where no control is.
-    if (++flipFrames_ < (flipping_ ? 8 : 30)) return;
+    // Both flippers flick when the ball comes down near them, then rest a moment; the fingers stay clear of the
+    // pump button in the corner.
+    Camera* camera = Camera::main();
+    const bool low = table->ball && camera && camera->WorldToScreenPoint(table->ball->transform().position()).y < h * 0.3f;
+    ++flipFrames_;
+    if (flipping_ ? flipFrames_ < 8 : (!low || flipFrames_ < 12)) return;
     flipFrames_ = 0;
     flipping_ = !flipping_;
-    for (auto [finger, x] : {std::pair{LEFT_FINGER, w * 0.2f}, std::pair{RIGHT_FINGER, w * 0.8f}}) {
+    for (auto [finger, x] : {std::pair{LEFT_FINGER, w * 0.2f}, std::pair{RIGHT_FINGER, w * 0.6f}}) {
         if (flipping_)
-            Input::FingerDown(finger, Vec2(x, h * 0.12f));
+            Input::FingerDown(finger, Vec2(x, h * 0.45f));
         else
-            Input::FingerUp(finger, Vec2(x, h * 0.12f));
+            Input::FingerUp(finger, Vec2(x, h * 0.45f));
     }
 }
 

@@ -20,7 +20,9 @@ private:
     static constexpr int RIGHT_FINGER = 23;
     void FollowPointer();
     void PlayTable();
+    static constexpr float RELAUNCH_SECONDS = 1.5f;
     float pointedFor_ = 0;
+    float pullWait_ = 0;
     int pullFrames_ = -1;
     int flipFrames_ = 0;
     bool flipping_ = false;

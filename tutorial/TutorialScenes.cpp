@@ -43,7 +43,6 @@
 #include "tutorial/TutorialAutoPlay.h"
 #include "tutorial/TutorialBlocker.h"
 #include "tutorial/TutorialPlayer.h"
-#include "tutorial/TutorialPointerBot.h"
 #include "tutorial/TutorialValues.h"
 #include "tutorial/WipeWindow.h"
 
@@ -218,10 +217,7 @@ Tutorial* BuildTutorialScene(Scene& scene, const std::string& assetsRoot) {
     tutorial->batteryTutorialCoins = BuildBatteryCoins(*rig, tutorialValues);
     BuildInstructions(scene, *tutorial, tutorialValues);
     player->tutorial = tutorial;
-    if (AutoPlay::enabled) {
-        scene.CreateGameObject("Tutorial AutoPlay")->AddComponent<TutorialAutoPlay>();
-        EnsureSingleton<TutorialPointerBot>(scene, "Tutorial Pointer Bot");
-    }
+    if (AutoPlay::enabled) scene.CreateGameObject("Tutorial AutoPlay")->AddComponent<TutorialAutoPlay>();
     return tutorial;
 }
 
