@@ -79,6 +79,7 @@ void TutorialPointer::Hide() {
         tapDot->gameObject().SetActive(false);
     }
     isEveryOtherLoop = false;
+    pointedTarget = nullptr;
 }
 
 void TutorialPointer::Show() {
@@ -91,6 +92,7 @@ void TutorialPointer::PointAtRect(RectTransform& target, bool positiveSlope, flo
         return;
     }
     PointAt(CentreOf(target), positiveSlope);
+    pointedTarget = Ref<RectTransform>(&target);
 }
 
 Routine TutorialPointer::DelayedPointing(Ref<RectTransform> target, bool positiveSlope, float delay) {

@@ -35,6 +35,8 @@ public:
     bool IsPointing() const;
     /// The world point (screen pixels) the hand slides onto.
     Vec3 pointedAt{0};
+    /// The control pointed at, when it was given as a rectangle.
+    Ref<RectTransform> pointedTarget;
 
     /// The hand; its parent object is what moves and pulses.
     Image* pointer = nullptr;

@@ -1,6 +1,8 @@
 #include "tutorial/TutorialPointerBot.h"
 
 #include "economy/SaveData.h"
+#include "customisation/screens/CharacterSelect.h"
+#include "customisation/screens/ItemTogglePrefab.h"
 #include "economy/SaveManager.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/table/PinballController.h"
@@ -11,6 +13,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "shell/TutorialPointer.h"
@@ -84,8 +87,23 @@ void TutorialPointerBot::FollowPointer() {
     pointedFor_ += Time::unscaledDeltaTime();
     if (pointedFor_ < LOOK_SECONDS) return;
     pointedFor_ = 0;
+    // An item list under the hand: the entry with the "new" badge is the one to try on.
+    if (save->tutorialStep == TutorialStep::CharacterSelectStart && CharacterSelect::instance) {
+        for (ItemTogglePrefab* entry : CharacterSelect::instance->ItemEntries())
+            if (entry && entry->newIndicator && entry->newIndicator->activeInHierarchy() && entry->toggle &&
+                entry->toggle->IsInteractable() && !entry->toggle->isOn()) {
+                entry->toggle->SetIsOn(true);
+                return;
+            }
+    }
     UiSystem* ui = UiSystem::current();
-    Graphic* hit = ui ? ui->Raycast(Vec2(pointer->pointedAt.x, pointer->pointedAt.y)) : nullptr;
+    // The control itself where it is now: a list that was still sliding in when the hand read it has settled since.
+    Vec3 at = pointer->pointedAt;
+    if (RectTransform* target = pointer->pointedTarget.get()) {
+        const auto corners = target->GetWorldCorners();
+        at = (corners[0] + corners[2]) * 0.5f;
+    }
+    Graphic* hit = ui ? ui->Raycast(Vec2(at.x, at.y)) : nullptr;
     if (auto* toggle = hit ? hit->GetComponentInParent<Toggle>() : nullptr; toggle && toggle->IsInteractable()) {
         toggle->SetIsOn(true);
         return;
