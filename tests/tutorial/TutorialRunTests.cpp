@@ -1,4 +1,5 @@
 #include "platform/core/Tween.h"
+#include "run/AutoPlay.h"
 #include "platform/physics/Rigidbody.h"
 #include "shell/LanguageText.h"
 #include "shell/WipeAnimation.h"
@@ -264,6 +265,28 @@ TEST_F(TutorialRun, ACrashIntoTheBlockerKeepsItShutUntilTheHeroComesBackIntoTheZ
     blocker->Setup(*blocker);
     EXPECT_FALSE(blocker->isComplete);
     EXPECT_FLOAT_EQ(blocker->transform().localPosition().x, blocker->blockingPosX);
+}
+
+}  // namespace
+}  // namespace zk::testing
+
+namespace zk::testing {
+namespace {
+
+TEST_F(TutorialRun, TheBotPlaysTheGuidedRunToTheEndLettingGoAtTheBlocker) {
+    AutoPlay::enabled = true;
+    Boot();
+    AutoPlay::enabled = false;
+    TutorialBlocker* blocker = Blocker();
+    ASSERT_NE(blocker, nullptr);
+    bool opened = false;
+    for (int frame = 0; frame < 60 * 60 && engine().scenes().activeSceneName() == "Tutorial"; ++frame) {
+        Step();
+        if (Tutorial::instance && Blocker()) opened = opened || Blocker()->isComplete;
+    }
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(engine().scenes().activeSceneName(), "Main");
+    EXPECT_EQ(Save().tutorialStep, TutorialStep::Game);
 }
 
 }  // namespace
