@@ -89,6 +89,8 @@ void Tutorial::Start() {
     if (ColorManager::instance) ColorManager::instance->ChangeThemedColors();
 
     if (AnalyticsManager::instance) AnalyticsManager::instance->LogAnalyticsEvent("tutorial_start");
+    // The display keeps the last run's score across scenes; the stages count from the bottom of the climb.
+    if (PersistentUI::instance) PersistentUI::instance->ChangeScore(0);
     if (startScreen) startScreen->StartGame();
     Reveal(0);
 }

@@ -96,8 +96,14 @@ TEST_F(TutorialRun, TheFirstRiseAfterThePortalEndsTheRunAndLoadsMainWithTheStepS
     EXPECT_EQ(engine().scenes().activeSceneName(), "Main");
 }
 
-TEST_F(TutorialRun, ATutorialPlayedAgainKeepsTheStepThatIsFurther) {
+TEST_F(TutorialRun, ATutorialPlayedAgainFromTheMenuCountsFromZeroAndKeepsTheStepThatIsFurther) {
+    // The display outlives the menu's scene with the last run's score on it.
+    Create("PersistentUI")->AddComponent<PersistentUI>()->ChangeScore(150);
     Boot();
+    EXPECT_EQ(PersistentUI::instance->score, 0);
+    Hold();
+    StepSeconds(0.6f);
+    EXPECT_EQ(tutorial->stage, Stage::HoldToMove) << "the first rise counts";
     SaveManager::instance->saveData->tutorialStep = TutorialStep::CharacterSelectEnd;
     tutorial->stage = Stage::Complete;
     tutorial->Advance(26);
