@@ -34,7 +34,7 @@ void CollectShapes(GameObject& object, std::vector<ScreenShape>& out, TutorialBl
 
 }  // namespace
 
-void TutorialAutoPlay::ReadObstacles(const TutorialPlayer& player) {
+void TutorialAutoPlay::ReadObstacles() {
     shapes_.clear();
     blocker_ = nullptr;
     if (!ObstacleManager::instance) return;
@@ -71,7 +71,7 @@ void TutorialAutoPlay::Update() {
     }
     const float h = static_cast<float>(Application::screenHeight());
     const Vec3 pos = player->transform().position();
-    ReadObstacles(*player);
+    ReadObstacles();
 
     if (blocker_ && !blocker_->isComplete) {
         const float below = blocker_->transform().position().y - pos.y;

@@ -8,7 +8,6 @@
 namespace zk {
 
 class TutorialBlocker;
-class TutorialPlayer;
 
 /// The `--autoplay` player of the guided run: it reads the tutorial's sheet on the screen, steers around the
 /// walls the way the run's bot does, lets go inside the blocker's zone and holds on again once the bar is gone.
@@ -21,7 +20,7 @@ public:
     void OnDisable() override;
 
 private:
-    void ReadObstacles(const TutorialPlayer& player);
+    void ReadObstacles();
     void Press(Vec2 screen);
     void Release();
     std::vector<ScreenShape> shapes_;
