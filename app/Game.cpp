@@ -2,6 +2,7 @@
 
 #include "app/StopSignals.h"
 
+#include "economy/SaveManager.h"
 #include "platform/Systems.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
@@ -17,6 +18,8 @@
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
+#include "tutorial/Tutorial.h"
+#include "tutorial/TutorialPointerBot.h"
 
 #include <chrono>
 #include <cstdio>
@@ -83,6 +86,8 @@ int RunGame(const AppOptions& options) {
         if (!InstallPlatformSystems(engine, platform)) return 1;
 
         engine.scenes().LoadScene(startScene);
+        // The bot follows the tutorial's hand on every screen, so it lives outside the scenes.
+        if (options.autoplay) engine.scenes().persistentScene().CreateGameObject("Tutorial Pointer Bot")->AddComponent<TutorialPointerBot>();
         const auto wallStart = std::chrono::steady_clock::now();
         auto last = wallStart;
         // Allocations are counted from the end of the first second after the last scene load, once the
@@ -139,6 +144,13 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("scene", lastScene);
         RunReport::Set("components", engine.componentCount());
         RunStats::Publish();
+        if (SaveManager::instance && SaveManager::instance->saveData)
+            RunReport::Set("tutorialStep", TutorialStepName(SaveManager::instance->saveData->tutorialStep));
+        // The guided run's stage means something only while its scene is up.
+        if (Tutorial::instance)
+            RunReport::Set("tutorialStage", Tutorial::StageName(Tutorial::instance->stage));
+        else
+            RunReport::figures().erase("tutorialStage");
         // Every frame since the scene was warm, menus and game-over panels included.
         const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
                                                           static_cast<double>(frames - warmFrame)

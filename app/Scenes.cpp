@@ -9,6 +9,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/credits/CreditsScenes.h"
 #include "store/BundleCatalogue.h"
+#include "tutorial/TutorialScenes.h"
 
 namespace zk {
 
@@ -23,6 +24,7 @@ void RegisterGameScenes() {
     RegisterCreditsScenes();
     RegisterSelectScenes();
     BundleCatalogue::InstallAtBoot();
+    RegisterTutorialScenes();
 }
 
 const char* BootSceneName() { return BOOT_SCENE; }

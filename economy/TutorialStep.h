@@ -14,4 +14,18 @@ enum class TutorialStep : int32_t {
     Complete = 6,
 };
 
+/// The step's name as analytics and the run report write it.
+inline const char* TutorialStepName(TutorialStep step) {
+    switch (step) {
+        case TutorialStep::Intro: return "Intro";
+        case TutorialStep::Game: return "Game";
+        case TutorialStep::Spinner: return "Spinner";
+        case TutorialStep::Pinball: return "Pinball";
+        case TutorialStep::CharacterSelectStart: return "CharacterSelectStart";
+        case TutorialStep::CharacterSelectEnd: return "CharacterSelectEnd";
+        case TutorialStep::Complete: return "Complete";
+    }
+    return "Unknown";
+}
+
 }  // namespace zk

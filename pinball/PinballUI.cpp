@@ -38,6 +38,7 @@
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/TutorialPointer.h"
 
 #include <fmt/format.h>
 
@@ -458,6 +459,7 @@ void PinballUI::PlayCase() {
     if (!currentCase || !wallet || paid_ || !wallet->Currency.CanPurchase(currentCase->cost)) return;
     pinballBackAnim->Hide(false);
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
+    if (InTutorial() && TutorialPointer::instance) TutorialPointer::instance->Hide();
 
     spend = wallet->Currency.GetSpend(currentCase->cost);
     wallet->RemoveCurrency(spend);

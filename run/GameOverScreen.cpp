@@ -31,6 +31,7 @@
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/TutorialPointer.h"
 
 #include <string>
 
@@ -333,7 +334,10 @@ Routine GameOverScreen::ShowRoutine() {
     if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance &&
         LevelManager::instance->GetCurrentLevel() > 1) {
         save->tutorialStep = TutorialStep::Pinball;
+        if (AnalyticsManager::instance) AnalyticsManager::instance->TutorialStep(save->tutorialStep);
         if (restartButton) restartButton->interactable = false;
+        if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene()); pointer && backButton)
+            pointer->PointAtRect(RectOf(backButton->gameObject()), false, 1.5f);
     }
     co_await WaitForSeconds(0.35f);
 

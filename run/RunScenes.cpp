@@ -50,14 +50,6 @@ namespace {
 /// Layer of the hero's hierarchy during a boost: it meets nothing.
 constexpr int BOOST_LAYER = 13;
 
-void BuildLiveSheet(GameObject& root) {
-    auto* sheet = root.AddComponent<ObstacleSheet>();
-    sheet->live = true;
-    sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
-    for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
-        if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
-}
-
 /// The colours with the run's palettes and fog, following the HUD's battery gauge.
 void MakeRunColors(Scene& scene, const RunSceneValues& values) {
     if (ColorManager::instance) return;
@@ -95,6 +87,23 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
 
 }  // namespace
 
+void BuildLiveSheet(GameObject& root) {
+    auto* sheet = root.AddComponent<ObstacleSheet>();
+    sheet->live = true;
+    sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
+    for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
+        if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
+}
+
+void EnsureRunManagers(Scene& scene, const RunSceneValues& values) {
+    MakeRunColors(scene, values);
+    BootInstances::Ensure(scene);
+    for (int layer = 0; layer < 32; ++layer) {
+        Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
+        Physics::IgnoreLayerCollision(Player::SHIELDED_LAYER, layer);
+    }
+}
+
 bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     std::vector<std::string> errors;
     RunSceneValues values;
@@ -114,13 +123,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     }
     manager->obstacleSheetPrefab = BuildLiveSheet;
 
-    // The boot makes these; a run started straight in "Main" makes its own.
-    MakeRunColors(scene, values);
-    BootInstances::Ensure(scene);
-    for (int layer = 0; layer < 32; ++layer) {
-        Physics::IgnoreLayerCollision(BOOST_LAYER, layer);
-        Physics::IgnoreLayerCollision(Player::SHIELDED_LAYER, layer);
-    }
+    // The boot scenes make these; a run started straight in "Main" makes its own.
+    EnsureRunManagers(scene, values);
 
     GameObject* rig = BuildCameraRig(scene, values);
     BuildRunWorld(scene, *rig, values.xBound);

@@ -36,6 +36,7 @@
 #include "wheel/BonusManager.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsUI.h"
+#include "shell/TutorialPointer.h"
 
 namespace zk {
 
@@ -246,6 +247,7 @@ void StartScreen::SetStartScreen() {
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
             pinballButton->interactable = false;
             tabs = {customizeTab, pinballTab};
+            PointTutorialAt(customizeButton, false);
             break;
         case TutorialStep::Pinball:
             touchToStart->gameObject().SetActive(false);
@@ -253,9 +255,11 @@ void StartScreen::SetStartScreen() {
             pinballButton->gameObject().SetActive(true);
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
             tabs = {pinballTab};
+            PointTutorialAt(pinballButton, true);
             break;
         case TutorialStep::Game:
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
+            if (touchToStartText) PointTutorialAt(touchToStartText, false);
             break;
         default:
             touchToStart->gameObject().SetActive(true);
@@ -308,7 +312,15 @@ Routine StartScreen::ShowBottomTabsRoutine(std::vector<AnimatedUIMovement*> _tab
     }
 }
 
-void StartScreen::OnStartGame() { StartGame(); }
+void StartScreen::OnStartGame() {
+    if (Step() == TutorialStep::Game && TutorialPointer::instance) TutorialPointer::instance->Hide();
+    StartGame();
+}
+
+void StartScreen::PointTutorialAt(Component* target, bool positiveSlope) {
+    // The tabs slide in from below; the hand reads where the control is once it has arrived.
+    if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene())) pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
+}
 
 void StartScreen::StartGame() {
     if (!shown) return;
@@ -337,7 +349,10 @@ void StartScreen::LoadIfPresent(const char* sceneName) {
 
 void StartScreen::CharacterSelectScreen() { LoadIfPresent("CharacterSelect"); }
 
-void StartScreen::PinballScreen() { LoadIfPresent("Pinball"); }
+void StartScreen::PinballScreen() {
+    if (Step() == TutorialStep::Pinball && TutorialPointer::instance) TutorialPointer::instance->Hide();
+    LoadIfPresent("Pinball");
+}
 
 void StartScreen::LoadTutorialButton() { LoadIfPresent("Tutorial"); }
 

@@ -9,6 +9,7 @@ namespace zk {
 class AnimatedUIMovement;
 class Button;
 class CanvasGroup;
+class Component;
 class GameObject;
 class Player;
 class RectTransform;
@@ -66,6 +67,9 @@ public:
 
 private:
     void Build();
+    /// Points the tutorial's hand at a control of the menu once the tabs have slid in.
+    void PointTutorialAt(Component* target, bool positiveSlope);
+    static constexpr float TAB_SLIDE_SECONDS = 0.4f;
     /// Loads a scene through the loading screen, or says why it cannot yet.
     static void LoadIfPresent(const char* sceneName);
     std::vector<AnimatedUIMovement*> tabsToShow_;

@@ -29,19 +29,6 @@ const char* StateName(BatteryState state) {
     return "Universal";
 }
 
-const char* StepName(TutorialStep step) {
-    switch (step) {
-        case TutorialStep::Intro: return "Intro";
-        case TutorialStep::Game: return "Game";
-        case TutorialStep::Spinner: return "Spinner";
-        case TutorialStep::Pinball: return "Pinball";
-        case TutorialStep::CharacterSelectStart: return "CharacterSelectStart";
-        case TutorialStep::CharacterSelectEnd: return "CharacterSelectEnd";
-        case TutorialStep::Complete: return "Complete";
-    }
-    return "Unknown";
-}
-
 const char* Outcome(bool validated) { return validated ? "Finished" : "Failed"; }
 }  // namespace
 
@@ -153,7 +140,7 @@ void AnalyticsManager::Send(const std::string& name, std::vector<AnalyticsParame
 
 void AnalyticsManager::TutorialStep(zk::TutorialStep step) {
     if (step == zk::TutorialStep::Intro) tutorialStartTime = Time::time();
-    std::vector<AnalyticsParameter> parameters{{"step", StepName(step)}};
+    std::vector<AnalyticsParameter> parameters{{"step", TutorialStepName(step)}};
     if (step == zk::TutorialStep::Complete) parameters.emplace_back("completion_time", Time::time() - tutorialStartTime);
     LogAnalyticsEvent("tutorial_track", std::move(parameters));
 }

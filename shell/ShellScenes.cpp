@@ -20,7 +20,6 @@
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
 #include "shell/MiniLoadSpinner.h"
-#include "shell/TutorialPlaceholder.h"
 
 namespace zk {
 
@@ -247,21 +246,6 @@ void RegisterShellScenes() {
         if (!LoadingManager::instance) BuildLoadingCanvas(scene);
     });
     SceneManager::RegisterScene("QuillorySplash", [](Scene& scene) { BuildSplash(scene); });
-    SceneManager::RegisterScene("Tutorial", [](Scene& scene) {
-        AddSceneCamera(scene, INK);
-        Canvas* canvas = Ui::CreateCanvas(scene, "Tutorial Canvas", 0);
-        GameObject& root = canvas->gameObject();
-        auto* placeholder = root.AddComponent<TutorialPlaceholder>();
-        Text* title = LocalisedText(root, "Title", "tutorial", 64, {480, 100});
-        title->color = GOLD;
-        Place(title->gameObject(), {0.5f, 0.62f}, {0, 0}, {480, 100});
-        Text* hint = LocalisedText(root, "Hint", "tutorialMove", 34, {460, 120});
-        hint->color = PAPER;
-        Place(hint->gameObject(), {0.5f, 0.5f}, {0, 0}, {460, 120});
-        Button* next = LocalisedButton(root, "Continue", "Continue", {320, 90}, GOLD);
-        Place(next->gameObject(), {0.5f, 0.25f}, {0, 0}, {320, 90});
-        next->onClick.Add([placeholder] { placeholder->Finish(); });
-    });
 }
 
 }  // namespace zk

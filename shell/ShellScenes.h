@@ -7,7 +7,7 @@ class LoadingManager;
 class QuillorySplash;
 class Scene;
 
-/// Registers the boot scenes "SaveOnly", "InitialLoad" and "QuillorySplash", and the stand-in "Tutorial".
+/// Registers the boot scenes "SaveOnly", "InitialLoad" and "QuillorySplash".
 void RegisterShellScenes();
 /// The first scene of every launch.
 inline constexpr const char* BOOT_SCENE = "SaveOnly";

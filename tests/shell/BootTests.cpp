@@ -17,6 +17,7 @@
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
 #include "shell/ShellScenes.h"
+#include "tests/shell/TutorialStandIn.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -32,6 +33,7 @@ protected:
         UiSystem::Install(engine());
         RegisterShellScenes();
         SceneManager::RegisterScene("Main", [](Scene& scene) { scene.CreateGameObject("Main Root"); });
+        testing::RegisterTutorialStandIn();
         Application::SetSystemLanguageOverride("en_US");
     }
     void TearDown() override {

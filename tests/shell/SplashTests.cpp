@@ -16,6 +16,7 @@
 #include "shell/QuillorySplash.h"
 #include "shell/ShellScenes.h"
 #include "tests/services/LocalHttpServer.h"
+#include "tests/shell/TutorialStandIn.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -31,6 +32,7 @@ protected:
         UiSystem::Install(engine());
         RegisterShellScenes();
         SceneManager::RegisterScene("Main", [](Scene& scene) { scene.CreateGameObject("Main Root"); });
+        testing::RegisterTutorialStandIn();
     }
     void TearDown() override {
         LanguageController::language = Language::English;

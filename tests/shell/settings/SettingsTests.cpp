@@ -27,6 +27,7 @@
 #include "shell/ShellScenes.h"
 #include "shell/Vibration.h"
 #include "tests/shell/popups/BackKeyFeed.h"
+#include "tests/shell/TutorialStandIn.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +44,7 @@ protected:
         feed = testing::BackKeyFeed::Install(engine());
         RegisterShellScenes();
         SceneManager::RegisterScene("Main", [](Scene& scene) { BuildSettingsScreen(scene); });
+        testing::RegisterTutorialStandIn();
         SceneManager::RegisterScene("Credits", [](Scene& scene) { scene.CreateGameObject("Credits Root"); });
         Application::SetSystemLanguageOverride("en_US");
         SaveData save;
