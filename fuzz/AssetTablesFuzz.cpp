@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zk::CaseTemplates::Parse(text, "cases.json");
     zk::ColorThemes themes;
     zk::ColorThemes::Parse("palettes.json", text, themes, errors);
-    zk::SelectScreenValues::Parse(text, errors);
+    zk::SelectScreenValues::Parse("screen.json", text, errors);
     zk::CreditsContent::Parse(text, "credits.json");
     const zk::WheelContent wheel = zk::WheelContent::Parse(text, "wheel.json");
     if (!(wheel.friction > 0.0f && wheel.friction < 1.0f && wheel.spinThreshold >= 0.0f)) std::abort();
