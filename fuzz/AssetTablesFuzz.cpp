@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (const auto& bundle : zk::BundleCatalogue::Parse(text, "bundles.json", [&](std::string_view id) { return catalogue.Find(id); }))
         if (bundle->unlockId.empty() || bundle->rewards.empty()) std::abort();
     std::string why;
-    zk::LanguageFile::Read(text, why);
+    zk::LanguageFile::Read("English.json", text, why);
     if (const auto doc = zk::JsonReader("looks.json", errors).Parse(text)) {
         zk::CharacterLooks looks;
         looks.Read(*doc, "looks.json", errors);
