@@ -1,6 +1,7 @@
 #include "customisation/ColorThemes.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>

@@ -1,7 +1,8 @@
 #pragma once
 #include "customisation/ColorPalette.h"
-#include "platform/core/JsonReader.h"
 #include "platform/core/Math.h"
+
+#include <nlohmann/json_fwd.hpp>
 
 #include <array>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <vector>
 
 namespace zk {
+
+class JsonReader;
 
 /// Number of rarity tiers, `Free` = 0 … `Premium` = 5.
 inline constexpr int RARITY_TIER_COUNT = 6;
