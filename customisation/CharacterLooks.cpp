@@ -49,100 +49,105 @@ constexpr float MAX_LOOK_VECTOR = 1000.0f;
 constexpr float MAX_LOOK_SECONDS = 60.0f;
 constexpr int MAX_LOOK_COUNT = 10000;
 
-float Number(const json& j, float min, float max) {
-    if (!j.is_number() || !(j.get<double>() >= min && j.get<double>() <= max))
-        throw std::runtime_error(fmt::format("expected a number from {} to {}, found {}", min, max, JsonReader::Describe(&j)));
-    return j.get<float>();
-}
+constexpr size_t MAX_NAME_BYTES = 256;
 
-/// Positions, scales and turns in degrees alike.
-Vec3 ReadVec3(const json& j) {
-    if (j.is_number()) return Vec3(Number(j, -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR));
-    if (!j.is_array() || j.size() != 3) throw std::runtime_error("expected [x, y, z]");
-    return Vec3(Number(j[0], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR), Number(j[1], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR),
-                Number(j[2], -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR));
-}
-
-Vec3 Vec3Or(const json& obj, const char* key, Vec3 fallback) { return obj.contains(key) ? ReadVec3(obj[key]) : fallback; }
-
-float FloatOr(const json& obj, const char* key, float fallback, float min, float max) {
-    if (!obj.contains(key)) return fallback;
-    try {
-        return Number(obj[key], min, max);
-    } catch (const std::runtime_error& e) {
-        throw std::runtime_error(fmt::format("{}: {}", key, e.what()));
+/// Positions, scales and turns in degrees alike: [x, y, z], or one number for all three.
+void Vec3At(const JsonReader& read, const json& obj, const char* key, Vec3& out) {
+    const auto it = obj.find(key);
+    if (it == obj.end()) return;
+    if (float all = 0; it->is_number()) {
+        if (read.In(key).Number(*it, all, -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR)) out = Vec3(all);
+    } else {
+        read.In(key).Vector(*it, out, -MAX_LOOK_VECTOR, MAX_LOOK_VECTOR);
     }
 }
 
-float SizeOr(const json& obj, const char* key, float fallback) { return FloatOr(obj, key, fallback, 0.0f, MAX_LOOK_SIZE); }
+void SizeAt(const JsonReader& read, const json& obj, const char* key, float& out) { read.Read(obj, key, out, 0.0f, MAX_LOOK_SIZE); }
 
-int IntOr(const json& obj, const char* key, int fallback) {
-    if (!obj.contains(key)) return fallback;
-    const json& j = obj[key];
-    if (!j.is_number_integer() || j.get<int64_t>() < 0 || j.get<int64_t>() > MAX_LOOK_COUNT)
-        throw std::runtime_error(fmt::format("{}: expected a whole number from 0 to {}, found {}", key, MAX_LOOK_COUNT, JsonReader::Describe(&j)));
-    return j.get<int>();
+void CountAt(const JsonReader& read, const json& obj, const char* key, int& out) { read.Read(obj, key, out, 0, MAX_LOOK_COUNT); }
+
+void ColorAt(const JsonReader& read, const json& obj, const char* key, Color& out) {
+    if (const auto it = obj.find(key); it != obj.end()) ReadHexColor(read.In(key), *it, out);
 }
 
-Color ReadColor(const json& j) {
-    const std::optional<Color> c = ParseHexColor(j.get<std::string>());
-    if (!c) throw std::runtime_error("bad colour '" + j.get<std::string>() + "'");
-    return *c;
-}
-
-CharacterLookSlot ReadSlot(const std::string& name) {
+bool ReadSlot(const JsonReader& read, const std::string& name, CharacterLookSlot& out) {
     for (size_t i = 0; i < CHARACTER_LOOK_SLOT_COUNT; ++i)
-        if (name == SLOT_NAMES[i]) return static_cast<CharacterLookSlot>(i);
-    throw std::runtime_error("unknown colour slot '" + name + "'");
+        if (name == SLOT_NAMES[i]) {
+            out = static_cast<CharacterLookSlot>(i);
+            return true;
+        }
+    read.Fail("", fmt::format("unknown colour slot '{}'", name));
+    return false;
 }
 
-CharacterLookPalette ReadPalette(const json& obj, const CharacterLookPalette& base) {
+/// Every text entry of `obj` names a colour slot; entries of other kinds belong to the look around the palette.
+CharacterLookPalette ReadPalette(const JsonReader& read, const json& obj, const CharacterLookPalette& base) {
     CharacterLookPalette palette = base;
-    for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (!it.value().is_string()) continue;
-        palette[static_cast<size_t>(ReadSlot(it.key()))] = ReadColor(it.value());
+    for (const auto& [key, value] : obj.items()) {
+        if (!value.is_string()) continue;
+        CharacterLookSlot slot{};
+        if (ReadSlot(read.In(key), key, slot)) ReadHexColor(read.In(key), value, palette[static_cast<size_t>(slot)]);
     }
     return palette;
 }
 
-CharacterLookShape ReadShape(const json& j) {
+CharacterLookShape ReadShape(const JsonReader& read, const json& j) {
     CharacterLookShape s;
-    s.mesh = j.value("mesh", std::string("box"));
+    if (!j.is_object()) {
+        read.Fail("", "a shape", &j);
+        return s;
+    }
     static const std::array<std::string_view, 8> kinds{"box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus", "extrude"};
-    if (std::find(kinds.begin(), kinds.end(), s.mesh) == kinds.end()) throw std::runtime_error("unknown mesh '" + s.mesh + "'");
-    s.size = Vec3Or(j, "size", s.size);
-    s.radius = SizeOr(j, "radius", s.radius);
-    s.height = SizeOr(j, "height", s.height);
-    s.minorRadius = SizeOr(j, "minorRadius", s.minorRadius);
-    s.corner = SizeOr(j, "corner", s.corner);
-    s.depth = SizeOr(j, "depth", s.depth);
-    if (j.contains("outline"))
-        for (const json& p : j["outline"]) s.outline.emplace_back(Number(p.at(0), -MAX_LOOK_SIZE, MAX_LOOK_SIZE), Number(p.at(1), -MAX_LOOK_SIZE, MAX_LOOK_SIZE));
-    if (s.mesh == "extrude" && s.outline.size() < 3) throw std::runtime_error("an extrusion needs an outline of 3 points or more");
-    s.at = Vec3Or(j, "at", s.at);
-    s.rot = Vec3Or(j, "rot", s.rot);
-    s.scale = Vec3Or(j, "scale", s.scale);
-    s.slot = ReadSlot(j.value("color", std::string("body")));
+    if (read.Read(j, "mesh", s.mesh, MAX_NAME_BYTES) && std::find(kinds.begin(), kinds.end(), s.mesh) == kinds.end())
+        read.Fail("mesh", "a mesh kind (box, roundedBox, sphere, cylinder, capsule, cone, torus or extrude)", &j["mesh"]);
+    Vec3At(read, j, "size", s.size);
+    SizeAt(read, j, "radius", s.radius);
+    SizeAt(read, j, "height", s.height);
+    SizeAt(read, j, "minorRadius", s.minorRadius);
+    SizeAt(read, j, "corner", s.corner);
+    SizeAt(read, j, "depth", s.depth);
+    if (const json* outline = read.Array(j, "outline"))
+        for (size_t i = 0; i < outline->size(); ++i)
+            if (Vec2 p; read.In("outline").At(i).Vector((*outline)[i], p, -MAX_LOOK_SIZE, MAX_LOOK_SIZE)) s.outline.push_back(p);
+    if (s.mesh == "extrude" && s.outline.size() < 3) read.Fail("outline", "an extrusion needs an outline of 3 points or more");
+    Vec3At(read, j, "at", s.at);
+    Vec3At(read, j, "rot", s.rot);
+    Vec3At(read, j, "scale", s.scale);
+    std::string slot = "body";
+    if (read.Read(j, "color", slot, MAX_NAME_BYTES)) ReadSlot(read.In("color"), slot, s.slot);
     return s;
 }
 
-std::vector<CharacterLookShape> ReadShapes(const json& obj) {
+std::vector<CharacterLookShape> ReadShapes(const JsonReader& read, const json& obj) {
     std::vector<CharacterLookShape> shapes;
-    for (const json& s : obj.at("shapes")) shapes.push_back(ReadShape(s));
+    if (const json* list = read.Array(obj, "shapes", JsonReader::Presence::Required))
+        for (size_t i = 0; i < list->size(); ++i) shapes.push_back(ReadShape(read.In("shapes").At(i), (*list)[i]));
     return shapes;
 }
 
-CharacterLookPose ReadPose(const json& j) {
-    return CharacterLookPose{Vec3Or(j, "at", Vec3(0)), Vec3Or(j, "rot", Vec3(0)), Vec3Or(j, "scale", Vec3(1))};
+CharacterLookPose ReadPose(const JsonReader& read, const json& j) {
+    CharacterLookPose pose{Vec3(0), Vec3(0), Vec3(1)};
+    if (!j.is_object()) {
+        read.Fail("", "a pose {\"at\", \"rot\", \"scale\"}", &j);
+        return pose;
+    }
+    Vec3At(read, j, "at", pose.at);
+    Vec3At(read, j, "rot", pose.rot);
+    Vec3At(read, j, "scale", pose.scale);
+    return pose;
 }
 
-ParticleAnimation ReadAnimation(const std::string& name) {
+bool ReadAnimation(const JsonReader& read, const json& value, ParticleAnimation& out) {
     static const std::array<std::pair<std::string_view, ParticleAnimation>, 5> names{
         {{"None", ParticleAnimation::None}, {"Quarter", ParticleAnimation::Quarter}, {"Half", ParticleAnimation::Half},
          {"Full", ParticleAnimation::Full}, {"OnDash", ParticleAnimation::OnDash}}};
-    for (const auto& [key, value] : names)
-        if (key == name) return value;
-    throw std::runtime_error("unknown particle animation '" + name + "'");
+    for (const auto& [key, animation] : names)
+        if (value.is_string() && value.get_ref<const std::string&>() == key) {
+            out = animation;
+            return true;
+        }
+    read.Fail("", "a particle animation (None, Quarter, Half, Full or OnDash)", &value);
+    return false;
 }
 
 MeshData ShapeMesh(const CharacterLookShape& s) {
@@ -222,98 +227,107 @@ bool CharacterLooks::LoadDirectory(const std::string& dir) {
     std::vector<std::string> errors;
     for (const std::string& file : files) {
         const std::optional<std::string> text = ReadFile(file);
-        json doc = text ? json::parse(*text, nullptr, false) : json(json::value_t::discarded);
-        if (doc.is_discarded() || !doc.is_object()) {
-            errors.push_back(file + ": not a JSON object");
+        if (!text) {
+            errors.push_back(file + ": cannot be read");
             continue;
         }
-        Read(doc, file, errors);
+        if (const auto doc = JsonReader(file, errors).ParseObject(*text)) Read(*doc, file, errors);
     }
     for (const std::string& e : errors) Log::Error("Character looks: {}", e);
     return !models.empty() || !skins.empty() || !parts.empty();
 }
 
 void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, std::vector<std::string>& errors) {
-    auto eachEntry = [&](const char* section, auto&& read) {
-        if (!doc.contains(section)) return;
-        if (!doc[section].is_object()) {
-            errors.push_back(source + ": \"" + section + "\" is not an object");
-            return;
-        }
-        for (auto it = doc[section].begin(); it != doc[section].end(); ++it) {
-            try {
-                if (!it.value().is_object()) throw std::runtime_error("not an object");
-                read(it.key(), it.value());
-            } catch (const std::exception& e) {
-                errors.push_back(source + ": " + section + " '" + it.key() + "': " + e.what());
-            }
+    const JsonReader read(source, errors);
+    // An entry with any fault is left out whole: half a look would draw as something nobody made.
+    auto eachEntry = [&](const char* section, auto&& readOne) {
+        const json* entries = read.Object(doc, section);
+        if (!entries) return;
+        for (const auto& [name, value] : entries->items()) {
+            const JsonReader at = read.In(section).In(name);
+            const size_t before = errors.size();
+            if (!value.is_object()) at.Fail("", "an object", &value);
+            else readOne(at, name, value, [&] { return at.CleanSince(before); });
         }
     };
-    eachEntry("models", [&](const std::string& name, const json& j) {
+    eachEntry("models", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterBodyLook look;
-        look.shapes = ReadShapes(j);
-        if (j.contains("anchors"))
-            for (auto a = j["anchors"].begin(); a != j["anchors"].end(); ++a) look.anchors.emplace_back(a.key(), ReadPose(a.value()));
-        if (j.contains("trails"))
-            for (const json& t : j["trails"]) look.trails.push_back(ReadPose(t));
-        models[name] = std::move(look);
+        look.shapes = ReadShapes(at, j);
+        if (const json* anchors = at.Object(j, "anchors"))
+            for (const auto& [anchor, pose] : anchors->items()) look.anchors.emplace_back(anchor, ReadPose(at.In("anchors").In(anchor), pose));
+        if (const json* trails = at.Array(j, "trails"))
+            for (size_t i = 0; i < trails->size(); ++i) look.trails.push_back(ReadPose(at.In("trails").At(i), (*trails)[i]));
+        if (clean()) models[name] = std::move(look);
     });
-    eachEntry("skins", [&](const std::string& name, const json& j) {
+    eachEntry("skins", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterSkinLook look;
-        look.colors = ReadPalette(j, DEFAULT_PALETTE);
-        look.death = j.contains("death") ? ReadPalette(j["death"], DeathOf(look.colors)) : DeathOf(look.colors);
-        if (j.contains("particles"))
-            for (const json& p : j["particles"]) {
+        look.colors = ReadPalette(at, j, DEFAULT_PALETTE);
+        const json* death = at.Object(j, "death");
+        look.death = death ? ReadPalette(at.In("death"), *death, DeathOf(look.colors)) : DeathOf(look.colors);
+        if (const json* particles = at.Array(j, "particles"))
+            for (size_t i = 0; i < particles->size(); ++i) {
+                const JsonReader in = at.In("particles").At(i);
+                const json& p = (*particles)[i];
                 CharacterParticle particle;
-                particle.effect = p.at("effect").get<std::string>();
+                in.Read(p, "effect", particle.effect, MAX_NAME_BYTES, JsonReader::Presence::Required);
                 auto tags = std::make_shared<std::vector<ParticleAnimation>>();
-                if (p.contains("animation"))
-                    for (const json& tag : p["animation"]) tags->push_back(ReadAnimation(tag.get<std::string>()));
+                if (const json* animation = in.Array(p, "animation"))
+                    for (size_t t = 0; t < animation->size(); ++t)
+                        if (ParticleAnimation tag{}; ReadAnimation(in.In("animation").At(t), (*animation)[t], tag)) tags->push_back(tag);
                 particle.animation = std::move(tags);
-                particle.emitStrength = IntOr(p, "emitStrength", 0);
+                if (p.is_object()) CountAt(in, p, "emitStrength", particle.emitStrength);
                 look.particles.push_back(std::move(particle));
             }
-        if (j.contains("trails"))
-            for (const json& t : j["trails"]) look.trails.push_back(t.get<std::string>());
-        skins[name] = std::move(look);
+        if (const json* trails = at.Array(j, "trails"))
+            for (size_t i = 0; i < trails->size(); ++i)
+                if (std::string trail; at.In("trails").At(i).Text((*trails)[i], trail, MAX_NAME_BYTES)) look.trails.push_back(trail);
+        if (clean()) skins[name] = std::move(look);
     });
-    eachEntry("parts", [&](const std::string& name, const json& j) {
+    eachEntry("parts", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         AccessoryPartLook look;
-        look.anchor = j.at("anchor").get<std::string>();
-        look.colors = j.contains("colors") ? ReadPalette(j["colors"], DEFAULT_PALETTE) : DEFAULT_PALETTE;
-        look.shapes = ReadShapes(j);
-        parts[name] = std::move(look);
+        at.Read(j, "anchor", look.anchor, MAX_NAME_BYTES, JsonReader::Presence::Required);
+        const json* colors = at.Object(j, "colors");
+        look.colors = colors ? ReadPalette(at.In("colors"), *colors, DEFAULT_PALETTE) : DEFAULT_PALETTE;
+        look.shapes = ReadShapes(at, j);
+        if (clean()) parts[name] = std::move(look);
     });
-    eachEntry("particles", [&](const std::string& name, const json& j) {
+    eachEntry("particles", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterParticleLook look;
-        if (j.contains("color")) look.color = look.color2 = ReadColor(j["color"]);
-        if (j.contains("color2")) look.color2 = ReadColor(j["color2"]);
-        look.ratePerSec = FloatOr(j, "rate", look.ratePerSec, 0.0f, static_cast<float>(MAX_LOOK_COUNT));
-        look.lifetimeSec = FloatOr(j, "lifetime", look.lifetimeSec, 0.0f, MAX_LOOK_SECONDS);
-        look.speed = FloatOr(j, "speed", look.speed, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
-        look.size = SizeOr(j, "size", look.size);
-        look.gravity = FloatOr(j, "gravity", look.gravity, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
-        look.radius = SizeOr(j, "radius", look.radius);
-        look.burst = IntOr(j, "burst", 0);
-        look.loop = j.value("loop", true);
-        look.additive = j.value("additive", true);
-        look.world = j.value("world", false);
-        look.at = Vec3Or(j, "at", look.at);
-        particles[name] = look;
+        ColorAt(at, j, "color", look.color);
+        look.color2 = look.color;
+        ColorAt(at, j, "color2", look.color2);
+        at.Read(j, "rate", look.ratePerSec, 0.0f, static_cast<float>(MAX_LOOK_COUNT));
+        at.Read(j, "lifetime", look.lifetimeSec, 0.0f, MAX_LOOK_SECONDS);
+        at.Read(j, "speed", look.speed, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
+        SizeAt(at, j, "size", look.size);
+        at.Read(j, "gravity", look.gravity, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
+        SizeAt(at, j, "radius", look.radius);
+        CountAt(at, j, "burst", look.burst);
+        at.Read(j, "loop", look.loop);
+        at.Read(j, "additive", look.additive);
+        at.Read(j, "world", look.world);
+        Vec3At(at, j, "at", look.at);
+        if (clean()) particles[name] = look;
     });
-    eachEntry("trails", [&](const std::string& name, const json& j) {
+    eachEntry("trails", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterTrailLook look;
-        const Color start = j.contains("startColor") ? ReadColor(j["startColor"]) : look.StartColor();
-        const Color end = j.contains("endColor") ? ReadColor(j["endColor"]) : look.EndColor();
+        Color start = look.StartColor(), end = look.EndColor();
+        ColorAt(at, j, "startColor", start);
+        ColorAt(at, j, "endColor", end);
         look.colorGradient = Gradient::TwoColors(start, end);
-        look.widthCurve = AnimationCurve::Linear(0, SizeOr(j, "startWidth", look.StartWidth()), 1, SizeOr(j, "endWidth", look.EndWidth()));
-        look.widthMultiplier = SizeOr(j, "widthMultiplier", look.widthMultiplier);
-        look.material = TrailMaterial(j.value("additive", true));
-        look.minVertexDistance = SizeOr(j, "minVertexDistance", look.minVertexDistance);
-        look.numCapVertices = IntOr(j, "capVertices", look.numCapVertices);
-        look.numCornerVertices = IntOr(j, "cornerVertices", look.numCornerVertices);
-        look.timeSec = FloatOr(j, "time", look.timeSec, 0.0f, MAX_LOOK_SECONDS);
-        trails[name] = look;
+        float startWidth = look.StartWidth(), endWidth = look.EndWidth();
+        SizeAt(at, j, "startWidth", startWidth);
+        SizeAt(at, j, "endWidth", endWidth);
+        look.widthCurve = AnimationCurve::Linear(0, startWidth, 1, endWidth);
+        SizeAt(at, j, "widthMultiplier", look.widthMultiplier);
+        bool additive = true;
+        at.Read(j, "additive", additive);
+        look.material = TrailMaterial(additive);
+        SizeAt(at, j, "minVertexDistance", look.minVertexDistance);
+        CountAt(at, j, "capVertices", look.numCapVertices);
+        CountAt(at, j, "cornerVertices", look.numCornerVertices);
+        at.Read(j, "time", look.timeSec, 0.0f, MAX_LOOK_SECONDS);
+        if (clean()) trails[name] = look;
     });
 }
 

@@ -80,7 +80,7 @@ bool ColorManager::LoadThemes(const std::string& path) {
     ColorThemes themes;
     std::vector<std::string> errors;
     const bool usable = ColorThemes::Load(path, themes, errors);
-    for (const std::string& e : errors) Log::Error("Colour themes {}: {}", path, e);
+    for (const std::string& e : errors) Log::Error("Colour themes: {}", e);
     if (!usable) {
         Log::Error("Colour themes {} unusable; keeping the {} palettes already set", path, colorPalettes.size());
         return false;

@@ -1,9 +1,12 @@
 #include "customisation/ColorThemes.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 namespace zk {
 
@@ -22,74 +25,52 @@ int HexDigit(char c) {
     return -1;
 }
 
-std::optional<Color> ReadColor(const json& value, const std::string& field, std::vector<std::string>& errors) {
-    if (value.is_string())
-        if (auto c = ParseHexColor(value.get<std::string>())) return c;
-    errors.push_back(fmt::format("{}: must be a colour \"#rrggbb\" or \"#rrggbbaa\"", field));
-    return std::nullopt;
-}
-
-bool ReadColorList(const json& value, const std::string& field, std::vector<Color>& out, std::vector<std::string>& errors) {
-    if (!value.is_array() || value.size() < PALETTE_COLOR_COUNT) {
-        errors.push_back(fmt::format("{}: must be a list of at least {} colours", field, PALETTE_COLOR_COUNT));
-        return false;
-    }
-    for (size_t i = 0; i < value.size(); ++i) {
-        auto c = ReadColor(value[i], fmt::format("{}[{}]", field, i), errors);
-        if (!c) return false;
-        out.push_back(*c);
-    }
-    return true;
-}
-
-void ReadPalettes(const json& doc, ColorThemes& out, std::vector<std::string>& errors) {
-    const auto it = doc.find("palettes");
-    if (it == doc.end() || !it->is_array()) {
-        errors.push_back("palettes: must be a list");
-        return;
-    }
-    for (size_t i = 0; i < it->size(); ++i) {
-        const json& p = (*it)[i];
-        const std::string field = fmt::format("palettes[{}]", i);
-        if (!p.is_object() || !p.contains("obstacleColors") || !p.contains("backgroundColors")) {
-            errors.push_back(field + ": needs \"obstacleColors\" and \"backgroundColors\"");
-            continue;
-        }
+void ReadPalettes(const JsonReader& read, const json& doc, ColorThemes& out) {
+    const json* list = read.Array(doc, "palettes", JsonReader::Presence::Required);
+    for (size_t i = 0; list && i < list->size(); ++i) {
+        const JsonReader at = read.In("palettes").At(i);
+        const json& p = (*list)[i];
         ColorPalette palette;
-        if (!ReadColorList(p["obstacleColors"], field + ".obstacleColors", palette.obstacleColors, errors)) continue;
-        if (!ReadColorList(p["backgroundColors"], field + ".backgroundColors", palette.backgroundColors, errors)) continue;
-        out.palettes.push_back(std::move(palette));
+        bool usable = true;
+        for (const auto& [key, colors] : {std::pair{"obstacleColors", &palette.obstacleColors}, {"backgroundColors", &palette.backgroundColors}}) {
+            const json* entries = at.Array(p, key, JsonReader::Presence::Required);
+            if (entries && entries->size() < PALETTE_COLOR_COUNT)
+                at.Fail(key, fmt::format("a list of at least {} colours", PALETTE_COLOR_COUNT), entries);
+            usable = usable && entries && entries->size() >= PALETTE_COLOR_COUNT;
+            for (size_t c = 0; usable && c < entries->size(); ++c) {
+                Color color;
+                usable = ReadHexColor(at.In(key).At(c), (*entries)[c], color);
+                colors->push_back(color);
+            }
+            if (!usable) break;
+        }
+        if (usable) out.palettes.push_back(std::move(palette));
     }
-    if (out.palettes.empty()) errors.push_back("palettes: no usable palette");
+    if (list && out.palettes.empty()) read.Fail("palettes", "no usable palette");
 }
 
-void ReadBattery(const json& doc, ColorThemes& out, std::vector<std::string>& errors) {
-    const auto it = doc.find("battery");
-    if (it == doc.end()) return;
-    if (!it->is_object()) {
-        errors.push_back("battery: must be an object with \"green\", \"yellow\" and \"red\"");
-        return;
-    }
+void ReadBattery(const JsonReader& read, const json& doc, ColorThemes& out) {
+    const json* battery = read.Object(doc, "battery");
+    if (!battery) return;
     const std::array<std::pair<const char*, std::optional<Color>*>, 3> states{
         {{"green", &out.positiveBattery}, {"yellow", &out.neutralBattery}, {"red", &out.negativeBattery}}};
     for (const auto& [name, target] : states)
-        if (auto c = it->find(name); c != it->end()) *target = ReadColor(*c, fmt::format("battery.{}", name), errors);
+        if (const auto c = battery->find(name); c != battery->end())
+            if (Color color; ReadHexColor(read.In("battery").In(name), *c, color)) *target = color;
 }
 
-void ReadRarity(const json& doc, ColorThemes& out, std::vector<std::string>& errors) {
-    const auto it = doc.find("rarity");
-    if (it == doc.end()) return;
-    if (!it->is_object()) {
-        errors.push_back("rarity: must be an object keyed by tier name");
-        return;
-    }
-    for (const auto& [key, value] : it->items()) {
+void ReadRarity(const JsonReader& read, const json& doc, ColorThemes& out) {
+    const json* rarity = read.Object(doc, "rarity");
+    if (!rarity) return;
+    const JsonReader in = read.In("rarity");
+    for (const auto& [key, value] : rarity->items()) {
         const auto tier = std::find(TIER_NAMES.begin(), TIER_NAMES.end(), key);
         if (tier == TIER_NAMES.end()) {
-            errors.push_back(fmt::format("rarity: unknown tier \"{}\"", key));
+            in.Fail(key, fmt::format("unknown tier \"{}\"; left out", key));
             continue;
         }
-        out.rarityColors[static_cast<size_t>(tier - TIER_NAMES.begin())] = ReadColor(value, "rarity." + key, errors);
+        if (Color color; ReadHexColor(in.In(key), value, color))
+            out.rarityColors[static_cast<size_t>(tier - TIER_NAMES.begin())] = color;
     }
 }
 
@@ -107,16 +88,24 @@ std::optional<Color> ParseHexColor(const std::string& text) {
     return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
 }
 
-bool ColorThemes::Parse(const std::string& text, ColorThemes& out, std::vector<std::string>& errors) {
-    out = ColorThemes{};
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        errors.push_back("not a valid JSON object");
+bool ReadHexColor(const JsonReader& read, const json& value, Color& out) {
+    const std::optional<Color> color = value.is_string() ? ParseHexColor(value.get<std::string>()) : std::nullopt;
+    if (!color) {
+        read.Fail("", "a colour \"#rrggbb\" or \"#rrggbbaa\"", &value);
         return false;
     }
-    ReadPalettes(doc, out, errors);
-    ReadBattery(doc, out, errors);
-    ReadRarity(doc, out, errors);
+    out = *color;
+    return true;
+}
+
+bool ColorThemes::Parse(const std::string& file, std::string_view text, ColorThemes& out, std::vector<std::string>& errors) {
+    out = ColorThemes{};
+    const JsonReader read(file, errors);
+    const auto doc = read.ParseObject(text);
+    if (!doc) return false;
+    ReadPalettes(read, *doc, out);
+    ReadBattery(read, *doc, out);
+    ReadRarity(read, *doc, out);
     return !out.palettes.empty();
 }
 
@@ -124,10 +113,10 @@ bool ColorThemes::Load(const std::string& path, ColorThemes& out, std::vector<st
     const auto text = ReadFile(path);
     if (!text) {
         out = ColorThemes{};
-        errors.push_back("cannot be read");
+        errors.push_back(path + ": cannot be read");
         return false;
     }
-    return Parse(*text, out, errors);
+    return Parse(path, *text, out, errors);
 }
 
 }  // namespace zk

@@ -2,12 +2,17 @@
 #include "customisation/ColorPalette.h"
 #include "platform/core/Math.h"
 
+#include <nlohmann/json_fwd.hpp>
+
 #include <array>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
+
+class JsonReader;
 
 /// Number of rarity tiers, `Free` = 0 … `Premium` = 5.
 inline constexpr int RARITY_TIER_COUNT = 6;
@@ -21,13 +26,15 @@ struct ColorThemes {
     std::optional<Color> negativeBattery;
     std::array<std::optional<Color>, RARITY_TIER_COUNT> rarityColors;
 
-    /// Reads `path`. Problems go to `errors` as "<field>: <reason>"; a damaged entry is skipped and
+    /// Reads `path`. Problems go to `errors` as "<file>: <entry>: <reason>"; a damaged entry is skipped and
     /// the rest kept. False when nothing usable could be read (missing file, broken JSON, no palette).
     static bool Load(const std::string& path, ColorThemes& out, std::vector<std::string>& errors);
-    static bool Parse(const std::string& text, ColorThemes& out, std::vector<std::string>& errors);
+    static bool Parse(const std::string& file, std::string_view text, ColorThemes& out, std::vector<std::string>& errors);
 };
 
 /// "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
 std::optional<Color> ParseHexColor(const std::string& text);
+/// `value` read as a colour "#rrggbb" or "#rrggbbaa" into `out`; anything else is recorded and leaves `out`.
+bool ReadHexColor(const JsonReader& read, const nlohmann::json& value, Color& out);
 
 }  // namespace zk

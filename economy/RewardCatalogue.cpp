@@ -1,5 +1,6 @@
 #include "economy/RewardCatalogue.h"
 
+#include "economy/CurrencyJson.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
@@ -34,59 +35,66 @@ constexpr std::array<std::pair<std::string_view, int32_t>, 11> BGM_NAMES{{
     {"Collaboration", 10},
 }};
 
-/// Reads one file's entries, logging each fault with the file and the entry it is in.
+constexpr auto REQUIRED = JsonReader::Presence::Required;
+constexpr size_t MAX_TEXT_BYTES = 256;
+constexpr int32_t MAX_PRICE = 1'000'000;
+constexpr int32_t MAX_COIN_AMOUNT = 1'000'000;
+// A skin banks about a small tilt axis; anything this far out is a slip of the pen.
+constexpr float MAX_BANK_AXIS = 1000.0f;
+
+/// Reads one file's entries, recording each fault with the file and the entry it is in; the lines are logged
+/// once the file is read.
 class EntryReader {
 public:
     EntryReader(const RewardCatalogue::Source& source, std::set<std::string>& ids, int& rejected)
-        : source_(source), ids_(ids), rejected_(rejected) {}
+        : source_(source), read_(source.file, errors_), ids_(ids), rejected_(rejected) {}
+    EntryReader(const EntryReader&) = delete;
+    EntryReader& operator=(const EntryReader&) = delete;
 
-    /// The file's array of entries; empty (logged) when the file is missing or not a JSON array.
+    /// The file's list of entries; empty (recorded) when the file is missing or not a JSON list.
     json Entries() const {
         if (source_.text.empty()) {
-            Log::Error("Catalogue {}: missing or empty file", source_.file);
+            read_.Fail("", "missing or empty file");
             return json::array();
         }
-        json doc = json::parse(source_.text, nullptr, false);
-        if (doc.is_discarded() || !doc.is_array()) {
-            Log::Error("Catalogue {}: not a JSON array of entries; the file is ignored", source_.file);
-            return json::array();
-        }
-        return doc;
+        auto doc = read_.ParseArray(source_.text);
+        return doc ? std::move(*doc) : json::array();
     }
 
-    /// Fills the fields every reward has; false (logged, counted) when the entry cannot be used.
-    bool ReadCommon(const json& entry, const std::string& where, RewardObject& reward) {
-        if (!entry.is_object()) return Reject(where, "not an object");
-        const auto id = entry.find("id");
-        if (id == entry.end() || !id->is_string() || id->get<std::string>().empty()) return Reject(where, "no id");
-        reward.unlockId = id->get<std::string>();
-        const std::string at = where + " (" + reward.unlockId + ")";
-        if (ids_.contains(reward.unlockId)) return Reject(at, "id already used");
-        if (const auto label = entry.find("label"); label != entry.end()) {
-            if (!label->is_string()) return Reject(at, "label is not a string");
-            reward.rewardLabel = label->get<std::string>();
+    JsonReader At(size_t index) const { return read_.At(index); }
+
+    /// Fills the fields every reward has; false (recorded, counted) when the entry cannot be used.
+    bool ReadCommon(const JsonReader& at, const json& entry, RewardObject& reward) {
+        if (!entry.is_object()) {
+            at.Fail("", "an object", &entry);
+            return Reject();
         }
-        const auto tier = entry.find("tier");
-        const auto parsedTier = tier != entry.end() && tier->is_string() ? ParseRewardTier(tier->get<std::string>()) : std::nullopt;
-        if (!parsedTier) return Reject(at, "unknown tier " + (tier == entry.end() ? std::string("(none)") : tier->dump()));
+        if (!at.Read(entry, "id", reward.unlockId, MAX_TEXT_BYTES, REQUIRED)) return Reject();
+        if (reward.unlockId.empty()) {
+            at.Fail("id", "an id that is not empty", &entry["id"]);
+            return Reject();
+        }
+        if (ids_.contains(reward.unlockId)) {
+            at.Fail("id", fmt::format("'{}' is already used", reward.unlockId));
+            return Reject();
+        }
+        if (entry.contains("label") && !at.Read(entry, "label", reward.rewardLabel, MAX_TEXT_BYTES)) return Reject();
+        std::string tier;
+        if (!at.Read(entry, "tier", tier, MAX_TEXT_BYTES, REQUIRED)) return Reject();
+        const std::optional<RewardTier> parsedTier = ParseRewardTier(tier);
+        if (!parsedTier) {
+            at.Fail("tier", "a tier (Free, Common, Rare, Epic, Legendary or Premium)", &entry["tier"]);
+            return Reject();
+        }
         reward.tier = *parsedTier;
-        if (const auto price = entry.find("price"); price != entry.end()) {
-            if (!price->is_array() || price->size() != 4) return Reject(at, "price is not [green, yellow, red, universal]");
-            std::array<int32_t, 4> amounts{};
-            for (size_t i = 0; i < 4; ++i) {
-                const json& amount = (*price)[i];
-                if (!amount.is_number_integer() || amount.get<int64_t>() < 0 || amount.get<int64_t>() > 1'000'000)
-                    return Reject(at, "price amount " + amount.dump() + " is not a whole number from 0 to 1000000");
-                amounts[i] = static_cast<int32_t>(amount.get<int64_t>());
-            }
-            reward.cost = Currency(amounts[0], amounts[1], amounts[2], amounts[3]);
-        }
-        if (const auto icon = entry.find("icon"); icon != entry.end() && icon->is_string()) reward.icon = icon->get<std::string>();
-        if (const auto themes = entry.find("themes"); themes != entry.end() && themes->is_array()) {
-            for (const json& theme : *themes) {
-                const auto parsed = theme.is_string() ? ParseRewardTheme(theme.get<std::string>()) : std::nullopt;
-                if (parsed) reward.themes.push_back(*parsed);
-                else Log::Warning("Catalogue {}, {}: unknown theme {} left out", source_.file, at, theme.dump());
+        if (!ReadCurrency(at, entry, "price", reward.cost, MAX_PRICE)) return Reject();
+        at.Read(entry, "icon", reward.icon, MAX_TEXT_BYTES);
+        if (const json* themes = at.Array(entry, "themes")) {
+            for (size_t t = 0; t < themes->size(); ++t) {
+                std::string name;
+                if (!at.In("themes").At(t).Text((*themes)[t], name, MAX_TEXT_BYTES)) continue;
+                if (const std::optional<RewardTheme> parsed = ParseRewardTheme(name)) reward.themes.push_back(*parsed);
+                else at.In("themes").At(t).Fail("", "a theme; left out", &(*themes)[t]);
             }
         }
         if (reward.themes.empty()) reward.themes.push_back(RewardTheme::All);
@@ -95,47 +103,38 @@ public:
 
     void Accept(const RewardObject& reward) { ids_.insert(reward.unlockId); }
 
-    bool Reject(const std::string& where, const std::string& why) {
-        Log::Error("Catalogue {}, {}: {}; entry skipped", source_.file, where, why);
+    bool Reject() {
         ++rejected_;
+        ++rejectedHere_;
         return false;
     }
 
-    /// A fault the entry survives: the field keeps its default.
-    void Warn(const std::string& where, const std::string& why) const { Log::Warning("Catalogue {}, {}: {}", source_.file, where, why); }
-
-    std::string Where(size_t index) const { return "entry " + std::to_string(index); }
-    const std::string& file() const { return source_.file; }
+    /// Logs what was recorded, with how many entries were left out.
+    void Report() const {
+        LogReadErrors(errors_);
+        if (rejectedHere_ > 0) Log::Error("Catalogue {}: {} entries skipped", source_.file, rejectedHere_);
+    }
 
 private:
     const RewardCatalogue::Source& source_;
+    std::vector<std::string> errors_;
+    JsonReader read_;
     std::set<std::string>& ids_;
     int& rejected_;
+    int rejectedHere_ = 0;
 };
 
-std::string StringOr(const json& entry, const char* key, std::string fallback = {}) {
-    const auto it = entry.find(key);
-    return it != entry.end() && it->is_string() ? it->get<std::string>() : fallback;
+std::string TextOr(const JsonReader& at, const json& entry, const char* key, std::string fallback = {}) {
+    at.Read(entry, key, fallback, MAX_TEXT_BYTES);
+    return fallback;
 }
 
-std::vector<std::string> Strings(const json& entry, const char* key) {
+std::vector<std::string> Texts(const JsonReader& at, const json& entry, const char* key) {
     std::vector<std::string> values;
-    const auto it = entry.find(key);
-    if (it == entry.end() || !it->is_array()) return values;
-    for (const json& value : *it)
-        if (value.is_string()) values.push_back(value.get<std::string>());
+    const json* list = at.Array(entry, key);
+    for (size_t i = 0; list && i < list->size(); ++i)
+        if (std::string value; at.In(key).At(i).Text((*list)[i], value, MAX_TEXT_BYTES)) values.push_back(std::move(value));
     return values;
-}
-
-/// A skin's "bankAxis" as three numbers; an absent one keeps `fallback`, a malformed one is logged and keeps it too.
-Vec3 BankAxisOr(const json& entry, const std::string& file, const std::string& at, Vec3 fallback) {
-    const auto it = entry.find("bankAxis");
-    if (it == entry.end()) return fallback;
-    if (!it->is_array() || it->size() != 3 || !(*it)[0].is_number() || !(*it)[1].is_number() || !(*it)[2].is_number()) {
-        Log::Warning("Catalogue {}, {}: bankAxis {} is not [x, y, z]; the skin banks as default", file, at, it->dump());
-        return fallback;
-    }
-    return Vec3((*it)[0].get<float>(), (*it)[1].get<float>(), (*it)[2].get<float>());
 }
 
 template <typename List>
@@ -145,114 +144,115 @@ auto FindIn(const List& list, std::string_view id) -> decltype(list.front().get(
     return nullptr;
 }
 
-void ReadTracks(EntryReader reader, RewardCatalogue& catalogue) {
+void ReadTracks(EntryReader& reader, RewardCatalogue& catalogue) {
     const json entries = reader.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
+        const JsonReader at = reader.At(i);
+        const json& entry = entries[i];
         auto track = std::make_unique<TrackRewardObject>();
-        const std::string where = reader.Where(i);
-        if (!reader.ReadCommon(entries[i], where, *track)) continue;
-        const int32_t bgm = BgmTypeByName(StringOr(entries[i], "bgm"));
-        if (bgm < 0) {
-            reader.Reject(where + " (" + track->unlockId + ")", "unknown bgm '" + StringOr(entries[i], "bgm") + "'");
+        if (!reader.ReadCommon(at, entry, *track)) continue;
+        std::string bgm;
+        if (!at.Read(entry, "bgm", bgm, MAX_TEXT_BYTES, REQUIRED)) {
+            reader.Reject();
             continue;
         }
-        track->bgmType = bgm;
-        const int32_t shield = BgmTypeByName(StringOr(entries[i], "shieldBgm"));
-        track->shieldBgmType = shield < 0 ? bgm : shield;
-        if (const auto bpm = entries[i].find("bpm"); bpm != entries[i].end() && bpm->is_array()) {
-            for (size_t b = 0; b < track->bpm.size() && b < bpm->size(); ++b)
-                if ((*bpm)[b].is_number() && (*bpm)[b].get<double>() > 0.0 && (*bpm)[b].get<double>() <= MAX_BPM)
-                    track->bpm[b] = (*bpm)[b].get<float>();
-                else
-                    reader.Warn(where + " (" + track->unlockId + ")",
-                                fmt::format("bpm[{}]: expected a number above 0 and up to {}, found {}; {} is kept", b, MAX_BPM,
-                                            JsonReader::Describe(&(*bpm)[b]), track->bpm[b]));
+        track->bgmType = BgmTypeByName(bgm);
+        if (track->bgmType < 0) {
+            at.Fail("bgm", "the name of a piece of music", &entry["bgm"]);
+            reader.Reject();
+            continue;
         }
+        const int32_t shield = BgmTypeByName(TextOr(at, entry, "shieldBgm"));
+        track->shieldBgmType = shield < 0 ? track->bgmType : shield;
+        if (const json* bpm = at.Array(entry, "bpm"))
+            for (size_t b = 0; b < track->bpm.size() && b < bpm->size(); ++b)
+                at.In("bpm").At(b).Number((*bpm)[b], track->bpm[b], 0.01f, static_cast<float>(MAX_BPM));
         reader.Accept(*track);
         catalogue.tracks.push_back(std::move(track));
     }
 }
 
-void ReadAccessories(EntryReader reader, RewardCatalogue& catalogue) {
+void ReadAccessories(EntryReader& reader, RewardCatalogue& catalogue) {
     const json entries = reader.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
+        const JsonReader at = reader.At(i);
         auto accessory = std::make_unique<AccessoryRewardObject>();
-        if (!reader.ReadCommon(entries[i], reader.Where(i), *accessory)) continue;
-        accessory->parts = Strings(entries[i], "parts");
+        if (!reader.ReadCommon(at, entries[i], *accessory)) continue;
+        accessory->parts = Texts(at, entries[i], "parts");
         reader.Accept(*accessory);
         catalogue.accessories.push_back(std::move(accessory));
     }
 }
 
-void ReadCharacters(EntryReader reader, RewardCatalogue& catalogue) {
+void ReadCharacters(EntryReader& reader, RewardCatalogue& catalogue) {
     const json entries = reader.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
+        const JsonReader at = reader.At(i);
         const json& entry = entries[i];
         auto character = std::make_unique<CharacterRewardObject>();
-        const std::string where = reader.Where(i);
-        if (!reader.ReadCommon(entry, where, *character)) continue;
-        const std::string at = where + " (" + character->unlockId + ")";
-        const auto skinEntries = entry.find("skins");
-        if (skinEntries == entry.end() || !skinEntries->is_array() || skinEntries->empty()) {
-            reader.Reject(at, "a character needs at least one skin");
+        if (!reader.ReadCommon(at, entry, *character)) continue;
+        const json* skinEntries = at.Array(entry, "skins", REQUIRED);
+        if (!skinEntries || skinEntries->empty()) {
+            if (skinEntries) at.Fail("skins", "a list of at least one skin", skinEntries);
+            reader.Reject();
             continue;
         }
-        character->characterPrefab = StringOr(entry, "prefab", character->unlockId);
-        character->group = StringOr(entry, "group");
+        character->characterPrefab = TextOr(at, entry, "prefab", character->unlockId);
+        character->group = TextOr(at, entry, "group");
         reader.Accept(*character);
 
         std::vector<std::unique_ptr<SkinRewardObject>> ownSkins;
         for (size_t s = 0; s < skinEntries->size(); ++s) {
+            const JsonReader skinAt = at.In("skins").At(s);
             const json& skinEntry = (*skinEntries)[s];
             auto skin = std::make_unique<SkinRewardObject>();
-            if (!reader.ReadCommon(skinEntry, at + " skin " + std::to_string(s), *skin)) continue;
+            if (!reader.ReadCommon(skinAt, skinEntry, *skin)) continue;
             skin->character = character.get();
-            skin->skinMat = StringOr(skinEntry, "skinMat", skin->unlockId);
-            skin->deathMat = StringOr(skinEntry, "deathMat");
-            skin->shader = StringOr(skinEntry, "shader");
-            skin->particles = Strings(skinEntry, "particles");
-            skin->trailRenderer = Strings(skinEntry, "trails");
-            skin->bankAxis = BankAxisOr(skinEntry, reader.file(), at + " skin " + skin->unlockId, skin->bankAxis);
+            skin->skinMat = TextOr(skinAt, skinEntry, "skinMat", skin->unlockId);
+            skin->deathMat = TextOr(skinAt, skinEntry, "deathMat");
+            skin->shader = TextOr(skinAt, skinEntry, "shader");
+            skin->particles = Texts(skinAt, skinEntry, "particles");
+            skin->trailRenderer = Texts(skinAt, skinEntry, "trails");
+            skinAt.Read(skinEntry, "bankAxis", skin->bankAxis, -MAX_BANK_AXIS, MAX_BANK_AXIS);
             reader.Accept(*skin);
             ownSkins.push_back(std::move(skin));
         }
         if (ownSkins.empty()) {
             // Its skins were all rejected: the character has nothing to wear, so it cannot be listed.
-            reader.Reject(at, "none of its skins could be read");
+            at.Fail("skins", "none of its skins could be read");
+            reader.Reject();
             continue;
         }
         character->defaultSkin = ownSkins.front().get();
 
-        const std::string trackId = StringOr(entry, "defaultTrack");
+        const std::string trackId = TextOr(at, entry, "defaultTrack");
         character->defaultTrack = FindIn(catalogue.tracks, trackId);
         if (!character->defaultTrack) {
             if (!catalogue.tracks.empty()) character->defaultTrack = catalogue.tracks.front().get();
-            Log::Warning("Catalogue {}, {}: unknown default track '{}', using '{}'", reader.file(), at, trackId,
-                         character->defaultTrack ? character->defaultTrack->unlockId : "");
+            at.Fail("defaultTrack", fmt::format("unknown default track '{}', using '{}'", trackId,
+                                                character->defaultTrack ? character->defaultTrack->unlockId : ""));
         }
-        if (const std::string accessoryId = StringOr(entry, "defaultAccessory"); !accessoryId.empty()) {
+        if (const std::string accessoryId = TextOr(at, entry, "defaultAccessory"); !accessoryId.empty()) {
             character->defaultAccessory = FindIn(catalogue.accessories, accessoryId);
             if (!character->defaultAccessory)
-                Log::Warning("Catalogue {}, {}: unknown default accessory '{}', wearing none", reader.file(), at, accessoryId);
+                at.Fail("defaultAccessory", fmt::format("unknown default accessory '{}', wearing none", accessoryId));
         }
         for (auto& skin : ownSkins) catalogue.skins.push_back(std::move(skin));
         catalogue.characters.push_back(std::move(character));
     }
 }
 
-void ReadCoins(EntryReader reader, RewardCatalogue& catalogue) {
+void ReadCoins(EntryReader& reader, RewardCatalogue& catalogue) {
     const json entries = reader.Entries();
     for (size_t i = 0; i < entries.size(); ++i) {
+        const JsonReader at = reader.At(i);
         auto coins = std::make_unique<CoinRewardObject>();
-        const std::string where = reader.Where(i);
-        if (!reader.ReadCommon(entries[i], where, *coins)) continue;
-        const auto amount = entries[i].find("amount");
-        if (amount == entries[i].end() || !amount->is_number_integer() || amount->get<int64_t>() <= 0 || amount->get<int64_t>() > 1'000'000) {
-            reader.Reject(where + " (" + coins->unlockId + ")", "amount is not a whole number from 1 to 1000000");
+        if (!reader.ReadCommon(at, entries[i], *coins)) continue;
+        if (!at.Read(entries[i], "amount", coins->amount, 1, MAX_COIN_AMOUNT, REQUIRED)) {
+            reader.Reject();
             continue;
         }
-        coins->amount = static_cast<int32_t>(amount->get<int64_t>());
-        const std::string color = StringOr(entries[i], "color", "Universal");
+        const std::string color = TextOr(at, entries[i], "color", "Universal");
         coins->color = color == "Green" ? BatteryState::Green : color == "Yellow" ? BatteryState::Yellow
                      : color == "Red"   ? BatteryState::Red   : BatteryState::Universal;
         reader.Accept(*coins);
@@ -320,10 +320,15 @@ RewardCatalogue RewardCatalogue::Load(const std::string& directory) {
 RewardCatalogue RewardCatalogue::Parse(const Sources& sources) {
     RewardCatalogue catalogue;
     std::set<std::string> ids;
-    ReadTracks(EntryReader(sources.tracks, ids, catalogue.rejectedEntries), catalogue);
-    ReadAccessories(EntryReader(sources.accessories, ids, catalogue.rejectedEntries), catalogue);
-    ReadCharacters(EntryReader(sources.characters, ids, catalogue.rejectedEntries), catalogue);
-    ReadCoins(EntryReader(sources.coins, ids, catalogue.rejectedEntries), catalogue);
+    const auto read = [&](const Source& source, void (*readEntries)(EntryReader&, RewardCatalogue&)) {
+        EntryReader reader(source, ids, catalogue.rejectedEntries);
+        readEntries(reader, catalogue);
+        reader.Report();
+    };
+    read(sources.tracks, ReadTracks);
+    read(sources.accessories, ReadAccessories);
+    read(sources.characters, ReadCharacters);
+    read(sources.coins, ReadCoins);
     EnsureDefaults(catalogue, ids);
     return catalogue;
 }

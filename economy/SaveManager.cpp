@@ -20,7 +20,7 @@ namespace zk {
 namespace {
 constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
 constexpr size_t SAVE_BUFFER_BYTES = 64 * 1024;
-/// Numbered names tried for a damaged save when "data.dat.bad" is taken by something else.
+/// Numbered names tried for a damaged save when "data.dat.bad" is taken.
 constexpr int MAX_DAMAGED_COPIES = 99;
 
 /// Renames `from` to `to` unless `to` exists; errno says why not.
@@ -137,14 +137,7 @@ void SaveManager::LoadFile(bool retry) {
 bool SaveManager::KeepDamagedFile() {
     const std::string path = PathOf();
     std::string kept = DamagedPath();
-    std::error_code ec;
-    // rename replaces an older damaged copy in one step; anything else of that name (a folder, a pipe)
-    // stays, and the copy takes the first free numbered name instead.
-    if (std::filesystem::symlink_status(kept, ec).type() == std::filesystem::file_type::regular &&
-        std::rename(path.c_str(), kept.c_str()) == 0) {
-        Log::Warning("The damaged save is kept as {}", kept);
-        return true;
-    }
+    // An older damaged copy may hold what the player had before it, so nothing standing there is replaced.
     for (int n = 0; n <= MAX_DAMAGED_COPIES; ++n) {
         if (n > 0) kept = fmt::format("{}.{}", DamagedPath(), n);
         if (MoveWithoutReplacing(path, kept)) {

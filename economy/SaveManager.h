@@ -25,8 +25,8 @@ public:
     /// False (logged) when a write failed.
     bool Flush();
     /// Reads the save file, or starts a new save when there is none. A file that cannot be read is
-    /// kept aside as "data.dat.bad" (or "data.dat.bad.1" and on when that name is taken by something
-    /// else) before a new save replaces it; when it cannot be kept, or the path holds no regular file,
+    /// kept aside as "data.dat.bad" (or "data.dat.bad.1" and on when that name is taken, by an older
+    /// damaged copy or anything else) before a new save replaces it; when it cannot be kept, or the path holds no regular file,
     /// nothing there is touched and this run is not saved. Moves on to "InitialLoad" when the active
     /// scene is "SaveOnly".
     void Load();
@@ -46,7 +46,7 @@ public:
 private:
     static const std::string& PathOf();
     void LoadFile(bool retry);
-    /// Moves the damaged file aside, never over anything but an older damaged copy; false when it stays.
+    /// Moves the damaged file aside to a free name, never over anything; false when it stays.
     bool KeepDamagedFile();
 
     std::string buffer_;  // reused between saves

@@ -1,6 +1,6 @@
 // Any text standing for one of the shipped tables must be read by each table's reader into values it can
 // use or logged lines, never a throw or a crash: scene values, the pinball table and cases, colours, the
-// select stage, the credits, the wheel, the catalogue, character looks and a language table.
+// select stage, the credits, the wheel, the catalogue, the bundles, character looks and a language table.
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorThemes.h"
 #include "customisation/screens/SelectScreenValues.h"
@@ -12,6 +12,7 @@
 #include "run/RunSceneValues.h"
 #include "shell/LanguageFile.h"
 #include "shell/credits/CreditsContent.h"
+#include "store/BundleCatalogue.h"
 #include "wheel/WheelTypes.h"
 
 #include <cmath>
@@ -33,14 +34,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zk::PinballTableConfig::Parse(text, "table.json", errors);
     zk::CaseTemplates::Parse(text, "cases.json");
     zk::ColorThemes themes;
-    zk::ColorThemes::Parse(text, themes, errors);
-    zk::SelectScreenValues::Parse(text, errors);
+    zk::ColorThemes::Parse("palettes.json", text, themes, errors);
+    zk::SelectScreenValues::Parse("screen.json", text, errors);
     zk::CreditsContent::Parse(text, "credits.json");
     const zk::WheelContent wheel = zk::WheelContent::Parse(text, "wheel.json");
     if (!(wheel.friction > 0.0f && wheel.friction < 1.0f && wheel.spinThreshold >= 0.0f)) std::abort();
-    zk::RewardCatalogue::Parse({{"tracks.json", text}, {"accessories.json", text}, {"characters.json", text}, {"coins.json", text}});
+    const zk::RewardCatalogue catalogue =
+        zk::RewardCatalogue::Parse({{"tracks.json", text}, {"accessories.json", text}, {"characters.json", text}, {"coins.json", text}});
+    for (const auto& bundle : zk::BundleCatalogue::Parse(text, "bundles.json", [&](std::string_view id) { return catalogue.Find(id); }))
+        if (bundle->unlockId.empty() || bundle->rewards.empty()) std::abort();
     std::string why;
-    zk::LanguageFile::Read(text, why);
+    zk::LanguageFile::Read("English.json", text, why);
     if (const auto doc = zk::JsonReader("looks.json", errors).Parse(text)) {
         zk::CharacterLooks looks;
         looks.Read(*doc, "looks.json", errors);

@@ -42,6 +42,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace zk {
 
 namespace {
@@ -429,6 +431,15 @@ void PinballUI::PlayButtonCostSetup() {
     playButtonLanguageText->gameObject().SetActive(false);
     playable_ = false;
     if (!currentCase) return;
+    if (!HasPrizeLeft()) {
+        // Paid, such a round could never be won; the count-down below says when new cases come.
+        playButtonLanguageText->SetText(Localised("noPrizesLeft", "No prizes left"));
+        playButtonLanguageText->gameObject().SetActive(true);
+        playCoinRim_->SetActive(false);
+        if (playButtonText) playButtonText->gameObject().SetActive(false);
+        universalTag->SetActive(false);
+        return;
+    }
     const Currency& price = currentCase->cost;
     if (currentCase->type != CaseType::Multi) {
         const auto colour = PinballCaseManager::ColorOf(currentCase->type);
@@ -444,6 +455,7 @@ void PinballUI::PlayButtonCostSetup() {
         universalTag->SetActive(deficit > 0);
         universalTagText->color = Color::White();
     } else {
+        playButtonLanguageText->SetText(Localised("notEnough", "Not enough coins"));
         playButtonLanguageText->gameObject().SetActive(true);
         playCoinRim_->SetActive(false);
         if (playButtonText) playButtonText->gameObject().SetActive(false);
@@ -456,7 +468,7 @@ void PinballUI::PlayButtonCostSetup() {
 
 void PinballUI::PlayCase() {
     CurrencyManager* wallet = CurrencyManager::instance;
-    if (!currentCase || !wallet || paid_ || !wallet->Currency.CanPurchase(currentCase->cost)) return;
+    if (!currentCase || !wallet || paid_ || !HasPrizeLeft() || !wallet->Currency.CanPurchase(currentCase->cost)) return;
     pinballBackAnim->Hide(false);
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
     if (InTutorial() && TutorialPointer::instance) TutorialPointer::instance->Hide();
@@ -482,6 +494,10 @@ void PinballUI::PlayCase() {
     controlGroup->blocksRaycasts = true;
     Tween::Alpha(controlGroup->gameObject(), 1.0f, FADE_SECONDS);
     StartCoroutine(StartPlayAfterDelay());
+}
+
+bool PinballUI::HasPrizeLeft() const {
+    return std::any_of(prompted_.begin(), prompted_.end(), [](const auto& prize) { return prize != nullptr; });
 }
 
 Routine PinballUI::StartPlayAfterDelay() {

@@ -88,7 +88,7 @@ public:
     /// Puts `_case` in front of the player: its prizes on the toggles, its price on the play button, the case on the table.
     void CreatePromptCase(CaseHandler* _case);
     void PlayButtonCostSetup();
-    /// Pays for the case in play and starts the round; does nothing when the wallet cannot pay.
+    /// Pays for the case in play and starts the round; does nothing when the wallet cannot pay or no prize is left.
     void PlayCase();
     void PreviewPrize(bool value, const RewardObject* reward);
     void ShowPreview(const RewardObject& reward);
@@ -120,6 +120,8 @@ private:
     void CountDown();
     void LoadScene(const char* name);
     CaseHandler* CaseOfBattery() const;
+    /// A slot of the case in play still holds a prize (all of them may be claimed or unknown).
+    bool HasPrizeLeft() const;
 
     /// The midnight whose new cases were last made; a scene loaded in its last second counts to the next one.
     static inline DateTime lastMidnightReached_;

@@ -22,7 +22,9 @@ namespace fs = std::filesystem;
 
 // The sane ranges of a placement: a sheet is a few lanes wide and some ten units tall.
 constexpr float MAX_PLACEMENT = 100.0f;
+constexpr float MIN_SHEET_HEIGHT = 0.01f;
 constexpr float MAX_SHEET_HEIGHT = 100.0f;
+constexpr size_t MAX_SHEET_NAME_BYTES = 256;
 
 bool ReadVec3(const nlohmann::json& entry, const char* key, Vec3 fallback, float min, float max, Vec3& out, std::string& error) {
     out = fallback;
@@ -53,30 +55,24 @@ std::string Shown(const fs::path& root, const fs::path& file) {
 
 ObstacleSheet* SheetLoader::BuildSheet(const std::string& file, const nlohmann::json& document, GameObject& parent,
                                        std::string& error) {
-    if (!document.is_object()) {
-        error = file + ": the sheet must be a JSON object";
+    std::vector<std::string> lines;
+    const JsonReader read(file, lines);
+    std::string name;
+    float height = 0;
+    const nlohmann::json* blocks = nullptr;
+    if (!document.is_object())
+        read.Fail("", "a sheet {\"sheetName\", \"height\", \"blocks\"}", &document);
+    else if (read.Read(document, "sheetName", name, MAX_SHEET_NAME_BYTES, JsonReader::Presence::Required) &&
+             read.Read(document, "height", height, MIN_SHEET_HEIGHT, MAX_SHEET_HEIGHT, JsonReader::Presence::Required))
+        blocks = read.Array(document, "blocks", JsonReader::Presence::Required);
+    if (!blocks) {
+        error = lines.empty() ? file + ": not a sheet" : lines.front();
         return nullptr;
     }
-    auto name = document.find("sheetName");
-    auto height = document.find("height");
-    auto blocks = document.find("blocks");
-    if (name == document.end() || !name->is_string()) {
-        error = file + ": \"sheetName\" must be a string";
-        return nullptr;
-    }
-    if (height == document.end() || !height->is_number() || !(height->get<double>() > 0.0) ||
-        height->get<double>() > MAX_SHEET_HEIGHT) {
-        error = fmt::format("{}: \"height\" must be a positive number up to {}", file, MAX_SHEET_HEIGHT);
-        return nullptr;
-    }
-    if (blocks == document.end() || !blocks->is_array()) {
-        error = file + ": \"blocks\" must be an array";
-        return nullptr;
-    }
-    GameObject* object = parent.AddChild(name->get<std::string>());
+    GameObject* object = parent.AddChild(name);
     auto* sheet = object->AddComponent<ObstacleSheet>();
-    sheet->sheetName = name->get<std::string>();
-    sheet->height = height->get<float>();
+    sheet->sheetName = name;
+    sheet->height = height;
     sheet->placedBlocks.resize(BLOCK_CATEGORY_COUNT);
     for (size_t i = 0; i < blocks->size(); ++i) {
         const nlohmann::json& entry = (*blocks)[i];
@@ -128,12 +124,13 @@ ObstacleSheet* SheetLoader::LoadFile(const std::string& path, const std::string&
         error = shownName + ": cannot be read";
         return nullptr;
     }
-    nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (document.is_discarded()) {
-        error = shownName + ": not valid JSON";
+    std::vector<std::string> lines;
+    const auto document = JsonReader(shownName, lines).Parse(*text);
+    if (!document) {
+        error = lines.front();
         return nullptr;
     }
-    return BuildSheet(shownName, document, parent, error);
+    return BuildSheet(shownName, *document, parent, error);
 }
 
 bool SheetLoader::Load(const std::string& root, GameObject& templatesParent, ObstacleManager& manager,

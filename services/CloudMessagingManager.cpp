@@ -59,32 +59,38 @@ void PushMessagingClient::Connect() {
         return;
     }
     std::vector<std::string> errors;
-    const JsonReader read(INBOX_FILE, errors);
     const auto bytes = ReadFile(inbox, MAX_INBOX_BYTES);
-    const auto root = bytes ? read.ParseArray(*bytes) : std::nullopt;
-    if (!root) {
-        if (!bytes) errors.push_back(fmt::format("{}: cannot be read or is larger than {} bytes", INBOX_FILE, MAX_INBOX_BYTES));
-        LogReadErrors(errors);
+    if (!bytes) errors.push_back(fmt::format("{}: cannot be read or is larger than {} bytes", INBOX_FILE, MAX_INBOX_BYTES));
+    const auto messages = bytes ? ParseInbox(*bytes, errors) : std::nullopt;
+    LogReadErrors(errors);
+    if (!messages) {
         // Kept aside rather than dropped, so the messages can still be read by hand.
         if (const auto kept = KeepDamagedFile(inbox)) Log::Warning("The push inbox {} is damaged; it is kept as {}", inbox, *kept);
         return;
     }
     // Each message is delivered once: the inbox is emptied as it is read.
     std::filesystem::remove(inbox, ec);
+    for (const PushMessage& message : *messages) messageReceived.Invoke(message);
+}
+
+std::optional<std::vector<PushMessage>> PushMessagingClient::ParseInbox(std::string_view text, std::vector<std::string>& errors) {
+    const JsonReader read(INBOX_FILE, errors);
+    const auto root = read.ParseArray(text);
+    if (!root) return std::nullopt;
+    std::vector<PushMessage> messages;
     for (size_t i = 0; i < root->size(); ++i) {
         const auto& entry = (*root)[i];
         const JsonReader in = read.At(i);
-        PushMessage message;
         if (!entry.is_object()) {
             in.Fail("", "a message {\"from\", \"title\", \"body\"}", &entry);
             continue;
         }
+        PushMessage& message = messages.emplace_back();
         in.Read(entry, "from", message.from, MAX_INBOX_BYTES);
         in.Read(entry, "title", message.title, MAX_INBOX_BYTES);
         in.Read(entry, "body", message.body, MAX_INBOX_BYTES);
-        messageReceived.Invoke(message);
     }
-    LogReadErrors(errors);
+    return messages;
 }
 
 void CloudMessagingManager::Awake() { RegisterInstance(); }

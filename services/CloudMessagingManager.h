@@ -2,7 +2,10 @@
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -24,6 +27,9 @@ public:
 
     /// Raises `tokenReceived`, then `messageReceived` for each waiting message.
     void Connect();
+    /// The messages of an inbox's text; nothing when it is not a list (recorded). A damaged message is recorded and
+    /// left out.
+    static std::optional<std::vector<PushMessage>> ParseInbox(std::string_view text, std::vector<std::string>& errors);
 
     Event<const std::string&> tokenReceived;
     Event<const PushMessage&> messageReceived;

@@ -1,5 +1,6 @@
 #include "services/LocationRequest.h"
 
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 #include <curl/curl.h>
@@ -36,23 +37,18 @@ void GlobalInit() {
 LocationAnswer LocationRequest::ParseBody(const std::string& body) {
     LocationAnswer answer;
     answer.outcome = LocationAnswer::Outcome::BadAnswer;
-    const nlohmann::json root = nlohmann::json::parse(body, nullptr, false);
-    if (root.is_discarded() || !root.is_object()) {
-        answer.error = "the answer is not a JSON object";
-        return answer;
-    }
-    const auto it = root.find("country");
-    if (it == root.end() || !it->is_string()) {
-        answer.error = "the answer has no country";
-        return answer;
-    }
-    const auto& country = it->get_ref<const std::string&>();
-    if (country.empty() || country.size() > MAX_COUNTRY_BYTES) {
-        answer.error = "the answer's country is not a country code";
+    std::vector<std::string> errors;
+    const JsonReader read("the geolocation answer", errors);
+    const auto root = read.ParseObject(body);
+    if (root && read.Read(*root, "country", answer.country, MAX_COUNTRY_BYTES, JsonReader::Presence::Required) &&
+        answer.country.empty())
+        read.Fail("country", "a country code", &(*root)["country"]);
+    if (!errors.empty()) {
+        answer.country.clear();
+        answer.error = errors.front();
         return answer;
     }
     answer.outcome = LocationAnswer::Outcome::Country;
-    answer.country = country;
     return answer;
 }
 

@@ -113,6 +113,7 @@ const auto FIELDS = std::to_array<LanguageData::Field>({
         {"pinballPump", &LanguageData::pinballPump},
         {"need", &LanguageData::need},
         {"nextResetTimer", &LanguageData::nextResetTimer},
+        {"noPrizesLeft", &LanguageData::noPrizesLeft},
         {"resetNow", &LanguageData::resetNow},
         {"equip", &LanguageData::equip},
         {"duplicate", &LanguageData::duplicate},

@@ -114,6 +114,7 @@ struct LanguageData {
     std::string pinballPump;
     std::string need;
     std::string nextResetTimer;
+    std::string noPrizesLeft;
     std::string resetNow;
     std::string equip;
     std::string duplicate;

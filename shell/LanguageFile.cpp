@@ -1,6 +1,7 @@
 #include "shell/LanguageFile.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "shell/LabelLookup.h"
 
 #include <nlohmann/json.hpp>
@@ -20,36 +21,25 @@ std::string Write(const LanguageData& table, bool indent) {
     return out.dump(indent ? 4 : -1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::optional<LanguageData> Read(std::string_view json, std::string& error) {
+std::optional<LanguageData> Read(const std::string& file, std::string_view json, std::string& error) {
     if (json.size() > MAX_FILE_BYTES) {
-        error = "the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
+        error = file + ": the file is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
         return std::nullopt;
     }
-    const nlohmann::json root = nlohmann::json::parse(json, nullptr, false);
-    if (root.is_discarded()) {
-        error = "it is not valid JSON";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        error = "it is not a JSON object of labels";
-        return std::nullopt;
-    }
+    std::vector<std::string> errors;
+    const JsonReader read(file, errors);
+    const auto root = read.ParseObject(json);
     static const LabelLookup lookup;
     LanguageData table;
-    for (const auto& [key, value] : root.items()) {
-        std::string* field = lookup.Find(table, key);
-        if (!field) continue;
-        if (value.is_null()) continue;
-        if (!value.is_string()) {
-            error = "the label \"" + key + "\" holds a " + value.type_name() + " instead of a string";
-            return std::nullopt;
+    if (root)
+        for (const auto& [key, value] : root->items()) {
+            std::string* field = lookup.Find(table, key);
+            // One wrong label makes the whole table suspect, so the first is the one reported.
+            if (field && !value.is_null() && !read.In(key).Text(value, *field, MAX_TEXT_BYTES)) break;
         }
-        const auto& text = value.get_ref<const std::string&>();
-        if (text.size() > MAX_TEXT_BYTES) {
-            error = "the text of \"" + key + "\" is longer than " + std::to_string(MAX_TEXT_BYTES) + " bytes";
-            return std::nullopt;
-        }
-        *field = text;
+    if (!errors.empty()) {
+        error = errors.front();
+        return std::nullopt;
     }
     return table;
 }
@@ -60,9 +50,7 @@ std::optional<LanguageData> ReadPath(const std::string& path, std::string& error
         error = path + " cannot be read or is larger than " + std::to_string(MAX_FILE_BYTES) + " bytes";
         return std::nullopt;
     }
-    auto table = Read(*bytes, error);
-    if (!table) error = path + ": " + error;
-    return table;
+    return Read(path, *bytes, error);
 }
 
 bool WritePath(const std::string& path, const LanguageData& table, bool indent) {

@@ -1,83 +1,89 @@
 #include "store/BundleCatalogue.h"
 
+#include "economy/CurrencyJson.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <limits>
 
 namespace zk {
 namespace {
 
-bool ReadCurrency(const nlohmann::json& entry, const char* key, Currency& out) {
-    if (!entry.contains(key)) return true;
-    const nlohmann::json& v = entry[key];
-    if (!v.is_array() || v.size() != 4) return false;
-    int32_t parts[4]{};
-    for (size_t i = 0; i < 4; ++i) {
-        if (!v[i].is_number_integer() || v[i].get<int64_t>() < 0 || v[i].get<int64_t>() > std::numeric_limits<int32_t>::max() / 8)
-            return false;
-        parts[i] = v[i].get<int32_t>();
+using nlohmann::json;
+constexpr auto REQUIRED = JsonReader::Presence::Required;
+// Eight bundles' worth of coins still fit the wallet's amounts.
+constexpr int32_t MAX_AMOUNT = std::numeric_limits<int32_t>::max() / 8;
+constexpr size_t MAX_NAME_BYTES = 256;
+
+/// One entry of the list, or null (recorded) when it cannot be offered.
+std::unique_ptr<BundleObject> ReadBundle(const JsonReader& read, const json& entry,
+                                         const std::vector<std::unique_ptr<BundleObject>>& earlier,
+                                         const BundleCatalogue::RewardLookup& findReward) {
+    auto bundle = std::make_unique<BundleObject>();
+    if (!read.Read(entry, "id", bundle->unlockId, MAX_NAME_BYTES, REQUIRED)) return nullptr;
+    if (bundle->unlockId.empty()) {
+        read.Fail("id", "an id that is not empty", &entry["id"]);
+        return nullptr;
     }
-    out = Currency(parts[0], parts[1], parts[2], parts[3]);
-    return true;
+    read.Read(entry, "label", bundle->bundleLabel, MAX_NAME_BYTES);
+    read.Read(entry, "banner", bundle->banner, MAX_NAME_BYTES);
+    read.Read(entry, "premium", bundle->isPremium);
+    if (!ReadCurrency(read, entry, "price", bundle->cost, MAX_AMOUNT) ||
+        !ReadCurrency(read, entry, "coins", bundle->currency, MAX_AMOUNT))
+        return nullptr;
+    const bool duplicate = std::any_of(earlier.begin(), earlier.end(), [&](const auto& other) { return other->unlockId == bundle->unlockId; });
+    if (duplicate) {
+        read.Fail("id", fmt::format("'{}' is used by an earlier bundle; this one is skipped", bundle->unlockId));
+        return nullptr;
+    }
+    if (const json* rewards = read.Array(entry, "rewards", REQUIRED)) {
+        const JsonReader in = read.In("rewards");
+        for (size_t i = 0; i < rewards->size(); ++i) {
+            std::string id;
+            if (!in.At(i).Text((*rewards)[i], id, MAX_NAME_BYTES)) continue;
+            const RewardObject* reward = findReward ? findReward(id) : nullptr;
+            if (!reward) {
+                in.At(i).Fail("", fmt::format("'{}' is not in the catalogue; left out", id));
+                continue;
+            }
+            bundle->rewards.push_back(reward);
+        }
+    }
+    if (bundle->rewards.empty()) {
+        read.Fail("rewards", fmt::format("'{}' has no known reward; skipped", bundle->unlockId));
+        return nullptr;
+    }
+    return bundle;
 }
 
 }  // namespace
 
 std::vector<std::unique_ptr<BundleObject>> BundleCatalogue::Load(const std::string& path) {
-    std::vector<std::unique_ptr<BundleObject>> bundles;
     const std::optional<std::string> text = ReadFile(path);
     if (!text) {
         Log::Warning("Bundles: no content at {}; no bundle is offered.", path);
-        return bundles;
-    }
-    const nlohmann::json j = nlohmann::json::parse(*text, nullptr, false);
-    if (j.is_discarded() || !j.is_array()) {
-        Log::Error("Bundles: {} is not a JSON list; no bundle is offered.", path);
-        return bundles;
+        return {};
     }
     const UnlocksManager* unlocks = UnlocksManager::instance;
-    for (size_t index = 0; index < j.size(); ++index) {
-        const nlohmann::json& entry = j[index];
-        auto bundle = std::make_unique<BundleObject>();
-        if (!entry.is_object() || !entry.contains("id") || !entry["id"].is_string() || entry["id"].get<std::string>().empty()) {
-            Log::Error("Bundles: entry {} of {} has no id; skipped.", index, path);
-            continue;
-        }
-        bundle->unlockId = entry["id"].get<std::string>();
-        if (entry.contains("label") && entry["label"].is_string()) bundle->bundleLabel = entry["label"].get<std::string>();
-        if (entry.contains("banner") && entry["banner"].is_string()) bundle->banner = entry["banner"].get<std::string>();
-        bundle->isPremium = entry.contains("premium") && entry["premium"].is_boolean() && entry["premium"].get<bool>();
-        if (!ReadCurrency(entry, "price", bundle->cost) || !ReadCurrency(entry, "coins", bundle->currency)) {
-            Log::Error("Bundles: '{}' in {} has a price or coins that are not four amounts of 0 or more; skipped.", bundle->unlockId, path);
-            continue;
-        }
-        bool duplicate = false;
-        for (const auto& other : bundles) duplicate = duplicate || other->unlockId == bundle->unlockId;
-        if (duplicate) {
-            Log::Error("Bundles: '{}' appears twice in {}; the second is skipped.", bundle->unlockId, path);
-            continue;
-        }
-        const nlohmann::json rewards = entry.contains("rewards") ? entry["rewards"] : nlohmann::json::array();
-        for (const nlohmann::json& id : rewards.is_array() ? rewards : nlohmann::json::array()) {
-            const RewardObject* reward = id.is_string() && unlocks ? unlocks->GetUnlockWithID(id.get<std::string>()) : nullptr;
-            if (!reward) {
-                Log::Error("Bundles: '{}' in {} names a reward {} that is not in the catalogue; left out.", bundle->unlockId, path,
-                           id.dump());
-                continue;
-            }
-            bundle->rewards.push_back(reward);
-        }
-        if (bundle->rewards.empty()) {
-            Log::Error("Bundles: '{}' in {} has no known rewards; skipped.", bundle->unlockId, path);
-            continue;
-        }
-        bundles.push_back(std::move(bundle));
-    }
+    return Parse(*text, path, [unlocks](std::string_view id) { return unlocks ? unlocks->GetUnlockWithID(id) : nullptr; });
+}
+
+std::vector<std::unique_ptr<BundleObject>> BundleCatalogue::Parse(std::string_view text, const std::string& file,
+                                                                   const RewardLookup& findReward) {
+    std::vector<std::unique_ptr<BundleObject>> bundles;
+    std::vector<std::string> errors;
+    const JsonReader read(file, errors);
+    const auto list = read.ParseArray(text);
+    for (size_t index = 0; list && index < list->size(); ++index)
+        if (auto bundle = ReadBundle(read.At(index), (*list)[index], bundles, findReward)) bundles.push_back(std::move(bundle));
+    LogReadErrors(errors);
+    if (!list) Log::Error("Bundles: {} cannot be read; no bundle is offered.", file);
     return bundles;
 }
 

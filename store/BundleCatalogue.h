@@ -1,8 +1,10 @@
 #pragma once
 #include "store/BundleObject.h"
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -13,8 +15,14 @@ class BundleCatalogue {
 public:
     static inline std::string contentPath;  // the assets' "store/bundles.json" when empty
 
+    /// Finds the catalogue's reward of an id, or null.
+    using RewardLookup = std::function<const RewardObject*(std::string_view unlockId)>;
+
     /// Reads the bundles against the unlocks' catalogue; unknown reward ids and broken entries are logged and left out.
     static std::vector<std::unique_ptr<BundleObject>> Load(const std::string& path);
+    /// Reads the text of `file`, finding each reward with `findReward`.
+    static std::vector<std::unique_ptr<BundleObject>> Parse(std::string_view text, const std::string& file,
+                                                            const RewardLookup& findReward);
     /// Gives the unlocks the bundles (then re-runs their set-up) unless they already have bundles.
     static void Install();
     /// Lets the unlocks read the bundles when they are made, so the boot offers one from the first start.

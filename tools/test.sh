@@ -24,7 +24,7 @@ cmake --build --preset odr -j "$jobs"
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake --preset fuzz
   cmake --build --preset fuzz -j "$jobs"
-  # Nine targets at 30 s each keep the fuzzing stage near five minutes.
+  # Eleven targets at 30 s each keep the fuzzing stage near six minutes.
   bash fuzz/run.sh build/fuzz "${ZAPKIN_FUZZ_SECONDS:-30}"
 fi
 echo "all test stages passed"

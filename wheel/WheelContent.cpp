@@ -1,6 +1,8 @@
 #include "wheel/WheelTypes.h"
 
+#include "customisation/ColorThemes.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -8,22 +10,36 @@
 namespace zk {
 namespace {
 
+using nlohmann::json;
+constexpr auto REQUIRED = JsonReader::Presence::Required;
 // A release faster than this many degrees a frame is needed to spin; beyond it no flick could ever spin the wheel.
 constexpr float MAX_SPIN_THRESHOLD = 360.0f;
+// A friction at 0 or 1 would spin the wheel forever or stop it dead.
+constexpr float MIN_FRICTION = 0.001f;
+constexpr float MAX_FRICTION = 0.999f;
+constexpr int32_t MAX_SEGMENT_AMOUNT = 1'000'000;
 
-bool ParseHexColor(const std::string& text, Color& out) {
-    if (text.size() != 7 || text[0] != '#') return false;
-    unsigned value = 0;
-    for (size_t i = 1; i < text.size(); ++i) {
-        const char c = text[i];
-        unsigned digit = 0;
-        if (c >= '0' && c <= '9') digit = c - '0';
-        else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-        else return false;
-        value = value * 16 + digit;
+/// One day's segments, or false (recorded) when any of them cannot be used.
+bool ReadDay(const JsonReader& read, const json& segments, DailyPrizeChunkList& chunks, ColorList& colors) {
+    if (!segments.is_array() || segments.size() != WheelContent::SEGMENTS) {
+        read.Fail("", fmt::format("a list of {} segments", WheelContent::SEGMENTS), &segments);
+        return false;
     }
-    out = Color(((value >> 16) & 0xff) / 255.0f, ((value >> 8) & 0xff) / 255.0f, (value & 0xff) / 255.0f, 1.0f);
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const JsonReader at = read.At(i);
+        DailyPrizeChunk chunk;
+        Color color;
+        const json* colorValue = segments[i].is_object() && segments[i].contains("color") ? &segments[i]["color"] : nullptr;
+        if (!at.Read(segments[i], "amount", chunk.amount, 1, MAX_SEGMENT_AMOUNT, REQUIRED)) return false;
+        if (!colorValue) {
+            at.Fail("color", "a colour \"#rrggbb\" or \"#rrggbbaa\"", nullptr);
+            return false;
+        }
+        if (!ReadHexColor(at.In("color"), *colorValue, color)) return false;
+        at.Read(segments[i], "universal", chunk.isUniversal);
+        chunks.dailyPrizeChunks.push_back(chunk);
+        colors.colors.push_back(color);
+    }
     return true;
 }
 
@@ -58,55 +74,27 @@ WheelContent WheelContent::Load(const std::string& path) {
 
 WheelContent WheelContent::Parse(const std::string& text, const std::string& path) {
     WheelContent content = Defaults();
-    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        Log::Error("Wheel: {} is not a JSON object; the built-in prizes are used.", path);
+    std::vector<std::string> errors;
+    const JsonReader read(path, errors);
+    const auto doc = read.ParseObject(text);
+    if (!doc) {
+        LogReadErrors(errors);
+        Log::Error("Wheel: {} cannot be read; the built-in prizes are used.", path);
         return content;
     }
-    if (j.contains("spinThreshold") && j["spinThreshold"].is_number() && j["spinThreshold"].get<double>() >= 0.0 &&
-        j["spinThreshold"].get<double>() <= MAX_SPIN_THRESHOLD)
-        content.spinThreshold = j["spinThreshold"].get<float>();
-    else Log::Warning("Wheel: {} has no usable spinThreshold (a number from 0 to {}); {} is used.", path, MAX_SPIN_THRESHOLD,
-                      content.spinThreshold);
-    // A friction outside (0, 1) would spin the wheel forever or backwards.
-    if (j.contains("friction") && j["friction"].is_number() && j["friction"].get<float>() > 0.0f && j["friction"].get<float>() < 1.0f)
-        content.friction = j["friction"].get<float>();
-    else Log::Warning("Wheel: {} has no usable friction; {} is used.", path, content.friction);
-
-    const nlohmann::json& days = j.contains("days") ? j["days"] : nlohmann::json();
-    if (!days.is_array() || days.size() != DAYS) {
-        Log::Error("Wheel: {} needs \"days\" with {} entries; the built-in prizes are used.", path, DAYS);
-        return content;
-    }
-    for (size_t day = 0; day < days.size(); ++day) {
-        const nlohmann::json& segments = days[day];
-        if (!segments.is_array() || segments.size() != SEGMENTS) {
-            Log::Error("Wheel: day {} of {} needs {} segments; that day keeps the built-in prizes.", day + 1, path, SEGMENTS);
-            continue;
-        }
+    read.Read(*doc, "spinThreshold", content.spinThreshold, 0.0f, MAX_SPIN_THRESHOLD, REQUIRED);
+    read.Read(*doc, "friction", content.friction, MIN_FRICTION, MAX_FRICTION, REQUIRED);
+    const json* days = read.Array(*doc, "days", REQUIRED);
+    if (days && days->size() != DAYS) read.Fail("days", fmt::format("a list of {} days", DAYS), days);
+    for (size_t day = 0; days && days->size() == DAYS && day < days->size(); ++day) {
         DailyPrizeChunkList chunks;
         ColorList colors;
-        bool good = true;
-        for (const nlohmann::json& segment : segments) {
-            Color color;
-            if (!segment.is_object() || !segment.contains("amount") || !segment["amount"].is_number_integer() ||
-                segment["amount"].get<int64_t>() <= 0 || segment["amount"].get<int64_t>() > 1'000'000 || !segment.contains("color") ||
-                !segment["color"].is_string() || !ParseHexColor(segment["color"].get<std::string>(), color)) {
-                good = false;
-                break;
-            }
-            const bool universal = segment.contains("universal") && segment["universal"].is_boolean() && segment["universal"].get<bool>();
-            chunks.dailyPrizeChunks.push_back({segment["amount"].get<int32_t>(), universal});
-            colors.colors.push_back(color);
-        }
-        if (!good) {
-            Log::Error("Wheel: day {} of {} has a segment without a positive amount and a \"#rrggbb\" colour; that day keeps the built-in prizes.",
-                       day + 1, path);
-            continue;
-        }
+        // A day that does not read keeps its built-in prizes whole: a wheel half of one day and half of another would mislead.
+        if (!ReadDay(read.In("days").At(day), (*days)[day], chunks, colors)) continue;
         content.dailyPrizeCoinRewards[day] = chunks;
         content.dailyPrizeColors[day] = colors;
     }
+    LogReadErrors(errors);
     return content;
 }
 

@@ -89,7 +89,7 @@ void BM_ReadLanguageTable(benchmark::State& state) {
     }
     for (auto _ : state) {
         std::string error;
-        auto table = zk::LanguageFile::Read(*bytes, error);
+        auto table = zk::LanguageFile::Read("0_English.json", *bytes, error);
         benchmark::DoNotOptimize(table);
     }
     state.counters["bytes"] = static_cast<double>(bytes->size());

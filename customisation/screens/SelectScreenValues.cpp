@@ -3,43 +3,42 @@
 #include "customisation/ColorThemes.h"
 #include "economy/RewardTypes.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 
-#include <fmt/format.h>
 #include <nlohmann/json.hpp>
-
-#include <cmath>
 
 namespace zk {
 
 namespace {
 
+using nlohmann::json;
 // The screen's stage is a few units across; a pose or distance beyond this can only be a slip of the pen.
-constexpr double MAX_STAGE_DISTANCE = 1000.0;
+constexpr float MAX_STAGE_DISTANCE = 1000.0f;
+constexpr float MIN_PLATFORM_DISTANCE = 0.01f;
+constexpr size_t MAX_LABEL_BYTES = 256;
 
-bool ReadVec3(const nlohmann::json& node, Vec3& out) {
-    if (!node.is_array() || node.size() != 3) return false;
-    for (size_t i = 0; i < 3; ++i)
-        if (!node[i].is_number() || !(std::abs(node[i].get<double>()) <= MAX_STAGE_DISTANCE)) return false;
-    out = Vec3(node[0].get<float>(), node[1].get<float>(), node[2].get<float>());
-    return true;
+/// Takes the whole pose or none of it, so a camera never gets a position without its turn.
+void ReadPose(const JsonReader& read, const json& root, const char* key, ScreenPose& pose) {
+    const json* object = read.Object(root, key);
+    if (!object) return;
+    const size_t before = read.errorCount();
+    ScreenPose candidate = pose;
+    read.In(key).Read(*object, "position", candidate.position, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
+    read.In(key).Read(*object, "rotation", candidate.rotation, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
+    if (read.CleanSince(before)) pose = candidate;
 }
 
-void ReadPose(const nlohmann::json& root, const char* key, ScreenPose& pose, std::vector<std::string>& errors) {
-    const auto it = root.find(key);
-    if (it == root.end()) return;
-    if (!it->is_object()) {
-        errors.push_back(std::string(key) + ": not an object");
-        return;
-    }
-    ScreenPose read = pose;
-    bool ok = true;
-    if (it->contains("position")) ok &= ReadVec3((*it)["position"], read.position);
-    if (it->contains("rotation")) ok &= ReadVec3((*it)["rotation"], read.rotation);
-    if (ok)
-        pose = read;
-    else
-        errors.push_back(fmt::format("{}: position and rotation are three numbers from {} to {}", key, -MAX_STAGE_DISTANCE,
-                                     MAX_STAGE_DISTANCE));
+void ReadTheme(const JsonReader& read, const json& entry, std::vector<ThemeSelect>& themes) {
+    std::string name;
+    if (!read.Read(entry, "theme", name, MAX_LABEL_BYTES, JsonReader::Presence::Required)) return;
+    const std::optional<RewardTheme> parsed = ParseRewardTheme(name);
+    if (!parsed) return read.Fail("theme", "a known theme", &entry["theme"]);
+    ThemeSelect theme;
+    theme.theme = *parsed;
+    read.Read(entry, "label", theme.themeLabel, MAX_LABEL_BYTES);
+    for (const auto& [key, color] : {std::pair{"selected", &theme.selected}, {"unselected", &theme.unselected}})
+        if (const auto value = entry.find(key); value != entry.end()) ReadHexColor(read.In(key), *value, *color);
+    themes.push_back(theme);
 }
 
 }  // namespace
@@ -50,63 +49,25 @@ SelectScreenValues SelectScreenValues::Load(const std::string& path, std::vector
         errors.push_back(path + ": cannot be read");
         return {};
     }
-    std::vector<std::string> inner;
-    SelectScreenValues values = Parse(*text, inner);
-    for (const std::string& e : inner) errors.push_back(path + ": " + e);
-    return values;
+    return Parse(path, *text, errors);
 }
 
-SelectScreenValues SelectScreenValues::Parse(const std::string& text, std::vector<std::string>& errors) {
+SelectScreenValues SelectScreenValues::Parse(const std::string& file, std::string_view text, std::vector<std::string>& errors) {
     SelectScreenValues values;
-    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
-    if (!root.is_object()) {
-        errors.push_back("not a JSON object");
-        return values;
-    }
-    if (const auto themes = root.find("themes"); themes != root.end()) {
-        if (!themes->is_array()) errors.push_back("themes: not a list");
-        for (size_t i = 0; themes->is_array() && i < themes->size(); ++i) {
-            const nlohmann::json& entry = (*themes)[i];
-            const std::string where = "themes[" + std::to_string(i) + "]";
-            const auto themeName = entry.is_object() && entry.contains("theme") && entry["theme"].is_string()
-                                       ? ParseRewardTheme(entry["theme"].get<std::string>())
-                                       : std::nullopt;
-            if (!themeName) {
-                errors.push_back(where + ": no known theme");
-                continue;
-            }
-            ThemeSelect theme;
-            theme.theme = *themeName;
-            if (entry.contains("label") && entry["label"].is_string()) theme.themeLabel = entry["label"].get<std::string>();
-            for (const char* key : {"selected", "unselected"}) {
-                if (!entry.contains(key)) continue;
-                const auto color = entry[key].is_string() ? ParseHexColor(entry[key].get<std::string>()) : std::nullopt;
-                if (!color) {
-                    errors.push_back(where + "." + key + ": not a colour");
-                    continue;
-                }
-                (std::string_view(key) == "selected" ? theme.selected : theme.unselected) = *color;
-            }
-            values.themes.push_back(theme);
-        }
-    }
-    ReadPose(root, "zoomedOutCam", values.zoomedOutCam, errors);
-    ReadPose(root, "zoomedInCam", values.zoomedInCam, errors);
-    if (const auto carousel = root.find("carousel"); carousel != root.end()) {
-        Vec3 position = values.carousel.selectedPlatformPosition;
-        const bool positionOk = !carousel->is_object() || !carousel->contains("selectedPlatformPosition") ||
-                                ReadVec3((*carousel)["selectedPlatformPosition"], position);
-        const bool distanceOk = carousel->is_object() && (!carousel->contains("platformDistance") ||
-                                ((*carousel)["platformDistance"].is_number() && (*carousel)["platformDistance"].get<double>() > 0.0 &&
-                                 (*carousel)["platformDistance"].get<double>() <= MAX_STAGE_DISTANCE));
-        if (positionOk && distanceOk) {
-            values.carousel.selectedPlatformPosition = position;
-            if (carousel->contains("platformDistance")) values.carousel.platformDistance = (*carousel)["platformDistance"].get<float>();
-        } else {
-            errors.push_back(fmt::format("carousel: selectedPlatformPosition is three numbers from {0} to {1}, platformDistance a "
-                                         "positive number up to {1}",
-                                         -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE));
-        }
+    const JsonReader read(file, errors);
+    const auto root = read.ParseObject(text);
+    if (!root) return values;
+    if (const json* themes = read.Array(*root, "themes"))
+        for (size_t i = 0; i < themes->size(); ++i) ReadTheme(read.In("themes").At(i), (*themes)[i], values.themes);
+    ReadPose(read, *root, "zoomedOutCam", values.zoomedOutCam);
+    ReadPose(read, *root, "zoomedInCam", values.zoomedInCam);
+    if (const json* carousel = read.Object(*root, "carousel")) {
+        const JsonReader in = read.In("carousel");
+        const size_t before = read.errorCount();
+        Carousel candidate = values.carousel;
+        in.Read(*carousel, "selectedPlatformPosition", candidate.selectedPlatformPosition, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*carousel, "platformDistance", candidate.platformDistance, MIN_PLATFORM_DISTANCE, MAX_STAGE_DISTANCE);
+        if (read.CleanSince(before)) values.carousel = candidate;
     }
     return values;
 }

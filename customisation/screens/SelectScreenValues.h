@@ -3,6 +3,7 @@
 #include "platform/core/Math.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -25,7 +26,7 @@ struct SelectScreenValues {
 
     /// Reads the file over the defaults; damaged entries are reported in `errors` and skipped.
     static SelectScreenValues Load(const std::string& path, std::vector<std::string>& errors);
-    static SelectScreenValues Parse(const std::string& text, std::vector<std::string>& errors);
+    static SelectScreenValues Parse(const std::string& file, std::string_view text, std::vector<std::string>& errors);
 };
 
 }  // namespace zk

@@ -1,12 +1,11 @@
 #include "pinball/table/PinballTableConfig.h"
 
+#include "customisation/ColorThemes.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
-
-#include <cmath>
-#include <cstdio>
 
 namespace zk {
 
@@ -20,195 +19,124 @@ Color Hex(uint32_t rgb) {
 
 // The table is some tens of units across; a point or scale beyond this can only be a slip of the pen.
 constexpr float MAX_TABLE_DISTANCE = 1000.0f;
+constexpr auto REQUIRED = JsonReader::Presence::Required;
+constexpr size_t MAX_NAME_BYTES = 256;
 
-/// Reads one table file, keeping the default of every entry it cannot use and saying why.
-class Reader {
-public:
-    Reader(std::string file, std::vector<std::string>& errors) : file_(std::move(file)), errors_(errors) {}
+bool Point(const JsonReader& read, const json& o, const char* key, Vec2& out, JsonReader::Presence presence = JsonReader::Presence::Optional) {
+    return read.Read(o, key, out, -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE, presence);
+}
 
-    void Fail(const std::string& field, const std::string& reason) {
-        errors_.push_back(fmt::format("{}: {}: {}", file_, field, reason));
-    }
+void Point3(const JsonReader& read, const json& o, const char* key, Vec3& out) {
+    read.Read(o, key, out, -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE);
+}
 
-    const json* Find(const json& doc, const char* key) const {
-        auto it = doc.find(key);
-        return it == doc.end() ? nullptr : &*it;
-    }
+void Colors(const JsonReader& read, const json& doc, const char* key, std::array<Color, 4>& out) {
+    const json* list = read.Array(doc, key);
+    if (!list) return;
+    if (list->size() != out.size()) return read.Fail(key, "four colours \"#rrggbb\" (green, yellow, red, multi)", list);
+    for (size_t i = 0; i < out.size(); ++i) ReadHexColor(read.In(key).At(i), (*list)[i], out[i]);
+}
 
-    void Float(const json& doc, const char* key, const std::string& path, float& out, float min, float max) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_number()) return Fail(path + key, "must be a number");
-        const float f = v->get<float>();
-        if (!(f >= min && f <= max)) return Fail(path + key, fmt::format("must be between {} and {}", min, max));
-        out = f;
-    }
-    void Int(const json& doc, const char* key, const std::string& path, int& out, int min, int max) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_number_integer()) return Fail(path + key, "must be a whole number");
-        const int64_t i = v->get<int64_t>();
-        if (i < min || i > max) return Fail(path + key, fmt::format("must be between {} and {}", min, max));
-        out = static_cast<int>(i);
-    }
-    static bool Near(const json& n) { return n.is_number() && std::abs(n.get<double>()) <= MAX_TABLE_DISTANCE; }
-    bool Vec2Of(const json& v, const std::string& field, Vec2& out) {
-        if (!v.is_array() || v.size() != 2 || !Near(v[0]) || !Near(v[1])) {
-            Fail(field, fmt::format("must be [x, y], each from {} to {}", -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE));
-            return false;
+/// A list of objects; each element that is not an object, or that `readOne` refuses, is reported and skipped.
+template <typename T, typename Fn>
+void List(const JsonReader& read, const json& doc, const char* key, std::vector<T>& out, Fn readOne) {
+    const json* list = read.Array(doc, key);
+    if (!list) return;
+    std::vector<T> kept;
+    for (size_t i = 0; i < list->size(); ++i) {
+        const JsonReader at = read.In(key).At(i);
+        if (!(*list)[i].is_object()) {
+            at.Fail("", "an object", &(*list)[i]);
+            continue;
         }
-        out = Vec2(v[0].get<float>(), v[1].get<float>());
-        return true;
+        T item{};
+        if (readOne(at, (*list)[i], item)) kept.push_back(std::move(item));
     }
-    void Vec2At(const json& doc, const char* key, const std::string& path, Vec2& out) {
-        if (const json* v = Find(doc, key)) Vec2Of(*v, path + key, out);
-    }
-    void Vec3At(const json& doc, const char* key, const std::string& path, Vec3& out) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_array() || v->size() != 3 || !Near((*v)[0]) || !Near((*v)[1]) || !Near((*v)[2]))
-            return Fail(path + key, fmt::format("must be [x, y, z], each from {} to {}", -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE));
-        out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
-    }
-    void Colors(const json& doc, const char* key, std::array<Color, 4>& out) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_array() || v->size() != out.size()) return Fail(key, "must list four colours \"#rrggbb\" (green, yellow, red, multi)");
-        for (size_t i = 0; i < out.size(); ++i) {
-            unsigned r = 0, g = 0, b = 0;
-            const json& c = (*v)[i];
-            if (!c.is_string() || c.get<std::string>().size() != 7 ||
-                std::sscanf(c.get<std::string>().c_str(), "#%2x%2x%2x", &r, &g, &b) != 3) {
-                Fail(fmt::format("{}[{}]", key, i), "must be a colour \"#rrggbb\"");
-                continue;
-            }
-            out[i] = Color::FromBytes(static_cast<uint8_t>(r), static_cast<uint8_t>(g), static_cast<uint8_t>(b));
-        }
-    }
-    /// An array of objects; each element that is not an object is reported and skipped.
-    template <typename T, typename Fn>
-    void List(const json& doc, const char* key, std::vector<T>& out, Fn readOne) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_array()) return Fail(key, "must be an array");
-        std::vector<T> read;
-        for (size_t i = 0; i < v->size(); ++i) {
-            const std::string path = fmt::format("{}[{}].", key, i);
-            if (!(*v)[i].is_object()) {
-                Fail(path, "must be an object");
-                continue;
-            }
-            T item{};
-            if (readOne((*v)[i], path, item)) read.push_back(std::move(item));
-        }
-        out = std::move(read);
-    }
+    out = std::move(kept);
+}
 
-    bool Wall(const json& o, const std::string& path, TableWall& w) {
-        const json* from = Find(o, "from");
-        const json* to = Find(o, "to");
-        if (!from || !to) {
-            Fail(path, "needs \"from\" and \"to\"");
-            return false;
-        }
-        if (!Vec2Of(*from, path + "from", w.from) || !Vec2Of(*to, path + "to", w.to)) return false;
-        Float(o, "thickness", path, w.thickness, 0.05f, 5.0f);
-        Float(o, "bounce", path, w.bounce, 0.0f, 1.5f);
-        if (glm::length(w.to - w.from) < 1e-3f) {
-            Fail(path, "\"from\" and \"to\" are the same point");
-            return false;
-        }
-        return true;
+bool Wall(const JsonReader& read, const json& o, TableWall& w) {
+    const bool from = Point(read, o, "from", w.from, REQUIRED);
+    if (!Point(read, o, "to", w.to, REQUIRED) || !from) return false;
+    read.Read(o, "thickness", w.thickness, 0.05f, 5.0f);
+    read.Read(o, "bounce", w.bounce, 0.0f, 1.5f);
+    if (glm::length(w.to - w.from) < 1e-3f) {
+        read.Fail("", "\"from\" and \"to\" are the same point");
+        return false;
     }
-    bool Arc(const json& o, const std::string& path, TableArc& a) {
-        if (!Find(o, "center") || !Find(o, "radius")) {
-            Fail(path, "needs \"center\" and \"radius\"");
-            return false;
-        }
-        if (!Vec2Of(*Find(o, "center"), path + "center", a.center)) return false;
-        a.radius = -1;
-        Float(o, "radius", path, a.radius, 0.1f, 50.0f);
-        if (a.radius < 0) return false;
-        Float(o, "from", path, a.fromDegrees, -720.0f, 720.0f);
-        Float(o, "to", path, a.toDegrees, -720.0f, 720.0f);
-        Int(o, "segments", path, a.segments, 1, 64);
-        Float(o, "thickness", path, a.thickness, 0.05f, 5.0f);
-        Float(o, "bounce", path, a.bounce, 0.0f, 1.5f);
-        return true;
-    }
-    bool Post(const json& o, const std::string& path, TablePost& p) {
-        const json* at = Find(o, "position");
-        if (!at) {
-            Fail(path, "needs \"position\"");
-            return false;
-        }
-        if (!Vec2Of(*at, path + "position", p.position)) return false;
-        Float(o, "radius", path, p.radius, 0.05f, 5.0f);
-        Float(o, "kick", path, p.kick, 0.0f, 40.0f);
-        return true;
-    }
-    bool Flipper(const json& o, const std::string& path, FlipperConfig& f) {
-        const json* side = Find(o, "side");
-        const json* pivot = Find(o, "pivot");
-        if (!side || !side->is_string() || (side->get<std::string>() != "left" && side->get<std::string>() != "right")) {
-            Fail(path + "side", "must be \"left\" or \"right\"");
-            return false;
-        }
-        if (!pivot || !Vec2Of(*pivot, path + "pivot", f.pivot)) return false;
-        f.left = side->get<std::string>() == "left";
-        f.name = f.left ? "Left Flipper" : "Right Flipper";
-        if (const json* n = Find(o, "name"); n && n->is_string()) f.name = n->get<std::string>();
-        Float(o, "length", path, f.length, 0.3f, 10.0f);
-        Float(o, "baseRadius", path, f.baseRadius, 0.05f, 2.0f);
-        Float(o, "tipRadius", path, f.tipRadius, 0.05f, 2.0f);
-        Float(o, "restAngle", path, f.restAngle, -90.0f, 90.0f);
-        Float(o, "restPosition", path, f.restPosition, -180.0f, 180.0f);
-        Float(o, "pressedPosition", path, f.pressedPosition, -180.0f, 180.0f);
-        Float(o, "limitMin", path, f.limitMin, -180.0f, 180.0f);
-        Float(o, "limitMax", path, f.limitMax, -180.0f, 180.0f);
-        if (f.limitMax <= f.limitMin) {
-            Fail(path + "limitMax", "must be above limitMin");
-            return false;
-        }
-        Float(o, "flipperStrength", path, f.flipperStrength, 0.0f, 1e7f);
-        Float(o, "flipperDamper", path, f.flipperDamper, 0.0f, 1e6f);
-        Float(o, "mass", path, f.mass, 0.01f, 1000.0f);
-        return true;
-    }
-    void Bumpers(const json& doc, const char* key, BumperKind& b) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        const std::string path = std::string(key) + ".";
-        if (!v->is_object()) return Fail(key, "must be an object");
-        Float(*v, "radius", path, b.radius, 0.1f, 5.0f);
-        int hits = static_cast<int>(b.maxTimesHit);
-        Int(*v, "maxTimesHit", path, hits, 0, 1000);
-        b.maxTimesHit = static_cast<uint32_t>(hits);
-        Float(*v, "kick", path, b.kick, 0.0f, 40.0f);
-        if (const json* slots = Find(*v, "slots")) {
-            if (!slots->is_array()) return Fail(path + "slots", "must be an array of [x, y]");
-            std::vector<Vec2> read;
-            for (size_t i = 0; i < slots->size(); ++i) {
-                Vec2 p;
-                if (Vec2Of((*slots)[i], fmt::format("{}slots[{}]", path, i), p)) read.push_back(p);
-            }
-            b.slots = std::move(read);
-        }
-    }
-    void Pose(const json& doc, const char* key, const std::string& path, PoseConfig& p) {
-        const json* v = Find(doc, key);
-        if (!v) return;
-        if (!v->is_object()) return Fail(path + key, "must be an object");
-        const std::string sub = path + key + ".";
-        Vec3At(*v, "position", sub, p.position);
-        Vec3At(*v, "rotation", sub, p.eulerAngles);
-        Float(*v, "fieldOfView", sub, p.fieldOfView, 1.0f, 179.0f);
-    }
+    return true;
+}
 
-private:
-    std::string file_;
-    std::vector<std::string>& errors_;
-};
+bool Arc(const JsonReader& read, const json& o, TableArc& a) {
+    const bool center = Point(read, o, "center", a.center, REQUIRED);
+    if (!read.Read(o, "radius", a.radius, 0.1f, 50.0f, REQUIRED) || !center) return false;
+    read.Read(o, "from", a.fromDegrees, -720.0f, 720.0f);
+    read.Read(o, "to", a.toDegrees, -720.0f, 720.0f);
+    read.Read(o, "segments", a.segments, 1, 64);
+    read.Read(o, "thickness", a.thickness, 0.05f, 5.0f);
+    read.Read(o, "bounce", a.bounce, 0.0f, 1.5f);
+    return true;
+}
+
+bool Post(const JsonReader& read, const json& o, TablePost& p) {
+    if (!Point(read, o, "position", p.position, REQUIRED)) return false;
+    read.Read(o, "radius", p.radius, 0.05f, 5.0f);
+    read.Read(o, "kick", p.kick, 0.0f, 40.0f);
+    return true;
+}
+
+bool Flipper(const JsonReader& read, const json& o, FlipperConfig& f) {
+    std::string side;
+    if (!read.Read(o, "side", side, MAX_NAME_BYTES, REQUIRED)) return false;
+    if (side != "left" && side != "right") {
+        read.Fail("side", "\"left\" or \"right\"", &o["side"]);
+        return false;
+    }
+    if (!Point(read, o, "pivot", f.pivot, REQUIRED)) return false;
+    f.left = side == "left";
+    f.name = f.left ? "Left Flipper" : "Right Flipper";
+    read.Read(o, "name", f.name, MAX_NAME_BYTES);
+    read.Read(o, "length", f.length, 0.3f, 10.0f);
+    read.Read(o, "baseRadius", f.baseRadius, 0.05f, 2.0f);
+    read.Read(o, "tipRadius", f.tipRadius, 0.05f, 2.0f);
+    read.Read(o, "restAngle", f.restAngle, -90.0f, 90.0f);
+    read.Read(o, "restPosition", f.restPosition, -180.0f, 180.0f);
+    read.Read(o, "pressedPosition", f.pressedPosition, -180.0f, 180.0f);
+    read.Read(o, "limitMin", f.limitMin, -180.0f, 180.0f);
+    read.Read(o, "limitMax", f.limitMax, -180.0f, 180.0f);
+    if (f.limitMax <= f.limitMin) {
+        read.Fail("limitMax", "must be above limitMin");
+        return false;
+    }
+    read.Read(o, "flipperStrength", f.flipperStrength, 0.0f, 1e7f);
+    read.Read(o, "flipperDamper", f.flipperDamper, 0.0f, 1e6f);
+    read.Read(o, "mass", f.mass, 0.01f, 1000.0f);
+    return true;
+}
+
+void Bumpers(const JsonReader& read, const json& doc, const char* key, BumperKind& b) {
+    const json* v = read.Object(doc, key);
+    if (!v) return;
+    const JsonReader in = read.In(key);
+    in.Read(*v, "radius", b.radius, 0.1f, 5.0f);
+    in.Read(*v, "maxTimesHit", b.maxTimesHit, 0u, 1000u);
+    in.Read(*v, "kick", b.kick, 0.0f, 40.0f);
+    if (const json* slots = in.Array(*v, "slots")) {
+        std::vector<Vec2> kept;
+        for (size_t i = 0; i < slots->size(); ++i)
+            if (Vec2 p; in.In("slots").At(i).Vector((*slots)[i], p, -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE)) kept.push_back(p);
+        b.slots = std::move(kept);
+    }
+}
+
+void Pose(const JsonReader& read, const json& doc, const char* key, PoseConfig& p) {
+    const json* v = read.Object(doc, key);
+    if (!v) return;
+    const JsonReader in = read.In(key);
+    Point3(in, *v, "position", p.position);
+    Point3(in, *v, "rotation", p.eulerAngles);
+    in.Read(*v, "fieldOfView", p.fieldOfView, 1.0f, 179.0f);
+}
 
 }  // namespace
 
@@ -264,86 +192,74 @@ PinballTableConfig PinballTableConfig::Load(const std::string& path, std::vector
 
 PinballTableConfig PinballTableConfig::Parse(std::string_view text, const std::string& fileName, std::vector<std::string>& errors) {
     PinballTableConfig c = Defaults();
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        errors.push_back(fmt::format("{}: is not a JSON object; the built-in table is used", fileName));
-        return c;
+    const JsonReader read(fileName, errors);
+    const auto root = read.ParseObject(text);
+    if (!root) return c;
+    const json& doc = *root;
+    Point3(read, doc, "gravity", c.gravity);
+    read.Read(doc, "ballRadius", c.ballRadius, 0.05f, 2.0f);
+    read.Read(doc, "ballMass", c.ballMass, 0.01f, 100.0f);
+    read.Read(doc, "ballDrag", c.ballDrag, 0.0f, 10.0f);
+    read.Read(doc, "maxBallSpeed", c.maxBallSpeed, 1.0f, 500.0f);
+    List(read, doc, "walls", c.walls, Wall);
+    List(read, doc, "arcs", c.arcs, Arc);
+    List(read, doc, "posts", c.posts, Post);
+    List(read, doc, "flippers", c.flippers, Flipper);
+    Bumpers(read, doc, "smallBumper", c.smallBumper);
+    Bumpers(read, doc, "bigBumper", c.bigBumper);
+    if (const json* p = read.Object(doc, "plunger")) {
+        const JsonReader in = read.In("plunger");
+        PlungerConfig& pl = c.plunger;
+        Point(in, *p, "position", pl.position);
+        in.Read(*p, "width", pl.width, 0.1f, 5.0f);
+        in.Read(*p, "pullDepth", pl.pullDepth, 0.05f, 5.0f);
+        in.Read(*p, "overshoot", pl.overshoot, 0.0f, 5.0f);
+        in.Read(*p, "pullPower", pl.pullPower, 0.0f, 1000.0f);
+        in.Read(*p, "maxPull", pl.maxPull, 0.01f, 100.0f);
+        in.Read(*p, "maxPercent", pl.maxPercent, 1.0f, 10.0f);
+        in.Read(*p, "launchHeight", pl.launchHeight, -100.0f, 100.0f);
+        in.Read(*p, "releaseSeconds", pl.releaseSeconds, 0.01f, 2.0f);
     }
-    Reader r(fileName, errors);
-    r.Vec3At(doc, "gravity", "", c.gravity);
-    r.Float(doc, "ballRadius", "", c.ballRadius, 0.05f, 2.0f);
-    r.Float(doc, "ballMass", "", c.ballMass, 0.01f, 100.0f);
-    r.Float(doc, "ballDrag", "", c.ballDrag, 0.0f, 10.0f);
-    r.Float(doc, "maxBallSpeed", "", c.maxBallSpeed, 1.0f, 500.0f);
-    r.List(doc, "walls", c.walls, [&](const json& o, const std::string& p, TableWall& w) { return r.Wall(o, p, w); });
-    r.List(doc, "arcs", c.arcs, [&](const json& o, const std::string& p, TableArc& a) { return r.Arc(o, p, a); });
-    r.List(doc, "posts", c.posts, [&](const json& o, const std::string& p, TablePost& t) { return r.Post(o, p, t); });
-    r.List(doc, "flippers", c.flippers, [&](const json& o, const std::string& p, FlipperConfig& f) { return r.Flipper(o, p, f); });
-    r.Bumpers(doc, "smallBumper", c.smallBumper);
-    r.Bumpers(doc, "bigBumper", c.bigBumper);
-    if (const json* p = r.Find(doc, "plunger")) {
-        if (!p->is_object()) {
-            r.Fail("plunger", "must be an object");
-        } else {
-            PlungerConfig& pl = c.plunger;
-            r.Vec2At(*p, "position", "plunger.", pl.position);
-            r.Float(*p, "width", "plunger.", pl.width, 0.1f, 5.0f);
-            r.Float(*p, "pullDepth", "plunger.", pl.pullDepth, 0.05f, 5.0f);
-            r.Float(*p, "overshoot", "plunger.", pl.overshoot, 0.0f, 5.0f);
-            r.Float(*p, "pullPower", "plunger.", pl.pullPower, 0.0f, 1000.0f);
-            r.Float(*p, "maxPull", "plunger.", pl.maxPull, 0.01f, 100.0f);
-            r.Float(*p, "maxPercent", "plunger.", pl.maxPercent, 1.0f, 10.0f);
-            r.Float(*p, "launchHeight", "plunger.", pl.launchHeight, -100.0f, 100.0f);
-            r.Float(*p, "releaseSeconds", "plunger.", pl.releaseSeconds, 0.01f, 2.0f);
-        }
-    }
-    if (const json* g = r.Find(doc, "laneGate")) {
+    if (const json* g = read.Object(doc, "laneGate")) {
         TableWall gate = c.laneGate;
-        if (g->is_object() && r.Wall(*g, "laneGate.", gate)) c.laneGate = gate;
-        else if (!g->is_object()) r.Fail("laneGate", "must be an object");
+        if (Wall(read.In("laneGate"), *g, gate)) c.laneGate = gate;
     }
-    r.Vec2At(doc, "laneSensorCenter", "", c.laneSensorCenter);
-    r.Vec2At(doc, "laneSensorSize", "", c.laneSensorSize);
-    r.Vec2At(doc, "drainCenter", "", c.drainCenter);
-    r.Vec2At(doc, "drainSize", "", c.drainSize);
-    r.Vec2At(doc, "laneReturn", "", c.laneReturn);
-    if (const json* p = r.Find(doc, "pump")) {
-        if (!p->is_object()) {
-            r.Fail("pump", "must be an object");
-        } else {
-            PumpConfig& pu = c.pump;
-            r.Vec2At(*p, "position", "pump.", pu.position);
-            r.Vec3At(*p, "pumpStartSca", "pump.", pu.pumpStartSca);
-            r.Vec3At(*p, "pumpEndSca", "pump.", pu.pumpEndSca);
-            r.Vec3At(*p, "pumpStartPos", "pump.", pu.pumpStartPos);
-            r.Vec3At(*p, "pumpEndPos", "pump.", pu.pumpEndPos);
-            r.Float(*p, "idleSeconds", "pump.", pu.idleSeconds, 0.1f, 60.0f);
-            r.Int(*p, "extraBalls", "pump.", pu.extraBalls, 0, 20);
-            r.Float(*p, "extraBallInterval", "pump.", pu.extraBallInterval, 0.0f, 60.0f);
-            r.Float(*p, "spawnDelay", "pump.", pu.spawnDelay, 0.0f, 60.0f);
+    Point(read, doc, "laneSensorCenter", c.laneSensorCenter);
+    Point(read, doc, "laneSensorSize", c.laneSensorSize);
+    Point(read, doc, "drainCenter", c.drainCenter);
+    Point(read, doc, "drainSize", c.drainSize);
+    Point(read, doc, "laneReturn", c.laneReturn);
+    if (const json* p = read.Object(doc, "pump")) {
+        const JsonReader in = read.In("pump");
+        PumpConfig& pu = c.pump;
+        Point(in, *p, "position", pu.position);
+        Point3(in, *p, "pumpStartSca", pu.pumpStartSca);
+        Point3(in, *p, "pumpEndSca", pu.pumpEndSca);
+        Point3(in, *p, "pumpStartPos", pu.pumpStartPos);
+        Point3(in, *p, "pumpEndPos", pu.pumpEndPos);
+        in.Read(*p, "idleSeconds", pu.idleSeconds, 0.1f, 60.0f);
+        in.Read(*p, "extraBalls", pu.extraBalls, 0, 20);
+        in.Read(*p, "extraBallInterval", pu.extraBallInterval, 0.0f, 60.0f);
+        in.Read(*p, "spawnDelay", pu.spawnDelay, 0.0f, 60.0f);
+    }
+    if (const json* cam = read.Object(doc, "camera")) {
+        const JsonReader in = read.In("camera");
+        Pose(in, *cam, "full", c.camera.full);
+        Pose(in, *cam, "starting", c.camera.starting);
+        Pose(in, *cam, "following", c.camera.following);
+        in.Read(*cam, "minPinballY", c.camera.minPinballY, -1000.0f, 1000.0f);
+        in.Read(*cam, "maxPinballY", c.camera.maxPinballY, -1000.0f, 1000.0f);
+        in.Read(*cam, "smoothTime", c.camera.smoothTime, 0.0f, 5.0f);
+        if (c.camera.maxPinballY <= c.camera.minPinballY) {
+            in.Fail("maxPinballY", "must be above minPinballY; the built-in range is used");
+            c.camera.minPinballY = Defaults().camera.minPinballY;
+            c.camera.maxPinballY = Defaults().camera.maxPinballY;
         }
     }
-    if (const json* cam = r.Find(doc, "camera")) {
-        if (!cam->is_object()) {
-            r.Fail("camera", "must be an object");
-        } else {
-            r.Pose(*cam, "full", "camera.", c.camera.full);
-            r.Pose(*cam, "starting", "camera.", c.camera.starting);
-            r.Pose(*cam, "following", "camera.", c.camera.following);
-            r.Float(*cam, "minPinballY", "camera.", c.camera.minPinballY, -1000.0f, 1000.0f);
-            r.Float(*cam, "maxPinballY", "camera.", c.camera.maxPinballY, -1000.0f, 1000.0f);
-            r.Float(*cam, "smoothTime", "camera.", c.camera.smoothTime, 0.0f, 5.0f);
-            if (c.camera.maxPinballY <= c.camera.minPinballY) {
-                r.Fail("camera.maxPinballY", "must be above minPinballY; the built-in range is used");
-                c.camera.minPinballY = Defaults().camera.minPinballY;
-                c.camera.maxPinballY = Defaults().camera.maxPinballY;
-            }
-        }
-    }
-    r.Colors(doc, "caseColors", c.caseColors);
-    r.Colors(doc, "floorColors", c.floorColors);
-    r.Colors(doc, "pumpColors", c.pumpColors);
-    if (c.flippers.empty()) r.Fail("flippers", "lists no flipper; the table cannot be played");
+    Colors(read, doc, "caseColors", c.caseColors);
+    Colors(read, doc, "floorColors", c.floorColors);
+    Colors(read, doc, "pumpColors", c.pumpColors);
+    if (c.flippers.empty()) read.Fail("flippers", "lists no flipper; the table cannot be played");
     return c;
 }
 

@@ -1,6 +1,7 @@
 #include "shell/credits/CreditsContent.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
 
 #include <nlohmann/json.hpp>
@@ -11,18 +12,10 @@ namespace {
 
 using json = nlohmann::json;
 
-// Larger numbers than this in the credits can only be a slip of the pen.
-constexpr double MAX_CREDITS_NUMBER = 10000.0;
-
-float ReadPositive(const json& doc, const char* key, float fallback, const std::string& source) {
-    if (!doc.contains(key)) return fallback;
-    const json& value = doc[key];
-    if (!value.is_number() || !(value.get<double>() > 0.0) || value.get<double>() > MAX_CREDITS_NUMBER) {
-        Log::Warning("{}: \"{}\" must be a positive number up to {}; using {}.", source, key, MAX_CREDITS_NUMBER, fallback);
-        return fallback;
-    }
-    return value.get<float>();
-}
+// Numbers outside this range in the credits can only be a slip of the pen.
+constexpr float MIN_CREDITS_NUMBER = 0.01f;
+constexpr float MAX_CREDITS_NUMBER = 10000.0f;
+constexpr size_t MAX_LINE_BYTES = 4096;
 
 }  // namespace
 
@@ -42,31 +35,34 @@ CreditsContent CreditsContent::Load(const std::string& path) {
 }
 
 CreditsContent CreditsContent::Parse(const std::string& text, const std::string& source) {
-    const json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        Log::Error("Credits: {} is not a JSON object; showing the short credits.", source);
+    std::vector<std::string> errors;
+    const JsonReader read(source, errors);
+    const auto doc = read.ParseObject(text);
+    if (!doc) {
+        LogReadErrors(errors);
+        Log::Error("Credits: {} cannot be read; showing the short credits.", source);
         return Fallback();
     }
     CreditsContent content;
-    content.firstHeight = ReadPositive(doc, "firstHeight", content.firstHeight, source);
-    content.spacing = ReadPositive(doc, "spacing", content.spacing, source);
-    content.endMargin = ReadPositive(doc, "endMargin", content.endMargin, source);
-    if (doc.contains("lines") && doc["lines"].is_array()) {
-        size_t index = 0;
-        for (const json& entry : doc["lines"]) {
-            if (entry.is_object() && entry.contains("text") && entry["text"].is_string() &&
-                !entry["text"].get<std::string>().empty()) {
-                Line line;
-                line.text = entry["text"].get<std::string>();
-                line.heading = entry.contains("heading") && entry["heading"].is_boolean() && entry["heading"].get<bool>();
-                if (entry.contains("label") && entry["label"].is_string()) line.label = entry["label"].get<std::string>();
-                content.lines.push_back(std::move(line));
-            } else {
-                Log::Warning("Credits: {}: line {} has no text; skipped.", source, index);
+    read.Read(*doc, "firstHeight", content.firstHeight, MIN_CREDITS_NUMBER, MAX_CREDITS_NUMBER);
+    read.Read(*doc, "spacing", content.spacing, MIN_CREDITS_NUMBER, MAX_CREDITS_NUMBER);
+    read.Read(*doc, "endMargin", content.endMargin, MIN_CREDITS_NUMBER, MAX_CREDITS_NUMBER);
+    if (const json* lines = read.Array(*doc, "lines", JsonReader::Presence::Required)) {
+        for (size_t index = 0; index < lines->size(); ++index) {
+            const JsonReader at = read.In("lines").At(index);
+            const json& entry = (*lines)[index];
+            Line line;
+            if (!at.Read(entry, "text", line.text, MAX_LINE_BYTES, JsonReader::Presence::Required)) continue;
+            if (line.text.empty()) {
+                at.Fail("text", "a line with text; skipped");
+                continue;
             }
-            ++index;
+            at.Read(entry, "heading", line.heading);
+            at.Read(entry, "label", line.label, MAX_LINE_BYTES);
+            content.lines.push_back(std::move(line));
         }
     }
+    LogReadErrors(errors);
     if (content.lines.empty()) {
         Log::Error("Credits: {} has no lines; showing the short credits.", source);
         CreditsContent fallback = Fallback();

@@ -52,14 +52,14 @@ protected:
 TEST_F(ThemesFile, BadFileKeepsThePalettesAndColoursAlreadySet) {
     const ColorPalette scene{{Color(1, 0, 0), Color(0, 1, 0), Color(0, 0, 1)}, {Color(0, 0, 0), Color(0, 0, 0), Color(0, 0, 0)}};
     const std::vector<BadFile> cases{
-        {"broken JSON", R"({"palettes": [)", "not a valid JSON object"},
-        {"not an object", "[1, 2]", "not a valid JSON object"},
-        {"no palettes", R"({"battery": {"green": "#00ff00"}})", "palettes: must be a list"},
-        {"empty list", R"({"palettes": []})", "no usable palette"},
+        {"broken JSON", R"({"palettes": [)", "palettes.json: expected JSON, found a damaged text"},
+        {"not an object", "[1, 2]", "palettes.json: expected an object at the top, found a list"},
+        {"no palettes", R"({"battery": {"green": "#00ff00"}})", "palettes.json: palettes: expected a list, found nothing"},
+        {"empty list", R"({"palettes": []})", "palettes.json: palettes: no usable palette"},
         {"short list", R"({"palettes": [{"obstacleColors": ["#ff0000"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
-         "palettes[0].obstacleColors: must be a list of at least 3 colours"},
+         "palettes.json: palettes[0].obstacleColors: expected a list of at least 3 colours, found a list"},
         {"bad hex", R"({"palettes": [{"obstacleColors": ["#ff0000", "#00ff00", "blue"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
-         "palettes[0].obstacleColors[2]: must be a colour"},
+         "palettes.json: palettes[0].obstacleColors[2]: expected a colour \"#rrggbb\" or \"#rrggbbaa\", found the text \"blue\""},
     };
     for (const BadFile& c : cases) {
         LogCapture log;
@@ -95,10 +95,10 @@ TEST_F(ThemesFile, DamagedEntriesAreSkippedAndTheRestUsed) {
     ASSERT_NE(manager, nullptr);
     EXPECT_EQ(manager->colorPalettes.size(), 2u);
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Colour themes: 2 palettes from"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "palettes[1]: needs"));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "battery.yellow"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "palettes[1].obstacleColors: expected a list of at least 3 colours"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "battery.yellow: expected a colour"));
     EXPECT_TRUE(log.Contains(LogLevel::Error, "unknown tier \"Mythic\""));
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "rarity.Premium"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "rarity.Premium: expected a colour \"#rrggbb\" or \"#rrggbbaa\", found 7"));
 
     EXPECT_EQ(manager->postiveBattery, Color(0, 1, 0));
     EXPECT_EQ(manager->neutralBattery, Color(0.9960784f, 0.7803922f, 0.01960784f, 1.0f)) << "bad entry keeps the default";

@@ -82,7 +82,8 @@ TEST_F(SaveManagerTest, AFileThatDoesNotLoadIsKeptAsideAndAFreshSaveWritten) {
         const char* name;
         std::string bytes;
     } cases[] = {{"zero bytes", ""}, {"random bytes", noise}, {"half a save", truncated}, {"another root class", otherRoot}};
-    for (const auto& c : cases) {
+    for (size_t index = 0; index < std::size(cases); ++index) {
+        const auto& c = cases[index];
         SCOPED_TRACE(c.name);
         ASSERT_TRUE(WriteFileAtomic(SavePath(), c.bytes));
         LogCapture log;
@@ -91,8 +92,12 @@ TEST_F(SaveManagerTest, AFileThatDoesNotLoadIsKeptAsideAndAFreshSaveWritten) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, LOAD_FAILED));
         EXPECT_EQ(manager->saveData->tutorialStep, TutorialStep::Intro);
         EXPECT_EQ(manager->saveData->loginCount, 0);
-        // The damaged bytes are kept, replacing an older damaged copy, and the new save loads.
-        EXPECT_EQ(ReadFile(SaveManager::DamagedPath()), c.bytes);
+        // The first damaged file keeps the plain name; each later one the next free number, and every
+        // earlier copy stays as it was.
+        EXPECT_EQ(ReadFile(SaveManager::DamagedPath()), cases[0].bytes);
+        for (size_t k = 1; k <= index; ++k)
+            EXPECT_EQ(ReadFile(fmt::format("{}.{}", SaveManager::DamagedPath(), k)), cases[k].bytes) << "copy " << k;
+        EXPECT_FALSE(std::filesystem::exists(fmt::format("{}.{}", SaveManager::DamagedPath(), index + 1)));
         EXPECT_TRUE(FileContents());
         GameObject::Destroy(&manager->gameObject());
         Step();

@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -192,9 +193,11 @@ TEST_F(SheetLoaderTest, BadEntriesNameTheFileAndTheBlock) {
         {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","spinRate":"fast"}]})", "s.json: block 0: "},
         {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","wobble":1}]})", "s.json: block 0: "},
         {R"({"sheetName":"S","height":12,"blocks":[{"position":[0,0,0]}]})", "s.json: block 0: \"kind\" must be a string"},
-        {R"({"sheetName":"S","blocks":[]})", "s.json: \"height\" must be a positive number"},
-        {R"({"height":3,"blocks":[]})", "s.json: \"sheetName\" must be a string"},
-        {R"([1,2,3])", "s.json: the sheet must be a JSON object"},
+        {R"({"sheetName":"S","blocks":[]})", "s.json: height: expected a number from 0.01 to 100, found nothing"},
+        {R"({"height":3,"blocks":[]})", "s.json: sheetName: expected a text, found nothing"},
+        {R"([1,2,3])", "s.json: expected a sheet {\"sheetName\", \"height\", \"blocks\"}, found a list"},
+        {R"({"sheetName":"S","height":1e308,"blocks":[]})", "s.json: height: expected a number from 0.01 to 100, found 1e+308"},
+        {R"({"sheetName":"S","height":3,"blocks":{}})", "s.json: blocks: expected a list, found an object"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -232,7 +235,10 @@ TEST_F(SheetLoaderTest, BrokenFilesAndEmptyGroupsAreReported) {
     std::vector<std::string> errors;
     EXPECT_FALSE(SheetLoader::Load(Root(), Parent(), *manager, errors));
     const std::set<std::string> found(errors.begin(), errors.end());
-    EXPECT_TRUE(found.count("sheets/medium/group1/broken.json: not valid JSON")) << ::testing::PrintToString(errors);
+    EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
+                            [](const std::string& e) { return e.starts_with("sheets/medium/group1/broken.json: expected JSON, found a damaged text"); }),
+              1)
+        << ::testing::PrintToString(errors);
     EXPECT_TRUE(found.count("sheets/medium/group1: no sheet templates"));
     EXPECT_TRUE(found.count("sheets/hard/group1: no sheet templates"));
     EXPECT_TRUE(found.count("sheets/powerup: no sheet templates"));

@@ -42,6 +42,24 @@ TEST(LocationRequest, ChoosesTheEuropeanPageOnlyForCountriesInTheList) {
     }
 }
 
+TEST(LocationRequest, AnAnswerWithoutAUsableCountryIsABadAnswerThatSaysWhy) {
+    struct Case {
+        const char* body;
+        const char* error;
+    };
+    for (const Case& c : {Case{"<html>", "the geolocation answer: expected JSON, found a damaged text"},
+                          Case{R"(["DE"])", "the geolocation answer: expected an object at the top, found a list"},
+                          Case{R"({"city":"Berlin"})", "the geolocation answer: country: expected a text, found nothing"},
+                          Case{R"({"country":7})", "the geolocation answer: country: expected a text of at most"},
+                          Case{R"({"country":""})", "the geolocation answer: country: expected a country code, found the text \"\""}}) {
+        LocalServer server(Http(200, c.body));
+        const LocationAnswer answer = LocationRequest::Fetch(server.url(), 3.0f);
+        EXPECT_EQ(answer.outcome, Outcome::BadAnswer) << c.body;
+        EXPECT_TRUE(answer.error.starts_with(c.error)) << c.body << ": " << answer.error;
+        EXPECT_TRUE(answer.country.empty()) << c.body;
+    }
+}
+
 TEST(LocationRequest, AnErrorStatusIsAnHttpErrorEvenWithACountryInTheBody) {
     for (const int status : {404, 429, 500, 503}) {
         LocalServer server(Http(status, R"({"country":"DE"})", "Nope"));

@@ -49,7 +49,7 @@ TEST(LanguageFile, WritesEveryLabelInDeclaredOrderWithNullForMissingTexts) {
 TEST(LanguageFile, ReadsBackWhatItWroteInBothForms) {
     for (const bool indent : {true, false}) {
         std::string error;
-        const auto table = LanguageFile::Read(LanguageFile::Write(SampleTable(), indent), error);
+        const auto table = LanguageFile::Read("table.json", LanguageFile::Write(SampleTable(), indent), error);
         ASSERT_TRUE(table) << error;
         EXPECT_EQ(*table, SampleTable());
     }
@@ -57,7 +57,7 @@ TEST(LanguageFile, ReadsBackWhatItWroteInBothForms) {
 
 TEST(LanguageFile, IgnoresUnknownKeysAndLeavesMissingOnesEmpty) {
     std::string error;
-    const auto table = LanguageFile::Read(R"({"play":"Go","notALabel":42,"zapkin":null})", error);
+    const auto table = LanguageFile::Read("table.json", R"({"play":"Go","notALabel":42,"zapkin":null})", error);
     ASSERT_TRUE(table) << error;
     EXPECT_EQ(table->play, "Go");
     EXPECT_TRUE(table->zapkin.empty());
@@ -71,18 +71,19 @@ TEST(LanguageFile, RejectsBrokenOrHostileFilesWithAReason) {
         const char* reason;
     };
     const std::vector<Case> cases{
-        {"broken JSON", R"({"play": "Go")", "not valid JSON"},
-        {"an array", R"(["play"])", "not a JSON object"},
-        {"a number", R"({"play": 3})", "\"play\" holds a number"},
-        {"an object", R"({"play": {"text": "Go"}})", "\"play\" holds a object"},
-        {"a list", R"({"settings": ["a"]})", "\"settings\" holds a array"},
-        {"a huge text", "{\"play\": \"" + std::string(LanguageFile::MAX_TEXT_BYTES + 1, 'a') + "\"}", "longer than"},
-        {"a huge file", "{\"x\": \"" + std::string(LanguageFile::MAX_FILE_BYTES, 'a') + "\"}", "larger than"},
-        {"broken UTF-8", "{\"play\": \"\xC3\x28\"}", "not valid JSON"},
+        {"broken JSON", R"({"play": "Go")", "table.json: expected JSON, found a damaged text"},
+        {"an array", R"(["play"])", "table.json: expected an object at the top, found a list"},
+        {"a number", R"({"play": 3})", "table.json: play: expected a text of at most 4096 bytes, found 3"},
+        {"an object", R"({"play": {"text": "Go"}})", "table.json: play: expected a text of at most 4096 bytes, found an object"},
+        {"a list", R"({"settings": ["a"]})", "table.json: settings: expected a text of at most 4096 bytes, found a list"},
+        {"a huge text", "{\"play\": \"" + std::string(LanguageFile::MAX_TEXT_BYTES + 1, 'a') + "\"}",
+         "table.json: play: expected a text of at most 4096 bytes, found a text of 4097 bytes"},
+        {"a huge file", "{\"x\": \"" + std::string(LanguageFile::MAX_FILE_BYTES, 'a') + "\"}", "table.json: the file is larger than"},
+        {"broken UTF-8", "{\"play\": \"\xC3\x28\"}", "table.json: expected JSON, found a damaged text"},
     };
     for (const auto& c : cases) {
         std::string error;
-        EXPECT_FALSE(LanguageFile::Read(c.json, error)) << c.what;
+        EXPECT_FALSE(LanguageFile::Read("table.json", c.json, error)) << c.what;
         EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
     }
 }

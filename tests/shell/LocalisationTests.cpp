@@ -195,7 +195,7 @@ TEST_F(Localisation, CurrentTableRoundTripsThroughLanguageJson) {
     LogCapture log;
     data->LoadAllFromFile();
     EXPECT_EQ(*data->currentLanguage(), italian);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "\"play\" holds a number"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "language.json: play: expected a text of at most 4096 bytes, found 12"));
 }
 
 TEST_F(Localisation, AnEmptyLanguageDirectoryGetsEveryHeldTableWritten) {

@@ -1,6 +1,7 @@
 #include "tests/store/StoreSupport.h"
 
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/RectTransform.h"
@@ -39,18 +40,25 @@ TEST_F(StoreTest, ABrokenBundleFileIsLoggedAndItsGoodEntriesKept) {
         const char* text;
         std::vector<std::string> ids;
         size_t firstRewards;
+        const char* logged;
     };
     const std::vector<Case> cases = {
-        {"not JSON", "[{", {}, 0},
-        {"not a list", R"({"id": "B_1"})", {}, 0},
-        {"an unknown reward is left out", R"([{"id": "B_1", "rewards": ["A_000000", "X_404"]}])", {"B_1"}, 1},
-        {"no known reward", R"([{"id": "B_1", "rewards": ["X_404"]}])", {}, 0},
-        {"a negative price", R"([{"id": "B_1", "price": [0, 0, 0, -5], "rewards": ["A_000000"]}, {"id": "B_2", "rewards": ["A_000001"]}])", {"B_2"}, 1},
-        {"a repeated id", R"([{"id": "B_1", "rewards": ["A_000000"]}, {"id": "B_1", "rewards": ["A_000001"]}])", {"B_1"}, 1},
-        {"no id", R"([{"rewards": ["A_000000"]}])", {}, 0},
+        {"not JSON", "[{", {}, 0, "broken.json: expected JSON, found a damaged text"},
+        {"not a list", R"({"id": "B_1"})", {}, 0, "broken.json: expected a list at the top, found an object"},
+        {"an unknown reward is left out", R"([{"id": "B_1", "rewards": ["A_000000", "X_404"]}])", {"B_1"}, 1,
+         "broken.json: [0].rewards[1]: 'X_404' is not in the catalogue"},
+        {"no known reward", R"([{"id": "B_1", "rewards": ["X_404"]}])", {}, 0, "broken.json: [0].rewards: 'B_1' has no known reward"},
+        {"a negative price", R"([{"id": "B_1", "price": [0, 0, 0, -5], "rewards": ["A_000000"]}, {"id": "B_2", "rewards": ["A_000001"]}])",
+         {"B_2"}, 1, "broken.json: [0].price[3]: expected a whole number from 0 to 268435455, found -5"},
+        {"a repeated id", R"([{"id": "B_1", "rewards": ["A_000000"]}, {"id": "B_1", "rewards": ["A_000001"]}])", {"B_1"}, 1,
+         "broken.json: [1].id: 'B_1' is used by an earlier bundle"},
+        {"no id", R"([{"rewards": ["A_000000"]}])", {}, 0, "broken.json: [0].id: expected a text, found nothing"},
+        {"a price of the wrong kind", R"([{"id": "B_1", "price": "free", "rewards": ["A_000000"]}])", {}, 0,
+         "broken.json: [0].price: expected a list, found the text \"free\""},
     };
     for (const Case& c : cases) {
         WriteFileAtomic(path, c.text);
+        LogCapture log;
         const auto bundles = BundleCatalogue::Load(path);
         std::vector<std::string> ids;
         for (const auto& b : bundles) ids.push_back(b->unlockId);
@@ -58,6 +66,7 @@ TEST_F(StoreTest, ABrokenBundleFileIsLoggedAndItsGoodEntriesKept) {
         if (!bundles.empty()) {
             EXPECT_EQ(bundles.front()->rewards.size(), c.firstRewards) << c.name;
         }
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged)) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 #include "shell/BackButtonHandler.h"
 #include "tests/shell/popups/BackKeyFeed.h"
 
+#include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -339,17 +340,31 @@ TEST_F(WheelTest, ADamagedWheelFileFallsBackToTheBuiltInPrizes) {
     const std::string path = JoinPath(dataDir(), "wheel.json");
     struct Case {
         const char* name;
-        const char* text;
+        std::string text;
+        const char* logged;
+    };
+    // Nine days of six good segments but one.
+    const auto days = [](const std::string& badSegment) {
+        std::string good = R"({"amount": 5, "color": "#ffffff"})", day = "[" + badSegment;
+        for (int i = 1; i < WheelContent::SEGMENTS; ++i) day += ", " + good;
+        std::string text = R"({"spinThreshold": 5, "friction": 0.02, "days": [)" + day + "]";
+        for (int d = 1; d < WheelContent::DAYS; ++d) text += ", " + day + "]";
+        return text + "]}";
     };
     const Case cases[] = {
-        {"not JSON", "{ days: "},
-        {"too few days", R"({"spinThreshold": 5, "friction": 0.02, "days": [[]]})"},
-        {"a bad segment", R"({"days": [[{"amount": -5, "color": "#ffffff"}]]})"},
+        {"not JSON", "{ days: ", "wheel.json: expected JSON, found a damaged text"},
+        {"too few days", R"({"spinThreshold": 5, "friction": 0.02, "days": [[]]})", "wheel.json: days: expected a list of 9 days, found a list"},
+        {"a negative amount", days(R"({"amount": -5, "color": "#ffffff"})"),
+         "wheel.json: days[0][0].amount: expected a whole number from 1 to 1000000, found -5"},
+        {"a colour of the wrong kind", days(R"({"amount": 5, "color": 7})"), "wheel.json: days[0][0].color: expected a colour"},
+        {"a friction that never stops", R"({"friction": 0, "days": []})", "wheel.json: friction: expected a number from 0.001 to 0.999, found 0"},
     };
     const WheelContent defaults = WheelContent::Defaults();
     for (const Case& c : cases) {
         WriteFileAtomic(path, c.text);
+        LogCapture log;
         const WheelContent content = WheelContent::Load(path);
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged)) << c.name;
         ASSERT_EQ(content.dailyPrizeCoinRewards.size(), static_cast<size_t>(WheelContent::DAYS)) << c.name;
         for (int day = 0; day < WheelContent::DAYS; ++day) {
             ASSERT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks.size(), static_cast<size_t>(WheelContent::SEGMENTS)) << c.name;

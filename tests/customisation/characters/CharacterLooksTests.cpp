@@ -66,7 +66,8 @@ TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
       "models": {"Good": {"shapes": [{"mesh": "sphere"}]},
                  "BadMesh": {"shapes": [{"mesh": "teapot"}]},
                  "BadSlot": {"shapes": [{"color": "chartreuse"}]}},
-      "skins": {"Materials/good": {"body": "#112233"}, "Materials/bad": {"body": "blue"}}
+      "skins": {"Materials/good": {"body": "#112233"}, "Materials/bad": {"body": "blue"}},
+      "particles": {"Sparks": {"rate": 4}, "Loops": {"loop": "yes"}, "Outline": {"at": [0, 1]}}
     })");
     WriteFileAtomic(dir.File("broken.json"), "{ \"models\": ");
     LogCapture capture;
@@ -75,7 +76,12 @@ TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
     EXPECT_EQ(looks.models.size(), 1u);
     EXPECT_TRUE(looks.models.count("Good"));
     EXPECT_EQ(looks.skins.size(), 1u);
-    for (const char* problem : {"broken.json", "teapot", "chartreuse", "Materials/bad"}) EXPECT_TRUE(capture.Contains(LogLevel::Error, problem)) << problem;
+    EXPECT_EQ(looks.particles.size(), 1u) << "an entry of the wrong kind is left out whole";
+    for (const char* problem : {"broken.json: expected JSON, found a damaged text",
+                                "good.json: models.BadMesh.shapes[0].mesh: expected a mesh kind", "unknown colour slot 'chartreuse'",
+                                "good.json: skins.Materials/bad.body: expected a colour", "good.json: particles.Loops.loop: expected true or false",
+                                "good.json: particles.Outline.at: expected [x, y, z]"})
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, problem)) << problem;
 }
 
 TEST(CharacterLooks, AnEmptyFolderIsReported) {

@@ -27,6 +27,8 @@ TEST(SelectScreenValues, DamagedEntriesAreReportedAndTheRestKept) {
     const Case cases[] = {
         {"broken JSON", "{\"themes\": [", 0, 1, defaultZ},
         {"unknown theme skipped", R"({"themes": [{"theme": "Space"}, {"theme": "Hats", "selected": "#ff0000"}]})", 1, 1, defaultZ},
+        {"a theme of the wrong kind", R"({"themes": [{"theme": 3}, {"theme": "Hats", "label": ["hats"]}]})", 1, 2, defaultZ},
+        {"themes not a list", R"({"themes": {"theme": "Hats"}})", 0, 1, defaultZ},
         {"bad colour keeps the theme", R"({"themes": [{"theme": "Face", "selected": "red"}]})", 1, 1, defaultZ},
         {"bad pose keeps the default", R"({"zoomedOutCam": {"position": [1, 2]}})", 0, 1, defaultZ},
         {"good pose", R"({"zoomedOutCam": {"position": [1, 2, 3], "rotation": [0, 180, 0]}})", 0, 0, 3.0f},
@@ -37,9 +39,10 @@ TEST(SelectScreenValues, DamagedEntriesAreReportedAndTheRestKept) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::string> errors;
-        const SelectScreenValues values = SelectScreenValues::Parse(c.text, errors);
+        const SelectScreenValues values = SelectScreenValues::Parse("screen.json", c.text, errors);
         EXPECT_EQ(values.themes.size(), c.themes);
         EXPECT_EQ(errors.size(), c.errors);
+        for (const std::string& e : errors) EXPECT_TRUE(e.starts_with("screen.json: ")) << e;
         EXPECT_EQ(values.zoomedOutCam.position.z, c.outZ);
         EXPECT_GT(values.carousel.platformDistance, 0.0f);
     }

@@ -87,22 +87,23 @@ TEST(RewardCatalogueTest, BadEntriesAreLoggedWithFileAndEntryAndTheRestIsKept) {
     };
     const Case cases[] = {
         {"broken JSON", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Common"},)", GOOD_CHARACTERS,
-         "accessories.json: not a JSON array", 0, {"C_000000", "S_0", "T_0"}, {"A_0"}},
-        {"not an array", GOOD_TRACKS, R"({"id": "A_0"})", GOOD_CHARACTERS, "accessories.json: not a JSON array", 0, {"T_0"}, {"A_0"}},
+         "accessories.json: expected JSON, found a damaged text", 0, {"C_000000", "S_0", "T_0"}, {"A_0"}},
+        {"not an array", GOOD_TRACKS, R"({"id": "A_0"})", GOOD_CHARACTERS, "accessories.json: expected a list at the top, found an object", 0, {"T_0"}, {"A_0"}},
         {"unknown tier", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Mythic"}, {"id": "A_1", "tier": "Rare"}])", GOOD_CHARACTERS,
-         "accessories.json, entry 0 (A_0): unknown tier \"Mythic\"", 1, {"A_1"}, {"A_0"}},
+         "accessories.json: [0].tier: expected a tier (Free, Common, Rare, Epic, Legendary or Premium), found the text \"Mythic\"", 1,
+         {"A_1"}, {"A_0"}},
         {"duplicate id", GOOD_TRACKS, R"([{"id": "S_0", "tier": "Rare"}])", GOOD_CHARACTERS,
-         "characters.json, entry 0 (C_000000) skin 0 (S_0): id already used", 2, {"C_000000", "T_0"}, {}},
+         "characters.json: [0].skins[0].id: 'S_0' is already used", 2, {"C_000000", "T_0"}, {}},
         {"price of three colours", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Rare", "price": [1, 2, 3]}])", GOOD_CHARACTERS,
-         "accessories.json, entry 0 (A_0): price is not", 1, {}, {"A_0"}},
+         "accessories.json: [0].price: expected [green, yellow, red, universal], found a list", 1, {}, {"A_0"}},
         {"negative price", GOOD_TRACKS, R"([{"id": "A_0", "tier": "Rare", "price": [1, -2, 3, 0]}])", GOOD_CHARACTERS,
-         "price amount -2", 1, {}, {"A_0"}},
-        {"entry without id", GOOD_TRACKS, R"([{"tier": "Rare"}, 7])", GOOD_CHARACTERS, "accessories.json, entry 1: not an object", 2, {}, {}},
+         "accessories.json: [0].price[1]: expected a whole number from 0 to 1000000, found -2", 1, {}, {"A_0"}},
+        {"entry without id", GOOD_TRACKS, R"([{"tier": "Rare"}, 7])", GOOD_CHARACTERS, "accessories.json: [1]: expected an object, found 7", 2, {}, {}},
         {"character without skins", GOOD_TRACKS, "[]",
          R"([{"id": "C_000000", "tier": "Free", "skins": [{"id": "S_0", "tier": "Free"}]}, {"id": "C_1", "tier": "Rare", "skins": []}])",
-         "characters.json, entry 1 (C_1): a character needs at least one skin", 1, {"C_000000"}, {"C_1"}},
+         "characters.json: [1].skins: expected a list of at least one skin, found a list", 1, {"C_000000"}, {"C_1"}},
         {"unknown music", R"([{"id": "T_0", "tier": "Free", "bgm": "Main_Theme"}, {"id": "T_1", "tier": "Rare", "bgm": "Polka"}])", "[]",
-         GOOD_CHARACTERS, "tracks.json, entry 1 (T_1): unknown bgm 'Polka'", 1, {"T_0"}, {"T_1"}},
+         GOOD_CHARACTERS, "tracks.json: [1].bgm: expected the name of a piece of music, found the text \"Polka\"", 1, {"T_0"}, {"T_1"}},
         {"no default character", GOOD_TRACKS, "[]", R"([{"id": "C_1", "tier": "Rare", "skins": [{"id": "S_0", "tier": "Free"}]}])",
          "the default character C_000000 could not be read", 0, {"C_000000", "C_1", "S_0"}, {}},
         {"nothing readable", "", "", "garbage", "no track could be read", 0, {"C_000000", "T_000000"}, {}},
@@ -135,8 +136,9 @@ TEST(RewardCatalogueTest, ADefaultTrackThatDoesNotExistFallsBackToTheFirst) {
     ASSERT_NE(spark->defaultTrack, nullptr);
     EXPECT_EQ(spark->defaultTrack->unlockId, "T_0");
     EXPECT_EQ(spark->defaultAccessory, nullptr);
-    EXPECT_TRUE(log.Contains("unknown default track 'T_9'"));
-    EXPECT_TRUE(log.Contains("unknown default accessory 'A_9'"));
+    EXPECT_TRUE(log.Contains("characters.json: [0].defaultTrack: unknown default track 'T_9', using 'T_0'"));
+    EXPECT_TRUE(log.Contains("characters.json: [0].defaultAccessory: unknown default accessory 'A_9'"));
+    EXPECT_TRUE(log.Contains("coins.json: [0].amount: expected a whole number from 1 to 1000000, found 0"));
     EXPECT_TRUE(catalogue.coins.empty()) << "a coin pack of no coins";
 }
 
@@ -156,7 +158,7 @@ TEST(RewardCatalogueTest, ASkinTakesItsOwnBankAxisAndAMalformedOneBanksAsDefault
         ASSERT_NE(skin, nullptr) << id;
         EXPECT_EQ(skin->bankAxis, axis) << id;
     }
-    EXPECT_TRUE(log.Contains("skin S_2: bankAxis [1,\"x\",0] is not [x, y, z]"));
+    EXPECT_TRUE(log.Contains("characters.json: [0].skins[2].bankAxis: expected [x, y, z] of numbers from -1000 to 1000, found a list"));
 }
 
 TEST(RewardCatalogueTest, ToStringNamesTheRewardItsIdTierAndThemes) {

@@ -371,6 +371,20 @@ TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
         for (Toggle* toggle : screen->prizeButtons) EXPECT_FALSE(toggle->gameObject().activeSelf()) << c.name;
         StepSeconds(PinballUI::PREVIEW_SECONDS + 1.0f);
         EXPECT_FALSE(screen->preview->activeSelf()) << c.name;
+
+        // Nothing could be won: the case reads as finished until the midnight cases, and no coin is taken.
+        EXPECT_TRUE(screen->playButtonLanguageText->gameObject().activeSelf()) << c.name;
+        EXPECT_EQ(screen->playButtonLanguageText->text(), "No prizes left") << c.name;
+        EXPECT_FALSE(screen->playButtonText->gameObject().activeSelf()) << c.name;
+        EXPECT_FALSE(screen->universalTag->activeSelf()) << c.name;
+        EXPECT_EQ(screen->caseTimerText->text(), "New cases in\n" + PinballUI::FormatRemaining(screen->midnight.ticks() - now.ticks()))
+            << c.name;
+        screen->playButton->Press();
+        screen->PlayCase();
+        StepSeconds(0.5f);
+        EXPECT_EQ(Wallet(), Currency(100, 0, 0, 0)) << c.name;
+        EXPECT_FALSE(screen->roundPaid()) << c.name;
+        EXPECT_FALSE(PinballController::instance->pinballStarted) << c.name;
     }
 }
 

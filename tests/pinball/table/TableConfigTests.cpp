@@ -37,12 +37,12 @@ TEST_P(BadEntryTest, IsNamedAndKeepsItsDefault) {
 
 INSTANTIATE_TEST_SUITE_P(
     Entries, BadEntryTest,
-    ::testing::Values(BadEntry{"NotJson", "{ broken", "table.json: is not a JSON object"},
-                      BadEntry{"NotANumber", R"({"ballRadius": "big"})", "ballRadius: must be a number"},
-                      BadEntry{"OutOfRange", R"({"ballRadius": 40})", "ballRadius: must be between"},
-                      BadEntry{"WallsNotAList", R"({"walls": 3})", "walls: must be an array"},
-                      BadEntry{"NegativeHits", R"({"smallBumper": {"maxTimesHit": -2}})", "smallBumper.maxTimesHit"},
-                      BadEntry{"ColoursShort", R"({"caseColors": ["#ffffff"]})", "caseColors: must list four colours"},
+    ::testing::Values(BadEntry{"NotJson", "{ broken", "table.json: expected JSON, found a damaged text"},
+                      BadEntry{"NotANumber", R"({"ballRadius": "big"})", "table.json: ballRadius: expected a number from 0.05 to 2, found the text \"big\""},
+                      BadEntry{"OutOfRange", R"({"ballRadius": 40})", "table.json: ballRadius: expected a number from 0.05 to 2, found 40"},
+                      BadEntry{"WallsNotAList", R"({"walls": 3})", "table.json: walls: expected a list, found 3"},
+                      BadEntry{"NegativeHits", R"({"smallBumper": {"maxTimesHit": -2}})", "table.json: smallBumper.maxTimesHit: expected a whole number from 0 to 1000, found -2"},
+                      BadEntry{"ColoursShort", R"({"caseColors": ["#ffffff"]})", "table.json: caseColors: expected four colours"},
                       BadEntry{"CameraRange", R"({"camera": {"minPinballY": 5, "maxPinballY": 1}})", "camera.maxPinballY"}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
@@ -51,8 +51,8 @@ TEST(TableConfigTest, ABadListEntryIsSkippedAndTheRestKept) {
     const PinballTableConfig c = PinballTableConfig::Parse(
         R"({"walls": [{"from": [0, 0], "to": [0, 0]}, {"from": [0, 0], "to": [1, 0]}, 7]})", "table.json", errors);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_NE(errors[0].find("walls[0].: \"from\" and \"to\" are the same point"), std::string::npos) << errors[0];
-    EXPECT_NE(errors[1].find("walls[2]"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[0].find("table.json: walls[0]: \"from\" and \"to\" are the same point"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("table.json: walls[2]: expected an object, found 7"), std::string::npos) << errors[1];
     EXPECT_EQ(c.walls.size(), 1u);
 }
 

@@ -191,9 +191,12 @@ TEST(CreditsContentFile, DamagedContentFallsBackWithALogLine) {
     };
     const Case cases[] = {
         {"good", R"({"spacing": 2.5, "lines": [{"text": "A", "heading": true}, {"text": "B"}]})", 2, 2.5f, nullptr},
-        {"broken JSON", R"({"lines": [)", 3, 3.2f, "is not a JSON object"},
-        {"a line without text", R"({"lines": [{"heading": true}, {"text": "B"}, {"text": 4}]})", 1, 3.2f, "has no text"},
-        {"bad spacing", R"({"spacing": -1, "lines": [{"text": "A"}]})", 1, 3.2f, "must be a positive number"},
+        {"broken JSON", R"({"lines": [)", 3, 3.2f, "credits.json: expected JSON, found a damaged text"},
+        {"a line without text", R"({"lines": [{"heading": true}, {"text": "B"}, {"text": 4}]})", 1, 3.2f,
+         "credits.json: lines[2].text: expected a text of at most 4096 bytes, found 4"},
+        {"an empty line", R"({"lines": [{"text": ""}, {"text": "B"}]})", 1, 3.2f, "credits.json: lines[0].text: a line with text"},
+        {"bad spacing", R"({"spacing": -1, "lines": [{"text": "A"}]})", 1, 3.2f,
+         "credits.json: spacing: expected a number from 0.01 to 10000, found -1"},
         {"no lines", R"({"spacing": 2.0, "lines": []})", 3, 2.0f, "has no lines"},
     };
     for (const Case& c : cases) {
