@@ -1,9 +1,8 @@
 #include "tutorial/TutorialValues.h"
 
 #include "platform/core/FileUtil.h"
+#include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
-
-#include <nlohmann/json.hpp>
 
 #include <algorithm>
 
@@ -11,95 +10,63 @@ namespace zk {
 
 namespace {
 
-bool Numbers(const nlohmann::json& value, size_t count) {
-    if (!value.is_array() || value.size() != count) return false;
-    return std::all_of(value.begin(), value.end(), [](const nlohmann::json& v) { return v.is_number(); });
+/// Bounds on the authored numbers: anything outside them is a typing slip, not a tuning.
+constexpr float MAX_SCORE = 10000.0f;
+constexpr float MAX_SCALE = 20.0f;
+constexpr float MAX_CANVAS_UNITS = 4000.0f;
+constexpr float MAX_WORLD_UNITS = 100.0f;
+constexpr float MAX_SECONDS = 60.0f;
+constexpr size_t MAX_LABEL_BYTES = 128;
+constexpr size_t MAX_SAFE_SPOTS = 64;
+
+void ReadSafeSpots(const JsonReader& read, const nlohmann::json& document, std::vector<float>& out) {
+    const nlohmann::json* list = read.Array(document, "safeSpots");
+    if (!list) return;
+    if (list->empty() || list->size() > MAX_SAFE_SPOTS) return read.Fail("safeSpots", fmt::format("from 1 to {} scores", MAX_SAFE_SPOTS));
+    std::vector<float> spots(list->size());
+    const JsonReader in = read.In("safeSpots");
+    for (size_t i = 0; i < list->size(); ++i)
+        if (!in.At(i).Number((*list)[i], spots[i], 0.0f, MAX_SCORE)) return;
+    if (!std::is_sorted(spots.begin(), spots.end())) return read.Fail("safeSpots", "scores in ascending order");
+    out = std::move(spots);
 }
 
-class Reader {
-public:
-    Reader(const nlohmann::json& document, std::string file) : document_(document), file_(std::move(file)) {}
-
-    void Float(const char* key, float& out) {
-        if (const nlohmann::json* v = Find(key)) {
-            if (v->is_number())
-                out = v->get<float>();
-            else
-                Bad(key, "a number");
-        }
-    }
-    void Vector(const char* key, Vec2& out) {
-        if (const nlohmann::json* v = Find(key)) {
-            if (Numbers(*v, 2))
-                out = Vec2((*v)[0].get<float>(), (*v)[1].get<float>());
-            else
-                Bad(key, "an array of two numbers");
-        }
-    }
-    void Vector(const char* key, Vec3& out) {
-        if (const nlohmann::json* v = Find(key)) {
-            if (Numbers(*v, 3))
-                out = Vec3((*v)[0].get<float>(), (*v)[1].get<float>(), (*v)[2].get<float>());
-            else
-                Bad(key, "an array of three numbers");
-        }
-    }
-    void SafeSpots(const char* key, std::vector<float>& out) {
-        const nlohmann::json* v = Find(key);
-        if (!v) return;
-        if (!v->is_array() || v->empty() || !Numbers(*v, v->size())) return Bad(key, "a non-empty array of numbers");
-        std::vector<float> spots;
-        for (const nlohmann::json& s : *v) spots.push_back(s.get<float>());
-        if (!std::is_sorted(spots.begin(), spots.end())) return Bad(key, "in ascending order");
-        out = std::move(spots);
-    }
-    void Labels(const char* key, std::vector<std::string>& out, size_t count) {
-        const nlohmann::json* v = Find(key);
-        if (!v) return;
-        if (!v->is_array() || v->size() != count ||
-            !std::all_of(v->begin(), v->end(), [](const nlohmann::json& s) { return s.is_string(); }))
-            return Bad(key, fmt::format("an array of {} labels", count));
-        out.clear();
-        for (const nlohmann::json& s : *v) out.push_back(s.get<std::string>());
-    }
-
-private:
-    const nlohmann::json* Find(const char* key) {
-        auto it = document_.find(key);
-        return it == document_.end() ? nullptr : &*it;
-    }
-    void Bad(const char* key, const std::string& what) {
-        Log::Warning("{}: \"{}\" must be {}; the default is kept.", file_, key, what);
-    }
-    const nlohmann::json& document_;
-    std::string file_;
-};
+void ReadLabels(const JsonReader& read, const nlohmann::json& document, std::vector<std::string>& out) {
+    const nlohmann::json* list = read.Array(document, "instructionLabels");
+    if (!list) return;
+    if (list->size() != out.size()) return read.Fail("instructionLabels", fmt::format("a list of {} labels", out.size()));
+    std::vector<std::string> labels(list->size());
+    const JsonReader in = read.In("instructionLabels");
+    for (size_t i = 0; i < list->size(); ++i)
+        if (!in.At(i).Text((*list)[i], labels[i], MAX_LABEL_BYTES)) return;
+    out = std::move(labels);
+}
 
 }  // namespace
 
 TutorialValues TutorialValues::Load(const std::string& path) {
     TutorialValues values;
-    auto text = ReadFile(path, 1u << 16);
-    if (!text) {
-        Log::Warning("{}: cannot be read; the tutorial uses its defaults.", path);
-        return values;
+    std::vector<std::string> errors;
+    const JsonReader read(path, errors);
+    const auto text = ReadFile(path, 1u << 16);
+    const auto document = text ? read.ParseObject(*text) : std::nullopt;
+    if (!text) errors.push_back(fmt::format("{}: cannot be read", path));
+    if (document) {
+        ReadSafeSpots(read, *document, values.safeSpots);
+        ReadLabels(read, *document, values.instructionLabels);
+        read.Read(*document, "batteryLargeScale", values.batteryLargeScale, 0.0f, MAX_SCALE);
+        read.Read(*document, "batteryLargeAnchoredPosition", values.batteryLargeAnchoredPosition, -MAX_CANVAS_UNITS, MAX_CANVAS_UNITS);
+        read.Read(*document, "batteryCoinsOffset", values.batteryCoinsOffset, -MAX_WORLD_UNITS, MAX_WORLD_UNITS);
+        read.Read(*document, "batteryCoinsScale", values.batteryCoinsScale, 0.0f, MAX_SCALE);
+        read.Read(*document, "dragHandOffset", values.dragHandOffset, -MAX_WORLD_UNITS, MAX_WORLD_UNITS);
+        read.Read(*document, "dragHandSize", values.dragHandSize, 0.0f, MAX_SCALE);
+        read.Read(*document, "dragSwayX", values.dragSwayX, -MAX_WORLD_UNITS, MAX_WORLD_UNITS);
+        read.Read(*document, "dragSwaySeconds", values.dragSwaySeconds, 0.01f, MAX_SECONDS);
     }
-    const nlohmann::json document = nlohmann::json::parse(*text, nullptr, false);
-    if (!document.is_object()) {
-        Log::Warning("{}: not a JSON object; the tutorial uses its defaults.", path);
-        return values;
+    if (!errors.empty()) {
+        LogReadErrors(errors);
+        Log::Warning("{}: {} entries did not read; the tutorial keeps their defaults.", path, errors.size());
     }
-    Reader read(document, path);
-    read.SafeSpots("safeSpots", values.safeSpots);
-    read.Labels("instructionLabels", values.instructionLabels, values.instructionLabels.size());
-    read.Vector("batteryLargeScale", values.batteryLargeScale);
-    read.Vector("batteryLargeAnchoredPosition", values.batteryLargeAnchoredPosition);
-    read.Vector("batteryCoinsOffset", values.batteryCoinsOffset);
-    read.Float("batteryCoinsScale", values.batteryCoinsScale);
-    read.Vector("dragHandOffset", values.dragHandOffset);
-    read.Float("dragHandSize", values.dragHandSize);
-    read.Float("dragSwayX", values.dragSwayX);
-    read.Float("dragSwaySeconds", values.dragSwaySeconds);
     return values;
 }
 

@@ -22,6 +22,7 @@ TEST_F(TutorialContent, ABrokenOrWrongFileKeepsTheDefaultsOfWhatItCannotRead) {
         {"[1, 2]", defaults.safeSpots, defaults.batteryCoinsScale},
         {R"({"safeSpots": [0, 9, 4], "batteryCoinsScale": "big"})", defaults.safeSpots, defaults.batteryCoinsScale},  // not ascending
         {R"({"safeSpots": [0, 5], "batteryCoinsScale": 1.5})", {0, 5}, 1.5f},
+        {R"({"safeSpots": [0, 1e308], "batteryCoinsScale": -1e308})", defaults.safeSpots, defaults.batteryCoinsScale},  // out of range
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
