@@ -139,8 +139,10 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     const int startR = ROWS_BELOW;
 
     // The search runs on a copy of the grid framed by blocked cells, so a step needs no bounds check;
-    // `closed` marks cells that are blocked or already reached.
-    constexpr int STRIDE = ROWS + 2;
+    // `closed` marks cells that are blocked or already reached. A column takes 64 cells, so a cell's row is
+    // its low bits rather than a division.
+    constexpr int STRIDE = 64;
+    static_assert(STRIDE >= ROWS + 2);
     constexpr int PADDED = (COLUMNS + 2) * STRIDE;
     std::array<uint8_t, PADDED> closed;
     closed.fill(1);
@@ -154,17 +156,18 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     const int start = (startC + 1) * STRIDE + startR + 1;
     closed[static_cast<size_t>(start)] = 1;
     parent[static_cast<size_t>(start)] = static_cast<int16_t>(start);
-    int head = 0, tail = 0, best = start;
+    int head = 0, tail = 0, best = start, bestRow = start & (STRIDE - 1);
     queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(start);
     // Sliding is tried first, so among equally short ways the one that slides early wins: the hero
     // slides at once and climbs with a clear way instead of braking under the next obstacle.
     constexpr int moves[4] = {-STRIDE, STRIDE, 1, -1};
     while (head < tail) {
         const int cell = queue[static_cast<size_t>(head++)];
-        if (cell % STRIDE > best % STRIDE) {
+        if (const int r = cell & (STRIDE - 1); r > bestRow) {
             best = cell;
+            bestRow = r;
             // Nothing found later can be higher than the top row.
-            if (cell % STRIDE == ROWS) break;
+            if (r == ROWS) break;
         }
         // Without branches: whether a step is open is a coin flip the processor cannot guess.
         for (const int m : moves) {
@@ -177,7 +180,7 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
         }
     }
     auto column = [&](int cell) { return cell / STRIDE - 1; };
-    auto row = [&](int cell) { return cell % STRIDE - 1; };
+    auto row = [&](int cell) { return (cell & (STRIDE - 1)) - 1; };
     laneX = hero.x;
     if (best == start) return false;
     // Along the way found, from the hero: the first sideways step and the first step down, if any.
