@@ -137,6 +137,13 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     int startC = static_cast<int>(std::lround((std::clamp(hero.x, left, -left) - left) / step));
     startC = std::clamp(startC, 0, COLUMNS - 1);
     const int startR = ROWS_BELOW;
+    // With the column above the hero clear to the top, its top cell is the one cell of the top row at the
+    // least distance, so the search would find it first, by the straight way: climb on.
+    const auto& above = blocked[static_cast<size_t>(startC)];
+    if (std::find(above.begin() + startR + 1, above.end(), true) == above.end()) {
+        laneX = columnX(startC);
+        return true;
+    }
 
     // The search runs on a copy of the grid framed by blocked cells, so a step needs no bounds check;
     // `closed` marks cells that are blocked or already reached. A column takes 64 cells, so a cell's row is
