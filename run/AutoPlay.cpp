@@ -350,39 +350,49 @@ void AutoPlay::ReadObstacles() {
                 break;
         }
         const std::array<Vec3, 8> now = ScreenShape::BoxCorners(collider->transform().localToWorldMatrix(), center, half);
-        // Now and where it will be if it keeps moving as it did since the last frame.
-        std::array<Vec3, 16> swept;
         Track& track = TrackOf(collider);
         const bool moving = track.collider == collider && track.frame + 1 == Time::frameCount();
-        for (size_t k = 0; k < 8; ++k) {
-            swept[k] = now[k];
-            swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
-        }
         const Quat rotation = collider->transform().rotation();
-        const Quat turn = rotation * glm::inverse(track.rotation);
-        const bool spinning = moving && std::fabs(turn.w) < SPIN_COS && std::fabs(turn.z) > 0.9f * glm::length(Vec3(turn.x, turn.y, turn.z));
+        // A part that has stood still since the frame before last has the outline it had last frame.
+        const bool still = moving && now == track.corners && rotation == track.rotation;
+        ScreenShape shape;
+        bool spinning = false;
+        if (still && track.stillShapeKnown) {
+            shape = track.stillShape;
+        } else {
+            // Now and where it will be if it keeps moving as it did since the last frame.
+            std::array<Vec3, 16> swept;
+            for (size_t k = 0; k < 8; ++k) {
+                swept[k] = now[k];
+                swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
+            }
+            const Quat turn = rotation * glm::inverse(track.rotation);
+            spinning = moving && std::fabs(turn.w) < SPIN_COS && std::fabs(turn.z) > 0.9f * glm::length(Vec3(turn.x, turn.y, turn.z));
+            shape = ScreenShape::FromPoints(swept.data(), 16);
+            if (spinning && blocks_[index]) {
+                // A bar spinning in the lane's plane about a pivot inside it sweeps a disc: keep the disc clear.
+                const Vec3 pivot = blocks_[index]->transform().position();
+                float low, high;
+                if (shape.SpanInSlabX(pivot.x - 0.01f, pivot.x + 0.01f, low, high) && low <= pivot.y && high >= pivot.y) {
+                    float radius = 0;
+                    for (const Vec3& c : now) radius = std::max(radius, glm::length(Vec2(c.x - pivot.x, c.y - pivot.y)));
+                    radius /= std::cos(Mathf::PI / 8.0f);
+                    std::array<Vec3, 8> disc;
+                    for (int k = 0; k < 8; ++k) {
+                        const float a = Mathf::PI / 4.0f * static_cast<float>(k);
+                        disc[static_cast<size_t>(k)] =
+                            Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
+                    }
+                    shape = ScreenShape::FromPoints(disc.data(), 8);
+                }
+            }
+        }
         track.collider = collider;
         track.frame = Time::frameCount();
         track.corners = now;
         track.rotation = rotation;
-        ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
-        if (spinning && blocks_[index]) {
-            // A bar spinning in the lane's plane about a pivot inside it sweeps a disc: keep the disc clear.
-            const Vec3 pivot = blocks_[index]->transform().position();
-            float low, high;
-            if (shape.SpanInSlabX(pivot.x - 0.01f, pivot.x + 0.01f, low, high) && low <= pivot.y && high >= pivot.y) {
-                float radius = 0;
-                for (const Vec3& c : now) radius = std::max(radius, glm::length(Vec2(c.x - pivot.x, c.y - pivot.y)));
-                radius /= std::cos(Mathf::PI / 8.0f);
-                std::array<Vec3, 8> disc;
-                for (int k = 0; k < 8; ++k) {
-                    const float a = Mathf::PI / 4.0f * static_cast<float>(k);
-                    disc[static_cast<size_t>(k)] =
-                        Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
-                }
-                shape = ScreenShape::FromPoints(disc.data(), 8);
-            }
-        }
+        track.stillShapeKnown = still && !spinning;
+        if (track.stillShapeKnown) track.stillShape = shape;
         // Something switched off or away from the lane's plane (a lowered mole) leaves its place free for a
         // moment after it goes; after that it may be back any time, so its place counts as taken.
         const bool inLane = shape.maxZ >= laneZ_ - LANE_DEPTH && shape.minZ <= laneZ_ + LANE_DEPTH;
