@@ -144,10 +144,19 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     int startC = static_cast<int>(std::lround((std::clamp(hero.x, left, -left) - left) / step));
     startC = std::clamp(startC, 0, COLUMNS - 1);
     const int startR = ROWS_BELOW;
+    // With the column above the hero clear to the top, its top cell is the one cell of the top row at the
+    // least distance, so the search would find it first, by the straight way: climb on.
+    const auto& above = blocked[static_cast<size_t>(startC)];
+    if (std::find(above.begin() + startR + 1, above.end(), true) == above.end()) {
+        laneX = columnX(startC);
+        return true;
+    }
 
     // The search runs on a copy of the grid framed by blocked cells, so a step needs no bounds check;
-    // `closed` marks cells that are blocked or already reached.
-    constexpr int STRIDE = ROWS + 2;
+    // `closed` marks cells that are blocked or already reached. A column takes 64 cells, so a cell's row is
+    // its low bits rather than a division.
+    constexpr int STRIDE = 64;
+    static_assert(STRIDE >= ROWS + 2);
     constexpr int PADDED = (COLUMNS + 2) * STRIDE;
     std::array<uint8_t, PADDED> closed;
     closed.fill(1);
@@ -161,17 +170,18 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     const int start = (startC + 1) * STRIDE + startR + 1;
     closed[static_cast<size_t>(start)] = 1;
     parent[static_cast<size_t>(start)] = static_cast<int16_t>(start);
-    int head = 0, tail = 0, best = start;
+    int head = 0, tail = 0, best = start, bestRow = start & (STRIDE - 1);
     queue[static_cast<size_t>(tail++)] = static_cast<int16_t>(start);
     // Sliding is tried first, so among equally short ways the one that slides early wins: the hero
     // slides at once and climbs with a clear way instead of braking under the next obstacle.
     constexpr int moves[4] = {-STRIDE, STRIDE, 1, -1};
     while (head < tail) {
         const int cell = queue[static_cast<size_t>(head++)];
-        if (cell % STRIDE > best % STRIDE) {
+        if (const int r = cell & (STRIDE - 1); r > bestRow) {
             best = cell;
+            bestRow = r;
             // Nothing found later can be higher than the top row.
-            if (cell % STRIDE == ROWS) break;
+            if (r == ROWS) break;
         }
         // Without branches: whether a step is open is a coin flip the processor cannot guess.
         for (const int m : moves) {
@@ -184,7 +194,7 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
         }
     }
     auto column = [&](int cell) { return cell / STRIDE - 1; };
-    auto row = [&](int cell) { return cell % STRIDE - 1; };
+    auto row = [&](int cell) { return (cell & (STRIDE - 1)) - 1; };
     laneX = hero.x;
     if (best == start) return false;
     // Along the way found, from the hero: the first sideways step and the first step down, if any.
@@ -347,39 +357,49 @@ void AutoPlay::ReadObstacles() {
                 break;
         }
         const std::array<Vec3, 8> now = ScreenShape::BoxCorners(collider->transform().localToWorldMatrix(), center, half);
-        // Now and where it will be if it keeps moving as it did since the last frame.
-        std::array<Vec3, 16> swept;
         Track& track = TrackOf(collider);
         const bool moving = track.collider == collider && track.frame + 1 == Time::frameCount();
-        for (size_t k = 0; k < 8; ++k) {
-            swept[k] = now[k];
-            swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
-        }
         const Quat rotation = collider->transform().rotation();
-        const Quat turn = rotation * glm::inverse(track.rotation);
-        const bool spinning = moving && std::fabs(turn.w) < SPIN_COS && std::fabs(turn.z) > 0.9f * glm::length(Vec3(turn.x, turn.y, turn.z));
+        // A part that has stood still since the frame before last has the outline it had last frame.
+        const bool still = moving && now == track.corners && rotation == track.rotation;
+        ScreenShape shape;
+        bool spinning = false;
+        if (still && track.stillShapeKnown) {
+            shape = track.stillShape;
+        } else {
+            // Now and where it will be if it keeps moving as it did since the last frame.
+            std::array<Vec3, 16> swept;
+            for (size_t k = 0; k < 8; ++k) {
+                swept[k] = now[k];
+                swept[k + 8] = moving ? now[k] + (now[k] - track.corners[k]) * LEAD_FRAMES : now[k];
+            }
+            const Quat turn = rotation * glm::inverse(track.rotation);
+            spinning = moving && std::fabs(turn.w) < SPIN_COS && std::fabs(turn.z) > 0.9f * glm::length(Vec3(turn.x, turn.y, turn.z));
+            shape = ScreenShape::FromPoints(swept.data(), 16);
+            if (spinning && blocks_[index]) {
+                // A bar spinning in the lane's plane about a pivot inside it sweeps a disc: keep the disc clear.
+                const Vec3 pivot = blocks_[index]->transform().position();
+                float low, high;
+                if (shape.SpanInSlabX(pivot.x - 0.01f, pivot.x + 0.01f, low, high) && low <= pivot.y && high >= pivot.y) {
+                    float radius = 0;
+                    for (const Vec3& c : now) radius = std::max(radius, glm::length(Vec2(c.x - pivot.x, c.y - pivot.y)));
+                    radius /= std::cos(Mathf::PI / 8.0f);
+                    std::array<Vec3, 8> disc;
+                    for (int k = 0; k < 8; ++k) {
+                        const float a = Mathf::PI / 4.0f * static_cast<float>(k);
+                        disc[static_cast<size_t>(k)] =
+                            Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
+                    }
+                    shape = ScreenShape::FromPoints(disc.data(), 8);
+                }
+            }
+        }
         track.collider = collider;
         track.frame = Time::frameCount();
         track.corners = now;
         track.rotation = rotation;
-        ScreenShape shape = ScreenShape::FromPoints(swept.data(), 16);
-        if (spinning && blocks_[index]) {
-            // A bar spinning in the lane's plane about a pivot inside it sweeps a disc: keep the disc clear.
-            const Vec3 pivot = blocks_[index]->transform().position();
-            float low, high;
-            if (shape.SpanInSlabX(pivot.x - 0.01f, pivot.x + 0.01f, low, high) && low <= pivot.y && high >= pivot.y) {
-                float radius = 0;
-                for (const Vec3& c : now) radius = std::max(radius, glm::length(Vec2(c.x - pivot.x, c.y - pivot.y)));
-                radius /= std::cos(Mathf::PI / 8.0f);
-                std::array<Vec3, 8> disc;
-                for (int k = 0; k < 8; ++k) {
-                    const float a = Mathf::PI / 4.0f * static_cast<float>(k);
-                    disc[static_cast<size_t>(k)] =
-                        Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
-                }
-                shape = ScreenShape::FromPoints(disc.data(), 8);
-            }
-        }
+        track.stillShapeKnown = still && !spinning;
+        if (track.stillShapeKnown) track.stillShape = shape;
         // Something switched off or away from the lane's plane (a lowered mole) leaves its place free for a
         // moment after it goes; after that it may be back any time, so its place counts as taken.
         const bool inLane = shape.maxZ >= laneZ_ - LANE_DEPTH && shape.minZ <= laneZ_ + LANE_DEPTH;

@@ -75,6 +75,9 @@ private:
         uint64_t frame = 0;
         std::array<Vec3, 8> corners{};
         Quat rotation{1, 0, 0, 0};
+        /// The outline of a part that stood still, computed from the same corners as this frame's.
+        ScreenShape stillShape;
+        bool stillShapeKnown = false;
     };
     /// Turning faster than about a degree a frame counts as spinning (cos of half the angle).
     static constexpr float SPIN_COS = 0.99996f;

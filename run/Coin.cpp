@@ -45,7 +45,14 @@ void Coin::OnEnable() {
     transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));
 }
 
-void Coin::LateUpdate() { transform().Rotate(Vec3(0, spinRate, 0)); }
+void Coin::LateUpdate() {
+    if (spinRate != turnRate_) {
+        turn_ = QuatFromEuler(Vec3(0, spinRate, 0));
+        turnRate_ = spinRate;
+    }
+    // As Rotate about the local axes, without making the same turn from angles every frame.
+    transform().SetLocalRotation(transform().localRotation() * turn_);
+}
 
 int Coin::PickupAmount() {
     const CharacterRig* rig = Player::instance ? Player::instance->CharacterRig() : nullptr;

@@ -2,6 +2,7 @@
 #include "economy/Currency.h"
 #include "run/ObstacleBlock.h"
 
+#include <limits>
 #include <memory>
 
 namespace zk {
@@ -40,6 +41,11 @@ public:
     static std::shared_ptr<Material> SharedMaterial();
     /// Puts the coin material on the colour manager's battery layer (once) and gives it the current colour.
     static void FollowBatteryColours();
+
+private:
+    /// The frame's turn for `turnRate_`, made again only when `spinRate` changes.
+    Quat turn_{1, 0, 0, 0};
+    float turnRate_ = std::numeric_limits<float>::quiet_NaN();
 };
 
 }  // namespace zk

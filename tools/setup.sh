@@ -9,7 +9,7 @@ packages=(
   libbullet-dev libopenal-dev libvorbis-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei
   libglm-dev nlohmann-json3-dev libcurl4-openssl-dev libfmt-dev libcli11-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev valgrind
   mono-mcs mono-runtime libmono-system-runtime-serialization4.0-cil
   python3
 )

@@ -132,6 +132,7 @@ std::unique_ptr<GameObject> GameObject::Detach() {
         std::unique_ptr<GameObject> self = std::move(*it);
         siblings.erase(it);
         parent_ = nullptr;
+        ++hierarchyVersion_;
         return self;
     }
     return scene_ ? scene_->ReleaseRoot(this) : nullptr;
@@ -154,6 +155,7 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
     const Quat worldRot = transform_.rotation();
     const Vec3 worldScale = transform_.lossyScale();
 
+    ++hierarchyVersion_;
     std::unique_ptr<GameObject> self = Detach();
     if (!self) {
         Log::Error("'{}' is not owned by a scene or parent and cannot be moved.", name_);

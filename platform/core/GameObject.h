@@ -46,6 +46,8 @@ public:
     GameObject* AddChild(std::string name);
     /// Moves the object (and ownership of it) under `newParent`, or to its scene's roots when null.
     void SetParent(GameObject* newParent, bool worldPositionStays = true);
+    /// Grows whenever any object anywhere changes parent, so what is derived from a chain of ancestors can be kept.
+    static uint64_t hierarchyVersion() { return hierarchyVersion_; }
     /// Finds a descendant by a path of names separated by '/', e.g. "Panel/Title".
     GameObject* Find(std::string_view path) const;
     /// Finds a descendant (any depth, depth-first) by name.
@@ -132,6 +134,7 @@ private:
     GameObject* parent_ = nullptr;
     std::vector<std::unique_ptr<GameObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    static inline uint64_t hierarchyVersion_ = 0;
 };
 
 /// A template (prefab): a function that builds an object tree into the root it is handed.

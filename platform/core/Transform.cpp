@@ -39,9 +39,13 @@ const Mat4& Transform::localToWorldMatrix() const {
 Vec3 Transform::position() const { return Vec3(localToWorldMatrix()[3]); }
 
 Quat Transform::rotation() const {
-    Quat q = localRotation_;
-    for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
-    return q;
+    if (rotationDirty_) {
+        Quat q = localRotation_;
+        for (const Transform* p = parent(); p; p = p->parent()) q = p->localRotation_ * q;
+        worldRotation_ = q;
+        rotationDirty_ = false;
+    }
+    return worldRotation_;
 }
 
 Vec3 Transform::lossyScale() const {
@@ -114,6 +118,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
 
 void Transform::MarkDirty() {
     worldDirty_ = true;
+    rotationDirty_ = true;
     ++changeCount_;
     for (size_t i = 0, n = gameObject_->childCount(); i < n; ++i) gameObject_->GetChild(i)->transform().MarkDirty();
 }

@@ -74,6 +74,9 @@ private:
     Vec3 localScale_{1, 1, 1};
     mutable Mat4 world_{1.0f};
     mutable bool worldDirty_ = true;
+    /// The world rotation as `rotation()` last composed it; made again after the next change here or above.
+    mutable Quat worldRotation_{1, 0, 0, 0};
+    mutable bool rotationDirty_ = true;
     uint64_t changeCount_ = 0;
 };
 

@@ -2,6 +2,8 @@
 #include "platform/core/Component.h"
 #include "platform/core/Tween.h"
 
+#include <cstdint>
+
 namespace zk {
 
 /// Opacity and touch settings for an element and everything below it. Settings cascade: alpha multiplies down
@@ -25,10 +27,28 @@ public:
     };
     static Effective For(const GameObject& object);
 
+    /// `For` for one object that asks every frame: the groups above it are found once and found again only
+    /// after a group comes or goes or an object changes parent; their settings are read live on every call.
+    class Link {
+    public:
+        Effective For(const GameObject& object);
+
+    private:
+        friend class CanvasGroup;
+        const CanvasGroup* nearest_ = nullptr;
+        uint64_t seen_ = UINT64_MAX;
+    };
+
     CanvasGroup();
     ~CanvasGroup() override;
     CanvasGroup(const CanvasGroup&) = delete;
     CanvasGroup& operator=(const CanvasGroup&) = delete;
+
+private:
+    /// The settings from this group up, starting from `nearest` (null: no group above).
+    static Effective Combine(const CanvasGroup* nearest);
+    const CanvasGroup* Above() const;
+    mutable Link above_;
 };
 
 }  // namespace zk

@@ -9,7 +9,7 @@ void Selectable::Awake() {
     if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
 }
 
-bool Selectable::IsInteractable() const { return interactable && CanvasGroup::For(gameObject()).interactable; }
+bool Selectable::IsInteractable() const { return interactable && groups_.For(gameObject()).interactable; }
 
 void Selectable::OnPointerDown(const PointerEventData&) {
     if (!IsInteractable()) return;

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEvents.h"
 
 namespace zk {
@@ -37,6 +38,9 @@ protected:
     Color baseColor_ = Color::White();
     bool baseKnown_ = false;
     int lastState_ = -1;
+
+private:
+    mutable CanvasGroup::Link groups_;
 };
 
 }  // namespace zk

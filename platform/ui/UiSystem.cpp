@@ -123,6 +123,9 @@ void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool
         clip = &ownClip;
     }
     for (const auto& c : object.components()) {
+        // Every element has a rect, and many a group: neither is ever a graphic, so they are spared the cast.
+        if (const Component& component = *c; &typeid(component) == &typeid(RectTransform) || &typeid(component) == &typeid(CanvasGroup))
+            continue;
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
             entries_.push_back({graphic, clip ? *clip : Rect{}, clip != nullptr, alpha, blocks, canvas});
     }

@@ -113,6 +113,24 @@ TEST_F(PickupTest, ACoinPaysOneCoinOfTheBatteryColourReadAtPickup) {
     PersistentUI::instance->BatteryLevelCheat(-1);
 }
 
+TEST_F(PickupTest, ACoinTurnsItsSpinRateInDegreesEveryFrameAndFollowsANewRate) {
+    Coin* coin = PlaceBlock<Coin>("Coin", {}, AWAY);
+    ASSERT_NE(coin, nullptr);
+    Step();
+    auto turnOverOneFrame = [&] {
+        const Quat before = coin->transform().localRotation();
+        Step();
+        const Quat turn = glm::inverse(before) * coin->transform().localRotation();
+        EXPECT_NEAR(std::fabs(turn.y), glm::length(Vec3(turn.x, turn.y, turn.z)), 1e-5f) << "turns about its own y axis";
+        return glm::degrees(glm::angle(turn));
+    };
+    EXPECT_NEAR(turnOverOneFrame(), coin->spinRate, 1e-2f);
+    coin->spinRate = 7.0f;
+    EXPECT_NEAR(turnOverOneFrame(), 7.0f, 1e-2f);
+    coin->spinRate = 2.5f;
+    EXPECT_NEAR(turnOverOneFrame(), 2.5f, 1e-2f);
+}
+
 TEST_F(PickupTest, ACoinPaysTwoOnlyWhileTheHeroWearsTheGentleman) {
     UnlocksManager* unlocks = UnlocksManager::instance;
     CharacterManager* characters = CharacterManager::instance;

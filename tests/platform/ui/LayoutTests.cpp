@@ -1,8 +1,11 @@
 #include "platform/core/Application.h"
 #include "platform/core/Tween.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "tests/platform/ui/UiTestSupport.h"
+
+#include <functional>
 
 namespace zk::testing {
 namespace {
@@ -148,6 +151,76 @@ TEST_F(CanvasGroups, AlphaTweensFadeTheGroupAndItsDrawing) {
     EXPECT_LT(midAlpha, 0.9f);
     StepSeconds(0.2f);
     EXPECT_FLOAT_EQ(ui->drawList().vertices()[0].color.a, 1.0f);
+}
+
+/// Runs a change from inside the frame's Update, where game code changes panels.
+class ChangeDuringUpdate : public Component {
+public:
+    std::function<void()> change;
+    void Update() override {
+        if (change) change();
+        change = nullptr;
+    }
+};
+
+struct GroupChange {
+    const char* what;
+    /// Applied before the button is first asked, so what it remembers is the state before the change.
+    std::function<void(CanvasGroup& outer, CanvasGroup& inner, CanvasGroup& locked)> before;
+    std::function<void(CanvasGroup& outer, CanvasGroup& inner, CanvasGroup& locked, Button& button)> change;
+    bool interactableAfter;
+    /// Frames until the change is whole (a destroyed group goes at the end of its frame).
+    int frames = 1;
+};
+
+TEST_F(CanvasGroups, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
+    const auto nothing = [](CanvasGroup&, CanvasGroup&, CanvasGroup&) {};
+    const GroupChange cases[] = {
+        {"the outer group stops being interactable", nothing,
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&, Button&) { outer.interactable = false; }, false},
+        {"the button moves under a locked panel", nothing,
+         [](CanvasGroup&, CanvasGroup&, CanvasGroup& locked, Button& b) { b.gameObject().SetParent(&locked.gameObject()); }, false},
+        {"a parent of the button moves under a locked panel", nothing,
+         [](CanvasGroup&, CanvasGroup& inner, CanvasGroup& locked, Button&) { inner.gameObject().SetParent(&locked.gameObject()); }, false},
+        {"a locked group is added on the button itself", nothing,
+         [](CanvasGroup&, CanvasGroup&, CanvasGroup&, Button& b) { b.gameObject().AddComponent<CanvasGroup>()->interactable = false; }, false},
+        {"the inner group starts ignoring a locked outer group",
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
+         [](CanvasGroup&, CanvasGroup& inner, CanvasGroup&, Button&) { inner.ignoreParentGroups = true; }, true},
+        {"a locked outer group is disabled",
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&, Button&) { outer.SetEnabled(false); }, true},
+        {"a locked outer group is destroyed",
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
+         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&, Button&) { GameObject::Destroy(&outer); }, true, 2},
+    };
+    for (const GroupChange& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameObject* outerObject = Ui::CreateElement(root(), "Outer");
+        GameObject* innerObject = Ui::CreateElement(*outerObject, "Inner");
+        GameObject* lockedObject = Ui::CreateElement(root(), "Locked");
+        auto* outer = outerObject->AddComponent<CanvasGroup>();
+        auto* inner = innerObject->AddComponent<CanvasGroup>();
+        auto* locked = lockedObject->AddComponent<CanvasGroup>();
+        locked->interactable = false;
+        Button* button = Ui::CreateButton(*innerObject, "Button", "", {100, 50}, Color::White());
+        auto* changer = root().AddComponent<ChangeDuringUpdate>();
+        c.before(*outer, *inner, *locked);
+        Step();
+        const bool interactableBefore = button->IsInteractable();
+        ASSERT_NE(interactableBefore, c.interactableAfter);
+
+        changer->change = [&] { c.change(*outer, *inner, *locked, *button); };
+        for (int i = 0; i < c.frames; ++i) Step();
+        EXPECT_EQ(button->IsInteractable(), c.interactableAfter);
+        // The button's own late update saw the change in the frame it was made: its tint shows the new state.
+        EXPECT_FLOAT_EQ(button->targetGraphic->color.a, c.interactableAfter ? 1.0f : button->disabledColor.a);
+
+        GameObject::Destroy(outerObject);
+        GameObject::Destroy(lockedObject);
+        GameObject::Destroy(changer);
+        Step();
+    }
 }
 
 }  // namespace
