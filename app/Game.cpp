@@ -1,6 +1,7 @@
 #include "app/Game.h"
 
 #include "platform/Systems.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -11,6 +12,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
@@ -120,6 +122,9 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
         RunReport::Set("components", engine.componentCount());
+        // Over the whole session: a headless run shows by these that animation and effects are live.
+        RunReport::Set("animatorStateChanges", Animator::stateChanges());
+        RunReport::Set("particlesEmitted", ParticleSystem::emittedCount());
         RunStats::Publish();
         // Every frame since the scene was warm, menus and game-over panels included.
         const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /

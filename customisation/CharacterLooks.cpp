@@ -3,6 +3,9 @@
 #include "customisation/AccessoryPositioner.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorThemes.h"
+#include "customisation/PlayerAnimation.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
@@ -90,6 +93,7 @@ CharacterLookShape ReadShape(const json& j) {
     s.rot = Vec3Or(j, "rot", s.rot);
     s.scale = Vec3Or(j, "scale", s.scale);
     s.slot = ReadSlot(j.value("color", std::string("body")));
+    s.part = j.value("part", std::string());
     return s;
 }
 
@@ -100,7 +104,7 @@ std::vector<CharacterLookShape> ReadShapes(const json& obj) {
 }
 
 CharacterLookPose ReadPose(const json& j) {
-    return CharacterLookPose{Vec3Or(j, "at", Vec3(0)), Vec3Or(j, "rot", Vec3(0)), Vec3Or(j, "scale", Vec3(1))};
+    return CharacterLookPose{Vec3Or(j, "at", Vec3(0)), Vec3Or(j, "rot", Vec3(0)), Vec3Or(j, "scale", Vec3(1)), j.value("part", std::string())};
 }
 
 ParticleAnimation ReadAnimation(const std::string& name) {
@@ -223,6 +227,20 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
             for (auto a = j["anchors"].begin(); a != j["anchors"].end(); ++a) look.anchors.emplace_back(a.key(), ReadPose(a.value()));
         if (j.contains("trails"))
             for (const json& t : j["trails"]) look.trails.push_back(ReadPose(t));
+        if (j.contains("parts"))
+            for (auto p = j["parts"].begin(); p != j["parts"].end(); ++p)
+                look.parts.push_back(CharacterLookPart{p.key(), p.value().value("parent", std::string()), Vec3Or(p.value(), "pivot", Vec3(0))});
+        auto known = [&](const std::string& part) {
+            return part.empty() || std::any_of(look.parts.begin(), look.parts.end(), [&](const CharacterLookPart& p) { return p.name == part; });
+        };
+        for (const CharacterLookPart& p : look.parts)
+            if (!known(p.parent) || p.parent == p.name) throw std::runtime_error("the part '" + p.name + "' hangs on an unknown part '" + p.parent + "'");
+        for (const CharacterLookShape& shape : look.shapes)
+            if (!known(shape.part)) throw std::runtime_error("a shape names the unknown part '" + shape.part + "'");
+        for (const auto& [anchorName, pose] : look.anchors)
+            if (!known(pose.part)) throw std::runtime_error("the anchor '" + anchorName + "' names the unknown part '" + pose.part + "'");
+        look.animator = j.value("animator", std::string());
+        look.numIdleAnims = j.value("numIdleAnims", 0);
         models[name] = std::move(look);
     });
     eachEntry("skins", [&](const std::string& name, const json& j) {
@@ -339,13 +357,43 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
     // Grey until the roster dresses the model in a skin.
     auto placeholder = materials_.find("model:undressed");
     if (placeholder == materials_.end()) placeholder = materials_.emplace("model:undressed", PaletteMaterial(DEFAULT_PALETTE)).first;
-    auto* renderer = body->AddComponent<MeshRenderer>(MeshOf(meshKey, look->shapes), placeholder->second);
     auto* rig = root.AddComponent<CharacterRig>();
     rig->model = body;
-    rig->meshRenderer.push_back(renderer);
+    // Each part is drawn from its own mesh about its pivot, so its clips turn it in place.
+    std::vector<std::pair<std::string_view, std::pair<GameObject*, Vec3>>> partObjects{{"", {body, Vec3(0.0f)}}};
+    auto partOf = [&](std::string_view name) {
+        for (const auto& [key, value] : partObjects)
+            if (key == name) return value;
+        return partObjects.front().second;
+    };
+    auto addRenderer = [&](GameObject& object, std::string_view part, const Vec3& pivot) {
+        std::vector<CharacterLookShape> shapes;
+        for (const CharacterLookShape& shape : look->shapes)
+            if (shape.part == part) {
+                shapes.push_back(shape);
+                shapes.back().at -= pivot;
+            }
+        if (shapes.empty()) return;
+        auto* renderer = object.AddComponent<MeshRenderer>(MeshOf(meshKey + "/" + std::string(part), shapes), placeholder->second);
+        rig->meshRenderer.push_back(renderer);
+    };
+    addRenderer(*body, "", Vec3(0.0f));
+    for (size_t placed = 0, pass = 0; placed < look->parts.size() && pass <= look->parts.size(); ++pass)
+        for (const CharacterLookPart& part : look->parts) {
+            const bool done = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.name; });
+            const bool parentReady = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.parent; });
+            if (done || !parentReady) continue;
+            const auto [parent, parentPivot] = partOf(part.parent);
+            GameObject* object = parent->AddChild(part.name);
+            object->transform().SetLocalPosition(part.pivot - parentPivot);
+            partObjects.emplace_back(part.name, std::make_pair(object, part.pivot));
+            addRenderer(*object, part.name, part.pivot);
+            ++placed;
+        }
     for (const auto& [anchorName, pose] : look->anchors) {
-        GameObject* anchor = body->AddChild("Anchor " + anchorName);
-        anchor->transform().SetLocalPosition(pose.at);
+        const auto [parent, pivot] = partOf(pose.part);
+        GameObject* anchor = parent->AddChild("Anchor " + anchorName);
+        anchor->transform().SetLocalPosition(pose.at - pivot);
         anchor->transform().SetLocalEulerAngles(pose.rot);
         anchor->transform().SetLocalScale(pose.scale);
         for (const auto& [partName, part] : parts)
@@ -366,6 +414,18 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
         trail->SetSharedMaterial(trailMaterial_);
         rig->trail.push_back(trail);
     }
+    rig->playerAnimation = root.AddComponent<PlayerAnimation>();
+    rig->playerAnimation->numIdleAnims = look->numIdleAnims;
+    if (look->animator.empty()) return;
+    static const bool behavioursRegistered = (IdleAnimationState::Register(), true);
+    (void)behavioursRegistered;
+    const AnimatorController* controller = AnimationLibrary::Shared().FindController(look->animator);
+    if (!controller) {
+        Log::Warning("No animator '{}' for the character model '{}'; it keeps still.", look->animator, prefabName);
+        return;
+    }
+    rig->animator = root.AddComponent<Animator>();
+    rig->animator->SetController(controller);
 }
 
 Prefab CharacterLooks::ModelPrefab(std::string prefabName) {

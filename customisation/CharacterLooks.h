@@ -38,17 +38,33 @@ struct CharacterLookShape {
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
     CharacterLookSlot slot = CharacterLookSlot::Body;
+    /// The moving part it belongs to; empty for the body ("Model") itself.
+    std::string part;
 };
 
 struct CharacterLookPose {
     Vec3 at{0.0f};
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
+    /// The part it rides on (empty: the body), so an anchor follows a nodding head.
+    std::string part;
 };
 
-/// A character's body: its shapes, the anchors accessory parts hang on (by anchor name) and its trails.
+/// A part of a model that its clips move on its own: a child of the body (or of another part) turning
+/// about `pivot`, given like the shapes in the model's space.
+struct CharacterLookPart {
+    std::string name;
+    std::string parent;
+    Vec3 pivot{0.0f};
+};
+
+/// A character's body: its shapes, its moving parts, the anchors accessory parts hang on (by anchor name),
+/// its trails and the animator that moves it with its number of idle animations.
 struct CharacterBodyLook {
     std::vector<CharacterLookShape> shapes;
+    std::vector<CharacterLookPart> parts;
+    std::string animator;
+    int32_t numIdleAnims = 0;
     std::vector<std::pair<std::string, CharacterLookPose>> anchors;
     std::vector<CharacterLookPose> trails;
 };

@@ -2,7 +2,9 @@
 
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
+#include "customisation/CharacterRig.h"
 #include "customisation/CurrentCharacterModel.h"
+#include "customisation/PlayerAnimation.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -126,6 +128,11 @@ CharacterRig* Player::CharacterRig() const {
     return model ? model->rig() : nullptr;
 }
 
+PlayerAnimation* Player::PlayerAnimation() const {
+    const zk::CharacterRig* rig = CharacterRig();
+    return rig ? rig->playerAnimation : nullptr;
+}
+
 float Player::LaneXOfScreenX(float screenX) const {
     const float w = static_cast<float>(Application::screenWidth());
     const float h = static_cast<float>(Application::screenHeight());
@@ -213,6 +220,8 @@ void Player::HoldUpdate() {
     const float targetSpeed = TargetSpeed();
     const float dt = Time::deltaTime();
     if (holding) {
+        if (speed <= 0)
+            if (zk::PlayerAnimation* animation = PlayerAnimation()) animation->ParticleOnDash();
         if (speed < targetSpeed)
             speed += dt * 32.0f;
         else if (speed > targetSpeed)
@@ -368,6 +377,7 @@ Routine Player::GameOver() {
     SetFog(false);
     OnGameOver.Invoke();
     const int score = HudScore();
+    if (zk::PlayerAnimation* animation = PlayerAnimation()) animation->DeathAnimation();
     PlaySfx(SFXType::Lose, 0.5f);
     if (AudioManager::instance && AudioManager::instance->BGMAudioSource) AudioManager::instance->BGMAudioSource->Stop();
     if (RhythmManager::instance) RhythmManager::instance->currentTrack = nullptr;

@@ -8,6 +8,7 @@ namespace zk {
 class CharacterRewardObject;
 class CharacterRig;
 class Collider;
+class PlayerAnimation;
 class Rigidbody;
 class Sharing;
 
@@ -55,6 +56,8 @@ public:
     float CurrentSpeed() const { return speed; }
     /// The rig of the character model the hero wears now; null before the model is built.
     zk::CharacterRig* CharacterRig() const;
+    /// The animation driver of the character model the hero wears now, taken from its rig.
+    zk::PlayerAnimation* PlayerAnimation() const;
     /// Speed factor the hero accelerates to: 2.25 plus 0.15 per effective speed step.
     float TargetSpeed() const { return 2.25f + static_cast<float>(speedIndex - speedReduction) * 0.15f; }
     /// Maps a screen x in pixels onto the lane (the inverse is what a finger must do to reach a lane x).

@@ -3,6 +3,7 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
+#include "customisation/PlayerAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/RewardsManager.h"
@@ -192,6 +193,8 @@ void InstallSharingHooks() {
 
 void RegisterRunScenes() {
     InstallSharingHooks();
+    PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
+    PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
     PrizeManager::playConfetti = [] {
         if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
         CameraMovement::instance->confettiEffect->SetActive(false);
