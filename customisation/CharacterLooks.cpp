@@ -284,6 +284,8 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         look.additive = j.value("additive", true);
         look.world = j.value("world", false);
         look.at = Vec3Or(j, "at", look.at);
+        look.maxParticles = j.value("max", look.maxParticles);
+        if (look.maxParticles < 1) throw std::runtime_error("\"max\" must be 1 or more");
         particles[name] = look;
     });
     eachEntry("trails", [&](const std::string& name, const json& j) {
@@ -480,7 +482,7 @@ void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& roo
     system->shape = EmitShape::Sphere;
     system->shapeRadius = look->radius;
     system->simulationSpace = look->world ? SimulationSpace::World : SimulationSpace::Local;
-    system->maxParticles = 200;
+    system->maxParticles = look->maxParticles;
     if (look->burst > 0) system->bursts.push_back(ParticleBurst{0.0f, look->burst});
 }
 

@@ -98,6 +98,8 @@ struct CharacterParticleLook {
     bool additive = true;
     bool world = false;
     Vec3 at{0.0f};
+    /// The most particles the effect keeps alive; room for them is taken when it is made.
+    int maxParticles = 200;
 };
 
 struct CharacterTrailLook {

@@ -165,6 +165,21 @@ TEST_F(HeroAnimationTest, ADashFiresOnlyTheEffectsTaggedOnDashEachWithItsStrengt
     EXPECT_FALSE(onBeat->isPlaying());
 }
 
+TEST_F(HeroAnimationTest, TakingOffFromRestBurstsTheSkinsDashParticlesOnce) {
+    ASSERT_FALSE(rig->particles.empty()) << "every skin has a dash effect";
+    const CharacterParticle& dash = rig->particles.front();
+    ASSERT_GT(dash.emitStrength, 0);
+    StartScreen::instance->StartGame();
+    StepSeconds(0.6f);
+    const uint64_t before = ParticleSystem::emittedCount();
+    Input::FingerDown(0, Vec2(player->ScreenXOfLaneX(0.0f), 300));
+    Step(2);
+    EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength));
+    EXPECT_EQ(dash.system->particleCount(), dash.emitStrength);
+    StepSeconds(0.3f);
+    EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength)) << "a climbing hero does not dash again";
+}
+
 TEST_F(HeroAnimationTest, DeathWithoutARigWarnsAndTouchesNoModel) {
     auto* bare = Create("Bare")->AddComponent<PlayerAnimation>();
     LogCapture log;
