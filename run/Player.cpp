@@ -1,8 +1,8 @@
 #include "run/Player.h"
 
 #include "customisation/CharacterManager.h"
-#include "customisation/ColorManager.h"
 #include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/PlayerAnimation.h"
 #include "economy/LevelManager.h"
