@@ -180,6 +180,16 @@ TEST_F(HeroAnimationTest, TakingOffFromRestBurstsTheSkinsDashParticlesOnce) {
     EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength)) << "a climbing hero does not dash again";
 }
 
+TEST_F(HeroAnimationTest, AModelListensToTheBeatOnceAndStopsWhenItGoes) {
+    const size_t listening = RhythmManager::OnBeatTick.listenerCount();
+    animation->SetupAnimation(*rig);
+    animation->SetupAnimation(*rig);
+    EXPECT_EQ(RhythmManager::OnBeatTick.listenerCount(), listening);
+    GameObject::Destroy(&rig->gameObject());
+    Step();
+    EXPECT_EQ(RhythmManager::OnBeatTick.listenerCount(), listening - 1);
+}
+
 TEST_F(HeroAnimationTest, DeathWithoutARigWarnsAndTouchesNoModel) {
     auto* bare = Create("Bare")->AddComponent<PlayerAnimation>();
     LogCapture log;
