@@ -18,6 +18,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/BatteryLevel.h"
 #include "run/CameraMovement.h"
 #include "run/GameOverScreen.h"
@@ -452,7 +453,7 @@ Routine Player::ContinueRunRoutine() {
     if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
     PlayCharacterTrack();
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
-    if (reviveParticles) reviveParticles->SetActive(true);
+    if (auto* revive = reviveParticles ? reviveParticles->GetComponent<ParticleSystem>() : nullptr) revive->Play();
     Vibration::Vibrate(1100, 4);
     co_await WaitForSeconds(1.1f);
     if (playerCharacter) playerCharacter->SetActive(true);

@@ -1,5 +1,6 @@
 #include "run/RunScenes.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
@@ -22,6 +23,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/AutoPlay.h"
 #include "run/BatteryLevel.h"
 #include "run/BlockRegistry.h"
@@ -92,6 +94,12 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     BuildShieldBubbleModel(*shield, values.heroRadius);
     shield->SetActive(false);
     player->shieldParticles = shield;
+
+    // One burst kept with the hero and played at every revival.
+    GameObject* revive = hero->AddChild("Revive Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/revive", *revive);
+    revive->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->reviveParticles = revive;
 }
 
 }  // namespace

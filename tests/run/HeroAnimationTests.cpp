@@ -180,6 +180,20 @@ TEST_F(HeroAnimationTest, TakingOffFromRestBurstsTheSkinsDashParticlesOnce) {
     EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength)) << "a climbing hero does not dash again";
 }
 
+TEST_F(HeroAnimationTest, ARevivalBurstsTheHerosReviveParticles) {
+    auto* revive = player->reviveParticles ? player->reviveParticles->GetComponent<ParticleSystem>() : nullptr;
+    ASSERT_NE(revive, nullptr);
+    StartScreen::instance->StartGame();
+    StepSeconds(0.5f);
+    EXPECT_EQ(revive->particleCount(), 0) << "nothing before a revival";
+    player->StartCoroutine(player->GameOver());
+    Step(3);
+    player->ContinueRun();
+    Step(3);
+    EXPECT_GT(revive->particleCount(), 0);
+    EXPECT_LE(revive->particleCount(), revive->maxParticles);
+}
+
 TEST_F(HeroAnimationTest, AModelListensToTheBeatOnceAndStopsWhenItGoes) {
     const size_t listening = RhythmManager::OnBeatTick.listenerCount();
     animation->SetupAnimation(*rig);
