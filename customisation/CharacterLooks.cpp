@@ -69,7 +69,8 @@ CharacterLookSlot ReadSlot(const std::string& name) {
 CharacterLookPalette ReadPalette(const json& obj, const CharacterLookPalette& base) {
     CharacterLookPalette palette = base;
     for (auto it = obj.begin(); it != obj.end(); ++it) {
-        if (!it.value().is_string()) continue;
+        // The skin's one string that names no colour.
+        if (!it.value().is_string() || it.key() == "loseParticles") continue;
         palette[static_cast<size_t>(ReadSlot(it.key()))] = ReadColor(it.value());
     }
     return palette;
@@ -260,6 +261,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
             }
         if (j.contains("trails"))
             for (const json& t : j["trails"]) look.trails.push_back(t.get<std::string>());
+        look.loseParticles = j.value("loseParticles", std::string());
         skins[name] = std::move(look);
     });
     eachEntry("parts", [&](const std::string& name, const json& j) {
@@ -497,6 +499,13 @@ std::vector<CharacterParticle> CharacterLooks::SkinParticles(const SkinRewardObj
     if (auto found = skins.find(skin.skinMat); found != skins.end())
         out.insert(out.end(), found->second.particles.begin(), found->second.particles.end());
     return out;
+}
+
+const std::string& CharacterLooks::SkinLoseParticles(const SkinRewardObject& skin) const {
+    if (!skin.loseParticles.empty()) return skin.loseParticles;
+    static const std::string none;
+    auto found = skins.find(skin.skinMat);
+    return found != skins.end() ? found->second.loseParticles : none;
 }
 
 std::vector<const CharacterTrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {

@@ -75,6 +75,8 @@ struct CharacterSkinLook {
     CharacterLookPalette death{};
     std::vector<CharacterParticle> particles;
     std::vector<std::string> trails;
+    /// The burst left where the hero dies.
+    std::string loseParticles;
 };
 
 /// An accessory part: the anchor it belongs on, its colours and shapes (in the anchor's space).
@@ -140,6 +142,8 @@ public:
     void BuildParticles(std::string_view effectName, GameObject& root);
     /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
     std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
+    /// The skin's death burst: the catalogue's effect, else the skin look's own; empty for none.
+    const std::string& SkinLoseParticles(const SkinRewardObject& skin) const;
     /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
     std::vector<const CharacterTrailLook*> SkinTrails(const SkinRewardObject& skin) const;
 

@@ -198,6 +198,7 @@ void ReadCharacters(EntryReader reader, RewardCatalogue& catalogue) {
             skin->deathMat = StringOr(skinEntry, "deathMat");
             skin->shader = StringOr(skinEntry, "shader");
             skin->particles = Strings(skinEntry, "particles");
+            skin->loseParticles = StringOr(skinEntry, "loseParticles");
             skin->trailRenderer = Strings(skinEntry, "trails");
             skin->bankAxis = BankAxisOr(skinEntry, reader.file(), at + " skin " + skin->unlockId, skin->bankAxis);
             reader.Accept(*skin);

@@ -1,5 +1,6 @@
 #include "run/Player.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
@@ -277,6 +278,30 @@ void Player::OnCollisionEnter(const Collision& collision) {
         rigidBody->SetAngularVelocity(rigidBody->angularVelocity() * 10.0f);
     }
     PlaySfx(SFXType::pb_paddle, 1.0f);
+    SpawnLoseParticles();
+}
+
+void Player::SpawnLoseParticles() {
+    const zk::CharacterRig* rig = CharacterRig();
+    const SkinRewardObject* skin = rig ? rig->EquippedSkin() : nullptr;
+    if (!skin) return;
+    CharacterLooks& looks = CharacterLooks::Shared();
+    const std::string& effect = looks.SkinLoseParticles(*skin);
+    if (effect.empty()) return;
+    if (!loseParticles_ || loseParticlesName_ != effect) {
+        if (GameObject* old = loseParticles_.get()) GameObject::Destroy(old);
+        GameObject* made = Instantiate([&](GameObject& root) { looks.BuildParticles(effect, root); }, "Lose Particles");
+        made->GetComponent<ParticleSystem>()->playOnAwake = false;
+        loseParticles_ = made;
+        loseParticlesName_ = effect;
+    }
+    loseParticles_->transform().SetPosition(transform().position());
+    loseParticles_->transform().SetRotation(Quat(1, 0, 0, 0));
+    if (auto* system = loseParticles_->GetComponent<ParticleSystem>()) {
+        // A burst still fading from the last death would otherwise swallow this one.
+        system->Stop();
+        system->Play();
+    }
 }
 
 void Player::OnBecameInvisible() {
@@ -453,7 +478,10 @@ Routine Player::ContinueRunRoutine() {
     if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
     PlayCharacterTrack();
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
-    if (auto* revive = reviveParticles ? reviveParticles->GetComponent<ParticleSystem>() : nullptr) revive->Play();
+    if (auto* revive = reviveParticles ? reviveParticles->GetComponent<ParticleSystem>() : nullptr) {
+        revive->Stop();
+        revive->Play();
+    }
     Vibration::Vibrate(1100, 4);
     co_await WaitForSeconds(1.1f);
     if (playerCharacter) playerCharacter->SetActive(true);

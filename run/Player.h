@@ -3,6 +3,8 @@
 #include "platform/core/Math.h"
 #include "platform/core/Singleton.h"
 
+#include <string>
+
 namespace zk {
 
 class CharacterRewardObject;
@@ -107,6 +109,8 @@ protected:
     void SetBankAxis();
     void ClearMagnet();
     bool CanOfferContinue() const;
+    /// Bursts the equipped skin's death effect where the hero is; one effect is kept per look and reused.
+    void SpawnLoseParticles();
 
 private:
     static constexpr float INPUT_FOLLOW_SECONDS = 0.025f;
@@ -115,6 +119,8 @@ private:
     Vec3 inputFrom_{0}, inputTo_{0};
     float inputElapsed_ = 0;
     bool inputEasing_ = false;
+    Ref<GameObject> loseParticles_;
+    std::string loseParticlesName_;
 };
 
 }  // namespace zk

@@ -5,6 +5,8 @@
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
+#include "platform/physics/Collision.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "run/Player.h"
@@ -192,6 +194,31 @@ TEST_F(HeroAnimationTest, ARevivalBurstsTheHerosReviveParticles) {
     Step(3);
     EXPECT_GT(revive->particleCount(), 0);
     EXPECT_LE(revive->particleCount(), revive->maxParticles);
+}
+
+TEST_F(HeroAnimationTest, HittingAnObstacleBurstsTheSkinsLoseParticlesWhereTheHeroIsFromOneKeptEffect) {
+    StartScreen::instance->StartGame();
+    StepSeconds(0.5f);
+    GameObject* obstacle = Create("Wall");
+    obstacle->SetTag("Obstacle");
+    Collision hit;
+    hit.gameObject = obstacle;
+    auto loseEffects = [&] {
+        std::vector<GameObject*> found;
+        for (const auto& root : engine().scenes().activeScene()->roots())
+            if (root->name() == "Lose Particles" && !root->destroyRequested()) found.push_back(root.get());
+        return found;
+    };
+    for (int death = 0; death < 2; ++death) {
+        const Vec3 heroAt = player->transform().position();
+        player->OnCollisionEnter(hit);
+        ASSERT_EQ(loseEffects().size(), 1u) << "death " << death;
+        EXPECT_NEAR(glm::distance(loseEffects().front()->transform().position(), heroAt), 0.0f, 1e-4f);
+        Step(2);
+        EXPECT_GT(loseEffects().front()->GetComponent<ParticleSystem>()->particleCount(), 0);
+        player->gameOver = false;
+        StepSeconds(1.5f);
+    }
 }
 
 TEST_F(HeroAnimationTest, AModelListensToTheBeatOnceAndStopsWhenItGoes) {
