@@ -4,6 +4,7 @@
 
 #include "economy/SaveManager.h"
 #include "platform/Systems.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Prefs.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/core/WallClock.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
@@ -143,6 +145,9 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("framesPerSecond", wallSeconds > 0 ? static_cast<double>(frames) / wallSeconds : 0.0);
         RunReport::Set("scene", lastScene);
         RunReport::Set("components", engine.componentCount());
+        // Over the whole session: a headless run shows by these that animation and effects are live.
+        RunReport::Set("animatorStateChanges", Animator::stateChanges());
+        RunReport::Set("particlesEmitted", ParticleSystem::emittedCount());
         RunStats::Publish();
         if (SaveManager::instance && SaveManager::instance->saveData)
             RunReport::Set("tutorialStep", TutorialStepName(SaveManager::instance->saveData->tutorialStep));

@@ -3,6 +3,9 @@
 #include "customisation/AccessoryPositioner.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorThemes.h"
+#include "customisation/PlayerAnimation.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/JsonReader.h"
@@ -84,7 +87,8 @@ bool ReadSlot(const JsonReader& read, const std::string& name, CharacterLookSlot
 CharacterLookPalette ReadPalette(const JsonReader& read, const json& obj, const CharacterLookPalette& base) {
     CharacterLookPalette palette = base;
     for (const auto& [key, value] : obj.items()) {
-        if (!value.is_string()) continue;
+        // The skin's one text that names no colour.
+        if (!value.is_string() || key == "loseParticles") continue;
         CharacterLookSlot slot{};
         if (ReadSlot(read.In(key), key, slot)) ReadHexColor(read.In(key), value, palette[static_cast<size_t>(slot)]);
     }
@@ -115,6 +119,7 @@ CharacterLookShape ReadShape(const JsonReader& read, const json& j) {
     Vec3At(read, j, "scale", s.scale);
     std::string slot = "body";
     if (read.Read(j, "color", slot, MAX_NAME_BYTES)) ReadSlot(read.In("color"), slot, s.slot);
+    read.Read(j, "part", s.part, MAX_NAME_BYTES);
     return s;
 }
 
@@ -126,7 +131,7 @@ std::vector<CharacterLookShape> ReadShapes(const JsonReader& read, const json& o
 }
 
 CharacterLookPose ReadPose(const JsonReader& read, const json& j) {
-    CharacterLookPose pose{Vec3(0), Vec3(0), Vec3(1)};
+    CharacterLookPose pose{Vec3(0), Vec3(0), Vec3(1), std::string()};
     if (!j.is_object()) {
         read.Fail("", "a pose {\"at\", \"rot\", \"scale\"}", &j);
         return pose;
@@ -134,6 +139,7 @@ CharacterLookPose ReadPose(const JsonReader& read, const json& j) {
     Vec3At(read, j, "at", pose.at);
     Vec3At(read, j, "rot", pose.rot);
     Vec3At(read, j, "scale", pose.scale);
+    read.Read(j, "part", pose.part, MAX_NAME_BYTES);
     return pose;
 }
 
@@ -257,6 +263,29 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
             for (const auto& [anchor, pose] : anchors->items()) look.anchors.emplace_back(anchor, ReadPose(at.In("anchors").In(anchor), pose));
         if (const json* trails = at.Array(j, "trails"))
             for (size_t i = 0; i < trails->size(); ++i) look.trails.push_back(ReadPose(at.In("trails").At(i), (*trails)[i]));
+        if (const json* parts = at.Object(j, "parts"))
+            for (const auto& [part, value] : parts->items()) {
+                const JsonReader in = at.In("parts").In(part);
+                CharacterLookPart entry{part, std::string(), Vec3(0)};
+                if (!value.is_object()) {
+                    in.Fail("", "a part {\"parent\", \"pivot\"}", &value);
+                    continue;
+                }
+                in.Read(value, "parent", entry.parent, MAX_NAME_BYTES);
+                Vec3At(in, value, "pivot", entry.pivot);
+                look.parts.push_back(std::move(entry));
+            }
+        auto known = [&](const std::string& part) {
+            return part.empty() || std::any_of(look.parts.begin(), look.parts.end(), [&](const CharacterLookPart& p) { return p.name == part; });
+        };
+        for (const CharacterLookPart& p : look.parts)
+            if (!known(p.parent) || p.parent == p.name) at.Fail("parts", fmt::format("the part '{}' hangs on an unknown part '{}'", p.name, p.parent));
+        for (const CharacterLookShape& shape : look.shapes)
+            if (!known(shape.part)) at.Fail("shapes", fmt::format("a shape names the unknown part '{}'", shape.part));
+        for (const auto& [anchorName, pose] : look.anchors)
+            if (!known(pose.part)) at.Fail("anchors", fmt::format("the anchor '{}' names the unknown part '{}'", anchorName, pose.part));
+        at.Read(j, "animator", look.animator, MAX_NAME_BYTES);
+        CountAt(at, j, "numIdleAnims", look.numIdleAnims);
         if (clean()) models[name] = std::move(look);
     });
     eachEntry("skins", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
@@ -281,6 +310,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         if (const json* trails = at.Array(j, "trails"))
             for (size_t i = 0; i < trails->size(); ++i)
                 if (std::string trail; at.In("trails").At(i).Text((*trails)[i], trail, MAX_NAME_BYTES)) look.trails.push_back(trail);
+        at.Read(j, "loseParticles", look.loseParticles, MAX_NAME_BYTES);
         if (clean()) skins[name] = std::move(look);
     });
     eachEntry("parts", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
@@ -307,6 +337,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         at.Read(j, "additive", look.additive);
         at.Read(j, "world", look.world);
         Vec3At(at, j, "at", look.at);
+        at.Read(j, "max", look.maxParticles, 1, MAX_LOOK_COUNT);
         if (clean()) particles[name] = look;
     });
     eachEntry("trails", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
@@ -400,13 +431,43 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
     // Grey until the roster dresses the model in a skin.
     auto placeholder = materials_.find("model:undressed");
     if (placeholder == materials_.end()) placeholder = materials_.emplace("model:undressed", PaletteMaterial(DEFAULT_PALETTE)).first;
-    auto* renderer = body->AddComponent<MeshRenderer>(MeshOf(meshKey, look->shapes), placeholder->second);
     auto* rig = root.AddComponent<CharacterRig>();
     rig->model = body;
-    rig->meshRenderer.push_back(renderer);
+    // Each part is drawn from its own mesh about its pivot, so its clips turn it in place.
+    std::vector<std::pair<std::string_view, std::pair<GameObject*, Vec3>>> partObjects{{"", {body, Vec3(0.0f)}}};
+    auto partOf = [&](std::string_view name) {
+        for (const auto& [key, value] : partObjects)
+            if (key == name) return value;
+        return partObjects.front().second;
+    };
+    auto addRenderer = [&](GameObject& object, std::string_view part, const Vec3& pivot) {
+        std::vector<CharacterLookShape> shapes;
+        for (const CharacterLookShape& shape : look->shapes)
+            if (shape.part == part) {
+                shapes.push_back(shape);
+                shapes.back().at -= pivot;
+            }
+        if (shapes.empty()) return;
+        auto* renderer = object.AddComponent<MeshRenderer>(MeshOf(meshKey + "/" + std::string(part), shapes), placeholder->second);
+        rig->meshRenderer.push_back(renderer);
+    };
+    addRenderer(*body, "", Vec3(0.0f));
+    for (size_t placed = 0, pass = 0; placed < look->parts.size() && pass <= look->parts.size(); ++pass)
+        for (const CharacterLookPart& part : look->parts) {
+            const bool done = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.name; });
+            const bool parentReady = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.parent; });
+            if (done || !parentReady) continue;
+            const auto [parent, parentPivot] = partOf(part.parent);
+            GameObject* object = parent->AddChild(part.name);
+            object->transform().SetLocalPosition(part.pivot - parentPivot);
+            partObjects.emplace_back(part.name, std::make_pair(object, part.pivot));
+            addRenderer(*object, part.name, part.pivot);
+            ++placed;
+        }
     for (const auto& [anchorName, pose] : look->anchors) {
-        GameObject* anchor = body->AddChild("Anchor " + anchorName);
-        anchor->transform().SetLocalPosition(pose.at);
+        const auto [parent, pivot] = partOf(pose.part);
+        GameObject* anchor = parent->AddChild("Anchor " + anchorName);
+        anchor->transform().SetLocalPosition(pose.at - pivot);
         anchor->transform().SetLocalEulerAngles(pose.rot);
         anchor->transform().SetLocalScale(pose.scale);
         for (const auto& [partName, part] : parts)
@@ -424,6 +485,18 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
         trail->SetSharedMaterial(trailMaterial);
         rig->trail.push_back(trail);
     }
+    rig->playerAnimation = root.AddComponent<PlayerAnimation>();
+    rig->playerAnimation->numIdleAnims = look->numIdleAnims;
+    if (look->animator.empty()) return;
+    static const bool behavioursRegistered = (IdleAnimationState::Register(), true);
+    (void)behavioursRegistered;
+    const AnimatorController* controller = AnimationLibrary::Shared().FindController(look->animator);
+    if (!controller) {
+        Log::Warning("No animator '{}' for the character model '{}'; it keeps still.", look->animator, prefabName);
+        return;
+    }
+    rig->animator = root.AddComponent<Animator>();
+    rig->animator->SetController(controller);
 }
 
 Prefab CharacterLooks::ModelPrefab(std::string prefabName) {
@@ -478,7 +551,7 @@ void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& roo
     system->shape = EmitShape::Sphere;
     system->shapeRadius = look->radius;
     system->simulationSpace = look->world ? SimulationSpace::World : SimulationSpace::Local;
-    system->maxParticles = 200;
+    system->maxParticles = look->maxParticles;
     if (look->burst > 0) system->bursts.push_back(ParticleBurst{0.0f, look->burst});
 }
 
@@ -493,6 +566,13 @@ std::vector<CharacterParticle> CharacterLooks::SkinParticles(const SkinRewardObj
     if (auto found = skins.find(skin.skinMat); found != skins.end())
         out.insert(out.end(), found->second.particles.begin(), found->second.particles.end());
     return out;
+}
+
+const std::string& CharacterLooks::SkinLoseParticles(const SkinRewardObject& skin) const {
+    if (!skin.loseParticles.empty()) return skin.loseParticles;
+    static const std::string none;
+    auto found = skins.find(skin.skinMat);
+    return found != skins.end() ? found->second.loseParticles : none;
 }
 
 std::vector<const CharacterTrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {

@@ -40,17 +40,33 @@ struct CharacterLookShape {
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
     CharacterLookSlot slot = CharacterLookSlot::Body;
+    /// The moving part it belongs to; empty for the body ("Model") itself.
+    std::string part;
 };
 
 struct CharacterLookPose {
     Vec3 at{0.0f};
     Vec3 rot{0.0f};
     Vec3 scale{1.0f};
+    /// The part it rides on (empty: the body), so an anchor follows a nodding head.
+    std::string part;
 };
 
-/// A character's body: its shapes, the anchors accessory parts hang on (by anchor name) and its trails.
+/// A part of a model that its clips move on its own: a child of the body (or of another part) turning
+/// about `pivot`, given like the shapes in the model's space.
+struct CharacterLookPart {
+    std::string name;
+    std::string parent;
+    Vec3 pivot{0.0f};
+};
+
+/// A character's body: its shapes, its moving parts, the anchors accessory parts hang on (by anchor name),
+/// its trails and the animator that moves it with its number of idle animations.
 struct CharacterBodyLook {
     std::vector<CharacterLookShape> shapes;
+    std::vector<CharacterLookPart> parts;
+    std::string animator;
+    int32_t numIdleAnims = 0;
     std::vector<std::pair<std::string, CharacterLookPose>> anchors;
     std::vector<CharacterLookPose> trails;
 };
@@ -61,6 +77,8 @@ struct CharacterSkinLook {
     CharacterLookPalette death{};
     std::vector<CharacterParticle> particles;
     std::vector<std::string> trails;
+    /// The burst left where the hero dies.
+    std::string loseParticles;
 };
 
 /// An accessory part: the anchor it belongs on, its colours and shapes (in the anchor's space).
@@ -84,6 +102,8 @@ struct CharacterParticleLook {
     bool additive = true;
     bool world = false;
     Vec3 at{0.0f};
+    /// The most particles the effect keeps alive; room for them is taken when it is made.
+    int maxParticles = 200;
 };
 
 /// A skin's trail style: the template trail whose whole look the rig copies onto a model's trail.
@@ -132,6 +152,8 @@ public:
     void BuildParticles(std::string_view effectName, GameObject& root);
     /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
     std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
+    /// The skin's death burst: the catalogue's effect, else the skin look's own; empty for none.
+    const std::string& SkinLoseParticles(const SkinRewardObject& skin) const;
     /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
     std::vector<const CharacterTrailLook*> SkinTrails(const SkinRewardObject& skin) const;
 

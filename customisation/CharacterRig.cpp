@@ -2,6 +2,7 @@
 
 #include "customisation/AccessoryPositioner.h"
 #include "customisation/CharacterLooks.h"
+#include "customisation/PlayerAnimation.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
@@ -29,6 +30,7 @@ bool InRunScene() {
 }  // namespace
 
 void CharacterRig::Awake() {
+    if (playerAnimation) playerAnimation->SetupAnimation(*this);
     if (!particlesParent) {
         particlesParent = gameObject().AddChild("Particles Parent");
         particlesParent->SetParent(&gameObject(), true);

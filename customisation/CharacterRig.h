@@ -9,7 +9,9 @@
 namespace zk {
 
 class AccessoryPositioner;
+class Animator;
 class Material;
+class PlayerAnimation;
 class Renderer;
 class TrailRenderer;
 
@@ -18,7 +20,8 @@ class TrailRenderer;
 /// and greys the model out for a character the player does not own.
 class CharacterRig : public Component {
 public:
-    /// Called once when the model is built; every part of its template exists. Makes "Particles Parent" when missing.
+    /// Called once when the model is built; every part of its template exists. Hands the rig to its player
+    /// animation and makes "Particles Parent" when missing.
     void Awake() override;
 
     void SetSkin(const SkinRewardObject& skinReward);
@@ -42,8 +45,10 @@ public:
     /// The body; previews that show an accessory alone hide it.
     GameObject* model = nullptr;
     std::vector<Renderer*> meshRenderer;
-    /// The beat and dash animation driver, enabled again by ShowUnlockedVisuals.
-    Component* playerAnimation = nullptr;
+    /// The model's animations; null for a model without an animator.
+    Animator* animator = nullptr;
+    /// The beat and dash animation driver, handed the rig at creation and enabled again by ShowUnlockedVisuals.
+    PlayerAnimation* playerAnimation = nullptr;
     std::vector<AccessoryPositioner*> accessoryPositioners;
     std::vector<Ref<GameObject>> spawnedAccessories;
     std::shared_ptr<Material> baseMat;

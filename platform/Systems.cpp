@@ -1,5 +1,6 @@
 #include "platform/Systems.h"
 
+#include "platform/animation/AnimationSystem.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/physics/PhysicsSystem.h"
@@ -18,6 +19,7 @@ bool InstallPlatformSystems(Engine& engine, const PlatformOptions& options) {
                                .screenshotPath = options.screenshotPath};
     if (!RenderSystem::Install(engine, render)) return false;
     UiSystem::Install(engine);
+    AnimationSystem::Install(engine);
     if (!engine.GetSystem<PhysicsSystem>()) engine.AddSystem(std::make_unique<PhysicsSystem>());
     AudioSystem::Install(engine, {.headless = options.headless, .captureWavPath = options.audioWavPath});
     return true;

@@ -16,7 +16,7 @@ struct PlatformOptions {
     std::string audioWavPath;
 };
 
-/// Adds the window, physics, rendering, audio and tween systems to the engine, in frame order.
+/// Adds the window, physics, rendering, animation, audio and tween systems to the engine, in frame order.
 /// False (with a logged reason) when the window cannot be opened.
 bool InstallPlatformSystems(Engine& engine, const PlatformOptions& options);
 

@@ -1,8 +1,11 @@
 #include "run/Player.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
+#include "customisation/PlayerAnimation.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -17,6 +20,7 @@
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/BatteryLevel.h"
 #include "run/CameraMovement.h"
 #include "run/GameOverScreen.h"
@@ -127,6 +131,11 @@ CharacterRig* Player::CharacterRig() const {
     return model ? model->rig() : nullptr;
 }
 
+PlayerAnimation* Player::PlayerAnimation() const {
+    const zk::CharacterRig* rig = CharacterRig();
+    return rig ? rig->playerAnimation : nullptr;
+}
+
 float Player::LaneXOfScreenX(float screenX) const {
     const float w = static_cast<float>(Application::screenWidth());
     const float h = static_cast<float>(Application::screenHeight());
@@ -214,6 +223,8 @@ void Player::HoldUpdate() {
     const float targetSpeed = TargetSpeed();
     const float dt = Time::deltaTime();
     if (holding) {
+        if (speed <= 0)
+            if (zk::PlayerAnimation* animation = PlayerAnimation()) animation->ParticleOnDash();
         if (speed < targetSpeed)
             speed += dt * 32.0f;
         else if (speed > targetSpeed)
@@ -268,6 +279,30 @@ void Player::OnCollisionEnter(const Collision& collision) {
         rigidBody->SetAngularVelocity(rigidBody->angularVelocity() * 10.0f);
     }
     PlaySfx(SFXType::pb_paddle, 1.0f);
+    SpawnLoseParticles();
+}
+
+void Player::SpawnLoseParticles() {
+    const zk::CharacterRig* rig = CharacterRig();
+    const SkinRewardObject* skin = rig ? rig->EquippedSkin() : nullptr;
+    if (!skin) return;
+    CharacterLooks& looks = CharacterLooks::Shared();
+    const std::string& effect = looks.SkinLoseParticles(*skin);
+    if (effect.empty()) return;
+    if (!loseParticles_ || loseParticlesName_ != effect) {
+        if (GameObject* old = loseParticles_.get()) GameObject::Destroy(old);
+        GameObject* made = Instantiate([&](GameObject& root) { looks.BuildParticles(effect, root); }, "Lose Particles");
+        made->GetComponent<ParticleSystem>()->playOnAwake = false;
+        loseParticles_ = made;
+        loseParticlesName_ = effect;
+    }
+    loseParticles_->transform().SetPosition(transform().position());
+    loseParticles_->transform().SetRotation(Quat(1, 0, 0, 0));
+    if (auto* system = loseParticles_->GetComponent<ParticleSystem>()) {
+        // A burst still fading from the last death would otherwise swallow this one.
+        system->Stop();
+        system->Play();
+    }
 }
 
 void Player::OnBecameInvisible() {
@@ -369,6 +404,7 @@ Routine Player::GameOver() {
     SetFog(false);
     OnGameOver.Invoke();
     const int score = HudScore();
+    if (zk::PlayerAnimation* animation = PlayerAnimation()) animation->DeathAnimation();
     PlaySfx(SFXType::Lose, 0.5f);
     if (AudioManager::instance && AudioManager::instance->BGMAudioSource) AudioManager::instance->BGMAudioSource->Stop();
     if (RhythmManager::instance) RhythmManager::instance->currentTrack = nullptr;
@@ -443,7 +479,10 @@ Routine Player::ContinueRunRoutine() {
     if (CameraMovement::instance) CameraMovement::instance->RestartCurrentCamera();
     PlayCharacterTrack();
     if (RhythmManager::instance) RhythmManager::instance->ChangeTempoByIndex(speedIndex);
-    if (reviveParticles) reviveParticles->SetActive(true);
+    if (auto* revive = reviveParticles ? reviveParticles->GetComponent<ParticleSystem>() : nullptr) {
+        revive->Stop();
+        revive->Play();
+    }
     Vibration::Vibrate(1100, 4);
     co_await WaitForSeconds(1.1f);
     if (playerCharacter) playerCharacter->SetActive(true);

@@ -3,11 +3,14 @@
 #include "platform/core/Math.h"
 #include "platform/core/Singleton.h"
 
+#include <string>
+
 namespace zk {
 
 class CharacterRewardObject;
 class CharacterRig;
 class Collider;
+class PlayerAnimation;
 class Rigidbody;
 class Sharing;
 
@@ -55,6 +58,8 @@ public:
     float CurrentSpeed() const { return speed; }
     /// The rig of the character model the hero wears now; null before the model is built.
     zk::CharacterRig* CharacterRig() const;
+    /// The animation driver of the character model the hero wears now, taken from its rig.
+    zk::PlayerAnimation* PlayerAnimation() const;
     /// Speed factor the hero accelerates to: 2.25 plus 0.15 per effective speed step.
     float TargetSpeed() const { return 2.25f + static_cast<float>(speedIndex - speedReduction) * 0.15f; }
     /// Maps a screen x in pixels onto the lane (the inverse is what a finger must do to reach a lane x).
@@ -104,6 +109,8 @@ protected:
     void SetBankAxis();
     void ClearMagnet();
     bool CanOfferContinue() const;
+    /// Bursts the equipped skin's death effect where the hero is; one effect is kept per look and reused.
+    void SpawnLoseParticles();
 
 private:
     static constexpr float INPUT_FOLLOW_SECONDS = 0.025f;
@@ -112,6 +119,8 @@ private:
     Vec3 inputFrom_{0}, inputTo_{0};
     float inputElapsed_ = 0;
     bool inputEasing_ = false;
+    Ref<GameObject> loseParticles_;
+    std::string loseParticlesName_;
 };
 
 }  // namespace zk

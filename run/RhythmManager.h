@@ -1,4 +1,5 @@
 #pragma once
+#include "customisation/BeatEvents.h"
 #include "economy/RewardObject.h"
 #include "platform/core/Event.h"
 #include "platform/core/Singleton.h"
@@ -7,13 +8,6 @@
 #include <array>
 
 namespace zk {
-
-enum class BeatType : int32_t { Quarter = 1, Half = 2, Full = 3 };
-
-struct BeatEventArgs {
-    BeatType beatType = BeatType::Quarter;
-    int beatCounter = 0;
-};
 
 /// Plays the current track (or its shielded version) and ticks a beat clock.
 class RhythmManager : public SceneInstance<RhythmManager> {

@@ -1,8 +1,10 @@
 #include "run/RunScenes.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
+#include "customisation/PlayerAnimation.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
@@ -15,6 +17,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/AutoPlay.h"
 #include "run/BatteryLevel.h"
 #include "run/BlockRegistry.h"
@@ -83,6 +86,12 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     BuildShieldBubbleModel(*shield, values.heroRadius);
     shield->SetActive(false);
     player->shieldParticles = shield;
+
+    // One burst kept with the hero and played at every revival.
+    GameObject* revive = hero->AddChild("Revive Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/revive", *revive);
+    revive->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->reviveParticles = revive;
 }
 
 }  // namespace
@@ -186,6 +195,8 @@ void RegisterRunScenes() {
     });
     BootInstances::AddMaker("PersistentUI", [](Scene& scene) { EnsureSingleton<PersistentUI>(scene, "PersistentUI"); });
     BootInstances::AddMaker("BonusManager", [](Scene& scene) { EnsureSingleton<BonusManager>(scene, "BonusManager"); });
+    PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
+    PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
     PrizeManager::playConfetti = [] {
         if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
         CameraMovement::instance->confettiEffect->SetActive(false);

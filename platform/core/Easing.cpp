@@ -2,6 +2,7 @@
 
 #include "platform/core/Math.h"
 
+#include <array>
 #include <cmath>
 
 namespace zk {
@@ -81,6 +82,13 @@ float Evaluate(Ease ease, float t) {
         case Ease::InOutElastic: return InOut(InElastic, t);
     }
     return t;
+}
+
+std::optional<Ease> EaseFromName(std::string_view name) {
+    static constexpr std::array<std::string_view, 26> names{"Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine", "OutSine", "InOutSine", "InCirc", "OutCirc", "InOutCirc", "InExpo", "OutExpo", "InOutExpo", "InBack", "OutBack", "InOutBack", "Spring", "InBounce", "OutBounce", "InOutBounce", "InElastic", "OutElastic", "InOutElastic"};
+    for (size_t i = 0; i < names.size(); ++i)
+        if (names[i] == name) return static_cast<Ease>(i);
+    return std::nullopt;
 }
 
 }  // namespace zk

@@ -1,4 +1,6 @@
 #pragma once
+#include <optional>
+#include <string_view>
 
 namespace zk {
 
@@ -17,5 +19,7 @@ enum class Ease {
 };
 
 float Evaluate(Ease ease, float t);
+/// The curve named as in the enumeration ("InOutSine"); nothing for an unknown name.
+std::optional<Ease> EaseFromName(std::string_view name);
 
 }  // namespace zk

@@ -45,6 +45,7 @@ void ParticleSystem::Emit(int count) {
 
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
+    ++emittedCount_;
     Vec3 pos(0), dir(0, 1, 0);
     switch (shape) {
         case EmitShape::Point:

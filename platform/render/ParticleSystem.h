@@ -118,6 +118,9 @@ public:
     void Update() override;
     bool GetWorldBounds(Bounds& out) const override;
 
+    /// Particles every system has emitted since the program started.
+    static uint64_t emittedCount() { return emittedCount_; }
+
 private:
     void EmitOne();
 
@@ -127,6 +130,7 @@ private:
     float time_ = 0;
     float emitAccumulator_ = 0;
     size_t nextBurst_ = 0;
+    static inline uint64_t emittedCount_ = 0;
 };
 
 }  // namespace zk

@@ -76,9 +76,10 @@ TEST_F(CarouselTest, CharactersStandEvenlyOnTheRingFacingOutwards) {
             const float theta = (platform.offsetAngle + 360.0f / static_cast<float>(n) * static_cast<float>(a)) * 3.1415927f / 180.0f;
             const Vec3 expected(platform.radius * std::cos(theta), platform.startingLocalCenter.y, platform.radius * std::sin(theta));
             EXPECT_NEAR(glm::distance(model.localPosition(), expected), 0.0f, 1e-4f) << n << " characters, index " << a;
-            // The face (model -z) points away from the ring's centre.
+            // The face (model -z) points away from the ring's centre, less the 5 degrees every model turns
+            // when its animation is first enabled.
             const Vec3 face = model.localRotation() * Vec3(0, 0, -1);
-            const Vec3 outward = glm::normalize(Vec3(expected.x, 0, expected.z));
+            const Vec3 outward = QuatFromEuler(Vec3(0, -5, 0)) * glm::normalize(Vec3(expected.x, 0, expected.z));
             EXPECT_NEAR(glm::dot(face, outward), 1.0f, 1e-4f) << n << " characters, index " << a;
         }
         GameObject::Destroy(&holder->gameObject());

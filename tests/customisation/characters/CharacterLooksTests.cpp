@@ -1,4 +1,8 @@
 #include "customisation/CharacterLooks.h"
+#include "customisation/CharacterRig.h"
+#include "customisation/PlayerAnimation.h"
+#include "platform/animation/AnimationLibrary.h"
+#include "platform/animation/Animator.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/render/Material.h"
@@ -36,6 +40,37 @@ TEST_F(CharacterTest, EveryAuthoredReferenceResolves) {
     for (const auto& [name, skin] : looks.skins) {
         for (const CharacterParticle& p : skin.particles) EXPECT_TRUE(looks.particles.count(p.effect)) << name << ": " << p.effect;
         for (const std::string& t : skin.trails) EXPECT_TRUE(looks.trails.count(t)) << name << ": " << t;
+    }
+}
+
+// Each character moves in its own way: its own animator, whose clips all find their parts on its model.
+TEST_F(CharacterTest, EveryCharacterHasItsOwnAnimatorWithItsIdlesADeathAndADash) {
+    MakeManager();
+    {
+        LogCapture loadLog;
+        AnimationLibrary animations;
+        ASSERT_TRUE(animations.LoadDirectory(JoinPath(SourceAssetsDir(), "animation")));
+        EXPECT_TRUE(loadLog.lines().empty()) << loadLog.lines().front().text;
+    }
+    std::set<const AnimationClip*> idleClips;
+    for (const CharacterRewardObject* c : unlocks->characters) {
+        LogCapture log;
+        CharacterRig* rig = nullptr;
+        GameObject* model = manager->GenerateCharacterGameObject(*c, rig);
+        ASSERT_NE(rig->animator, nullptr) << c->characterPrefab;
+        ASSERT_NE(rig->playerAnimation, nullptr) << c->characterPrefab;
+        EXPECT_TRUE(log.lines().empty()) << c->characterPrefab << ": " << log.lines().front().text;
+        const AnimatorController* controller = rig->animator->controller();
+        EXPECT_GE(rig->playerAnimation->numIdleAnims, 3) << c->characterPrefab;
+        for (const char* state : {"Death", "Dash"}) EXPECT_TRUE(rig->animator->HasState(0, state)) << c->characterPrefab << " " << state;
+        for (int i = 0; i < rig->playerAnimation->numIdleAnims; ++i) {
+            const int state = controller->layers[0].FindState("Idle " + std::to_string(i));
+            ASSERT_GE(state, 0) << c->characterPrefab << " idle " << i;
+            const AnimationClip* clip = controller->layers[0].states[static_cast<size_t>(state)].clip;
+            ASSERT_NE(clip, nullptr);
+            EXPECT_TRUE(idleClips.insert(clip).second) << clip->name << " is another character's idle too";
+        }
+        GameObject::Destroy(model);
     }
 }
 

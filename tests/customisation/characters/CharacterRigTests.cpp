@@ -1,6 +1,7 @@
 #include "customisation/AccessoryPositioner.h"
 #include "customisation/CharacterLooks.h"
 #include "customisation/CharacterRig.h"
+#include "customisation/PlayerAnimation.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/render/Material.h"
@@ -189,7 +190,7 @@ TEST_F(CharacterRigTest, UnlockedVisualsRestoreTheSkinsOwnShaderOrThePlainOne) {
 
 TEST_F(CharacterRigTest, UnlockedVisualsTurnParticlesAndTheAnimationBackOn) {
     CharacterRig* rig = MakeRig();
-    rig->playerAnimation = rig->gameObject().AddComponent<AccessoryPositioner>();
+    rig->playerAnimation = rig->gameObject().AddComponent<PlayerAnimation>();
     rig->SetSkin(none);
     rig->SetParticlesState(false);
     rig->playerAnimation->SetEnabled(false);
