@@ -31,6 +31,7 @@
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/HelpButton.h"
 #include "shell/Extensions.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
@@ -202,6 +203,7 @@ void CharacterSelect::OnCharacterButton() {
 
 void CharacterSelect::OnTabSelected(CustomSelectState _state) {
     if (IsDragging()) return;
+    if (helpButton) helpButton->Close();
     currentState = _state;
     SetCanSpin(false);
     if (_state == CustomSelectState::Track) {
@@ -274,6 +276,7 @@ void CharacterSelect::OnClosePopup() {
 
 void CharacterSelect::OnPlayButton() {
     if (IsDragging()) return;
+    if (helpButton) helpButton->Close();
     if (!Owned(character.charId, false)) {
         CameraTween(zoomedInCam, 0.25f);
         if (PurchasePopup::instance) PurchasePopup::instance->Setup(character.charId, true);

@@ -17,6 +17,7 @@ class Button;
 class CharacterPlatformHolder;
 class CharacterRig;
 class GameObject;
+class HelpButton;
 class Image;
 class ItemTogglePrefab;
 class NewItemsTracker;
@@ -110,6 +111,8 @@ public:
     AnimatedUIMovement* musicTab = nullptr;
     Image* skinsTabIcon = nullptr;
     Button* backButton = nullptr;
+    /// The "?" under the back button and the window explaining the screen.
+    HelpButton* helpButton = nullptr;
     GameObject* zoomedOutCam = nullptr;
     GameObject* zoomedInCam = nullptr;
     Image* reminderMask = nullptr;
