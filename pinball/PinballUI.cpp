@@ -35,6 +35,7 @@
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/HelpButton.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
@@ -52,6 +53,8 @@ constexpr Color PANEL{0.07f, 0.09f, 0.16f, 0.94f};
 constexpr Color SCRIM{0.0f, 0.0f, 0.0f, 0.55f};
 constexpr Color COIN_RIM{0.05f, 0.06f, 0.11f, 1.0f};
 constexpr float FADE_SECONDS = 0.15f;
+/// Above the screen's canvas, below the prize panel and the tutorial's hand.
+constexpr int HELP_SORTING_ORDER = 5;
 constexpr float PREVIEW_TURN_DEGREES_PER_SECOND = 72.0f;
 
 SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
@@ -273,6 +276,11 @@ void PinballUI::Build() {
     resetText = LabelOf(resetButton);
     resetButton->onClick.Add([this] { ReRollAd(); }, this);
 
+    // A canvas of its own, drawn after the cameras, so the window covers the prize preview's model too.
+    Canvas* helpCanvas = Ui::CreateCanvas(*root.scene(), "Pinball Help Canvas", HELP_SORTING_ORDER);
+    helpButton = HelpButton::Create(*prompt, helpCanvas->gameObject(), "pinballHelp",
+                                    {.buttonAnchor = {0, 1}, .buttonPos = {170, -120}, .windowPos = {0, 40}, .windowSize = {470, 360}});
+
     playButton->onClick.Add([this] {
         if (playable_) PlayCase();
     }, this);
@@ -469,6 +477,7 @@ void PinballUI::PlayButtonCostSetup() {
 void PinballUI::PlayCase() {
     CurrencyManager* wallet = CurrencyManager::instance;
     if (!currentCase || !wallet || paid_ || !HasPrizeLeft() || !wallet->Currency.CanPurchase(currentCase->cost)) return;
+    helpButton->Close();
     pinballBackAnim->Hide(false);
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
     if (InTutorial() && TutorialPointer::instance) TutorialPointer::instance->Hide();

@@ -13,6 +13,7 @@ namespace zk {
 
 class AnimatedUIMovement;
 class Button;
+class HelpButton;
 class CanvasGroup;
 class CaseHandler;
 class CaseHandlerUI;
@@ -39,6 +40,8 @@ public:
     AnimatedUIMovement* pinballResetAnim = nullptr;
     Button* backButton = nullptr;
     Button* resetButton = nullptr;
+    /// The "?" beside the back button and the window explaining the table.
+    HelpButton* helpButton = nullptr;
     Text* resetText = nullptr;
     Text* caseTimerText = nullptr;
     GameObject* promptScrim = nullptr;

@@ -75,6 +75,7 @@ struct LanguageData {
     std::string itemRental;
     std::string useUniversalPrompt;
     std::string coinReminder;
+    std::string characterSelectHelp;
     std::string accessory;
     std::string all;
     std::string face;
@@ -112,6 +113,7 @@ struct LanguageData {
     std::string pinballDescription;
     std::string pinballLaunchHint;
     std::string pinballPump;
+    std::string pinballHelp;
     std::string need;
     std::string nextResetTimer;
     std::string noPrizesLeft;

@@ -18,6 +18,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/Time.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -30,6 +31,7 @@
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/HelpButton.h"
 #include "shell/Extensions.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
@@ -201,6 +203,7 @@ void CharacterSelect::OnCharacterButton() {
 
 void CharacterSelect::OnTabSelected(CustomSelectState _state) {
     if (IsDragging()) return;
+    if (helpButton) helpButton->Close();
     currentState = _state;
     SetCanSpin(false);
     if (_state == CustomSelectState::Track) {
@@ -273,6 +276,7 @@ void CharacterSelect::OnClosePopup() {
 
 void CharacterSelect::OnPlayButton() {
     if (IsDragging()) return;
+    if (helpButton) helpButton->Close();
     if (!Owned(character.charId, false)) {
         CameraTween(zoomedInCam, 0.25f);
         if (PurchasePopup::instance) PurchasePopup::instance->Setup(character.charId, true);
@@ -451,10 +455,8 @@ void CharacterSelect::SetupThemedPopup() {
 
     size_t buttons = themedRewardsList.size();
     const TutorialStep step = CurrentStep();
-    if (step == TutorialStep::CharacterSelectStart || step == TutorialStep::CharacterSelectEnd) {
-        if (accessoriesTab) PointAt(accessoriesCloseButton, true, accessoriesTab->delay + accessoriesTab->time);
-        buttons = std::min<size_t>(buttons, 1);
-    }
+    const bool tutorial = step == TutorialStep::CharacterSelectStart || step == TutorialStep::CharacterSelectEnd;
+    if (tutorial) buttons = std::min<size_t>(buttons, 1);
     if (themeSelectParent && themeSelectPrefab) {
         for (size_t i = 0; i < buttons; ++i) {
             GameObject* made = Instantiate(themeSelectPrefab, "Theme Button " + std::to_string(i), themeSelectParent);
@@ -462,7 +464,22 @@ void CharacterSelect::SetupThemedPopup() {
         }
         ArrangeThemeButtons();
     }
+    newEntryPointed_ = false;
     OnChangeTheme(0);
+    // A new item to try on is what the hand shows first; picking it sends the hand to the close button.
+    if (tutorial && !newEntryPointed_ && accessoriesTab)
+        PointAt(accessoriesCloseButton, true, std::max(accessoriesTab->delay + accessoriesTab->time, PopupOpeningSeconds()));
+}
+
+float CharacterSelect::PopupOpeningSeconds() const {
+    const AnimatedUIMovement* popup = currentState == CustomSelectState::Track ? trackPopup : customizePopup;
+    // A wait of exactly the slide's length can wake a frame before the slide's last step.
+    return popup ? popup->delay + popup->time + Time::deltaTime() : 0.0f;
+}
+
+void CharacterSelect::PointAtNewEntry(RectTransform& entry) {
+    newEntryPointed_ = true;
+    PointAt(&entry, false, std::max(NEW_ENTRY_POINT_DELAY, PopupOpeningSeconds()));
 }
 
 void CharacterSelect::OnChangeTheme(int _theme) {

@@ -17,6 +17,7 @@ class Button;
 class CharacterPlatformHolder;
 class CharacterRig;
 class GameObject;
+class HelpButton;
 class Image;
 class ItemTogglePrefab;
 class NewItemsTracker;
@@ -75,6 +76,9 @@ public:
     CharacterRig* RigOf(const std::string& characterId) const;
     /// Puts the carousel platform's new marker on a model.
     void ShowNewMarker(CharacterRig& rig);
+    /// The tutorial's hand goes to a new entry of the open list once the list has finished opening, so it reads the
+    /// entry where it settles.
+    void PointAtNewEntry(RectTransform& entry);
     /// The carousel may turn (no popup covers it).
     static void SetCanSpin(bool canSpin);
     /// Whether a drag of the carousel is under way (presses are dropped meanwhile).
@@ -107,6 +111,8 @@ public:
     AnimatedUIMovement* musicTab = nullptr;
     Image* skinsTabIcon = nullptr;
     Button* backButton = nullptr;
+    /// The "?" under the back button and the window explaining the screen.
+    HelpButton* helpButton = nullptr;
     GameObject* zoomedOutCam = nullptr;
     GameObject* zoomedInCam = nullptr;
     Image* reminderMask = nullptr;
@@ -141,6 +147,8 @@ public:
     RectTransform* accessoriesButtonRect = nullptr;
     RectTransform* accessoriesCloseButton = nullptr;
     static constexpr float heightReference = 1920.0f;
+    /// The shortest wait before the hand points at a new entry of a list.
+    static constexpr float NEW_ENTRY_POINT_DELAY = 0.4f;
 
     /// The theme buttons and item entries of the lists as they are now (entries being destroyed left out).
     std::vector<ThemeButtonPrefab*> ThemeButtons() const;
@@ -154,6 +162,8 @@ private:
     Routine ShowTabsRoutine(std::vector<AnimatedUIMovement*> tabs);
     void ShowRentalButton(bool shown);
     void PointAt(RectTransform* rect, bool positiveSlope, float delaySec);
+    /// How long the open item list takes to slide into place, with a frame to spare.
+    float PopupOpeningSeconds() const;
     void OnEquipmentReset(const std::string& characterId, RewardType type, const std::string& newId);
     void OnRentalCleared();
     /// The roster's current character became the one on show.
@@ -172,6 +182,8 @@ private:
     void PlaceInGrid(ItemTogglePrefab& entry, int index, GameObject* parent);
     void SizeGridContent(GameObject* parent, int count);
     static std::vector<ItemTogglePrefab*> EntriesUnder(GameObject* parent);
+    /// Set when an entry of the list being built took the tutorial's hand.
+    bool newEntryPointed_ = false;
 };
 
 }  // namespace zk

@@ -18,6 +18,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/AnimatedUIMovement.h"
+#include "shell/HelpButton.h"
 
 #include <algorithm>
 #include <cmath>
@@ -237,6 +238,9 @@ void CharacterSelect::Build() {
 
     GameObject* purchase = Ui::CreateElement(*safe, "Purchase Popup");
     purchase->AddComponent<PurchasePopup>()->masterCanvas = masterCanvas;
+
+    helpButton = HelpButton::Create(*safe, *safe, "characterSelectHelp",
+                                    {.buttonAnchor = {0, 1}, .buttonPos = {60, -310}, .windowPos = {0, -40}, .windowSize = {470, 330}});
 }
 
 void CharacterSelect::ArrangeThemeButtons() {

@@ -110,8 +110,7 @@ void ItemTogglePrefab::Setup(const std::string& _unlockId, const std::string& _i
 
     const bool isNew = unlocks && unlocks->newItems && unlocks->newItems->Contains(unlockId);
     newIndicator->SetActive(isNew);
-    if (isNew && CurrentStep() == TutorialStep::CharacterSelectStart && CharacterSelect::pointAtRect)
-        CharacterSelect::pointAtRect(*rectTransform, false, 0.4f);
+    if (isNew && screen && CurrentStep() == TutorialStep::CharacterSelectStart) screen->PointAtNewEntry(*rectTransform);
 
     rentalIndicator->SetActive(unlocks && unlocks->currentRental && unlocks->currentRental->unlockId == unlockId);
     isLocked = !(unlocks && unlocks->CheckUnlocked(unlockId, false));

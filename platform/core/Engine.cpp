@@ -133,8 +133,9 @@ void Engine::RunStarts() {
     for (int pass = 0; pass < 16 && !startQueue_.empty(); ++pass) {
         startQueueSwap_.clear();
         startQueueSwap_.swap(startQueue_);
-        for (auto& ref : startQueueSwap_) {
-            Component* c = ref.get();
+        // By index: a Start that makes components may grow both queues (RegisterComponent), which moves their storage.
+        for (size_t i = 0; i < startQueueSwap_.size(); ++i) {
+            Component* c = startQueueSwap_[i].get();
             if (!c || c->started_ || !c->enableNotified_ || c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
             c->started_ = true;
             updateListsStale_ = true;

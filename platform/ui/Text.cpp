@@ -178,8 +178,10 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
         if (IsCjk(cp) && i > lineStart) lastBreak = i;
         const float adv = advance(i);
         if (wrapLines && cp != ' ' && i > lineStart && x + adv > maxWidth) {
-            const size_t cut = (lastBreak != SIZE_MAX && lastBreak > lineStart) ? lastBreak : i;
-            splitWord = splitWord || cut == i;
+            // A break may fall right at i (a word or a CJK character starting there): only a line without one splits a word.
+            const bool canBreak = lastBreak != SIZE_MAX && lastBreak > lineStart;
+            const size_t cut = canBreak ? lastBreak : i;
+            splitWord = splitWord || !canBreak;
             pushLine(lineStart, cut);
             lineStart = cut;
             while (lineStart < i && runs_[lineStart].codepoint == ' ') ++lineStart;

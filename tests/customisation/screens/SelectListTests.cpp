@@ -7,6 +7,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Toggle.h"
+#include "shell/TutorialPointer.h"
 #include "tests/customisation/screens/SelectTestSupport.h"
 
 #include <algorithm>
@@ -176,6 +177,36 @@ TEST_F(SelectLists, PickingANewAccessoryMovesTheTutorialOnAndPointsAtTheCloseBut
     ASSERT_FALSE(pointed.empty());
     EXPECT_EQ(pointed.back().first, screen->accessoriesCloseButton);
     EXPECT_TRUE(pointed.back().second);
+}
+
+TEST_F(SelectLists, TheTutorialsHandSettlesOnTheNewItemOnceTheListHasOpenedAndOnTheCloseButtonWithoutOne) {
+    Boot(TutorialStep::CharacterSelectStart, {});
+    // The hook the tutorial sets: the real pointing hand.
+    CharacterSelect::pointAtRect = [](RectTransform& target, bool positiveSlope, float delaySec) {
+        if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene())) pointer->PointAtRect(target, positiveSlope, delaySec);
+    };
+    auto centre = [](RectTransform& rect) {
+        const auto corners = rect.GetWorldCorners();
+        return (corners[0] + corners[2]) * 0.5f;
+    };
+    unlocks().Unlock(*unlocks().GetUnlockWithID("A_000001"));
+    screen->OnTabSelected(CustomSelectState::Accessory);
+    RectTransform& entry = RectOf(Entry("A_000001")->gameObject());
+    StepSeconds(CharacterSelect::NEW_ENTRY_POINT_DELAY + 0.1f);
+    TutorialPointer* pointer = TutorialPointer::instance;
+    ASSERT_TRUE(pointer && pointer->IsPointing());
+    EXPECT_EQ(pointer->pointedTarget.get(), &entry) << "the new item, not the close button";
+    StepSeconds(1.0f);
+    EXPECT_NEAR(glm::length(Vec2(pointer->pointedAt) - Vec2(centre(entry))), 0.0f, 0.5f) << "where the entry settled";
+
+    Entry("A_000001")->toggle->SetIsOn(true);
+    screen->OnClosePopup();
+    StepSeconds(0.5f);
+    screen->OnTabSelected(CustomSelectState::Accessory);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(pointer->IsPointing());
+    EXPECT_EQ(pointer->pointedTarget.get(), screen->accessoriesCloseButton) << "nothing new is left to try on";
+    EXPECT_NEAR(glm::length(Vec2(pointer->pointedAt) - Vec2(centre(*screen->accessoriesCloseButton))), 0.0f, 0.5f);
 }
 
 }  // namespace

@@ -7,6 +7,10 @@
 #include "services/AdsManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/ExtraInstructions.h"
+#include "shell/HelpButton.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "tests/customisation/screens/SelectTestSupport.h"
 #include "wheel/BonusManager.h"
 
@@ -166,6 +170,51 @@ TEST_F(SelectScreen, WithEverythingOwnedNoRentalIsOffered) {
     StepSeconds(0.8f);
     screen->OnClosePopup();
     EXPECT_FALSE(screen->rentalAdButton->activeSelf());
+}
+
+TEST_F(SelectScreen, TheHelpWindowGrowsOutOfItsButtonClosesByTapOrBackKeyAndGoesWithAnOpenedList) {
+    Boot(TutorialStep::Complete, {});
+    HelpButton* help = screen->helpButton;
+    ASSERT_NE(help, nullptr);
+    RectTransform& window = *help->instructions->helpWindow;
+    const CanvasGroup* group = help->instructions->group;
+    BackButtonHandler* back = BackButtonHandler::instance;
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->currentBackButton(), screen->playButtonButton);
+    auto centre = [](RectTransform& rect) {
+        const auto corners = rect.GetWorldCorners();
+        return Vec2((corners[0] + corners[2]) * 0.5f);
+    };
+
+    struct Case {
+        const char* how;
+        std::function<void()> close;
+    };
+    const Case cases[] = {{"second tap", [&] { help->button->Press(); }},
+                          {"tap on the window", [&] { help->windowButton->Press(); }},
+                          {"back key", [&] { EXPECT_TRUE(back->PressBack()); }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        help->button->Press();
+        Step();
+        EXPECT_LT(glm::length(centre(window) - centre(RectOf(help->button->gameObject()))), 60.0f) << "out of the button";
+        StepSeconds(0.3f);
+        EXPECT_NEAR(glm::length(window.anchoredPosition() - help->instructions->startWindowPos), 0.0f, 0.01f);
+        EXPECT_NEAR(window.transform().localScale().x, 1.0f, 1e-4f);
+        EXPECT_TRUE(group->blocksRaycasts);
+        c.close();
+        StepSeconds(0.3f);
+        EXPECT_FALSE(help->isOpen());
+        EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(group->blocksRaycasts);
+        EXPECT_EQ(back->currentBackButton(), screen->playButtonButton) << "the back key goes back to the play button";
+    }
+
+    help->button->Press();
+    screen->OnTabSelected(CustomSelectState::Accessory);
+    StepSeconds(0.3f);
+    EXPECT_FALSE(help->isOpen()) << "an opened list closes the window";
+    EXPECT_EQ(back->currentBackButton(), screen->generalPopupCloseButton);
 }
 
 }  // namespace

@@ -27,7 +27,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
+#include "shell/BackButtonHandler.h"
 #include "shell/DataManager.h"
+#include "shell/ExtraInstructions.h"
+#include "shell/HelpButton.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
 #include "shell/ShellScenes.h"
@@ -542,6 +545,60 @@ TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
         const Text* pump = screen->pumpButton->gameObject().Find("Label")->GetComponent<Text>();
         EXPECT_EQ(pump->text(), table->pinballPump);
     }
+}
+
+TEST_F(PinballScreenTest, TheHelpButtonGrowsItsWindowOutOfItselfAndATapOnEitherOrTheBackKeyClosesIt) {
+    Create("DataManager")->AddComponent<DataManager>();
+    Create("LanguageController")->AddComponent<LanguageController>();
+    PinballUI* screen = Open(Currency(100, 0, 0, 0));
+    ASSERT_NE(screen, nullptr);
+    StepSeconds(0.5f);
+    HelpButton* help = screen->helpButton;
+    ASSERT_NE(help, nullptr);
+    RectTransform& window = *help->instructions->helpWindow;
+    const CanvasGroup* group = help->instructions->group;
+    const Text* text = window.gameObject().Find("Help Text")->GetComponent<Text>();
+    EXPECT_EQ(text->text(), DataManager::instance->Table(Language::English)->pinballHelp);
+    auto centre = [](RectTransform& rect) {
+        const auto corners = rect.GetWorldCorners();
+        return Vec2((corners[0] + corners[2]) * 0.5f);
+    };
+    BackButtonHandler* back = BackButtonHandler::instance;
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->currentBackButton(), screen->backButton);
+
+    enum class CloseBy { SecondTap, TapOnWindow, BackKey };
+    for (const CloseBy how : {CloseBy::SecondTap, CloseBy::TapOnWindow, CloseBy::BackKey}) {
+        SCOPED_TRACE(static_cast<int>(how));
+        help->button->Press();
+        EXPECT_TRUE(help->isOpen());
+        Step();
+        EXPECT_LT(glm::length(centre(window) - centre(RectOf(help->button->gameObject()))), 60.0f) << "out of the button";
+        EXPECT_LT(window.transform().localScale().x, 0.5f);
+        StepSeconds(0.3f);
+        EXPECT_NEAR(glm::length(window.anchoredPosition() - help->instructions->startWindowPos), 0.0f, 0.01f) << "settled at its place";
+        EXPECT_NEAR(window.transform().localScale().x, 1.0f, 1e-4f);
+        EXPECT_FLOAT_EQ(group->alpha, 1.0f);
+        EXPECT_EQ(back->currentBackButton(), help->windowButton);
+
+        switch (how) {
+            case CloseBy::SecondTap: help->button->Press(); break;
+            case CloseBy::TapOnWindow: help->windowButton->Press(); break;
+            case CloseBy::BackKey: Script({{0.0, "key back"}}); break;
+        }
+        StepSeconds(0.3f);
+        EXPECT_FALSE(help->isOpen());
+        EXPECT_FLOAT_EQ(group->alpha, 0.0f);
+        EXPECT_FALSE(group->blocksRaycasts);
+        EXPECT_NEAR(window.transform().localScale().x, 0.0f, 1e-4f);
+        EXPECT_EQ(back->currentBackButton(), screen->backButton) << "the back key goes back to leaving the table";
+        EXPECT_EQ(PinballUI::instance, screen) << "the back key only closed the window";
+    }
+
+    help->button->Press();
+    screen->playButton->Press();
+    StepSeconds(0.3f);
+    EXPECT_FALSE(help->isOpen()) << "the round starts without the window";
 }
 
 }  // namespace

@@ -135,6 +135,20 @@ TEST_F(Lifecycle, ComponentAddedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal, ElementsAre("late:Awake", "late:OnEnable", "late:Start"));
 }
 
+TEST_F(Lifecycle, AStartThatMakesManyComponentsLetsTheOthersWaitingStartToo) {
+    // Enough new components to make the engine take more room for its lists while the starts are under way.
+    struct Part : Component {};
+    struct Builder : Component {
+        void Start() override {
+            for (int i = 0; i < 4096; ++i) gameObject().AddChild("Part")->AddComponent<Part>();
+        }
+    };
+    Create("Builder")->AddComponent<Builder>();
+    for (int i = 0; i < 64; ++i) Create("Waiting")->AddComponent<Probe>(&journal, "w");
+    Step();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "w:Start"), 64);
+}
+
 TEST_F(Lifecycle, ChangesMadeDuringAnUpdatePassApplyToTheRestOfThatPass) {
     // One component toggles or destroys others; those after it in creation order see the change in the
     // same pass, those before it only from the next frame.

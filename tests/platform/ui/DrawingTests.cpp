@@ -183,6 +183,25 @@ TEST_F(TextDrawing, BestFitShrinksAWordTooLongForTheLineRatherThanCuttingIt) {
     EXPECT_LE(text->preferredHeight(), 56 + 0.5f);
 }
 
+TEST_F(TextDrawing, BestFitKeepsTheLargestSizeWhenWrappedLinesFitAtIt) {
+    // Lines that break right where a word or a Chinese character starts cut nothing.
+    for (const char* body : {"Pull the plunger down and let go to launch the ball, then tap either half to flip.",
+                             "向下拉动发射杆再松开即可发射弹珠。点击屏幕左半边或右半边来控制那一侧的挡板。"}) {
+        SCOPED_TRACE(body);
+        Text* text = Ui::CreateText(root(), "Help", body, 28, {300, 400});
+        ui->BuildDrawList();
+        ASSERT_GE(text->lineCount(), 3u);
+        ASSERT_LE(text->preferredHeight(), 400) << "the text fits at its largest size";
+        text->bestFit = true;
+        text->minSize = 10;
+        text->maxSize = 28;
+        ui->BuildDrawList();
+        EXPECT_EQ(text->resolvedFontSize(), 28);
+        GameObject::Destroy(&text->gameObject());
+        Step();
+    }
+}
+
 TEST_F(TextDrawing, ChineseWrapsBetweenCharacters) {
     Text* text = Ui::CreateText(root(), "Body", "电池电量决定硬币的颜色和障碍", 32, {120, 400});
     ui->BuildDrawList();
