@@ -14,9 +14,25 @@
 #include "platform/render/UiBatch.h"
 #include "platform/render/Window.h"
 
+#include <chrono>
 #include <climits>
 
 namespace zk {
+
+namespace {
+/// Adds the time until it goes out of scope to a running total.
+class DrawTimer {
+public:
+    explicit DrawTimer(double& totalSec) : totalSec_(totalSec), start_(std::chrono::steady_clock::now()) {}
+    ~DrawTimer() { totalSec_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    DrawTimer(const DrawTimer&) = delete;
+    DrawTimer& operator=(const DrawTimer&) = delete;
+
+private:
+    double& totalSec_;
+    std::chrono::steady_clock::time_point start_;
+};
+}  // namespace
 
 namespace {
 // Scratch lists kept between frames so a warm frame allocates nothing.
@@ -119,6 +135,7 @@ void RenderSystem::Render() {
         return;
     }
     ui.RunSubmitter();
+    const DrawTimer timer(drawSeconds_);
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     gl_->BeginFrame(w, h, stats_);
     auto drawCamera = [&](size_t c) {
@@ -158,6 +175,7 @@ void RenderSystem::Render() {
 
 bool RenderSystem::ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (!gl_ || !framesDrawn_) return false;
+    const DrawTimer timer(drawSeconds_);
     return gl_->ReadFrame(rgba, width, height);
 }
 
@@ -202,12 +220,19 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     const UiBatch::Mark mark = ui.GetMark();
     ui.RunSubmitter();
     RenderStats stats;
-    gl_->DrawCameraNow(camera, cameraVisible, ui, stats);
+    {
+        const DrawTimer timer(drawSeconds_);
+        gl_->DrawCameraNow(camera, cameraVisible, ui, stats);
+    }
     ui.Rewind(mark);
     return true;
 }
 
-bool RenderSystem::ReadRenderTexture(RenderTexture& target) const { return gl_ && gl_->ReadTarget(target); }
+bool RenderSystem::ReadRenderTexture(RenderTexture& target) const {
+    if (!gl_) return false;
+    const DrawTimer timer(drawSeconds_);
+    return gl_->ReadTarget(target);
+}
 
 void RenderSystem::OnShutdown() {
     if (!options_.screenshotPath.empty() && gl_) {
