@@ -145,6 +145,8 @@ int RunGame(const AppOptions& options) {
             if (frames == loadFrame + warmFrames) {
                 warmAllocations = AllocationCount();
                 warmFrame = frames;
+                // Pacing is measured on the warm scene; a load's frames show in worstFrameMs.
+                pacer.RestartMeasurement();
             }
             // Frames of the climb itself, past the warm-up: the menu and the game-over panels build their
             // screens, a run must not allocate.

@@ -31,6 +31,14 @@ FramePacer::Clock::time_point FramePacer::WaitForNextFrame(int framesPerSecond) 
         if (deadline_ - now > SPIN_WINDOW) std::this_thread::sleep_until(deadline_ - SPIN_WINDOW);
         while ((now = Clock::now()) < deadline_) std::this_thread::yield();
     }
+    if (restart_) {
+        restart_ = false;
+        intervals_ = 0;
+        jitterSumSec_ = 0;
+        lateFrames_ = 0;
+        last_ = first_ = now;
+        return now;
+    }
     jitterSumSec_ += std::abs(std::chrono::duration<double>(now - last_).count() - periodSec_);
     ++intervals_;
     last_ = now;

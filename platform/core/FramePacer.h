@@ -15,7 +15,10 @@ public:
     /// from now, since a display would have dropped that frame.
     Clock::time_point WaitForNextFrame(int framesPerSecond);
 
-    /// Frame starts per second over every paced frame so far.
+    /// Starts the figures below again from the next frame (once a scene is warm), keeping the deadlines.
+    void RestartMeasurement() { restart_ = true; }
+
+    /// Frame starts per second over every paced frame measured.
     double framesPerSecond() const;
     /// How far the measured rate is from the asked one, in percent of the asked one.
     double errorPercent() const;
@@ -32,6 +35,7 @@ private:
     uint64_t intervals_ = 0;
     uint64_t lateFrames_ = 0;
     int rate_ = 0;
+    bool restart_ = false;
 };
 
 }  // namespace zk
