@@ -133,6 +133,8 @@ int RunGame(const AppOptions& options) {
             const double stepSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
             const double workMs = 1000.0 * (stepSec - (renderer ? renderer->drawSeconds() - drawBeforeSec : 0.0));
             ++frames;
+            // A background load prepares over frames behind the loading screen; they are load frames too.
+            if (engine.scenes().loading()) loadFrame = frames;
             meter.Record(workMs);
             SceneFigures& scene = FiguresOf(scenes, engine.scenes().activeSceneName());
             scene.meter.Record(workMs);
@@ -151,11 +153,12 @@ int RunGame(const AppOptions& options) {
             // Frames of the climb itself, past the warm-up: the menu and the game-over panels build their
             // screens, a run must not allocate.
             const uint64_t count = AllocationCount();
-            if (frames > loadFrame + warmFrames) {
+            const bool warm = frames > loadFrame + warmFrames;
+            if (warm) {
                 scene.warmAllocations += count - lastCount;
                 ++scene.warmFrames;
             }
-            if (frames > warmFrame && wasInPlay && RunStats::InPlay()) {
+            if (warm && wasInPlay && RunStats::InPlay()) {
                 playAllocations += count - lastCount;
                 ++playFrames;
             }

@@ -9,6 +9,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatch.h"
@@ -74,12 +75,18 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
     } else {
         Log::Info("Rendering with {}.", system->rendererName());
     }
-    // Every renderer a loaded scene holds, pooled ones included, has its place in the registry.
+    // Every renderer a loaded scene holds, pooled ones included, has its place in the registry, and its mesh is
+    // on the GPU before it first shows, so a block drawn for the first time mid-climb uploads nothing.
     engine.scenes().sceneLoaded.Add(
-        [](Scene& scene, LoadSceneMode) {
+        [sys = system.get()](Scene& scene, LoadSceneMode) {
             size_t count = Renderer::all().size();
             for (const auto& root : scene.roots()) count += root->GetComponentsInChildren<Renderer>(true).size();
             Renderer::ReserveAll(count);
+            if (!sys->gl_) return;
+            const DrawTimer timer(sys->drawSeconds_);
+            for (const auto& root : scene.roots())
+                for (const MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
+                    if (r->mesh()) sys->gl_->PrepareMesh(*r->mesh());
         },
         system.get());
     return engine.AddSystem(std::move(system));
