@@ -18,6 +18,7 @@
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
 
+#include <algorithm>
 #include <chrono>
 #include <vector>
 
@@ -30,6 +31,7 @@ struct SceneFigures {
     uint64_t warmFrames = 0;
     uint64_t warmAllocations = 0;
     FrameMeter meter;
+    double worstWarmFrameMs = 0;
 };
 
 SceneFigures& FiguresOf(std::vector<std::unique_ptr<SceneFigures>>& scenes, const std::string& name) {
@@ -45,6 +47,7 @@ nlohmann::json SceneReport(const SceneFigures& s) {
             {"warmFrames", s.warmFrames},
             {"frames", s.meter.frames()},
             {"worstFrameMs", s.meter.worstMs()},
+            {"worstWarmFrameMs", s.worstWarmFrameMs},
             {"medianFrameMs", s.meter.medianMs()}};
 }
 }  // namespace
@@ -119,6 +122,8 @@ int RunGame(const AppOptions& options) {
         scenes.reserve(16);
         int64_t drawCalls = 0, instances = 0, triangles = 0;
         uint64_t drawnFrames = 0;
+        // The slowest frame that was not a load's: deaths, panels, level-ups and the postcard.
+        double worstWarmFrameMs = 0;
         while (!engine.quitRequested() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
@@ -157,6 +162,8 @@ int RunGame(const AppOptions& options) {
             if (warm) {
                 scene.warmAllocations += count - lastCount;
                 ++scene.warmFrames;
+                scene.worstWarmFrameMs = std::max(scene.worstWarmFrameMs, workMs);
+                worstWarmFrameMs = std::max(worstWarmFrameMs, workMs);
             }
             if (warm && wasInPlay && RunStats::InPlay()) {
                 playAllocations += count - lastCount;
@@ -190,6 +197,7 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("scenes", std::move(byScene));
         RunReport::Set("worstFrameMs", meter.worstMs());
         RunReport::Set("medianFrameMs", meter.medianMs());
+        RunReport::Set("worstWarmFrameMs", worstWarmFrameMs);
         if (drawnFrames > 0) {
             const double n = static_cast<double>(drawnFrames);
             RunReport::Set("drawCallsPerFrame", static_cast<double>(drawCalls) / n);
