@@ -10,25 +10,58 @@
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/FrameMeter.h"
+#include "platform/core/FramePacer.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Time.h"
-#include "platform/render/ParticleSystem.h"
 #include "platform/core/WallClock.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderSystem.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
 #include "shell/QuillorySplash.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/TutorialPointerBot.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
+#include <vector>
 
 namespace zk {
+
+namespace {
+/// What the report says of one scene: its warm frames' allocations and its slowest frame.
+struct SceneFigures {
+    std::string name;
+    uint64_t warmFrames = 0;
+    uint64_t warmAllocations = 0;
+    FrameMeter meter;
+    double worstWarmFrameMs = 0;
+};
+
+SceneFigures& FiguresOf(std::vector<std::unique_ptr<SceneFigures>>& scenes, const std::string& name) {
+    for (auto& s : scenes)
+        if (s->name == name) return *s;
+    scenes.push_back(std::make_unique<SceneFigures>());
+    scenes.back()->name = name;
+    return *scenes.back();
+}
+
+nlohmann::json SceneReport(const SceneFigures& s) {
+    return {{"allocationsPerFrame", s.warmFrames > 0 ? static_cast<double>(s.warmAllocations) / static_cast<double>(s.warmFrames) : 0.0},
+            {"warmFrames", s.warmFrames},
+            {"frames", s.meter.frames()},
+            {"worstFrameMs", s.meter.worstMs()},
+            {"worstWarmFrameMs", s.worstWarmFrameMs},
+            {"medianFrameMs", s.meter.medianMs()}};
+}
+}  // namespace
 
 int RunGame(const AppOptions& options) {
     InstallStopSignals();
@@ -94,6 +127,7 @@ int RunGame(const AppOptions& options) {
         auto last = wallStart;
         // Allocations are counted from the end of the first second after the last scene load, once the
         // scene is warm: building a scene (the boot hands over to the run a few seconds in) is no frame cost.
+        // Only the main thread's count: the driver's and the mixer's threads keep their own.
         const uint64_t warmFrames = static_cast<uint64_t>(1.0f / options.dtSec + 0.5f);
         uint64_t warmAllocations = 0;
         uint64_t loadFrame = 0;
@@ -101,6 +135,15 @@ int RunGame(const AppOptions& options) {
         uint64_t playAllocations = 0, playFrames = 0, lastCount = AllocationCount();
         bool wasInPlay = false;
         engine.scenes().sceneLoaded.Add([&](Scene&, LoadSceneMode) { loadFrame = frames; });
+        const RenderSystem* renderer = RenderSystem::current();
+        FramePacer pacer;
+        FrameMeter meter;
+        std::vector<std::unique_ptr<SceneFigures>> scenes;
+        scenes.reserve(16);
+        int64_t drawCalls = 0, instances = 0, triangles = 0;
+        uint64_t drawnFrames = 0;
+        // The slowest frame that was not a load's: deaths, panels, level-ups and the postcard.
+        double worstWarmFrameMs = 0;
         while (!engine.quitRequested() && !StopSignal() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
@@ -108,26 +151,47 @@ int RunGame(const AppOptions& options) {
                 dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
                 last = now;
             }
+            // A frame's own work is its step less the time spent in the GL driver.
+            const auto stepStart = std::chrono::steady_clock::now();
+            const double drawBeforeSec = renderer ? renderer->drawSeconds() : 0.0;
             engine.Step(dt);
+            const double stepSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
+            const double workMs = 1000.0 * (stepSec - (renderer ? renderer->drawSeconds() - drawBeforeSec : 0.0));
             ++frames;
+            // A background load prepares over frames behind the loading screen; they are load frames too.
+            if (engine.scenes().loading()) loadFrame = frames;
+            meter.Record(workMs);
+            SceneFigures& scene = FiguresOf(scenes, engine.scenes().activeSceneName());
+            scene.meter.Record(workMs);
+            if (renderer && renderer->drawing()) {
+                drawCalls += renderer->stats().drawCalls;
+                instances += renderer->stats().instances;
+                triangles += renderer->stats().triangles;
+                ++drawnFrames;
+            }
             if (frames == loadFrame + warmFrames) {
                 warmAllocations = AllocationCount();
                 warmFrame = frames;
+                // Pacing is measured on the warm scene; a load's frames show in worstFrameMs.
+                pacer.RestartMeasurement();
             }
             // Frames of the climb itself, past the warm-up: the menu and the game-over panels build their
             // screens, a run must not allocate.
             const uint64_t count = AllocationCount();
-            if (frames > warmFrame && wasInPlay && RunStats::InPlay()) {
+            const bool warm = frames > loadFrame + warmFrames;
+            if (warm) {
+                scene.warmAllocations += count - lastCount;
+                ++scene.warmFrames;
+                scene.worstWarmFrameMs = std::max(scene.worstWarmFrameMs, workMs);
+                worstWarmFrameMs = std::max(worstWarmFrameMs, workMs);
+            }
+            if (warm && wasInPlay && RunStats::InPlay()) {
                 playAllocations += count - lastCount;
                 ++playFrames;
             }
             wasInPlay = RunStats::InPlay();
-            lastCount = count;
-            if (!options.headless && Application::targetFrameRate() > 0) {
-                const auto frameBudget = std::chrono::duration<double>(1.0 / Application::targetFrameRate());
-                const auto spent = std::chrono::steady_clock::now() - last;
-                if (spent < frameBudget) std::this_thread::sleep_for(frameBudget - spent);
-            }
+            if (!options.headless && Application::targetFrameRate() > 0) pacer.WaitForNextFrame(Application::targetFrameRate());
+            lastCount = AllocationCount();
         }
         const uint64_t endAllocations = AllocationCount();
         if (const int signal = StopSignal()) {
@@ -164,6 +228,25 @@ int RunGame(const AppOptions& options) {
         // A session without a climb (another scene) reports every frame.
         RunReport::Set("allocationsPerFrame",
                        playFrames > 0 ? static_cast<double>(playAllocations) / static_cast<double>(playFrames) : allFrames);
+        nlohmann::json byScene = nlohmann::json::object();
+        for (const auto& scene : scenes) byScene[scene->name] = SceneReport(*scene);
+        RunReport::Set("scenes", std::move(byScene));
+        RunReport::Set("worstFrameMs", meter.worstMs());
+        RunReport::Set("medianFrameMs", meter.medianMs());
+        RunReport::Set("worstWarmFrameMs", worstWarmFrameMs);
+        if (drawnFrames > 0) {
+            const double n = static_cast<double>(drawnFrames);
+            RunReport::Set("drawCallsPerFrame", static_cast<double>(drawCalls) / n);
+            RunReport::Set("instancesPerFrame", static_cast<double>(instances) / n);
+            RunReport::Set("trianglesPerFrame", static_cast<double>(triangles) / n);
+        }
+        if (!options.headless && Application::targetFrameRate() > 0) {
+            RunReport::Set("targetFramesPerSecond", Application::targetFrameRate());
+            RunReport::Set("pacedFramesPerSecond", pacer.framesPerSecond());
+            RunReport::Set("pacingErrorPercent", pacer.errorPercent());
+            RunReport::Set("pacingJitterMs", pacer.jitterMs());
+            RunReport::Set("lateFrames", pacer.lateFrames());
+        }
         engine.Shutdown();
     }
     Prefs::Close();

@@ -50,7 +50,10 @@ template <typename V, typename F>
 Json Dictionary(const std::shared_ptr<StringDictionary<V>>& d, F value) {
     if (!d) return nullptr;
     Json j = Json::object();
-    for (const auto& [key, v] : *d) j[key] = value(v);
+    auto& members = j.get_ref<Json::object_t&>();
+    members.reserve(static_cast<size_t>(d->Count()));
+    // The dictionary's keys are unique already; ordered_json's own insert would search every key so far.
+    for (const auto& [key, v] : *d) members.emplace_back(key, value(v));
     return j;
 }
 

@@ -65,9 +65,20 @@ CasePrizePreview* CasePrizePreview::Create(Scene& scene) {
 
 bool CasePrizePreview::showing() const { return previewCamera && previewCamera->enabled(); }
 
-void CasePrizePreview::ClearModels() {
-    if (!modelParent) return;
-    for (size_t i = 0; i < modelParent->childCount(); ++i) GameObject::Destroy(modelParent->GetChild(i));
+GameObject* CasePrizePreview::ModelOf(const RewardObject& reward) {
+    for (const PreparedModel& p : prepared_)
+        if (p.reward == &reward) return p.model;
+    GameObject* model = BuildModel(reward);
+    // A prize without a model is remembered too, so it is not tried again every time it comes round.
+    prepared_.push_back({&reward, model});
+    return model;
+}
+
+void CasePrizePreview::Prepare(const RewardObject& reward) {
+    if (dynamic_cast<const CoinRewardObject*>(&reward)) return;
+    for (const PreparedModel& p : prepared_)
+        if (p.reward == &reward) return;
+    if (GameObject* model = ModelOf(reward)) model->SetActive(false);
 }
 
 bool CasePrizePreview::Show(const RewardObject& reward) {
@@ -78,22 +89,34 @@ bool CasePrizePreview::Show(const RewardObject& reward) {
         coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(CoinMaterialIndex(coins->color))]);
         coinModel->gameObject().SetActive(true);
     } else {
-        CharacterManager* roster = CharacterManager::instance;
-        const CharacterRewardObject* character = nullptr;
-        switch (reward.rewardType()) {
-            case RewardType::Character: character = static_cast<const CharacterRewardObject*>(&reward); break;
-            case RewardType::Skin: character = static_cast<const SkinRewardObject&>(reward).character; break;
-            case RewardType::Accessory:
-                // The accessory on the first character of the first group, the body hidden.
-                if (roster && !roster->characters.empty() && roster->characters[0].Count() > 0)
-                    character = roster->characters[0][0];
-                break;
-            default: return false;
-        }
-        if (!roster || !character) return false;
-        CharacterRig* rig = nullptr;
-        GameObject* model = roster->GenerateCharacterGameObject(*character, rig, modelParent);
+        GameObject* model = ModelOf(reward);
         if (!model) return false;
+        model->SetActive(true);
+    }
+    previewCamera->SetEnabled(true);
+    FollowSlot();
+    return true;
+}
+
+GameObject* CasePrizePreview::BuildModel(const RewardObject& reward) {
+    CharacterManager* roster = CharacterManager::instance;
+    const CharacterRewardObject* character = nullptr;
+    switch (reward.rewardType()) {
+        case RewardType::Character: character = static_cast<const CharacterRewardObject*>(&reward); break;
+        case RewardType::Skin: character = static_cast<const SkinRewardObject&>(reward).character; break;
+        case RewardType::Accessory:
+            // The accessory on the first character of the first group, the body hidden.
+            if (roster && !roster->characters.empty() && roster->characters[0].Count() > 0) character = roster->characters[0][0];
+            break;
+        default: return nullptr;
+    }
+    if (!roster || !character) return nullptr;
+    // Built while the stage is square to the camera, so the fit holds whenever it shows again.
+    const Quat turned = modelParent->transform().localRotation();
+    modelParent->transform().SetLocalRotation(Quat(1, 0, 0, 0));
+    CharacterRig* rig = nullptr;
+    GameObject* model = roster->GenerateCharacterGameObject(*character, rig, modelParent);
+    if (model) {
         if (rig) {
             if (reward.rewardType() == RewardType::Accessory) {
                 rig->SetAccessory(static_cast<const AccessoryRewardObject*>(&reward));
@@ -112,9 +135,8 @@ bool CasePrizePreview::Show(const RewardObject& reward) {
         PrizeManager::SetLayerRecursively(*model, PREVIEW_LAYER);
         Fit(*model);
     }
-    previewCamera->SetEnabled(true);
-    FollowSlot();
-    return true;
+    modelParent->transform().SetLocalRotation(turned);
+    return model;
 }
 
 void CasePrizePreview::Fit(GameObject& model) {
@@ -142,7 +164,8 @@ void CasePrizePreview::Fit(GameObject& model) {
 }
 
 void CasePrizePreview::Hide() {
-    ClearModels();
+    for (const PreparedModel& p : prepared_)
+        if (p.model) p.model->SetActive(false);
     if (coinModel) coinModel->gameObject().SetActive(false);
     if (previewCamera) previewCamera->SetEnabled(false);
 }

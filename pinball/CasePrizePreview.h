@@ -3,6 +3,7 @@
 
 #include <array>
 #include <memory>
+#include <vector>
 
 namespace zk {
 
@@ -34,15 +35,26 @@ public:
 
     /// Shows the prize's model; false for prizes drawn as pictures (tracks), which hides the stage.
     bool Show(const RewardObject& reward);
+    /// Builds the prize's model now, hidden, so showing it later costs no frame a build. Models are kept
+    /// until the stage dies; the rewards are the catalogue's, which outlive it.
+    void Prepare(const RewardObject& reward);
     void Hide();
     bool showing() const;
 
     void Update() override;
 
 private:
-    void ClearModels();
+    struct PreparedModel {
+        const RewardObject* reward = nullptr;
+        GameObject* model = nullptr;
+    };
+    /// The prize's model, built the first time it is asked for; null for prizes without one.
+    GameObject* ModelOf(const RewardObject& reward);
+    GameObject* BuildModel(const RewardObject& reward);
     void Fit(GameObject& model);
     void FollowSlot();
+
+    std::vector<PreparedModel> prepared_;
 };
 
 }  // namespace zk

@@ -44,6 +44,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace zk {
 
@@ -101,8 +102,14 @@ CaseType TypeOfBattery(BatteryState state) {
 }  // namespace
 
 std::string PinballUI::FormatRemaining(int64_t ticks) {
+    std::string text;
+    AppendRemaining(text, ticks);
+    return text;
+}
+
+void PinballUI::AppendRemaining(std::string& text, int64_t ticks) {
     const int64_t seconds = std::max<int64_t>(ticks, 0) / DateTime::TICKS_PER_SECOND;
-    return fmt::format("{:02} : {:02} : {:02}", seconds / 3600, (seconds / 60) % 60, seconds % 60);
+    fmt::format_to(std::back_inserter(text), "{:02} : {:02} : {:02}", seconds / 3600, (seconds / 60) % 60, seconds % 60);
 }
 
 DateTime PinballUI::NextMidnight(const DateTime& now) {
@@ -422,6 +429,7 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
         icon->cornerRadius = side / 2;
         icon->color = CaseHandlerUI::IconColor(*prize);
         toggle->onValueChanged.Add([this, prize](bool isOn) { PreviewPrize(isOn, prize); }, this);
+        if (prizePreview) prizePreview->Prepare(*prize);
     }
     if (caseCard) caseCard->Setup(_case);
     PlayButtonCostSetup();
@@ -597,7 +605,15 @@ void PinballUI::CountDown() {
         if (!roundPaid()) LoadScene("Pinball");
         return;
     }
-    caseTimerText->SetText(Localised("nextResetTimer", "New cases in") + "\n" + FormatRemaining(remaining));
+    // The text changes once a second and is built in a buffer that keeps its room, so the screen's idle
+    // frames allocate nothing.
+    const int64_t second = remaining / DateTime::TICKS_PER_SECOND;
+    if (second == countdownShownSecond_) return;
+    countdownShownSecond_ = second;
+    if (countdownPrefix_.empty()) countdownPrefix_ = Localised("nextResetTimer", "New cases in") + "\n";
+    countdownText_.assign(countdownPrefix_);
+    AppendRemaining(countdownText_, remaining);
+    caseTimerText->SetText(countdownText_);
 }
 
 void PinballUI::ReRollAd() {

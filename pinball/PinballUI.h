@@ -110,6 +110,8 @@ public:
     const CasePrizes& prompted() const { return prompted_; }
     /// "{hours:00} : {minutes:00} : {seconds:00}" of a time left.
     static std::string FormatRemaining(int64_t ticks);
+    /// Adds `FormatRemaining(ticks)` to the end of `text`.
+    static void AppendRemaining(std::string& text, int64_t ticks);
     /// The start of the day after `now`, keeping the fraction of a second.
     static DateTime NextMidnight(const DateTime& now);
 
@@ -136,6 +138,9 @@ private:
     GameObject* playCoinRim_ = nullptr;
     GameObject* pullHint_ = nullptr;
     GameObject* pumpHint_ = nullptr;
+    std::string countdownPrefix_;
+    std::string countdownText_;
+    int64_t countdownShownSecond_ = -1;
 };
 
 }  // namespace zk

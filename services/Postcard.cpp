@@ -61,11 +61,6 @@ constexpr std::array<std::array<uint8_t, 7>, 11> GLYPHS{{
     {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08},  // ,
 }};
 
-void FillRect(Texture& t, int x0, int y0, int w, int h, const Color& c) {
-    for (int y = std::max(0, y0); y < std::min(t.height(), y0 + h); ++y)
-        for (int x = std::max(0, x0); x < std::min(t.width(), x0 + w); ++x) t.SetPixel(x, y, c);
-}
-
 /// Draws `text` (digits and commas) with its lower-left corner at (x, y), each glyph pixel `scale` wide.
 void DrawNumber(Texture& t, const std::string& text, int x, int y, int scale, const Color& c) {
     for (const char ch : text) {
@@ -73,7 +68,7 @@ void DrawNumber(Texture& t, const std::string& text, int x, int y, int scale, co
         if (glyph < 0 || glyph > 10) continue;
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
-                if (GLYPHS[glyph][row] & (0x10 >> col)) FillRect(t, x + col * scale, y + (6 - row) * scale, scale, scale, c);
+                if (GLYPHS[glyph][row] & (0x10 >> col)) t.FillRect(x + col * scale, y + (6 - row) * scale, scale, scale, c);
         x += 6 * scale;
     }
 }
@@ -92,25 +87,23 @@ std::shared_ptr<Texture> PostcardComposer::Compose(const PostcardContent& conten
     card->Fill(border);
     const Color paper{0.97f, 0.96f, 0.92f, 1.0f};
     const int photoY = HEIGHT - BORDER - PHOTO_SIZE;
-    FillRect(*card, BORDER, BORDER, PHOTO_SIZE, photoY - 2 * BORDER, paper);
+    card->FillRect(BORDER, BORDER, PHOTO_SIZE, photoY - 2 * BORDER, paper);
     if (const auto& photo = content.photo; photo && photo->width() > 0 && photo->height() > 0) {
         // Centre crop to a square, sampled nearest: the photo is about the card's size anyway.
         const int side = std::min(photo->width(), photo->height());
         const int offX = (photo->width() - side) / 2, offY = (photo->height() - side) / 2;
-        for (int y = 0; y < PHOTO_SIZE; ++y)
-            for (int x = 0; x < PHOTO_SIZE; ++x) {
-                Color c = photo->GetPixel(offX + x * side / PHOTO_SIZE, offY + y * side / PHOTO_SIZE);
-                c.a = 1.0f;
-                card->SetPixel(BORDER + x, photoY + y, c);
-            }
+        if (photo->format() == TextureFormat::RGBA8)
+            card->CopyNearest(*photo, offX, offY, side, side, BORDER, photoY, PHOTO_SIZE, PHOTO_SIZE, true);
+        else
+            Log::Warning("The postcard's photo is not an RGBA picture; the card shows its background there.");
     }
     // The battery indicator: a dark case with a fill of the charge and a cap on its right.
     const int caseX = BORDER + 24, caseY = BORDER + 40, caseW = 150, caseH = 64;
     const Color dark{0.12f, 0.12f, 0.14f, 1.0f};
-    FillRect(*card, caseX, caseY, caseW, caseH, dark);
-    FillRect(*card, caseX + caseW, caseY + caseH / 4, 12, caseH / 2, dark);
+    card->FillRect(caseX, caseY, caseW, caseH, dark);
+    card->FillRect(caseX + caseW, caseY + caseH / 4, 12, caseH / 2, dark);
     const float level = std::isfinite(content.batteryLevel) ? std::clamp(content.batteryLevel, 0.0f, 1.0f) : 0.0f;
-    FillRect(*card, caseX + 6, caseY + 6, static_cast<int>(std::lround(level * (caseW - 12))), caseH - 12, border);
+    card->FillRect(caseX + 6, caseY + 6, static_cast<int>(std::lround(level * (caseW - 12))), caseH - 12, border);
     if (content.score >= 0) {
         const std::string text = WithSeparators(content.score);
         const int scale = 8;

@@ -2,6 +2,7 @@
 // 1,000 new items), with heap allocations per operation; then the .NET reference on the same files
 // when Mono is installed, and the ratio.
 #include "economy/SaveFile.h"
+#include "economy/SaveJson.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/FileUtil.h"
 #include "tests/economy/SaveSamples.h"
@@ -65,6 +66,17 @@ void BM_Read(benchmark::State& state, Sample sample) {
     // Strings of 16 bytes or more and the containers are what a load builds; report how many there are.
     state.counters["entries"] = static_cast<double>(sample.unlocks + sample.newItems + 12 * 4 + 20 + 2);
 }
+
+/// `zapkin-save dump` of a save with N unlocks: the time per unlock stays flat as N grows.
+void BM_Dump(benchmark::State& state) {
+    const auto save = zk::testing::FilledSave(static_cast<int>(state.range(0)), 40);
+    for (auto _ : state) {
+        const std::string text = zk::SaveDataToJson(*save).dump(2);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetComplexityN(state.range(0));
+}
+BENCHMARK(BM_Dump)->RangeMultiplier(4)->Range(1000, 64000)->Unit(benchmark::kMillisecond)->Complexity();
 
 BENCHMARK_CAPTURE(BM_Write, full, SAMPLES[0])->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Read, full, SAMPLES[0])->Unit(benchmark::kMicrosecond);

@@ -54,6 +54,8 @@ public:
     /// Prepares the scene over the next frames, then loads it; null for an unknown name.
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(const std::string& name);
+    /// A load is asked for or under way (a background one preparing over frames).
+    bool loading() const { return !pending_.empty() || !async_.empty(); }
 
     Scene* activeScene() const { return active_; }
     const std::string& activeSceneName() const;

@@ -631,6 +631,7 @@ void GlRenderer::DrawMeshItems(const DrawItem* items, size_t count, const Camera
         glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
         ++stats.drawCalls;
         stats.instances += static_cast<int>(end - first);
+        stats.triangles += static_cast<int64_t>(g.indexCount / 3) * static_cast<int64_t>(end - first);
         first = end;
     }
     glBindVertexArray(0);
@@ -683,6 +684,7 @@ void GlRenderer::DrawParticles(const ParticleSystem& ps, const Camera& camera, c
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(scratchIndices_.size() / 3);
     if (ps.trails.enabled) DrawParticleTrails(ps, camera, view, viewProj, *m, stats);
 }
 
@@ -722,6 +724,7 @@ void GlRenderer::DrawParticleTrails(const ParticleSystem& ps, const Camera& came
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(scratchIndices_.size()), GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(scratchIndices_.size() / 3);
 }
 
 void GlRenderer::BindRibbonLayout() {
@@ -772,6 +775,7 @@ void GlRenderer::DrawTrail(const TrailRenderer& trail, const Camera& camera, con
     glDrawArrays(GL_TRIANGLE_STRIP, 0, static_cast<GLsizei>(total * 2));
     glBindVertexArray(0);
     ++stats.drawCalls;
+    stats.triangles += static_cast<int64_t>(total * 2 > 2 ? total * 2 - 2 : 0);
 }
 
 void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats) {
@@ -930,6 +934,7 @@ void GlRenderer::ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int 
     glEnable(GL_DEPTH_TEST);
     glViewport(0, 0, frameW_, frameH_);
     ++stats.drawCalls;
+    ++stats.triangles;
 }
 
 void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4& matrix, const Vec4& clipMap, bool depthTest,
@@ -977,6 +982,7 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
         glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(c.indexCount), GL_UNSIGNED_INT,
                        reinterpret_cast<void*>(static_cast<uintptr_t>(c.firstIndex) * 4));
         ++stats.drawCalls;
+        stats.triangles += static_cast<int64_t>(c.indexCount / 3);
     }
     if (any) {
         glDisable(GL_SCISSOR_TEST);

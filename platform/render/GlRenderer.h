@@ -42,6 +42,8 @@ public:
     void Present(int windowWidth, int windowHeight);
     /// Sends the frame's commands on without showing it.
     void Flush();
+    /// Uploads the mesh now if it is not on the GPU as it stands.
+    void PrepareMesh(const Mesh& mesh) { MeshOf(mesh); }
 
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     bool ReadTarget(RenderTexture& target);

@@ -10,14 +10,31 @@
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatch.h"
 #include "platform/render/Window.h"
 
+#include <chrono>
 #include <climits>
 
 namespace zk {
+
+namespace {
+/// Adds the time until it goes out of scope to a running total.
+class DrawTimer {
+public:
+    explicit DrawTimer(double& totalSec) : totalSec_(totalSec), start_(std::chrono::steady_clock::now()) {}
+    ~DrawTimer() { totalSec_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count(); }
+    DrawTimer(const DrawTimer&) = delete;
+    DrawTimer& operator=(const DrawTimer&) = delete;
+
+private:
+    double& totalSec_;
+    std::chrono::steady_clock::time_point start_;
+};
+}  // namespace
 
 namespace {
 // Scratch lists kept between frames so a warm frame allocates nothing.
@@ -59,12 +76,18 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
     } else {
         Log::Info("Rendering with {}.", system->rendererName());
     }
-    // Every renderer a loaded scene holds, pooled ones included, has its place in the registry.
+    // Every renderer a loaded scene holds, pooled ones included, has its place in the registry, and its mesh is
+    // on the GPU before it first shows, so a block drawn for the first time mid-climb uploads nothing.
     engine.scenes().sceneLoaded.Add(
-        [](Scene& scene, LoadSceneMode) {
+        [sys = system.get()](Scene& scene, LoadSceneMode) {
             size_t count = Renderer::all().size();
             for (const auto& root : scene.roots()) count += root->GetComponentsInChildren<Renderer>(true).size();
             Renderer::ReserveAll(count);
+            if (!sys->gl_) return;
+            const DrawTimer timer(sys->drawSeconds_);
+            for (const auto& root : scene.roots())
+                for (const MeshRenderer* r : root->GetComponentsInChildren<MeshRenderer>(true))
+                    if (r->mesh()) sys->gl_->PrepareMesh(*r->mesh());
         },
         system.get());
     return engine.AddSystem(std::move(system));
@@ -120,6 +143,7 @@ void RenderSystem::Render() {
         return;
     }
     ui.RunSubmitter();
+    const DrawTimer timer(drawSeconds_);
     const int w = window_->drawableWidth(), h = window_->drawableHeight();
     gl_->BeginFrame(w, h, stats_);
     auto drawCamera = [&](size_t c) {
@@ -159,6 +183,7 @@ void RenderSystem::Render() {
 
 bool RenderSystem::ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height) const {
     if (!gl_ || !framesDrawn_) return false;
+    const DrawTimer timer(drawSeconds_);
     return gl_->ReadFrame(rgba, width, height);
 }
 
@@ -203,12 +228,19 @@ bool RenderSystem::RenderCamera(Camera& camera) {
     const UiBatch::Mark mark = ui.GetMark();
     ui.RunSubmitter();
     RenderStats stats;
-    gl_->DrawCameraNow(camera, cameraVisible, ui, stats);
+    {
+        const DrawTimer timer(drawSeconds_);
+        gl_->DrawCameraNow(camera, cameraVisible, ui, stats);
+    }
     ui.Rewind(mark);
     return true;
 }
 
-bool RenderSystem::ReadRenderTexture(RenderTexture& target) const { return gl_ && gl_->ReadTarget(target); }
+bool RenderSystem::ReadRenderTexture(RenderTexture& target) const {
+    if (!gl_) return false;
+    const DrawTimer timer(drawSeconds_);
+    return gl_->ReadTarget(target);
+}
 
 void RenderSystem::OnShutdown() {
     if (!options_.screenshotPath.empty() && gl_) {

@@ -34,6 +34,7 @@ struct RenderStats {
     int visibleRenderers = 0;
     int drawCalls = 0;
     int instances = 0;
+    int64_t triangles = 0;
 };
 
 /// The engine's rendering: the window (or none), per-camera visibility every frame (also headless),
@@ -54,6 +55,9 @@ public:
     /// The GL_RENDERER string, or "null" headless.
     std::string rendererName() const;
     const RenderStats& stats() const { return stats_; }
+    /// Seconds the main thread has spent in the GL driver so far (draws, swaps, read-backs), so a frame's
+    /// own work can be told from its drawing.
+    double drawSeconds() const { return drawSeconds_; }
 
     /// RGBA rows of the last drawn frame, bottom row first; false without a GPU or before a frame.
     bool ReadScreenPixels(std::vector<uint8_t>& rgba, int& width, int& height) const;
@@ -77,6 +81,7 @@ private:
     std::unique_ptr<Window> window_;
     std::unique_ptr<GlRenderer> gl_;
     RenderStats stats_;
+    mutable double drawSeconds_ = 0;
     bool framesDrawn_ = false;
 };
 

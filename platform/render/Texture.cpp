@@ -148,9 +148,64 @@ Color Texture::GetPixel(int x, int y) const {
     return Color::FromBytes(p[0], p[1], p[2], p[3]);
 }
 
-void Texture::Fill(const Color& c) {
-    for (int y = 0; y < height_; ++y)
-        for (int x = 0; x < width_; ++x) SetPixel(x, y, c);
+void Texture::Fill(const Color& c) { FillRect(0, 0, width_, height_, c); }
+
+void Texture::FillRect(int x, int y, int w, int h, const Color& c) {
+    const int x0 = std::max(0, x), y0 = std::max(0, y);
+    const int x1 = std::min(width_, x + w), y1 = std::min(height_, y + h);
+    if (x0 >= x1 || y0 >= y1) return;
+    const int bpp = bytesPerPixel();
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * bpp;
+    uint8_t* first = &pixels_[(static_cast<size_t>(y0) * width_ + x0) * bpp];
+    if (format_ == TextureFormat::RGBA8) {
+        const uint8_t rgba[4] = {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)};
+        for (size_t i = 0; i < rowBytes; i += 4) std::memcpy(first + i, rgba, 4);
+    } else {
+        std::memset(first, ToByte(c.a), rowBytes);
+    }
+    for (int row = y0 + 1; row < y1; ++row)
+        std::memcpy(&pixels_[(static_cast<size_t>(row) * width_ + x0) * bpp], first, rowBytes);
+    MarkRows(y0, y1 - 1);
+}
+
+void Texture::CopyNearest(const Texture& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, bool opaque) {
+    if (format_ != TextureFormat::RGBA8 || source.format_ != TextureFormat::RGBA8) {
+        Log::Error("Only RGBA textures copy onto each other; the copy is skipped.");
+        return;
+    }
+    if (sw <= 0 || sh <= 0 || dw <= 0 || dh <= 0) return;
+    const int x0 = std::max(0, dx), y0 = std::max(0, dy);
+    const int x1 = std::min(width_, dx + dw), y1 = std::min(height_, dy + dh);
+    if (x0 >= x1 || y0 >= y1) return;
+    int lastSourceRow = -1;
+    const uint8_t* lastRow = nullptr;
+    const size_t rowBytes = static_cast<size_t>(x1 - x0) * 4;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* out = &pixels_[(static_cast<size_t>(y) * width_ + x0) * 4];
+        const int srcY = sy + static_cast<int>(static_cast<int64_t>(y - dy) * sh / dh);
+        if (srcY == lastSourceRow && lastRow) {
+            // Enlarging repeats rows: the row just made is copied whole.
+            std::memcpy(out, lastRow, rowBytes);
+            continue;
+        }
+        lastSourceRow = srcY;
+        lastRow = out;
+        if (srcY < 0 || srcY >= source.height_) {
+            std::memset(out, 0, rowBytes);
+            continue;
+        }
+        const uint8_t* in = &source.pixels_[static_cast<size_t>(srcY) * source.width_ * 4];
+        for (int x = x0; x < x1; ++x, out += 4) {
+            const int srcX = sx + static_cast<int>(static_cast<int64_t>(x - dx) * sw / dw);
+            if (srcX < 0 || srcX >= source.width_) {
+                std::memset(out, 0, 4);
+            } else {
+                std::memcpy(out, in + static_cast<size_t>(srcX) * 4, 4);
+            }
+            if (opaque) out[3] = 255;
+        }
+    }
+    MarkRows(y0, y1 - 1);
 }
 
 void Texture::MarkRows(int from, int to) {

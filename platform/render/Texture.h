@@ -48,6 +48,11 @@ public:
     /// The pixel as a colour (Alpha8 reads as white with that alpha); clear outside the texture.
     Color GetPixel(int x, int y) const;
     void Fill(const Color& color);
+    /// Fills a rectangle (x, y from the bottom-left), clipped to the texture, a row at a time.
+    void FillRect(int x, int y, int w, int h, const Color& color);
+    /// Copies `source`'s rectangle (sx, sy, sw, sh) onto this one's (dx, dy, dw, dh), sampled nearest and clipped
+    /// to both textures; `opaque` writes full alpha. Both must be RGBA8 (else logged, ignored).
+    void CopyNearest(const Texture& source, int sx, int sy, int sw, int sh, int dx, int dy, int dw, int dh, bool opaque);
     /// Resizes and clears to transparent.
     void Resize(int width, int height);
 

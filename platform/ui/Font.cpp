@@ -161,6 +161,10 @@ const Glyph* Font::Rasterise(uint32_t codepoint, int pixelSize) {
 }
 
 const Glyph& Font::GetGlyph(uint32_t codepoint, int pixelSize) {
+    // Counters and timers change a digit at a time: all ten come with the first, so a ticking number
+    // rasterises (and allocates) nothing in the frames after it first shows.
+    if (codepoint >= '0' && codepoint <= '9' && !glyphs_.contains(GlyphKey(codepoint, pixelSize)))
+        for (uint32_t digit = '0'; digit <= '9'; ++digit) Rasterise(digit, pixelSize);
     if (const Glyph* g = Rasterise(codepoint, pixelSize)) return *g;
     for (Font* f : fallbacks_)
         if (const Glyph* g = f->Rasterise(codepoint, pixelSize)) return *g;

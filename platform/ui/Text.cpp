@@ -230,11 +230,13 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
 void Text::EnsureLayout(float scale) {
     if (scale <= 0) scale = 1.0f;
     lastScale_ = scale;
-    Key key{text_, ResolveFont(), fontSize, scale, Rt().rect().size, alignment, wrap, truncateVertically, bestFit, richText,
-            minSize, maxSize, lineSpacing};
-    if (hasLayout_ && key == key_) return;
-    if (!hasLayout_ || key.text != key_.text || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
-    key_ = std::move(key);
+    const Key key{ResolveFont(), fontSize, scale, Rt().rect().size, alignment, wrap, truncateVertically, bestFit, richText,
+                  minSize, maxSize, lineSpacing};
+    const bool textChanged = !hasLayout_ || layoutText_ != text_;
+    if (!textChanged && key == key_) return;
+    if (textChanged || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
+    key_ = key;
+    layoutText_ = text_;
     hasLayout_ = true;
     ++layoutCount_;
     float w = 0, h = 0;

@@ -2,6 +2,7 @@
 #include "platform/ui/Graphic.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zk {
@@ -19,7 +20,8 @@ public:
     Text() { raycastTarget = false; }
 
     const std::string& text() const { return text_; }
-    void SetText(std::string text) { text_ = std::move(text); }
+    /// Copies into the text's own buffer, so a text that changes every second keeps its room.
+    void SetText(std::string_view text) { text_.assign(text.data(), text.size()); }
 
     /// Null uses the current language's font.
     Font* font = nullptr;
@@ -64,8 +66,9 @@ private:
         uint32_t page;
         int colorIndex;
     };
+    /// What a layout depends on besides the text, which `layoutText_` keeps apart so a warm frame's check
+    /// copies no string.
     struct Key {
-        std::string text;
         Font* font = nullptr;
         int fontSize = 0;
         float scale = 0;
@@ -82,6 +85,7 @@ private:
     bool LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float& widthOut, float& heightOut);
 
     std::string text_;
+    std::string layoutText_;
     Key key_;
     bool hasLayout_ = false;
     struct Line {

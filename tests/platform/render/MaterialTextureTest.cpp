@@ -107,6 +107,55 @@ TEST_F(TextureFiles, JpegEncodesCloseToTheOriginal) {
     EXPECT_TRUE(t.SaveJpg(dataDir() + "/t.jpg"));
 }
 
+TEST(TextureTest, RectangleFillsMatchSettingEachPixelAndClipToTheTexture) {
+    const Color c(0.25f, 0.5f, 0.75f, 1.0f);
+    for (const TextureFormat format : {TextureFormat::RGBA8, TextureFormat::Alpha8}) {
+        Texture filled(7, 5, format), expected(7, 5, format);
+        filled.FillRect(-2, 3, 5, 9, c);
+        for (int y = 3; y < 5; ++y)
+            for (int x = 0; x < 3; ++x) expected.SetPixel(x, y, c);
+        EXPECT_EQ(filled.pixels(), expected.pixels());
+        EXPECT_EQ(filled.dirtyMinRow(), 0);  // a new texture is dirty whole
+        filled.ClearDirty();
+        filled.FillRect(1, 1, 2, 1, c);
+        EXPECT_EQ(filled.dirtyMinRow(), 1);
+        EXPECT_EQ(filled.dirtyMaxRow(), 1);
+    }
+}
+
+TEST(TextureTest, NearestCopiesMatchSamplingEachPixel) {
+    Texture source(6, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) source.SetPixel(x, y, Color(x / 5.0f, y / 3.0f, 0.5f, 0.5f));
+    struct Case {
+        int sx, sy, sw, sh, dx, dy, dw, dh;
+    };
+    const Case cases[] = {
+        {0, 0, 6, 4, 0, 0, 6, 4},     // one to one
+        {1, 0, 4, 4, 2, 1, 9, 7},     // enlarged, cut off at the top and the right
+        {0, 0, 6, 4, -3, -1, 3, 2},   // shrunk, mostly off the bottom-left
+        {2, 1, 3, 3, 1, 1, 5, 5},     // a centre crop
+    };
+    for (const Case& k : cases) {
+        for (const bool opaque : {false, true}) {
+            Texture copied(8, 6), expected(8, 6);
+            copied.CopyNearest(source, k.sx, k.sy, k.sw, k.sh, k.dx, k.dy, k.dw, k.dh, opaque);
+            for (int y = std::max(0, k.dy); y < std::min(6, k.dy + k.dh); ++y)
+                for (int x = std::max(0, k.dx); x < std::min(8, k.dx + k.dw); ++x) {
+                    Color c = source.GetPixel(k.sx + (x - k.dx) * k.sw / k.dw, k.sy + (y - k.dy) * k.sh / k.dh);
+                    if (opaque) c.a = 1.0f;
+                    expected.SetPixel(x, y, c);
+                }
+            EXPECT_EQ(copied.pixels(), expected.pixels()) << "copy onto " << k.dx << "," << k.dy << " " << k.dw << "x" << k.dh;
+        }
+    }
+    LogCapture log;
+    Texture mask(4, 4, TextureFormat::Alpha8);
+    mask.CopyNearest(source, 0, 0, 6, 4, 0, 0, 4, 4, false);
+    EXPECT_EQ(mask.pixels(), std::vector<uint8_t>(16, 0));
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(TextureFiles, DamagedOrMissingFilesGiveNullAndALogLine) {
     const std::string path = dataDir() + "/broken.png";
     std::ofstream(path) << "\x89PNG not really";

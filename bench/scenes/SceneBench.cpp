@@ -1,0 +1,132 @@
+// Every scene and the one-off moments over them, headless: how long the main thread's worst and median frame
+// take (the scene's load and the moment's opening included), and heap allocations per warm frame on the main
+// thread. Then the postcard composed at a death, on its own.
+#include "app/Game.h"
+#include "pinball/PrizeManager.h"
+#include "platform/Systems.h"
+#include "platform/core/AllocationCounter.h"
+#include "platform/core/Application.h"
+#include "platform/core/Device.h"
+#include "platform/core/Engine.h"
+#include "platform/core/FrameMeter.h"
+#include "platform/core/Log.h"
+#include "platform/render/Texture.h"
+#include "run/AutoPlay.h"
+#include "services/Postcard.h"
+#include "shell/PopupEventTypes.h"
+#include "shell/PopupManager.h"
+#include "wheel/BonusManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+
+namespace zk {
+namespace {
+
+constexpr float FRAME = 1.0f / 60.0f;
+/// Frames a scene or a moment gets to settle before its frames count as warm.
+constexpr int SETTLE_FRAMES = 120;
+
+/// Loads `scene`, settles it, runs `moment` (may be empty) and settles again; the frames of the benchmark are
+/// then the warm ones. worstFrameMs covers every frame from the load on, loadWorstMs the load's settling,
+/// momentWorstMs the moment's.
+void WalkScene(benchmark::State& state, const char* scene, const std::function<void()>& moment) {
+    Log::SetQuiet(true);
+    const auto data = std::filesystem::temp_directory_path() / "zapkin-scene-bench";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data);
+    Application::SetPersistentDataPath(data.string());
+    Application::SetAssetsPath(ZAPKIN_SOURCE_ASSETS);
+    Application::SetGeneratedAssetsPath(ZAPKIN_BUILD_ASSETS);
+    Application::SetHeadless(true);
+    Device::ForceBatteryLevel(0.8f);
+    AutoPlay::enabled = false;
+    EngineConfig config;
+    config.headless = true;
+    config.seed = 1;
+    Engine engine(config);
+    PlatformOptions options;
+    options.headless = true;
+    InstallPlatformSystems(engine, options);
+    RegisterGameScenes();
+    FrameMeter all, load, opening, warm;
+    auto step = [&](FrameMeter& part) {
+        const auto start = std::chrono::steady_clock::now();
+        engine.Step(FRAME);
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        part.Record(ms);
+        all.Record(ms);
+    };
+    const auto loadStart = std::chrono::steady_clock::now();
+    engine.scenes().LoadScene(scene);
+    load.Record(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - loadStart).count());
+    for (int i = 0; i < SETTLE_FRAMES; ++i) step(load);
+    if (moment) {
+        moment();
+        for (int i = 0; i < SETTLE_FRAMES; ++i) step(opening);
+    }
+    const uint64_t before = AllocationCount();
+    int64_t frames = 0;
+    for (auto _ : state) {
+        step(warm);
+        ++frames;
+    }
+    const double n = static_cast<double>(std::max<int64_t>(frames, 1));
+    state.counters["allocsPerFrame"] = static_cast<double>(AllocationCount() - before) / n;
+    state.counters["medianFrameMs"] = warm.medianMs();
+    state.counters["worstWarmFrameMs"] = warm.worstMs();
+    state.counters["loadWorstMs"] = load.worstMs();
+    if (moment) state.counters["momentWorstMs"] = opening.worstMs();
+    state.counters["worstFrameMs"] = all.worstMs();
+    engine.Shutdown();
+    Device::ForceBatteryLevel(-1.0f);
+}
+
+void BM_Scene(benchmark::State& state, const char* scene) { WalkScene(state, scene, {}); }
+BENCHMARK_CAPTURE(BM_Scene, StartScreen, "Main")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, Pinball, "Pinball")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, CharacterSelect, "CharacterSelect")->Iterations(600)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Scene, Credits, "Credits")->Iterations(600)->Unit(benchmark::kMicrosecond);
+// The tutorial hands over to "Main" on its own a few seconds in; its own frames are the first ones.
+BENCHMARK_CAPTURE(BM_Scene, Tutorial, "Tutorial")->Iterations(100)->Unit(benchmark::kMicrosecond);
+
+void BM_Wheel(benchmark::State& state) {
+    WalkScene(state, "Main", [] {
+        if (BonusManager::instance) BonusManager::instance->ShowWheelPanel(WheelType::Coins, true);
+    });
+}
+BENCHMARK(BM_Wheel)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_PrizeReveal(benchmark::State& state) {
+    WalkScene(state, "Main", [] {
+        if (PrizeManager::instance) PrizeManager::instance->ShowWithContinue({PrizeManager::Coins(BatteryState::Green, 25)});
+    });
+}
+BENCHMARK(BM_PrizeReveal)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+void BM_Popup(benchmark::State& state) {
+    WalkScene(state, "Main", [] {
+        if (PopupManager::instance) PopupManager::instance->TriggerPopupOn(PopupEventTypes::RateUs, false);
+    });
+}
+BENCHMARK(BM_Popup)->Iterations(600)->Unit(benchmark::kMicrosecond);
+
+/// The run's postcard from a photo the size of the screen, as composed in the frame after a death.
+void BM_PostcardCompose(benchmark::State& state) {
+    PostcardContent content;
+    content.photo = Texture::Create(540, 960);
+    content.photo->Fill(Color(0.3f, 0.5f, 0.7f, 1.0f));
+    content.score = 1234567;
+    content.batteryLevel = 0.4f;
+    for (auto _ : state) {
+        auto card = PostcardComposer::Compose(content);
+        benchmark::DoNotOptimize(card.get());
+    }
+}
+BENCHMARK(BM_PostcardCompose)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zk
