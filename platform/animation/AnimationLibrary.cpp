@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <filesystem>
 #include <sstream>
@@ -143,13 +144,13 @@ void ReadClip(const JsonReader& read, const std::string& name, const json& j, An
 
 /// A parameter's type, written alone ("bool") or as the "type" of an object.
 bool ReadParameterType(const JsonReader& read, const json* value, AnimatorParameterType& out) {
-    if (value && value->is_string()) {
-        const std::string& name = value->get_ref<const std::string&>();
-        if (name == "int") out = AnimatorParameterType::Int;
-        else if (name == "bool") out = AnimatorParameterType::Bool;
-        else if (name == "trigger") out = AnimatorParameterType::Trigger;
-        if (name == "int" || name == "bool" || name == "trigger") return true;
-    }
+    static const std::array<std::pair<std::string_view, AnimatorParameterType>, 3> names{
+        {{"int", AnimatorParameterType::Int}, {"bool", AnimatorParameterType::Bool}, {"trigger", AnimatorParameterType::Trigger}}};
+    for (const auto& [name, type] : names)
+        if (value && value->is_string() && value->get_ref<const std::string&>() == name) {
+            out = type;
+            return true;
+        }
     read.Fail("", "a parameter type (int, bool or trigger)", value);
     return false;
 }
