@@ -24,7 +24,7 @@ cmake --build --preset odr -j "$jobs"
 if [ -f fuzz/CMakeLists.txt ]; then
   cmake --preset fuzz
   cmake --build --preset fuzz -j "$jobs"
-  # Eleven targets at 30 s each keep the fuzzing stage near six minutes.
+  # Twelve targets at 30 s each keep the fuzzing stage near six minutes.
   bash fuzz/run.sh build/fuzz "${ZAPKIN_FUZZ_SECONDS:-30}"
 fi
 echo "all test stages passed"

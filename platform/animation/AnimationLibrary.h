@@ -25,6 +25,9 @@ public:
     /// Reads every .json file of the folder, then builds the controllers. Bad entries are logged with
     /// their file and left out; false when the folder gave nothing.
     bool LoadDirectory(const std::string& dir);
+    /// Reads the text of one file (its clips, and its controllers for `Build`); false, recorded, when
+    /// the text is no JSON object.
+    bool ReadText(std::string_view text, const std::string& source, std::vector<std::string>& errors);
     /// Reads one file's clips and keeps its controllers for `Build`.
     void Read(const nlohmann::json& doc, const std::string& source, std::vector<std::string>& errors);
     /// Builds every controller read so far (a controller may name clips and bases from any file).

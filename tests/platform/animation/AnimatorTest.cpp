@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,94 @@ TEST(AnimationLibrary, DamagedEntriesAreReportedAndLeftOut) {
     EXPECT_NE(library.FindController("fine"), nullptr);
     EXPECT_GE(errors.size(), 6u);
     for (const std::string& e : errors) EXPECT_EQ(e.rfind("file.json: ", 0), 0u) << e;
+}
+
+// Each case adds one damaged entry named "bad" beside a good clip and a good animator: the damaged entry alone
+// is left out, and a line names the file and the entry at fault.
+TEST(AnimationLibrary, NumbersOutOfRangeAndEntriesOfTheWrongKindAreReportedWithTheirEntryAndLeftOut) {
+    const auto animator = [](const std::string& layer) {
+        return R"({"animators": {"bad": {"parameters": {"X": "int"}, "layers": [)" + layer + "]}}}";
+    };
+    std::string manyKeys = "[0, 1]";
+    for (int i = 0; i < 10000; ++i) manyKeys += ", [1, 1]";
+    const struct {
+        std::string text;
+        std::string entry;
+    } cases[] = {
+        {R"({"clips": {"bad": {"length": 1e308, "parts": {}}}})", "clips.bad.length"},
+        {R"({"clips": {"bad": {"length": 0, "parts": {}}}})", "clips.bad.length"},
+        {R"({"clips": {"bad": {"loop": "yes", "parts": {}}}})", "clips.bad.loop"},
+        {R"({"clips": {"bad": {"ease": 3, "parts": {}}}})", "clips.bad.ease"},
+        {R"({"clips": {"bad": "bob"}})", "clips.bad"},
+        {R"({"clips": {"bad": {"parts": [1]}}})", "clips.bad.parts"},
+        {R"({"clips": {"bad": {"parts": {"a": 4}}}})", "clips.bad.parts.a"},
+        {R"({"clips": {"bad": {"parts": {"a": {"position": [[0, [0, 20000, 0]]]}}}}})", "clips.bad.parts.a.position[0][1]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"scale": [[0, 1], [4000, 2]]}}}}})", "clips.bad.parts.a.scale[1][0]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"rotation": [[0, [1, 2]]]}}}}})", "clips.bad.parts.a.rotation[0][1]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"rotation": [5]}}}}})", "clips.bad.parts.a.rotation[0]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"position": {"x": 1}}}}}})", "clips.bad.parts.a.position"},
+        {R"({"clips": {"bad": {"parts": {"a": {"visible": [[0, "no"]]}}}}})", "clips.bad.parts.a.visible[0][1]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"material": [[0, 3]]}}}}})", "clips.bad.parts.a.material[0][1]"},
+        {R"({"clips": {"bad": {"parts": {"a": {"scale": [)" + manyKeys + "]}}}}}", "clips.bad.parts.a.scale"},
+        {R"({"animators": {"bad": 7}})", "animators.bad"},
+        {R"({"animators": {"bad": {"extends": 7, "layers": [{"states": {"A": {}}}]}}})", "animators.bad.extends"},
+        {R"({"animators": {"bad": {"layers": {"states": {"A": {}}}}}})", "animators.bad.layers"},
+        {R"({"animators": {"bad": {"parameters": {"X": 5}, "layers": [{"states": {"A": {}}}]}}})", "animators.bad.parameters.X"},
+        {R"({"animators": {"bad": {"parameters": {"X": {"type": "int", "default": 1e12}}, "layers": [{"states": {"A": {}}}]}}})",
+         "animators.bad.parameters.X.default"},
+        {R"({"animators": {"bad": {"layers": [{"states": {"A": {}}}], "clips": {"A": "nope"}}}})", "animators.bad.clips.A"},
+        {animator(R"({"weight": 2, "states": {"A": {}}})"), "animators.bad.layers[0].weight"},
+        {animator(R"({"name": 1, "states": {"A": {}}})"), "animators.bad.layers[0].name"},
+        {animator(R"({})"), "animators.bad.layers[0].states"},
+        {animator(R"(3)"), "animators.bad.layers[0]"},
+        {animator(R"({"states": {"A": {"speed": "fast"}}})"), "animators.bad.layers[0].states.A.speed"},
+        {animator(R"({"states": {"A": {"behaviours": [1]}}})"), "animators.bad.layers[0].states.A.behaviours[0]"},
+        {animator(R"({"states": {"A": {"clip": ["good"]}}})"), "animators.bad.layers[0].states.A.clip"},
+        {animator(R"({"states": {"A": {}}, "default": "B"})"), "animators.bad.layers[0].default"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "blend": -1}]})"),
+         "animators.bad.layers[0].transitions[0].blend"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "exitTime": "end"}]})"),
+         "animators.bad.layers[0].transitions[0].exitTime"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "B", "to": "A"}]})"), "animators.bad.layers[0].transitions[0].from"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A"}]})"), "animators.bad.layers[0].transitions[0].to"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": ["X == 99999999999"]}]})"),
+         "animators.bad.layers[0].transitions[0].when[0]"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": ["X >= 1"]}]})"),
+         "animators.bad.layers[0].transitions[0].when[0]"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": [true]}]})"),
+         "animators.bad.layers[0].transitions[0].when[0]"},
+    };
+    for (const auto& c : cases) {
+        json doc = json::parse(R"({"clips": {"good": {"parts": {"a": {"scale": [[0, 1], [1, 2]]}}}},
+                                   "animators": {"fine": {"layers": [{"states": {"A": {"clip": "good"}}}]}}})");
+        doc.merge_patch(json::parse(c.text));
+        AnimationLibrary library;
+        std::vector<std::string> errors;
+        library.Read(doc, "file.json", errors);
+        library.Build(errors);
+        EXPECT_EQ(library.FindClip("bad"), nullptr) << c.entry;
+        EXPECT_EQ(library.FindController("bad"), nullptr) << c.entry;
+        EXPECT_NE(library.FindClip("good"), nullptr) << c.entry;
+        EXPECT_NE(library.FindController("fine"), nullptr) << c.entry;
+        const std::string where = "file.json: " + c.entry + ": ";
+        EXPECT_TRUE(std::any_of(errors.begin(), errors.end(), [&](const std::string& e) { return e.rfind(where, 0) == 0; }))
+            << c.entry << (errors.empty() ? std::string(": nothing recorded") : ": " + errors.front());
+    }
+}
+
+TEST(AnimationLibrary, ATextThatIsNoJsonObjectIsReportedWithItsFile) {
+    for (const char* text : {"", "{\"clips\": ", "[1, 2]", "nul"}) {
+        AnimationLibrary library;
+        std::vector<std::string> errors;
+        EXPECT_FALSE(library.ReadText(text, "file.json", errors)) << text;
+        ASSERT_EQ(errors.size(), 1u) << text;
+        EXPECT_EQ(errors[0].rfind("file.json: expected ", 0), 0u) << errors[0];
+    }
+    AnimationLibrary library;
+    std::vector<std::string> errors;
+    EXPECT_TRUE(library.ReadText(R"({"clips": {"still": {"parts": {}}}})", "file.json", errors));
+    EXPECT_TRUE(errors.empty());
+    EXPECT_NE(library.FindClip("still"), nullptr);
 }
 
 }  // namespace
