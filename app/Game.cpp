@@ -22,6 +22,7 @@
 #include "platform/render/RenderSystem.h"
 #include "run/AutoPlay.h"
 #include "run/RunStats.h"
+#include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
 #include "tutorial/Tutorial.h"
 #include "tutorial/TutorialPointerBot.h"
@@ -158,8 +159,9 @@ int RunGame(const AppOptions& options) {
             const double stepSec = std::chrono::duration<double>(std::chrono::steady_clock::now() - stepStart).count();
             const double workMs = 1000.0 * (stepSec - (renderer ? renderer->drawSeconds() - drawBeforeSec : 0.0));
             ++frames;
-            // A background load prepares over frames behind the loading screen; they are load frames too.
-            if (engine.scenes().loading()) loadFrame = frames;
+            // A background load prepares over frames behind the loading screen, and a change the loading screen has
+            // begun to cover (a run's last frame included) is under way: they are load frames too.
+            if (engine.scenes().loading() || (LoadingManager::instance && LoadingManager::instance->isLoading)) loadFrame = frames;
             meter.Record(workMs);
             SceneFigures& scene = FiguresOf(scenes, engine.scenes().activeSceneName());
             scene.meter.Record(workMs);

@@ -181,10 +181,11 @@ void Tutorial::TweenGauge(float anchorFrom, float anchorTo, Vec2 scale, Vec2 anc
     Tween::Cancel(gauge);
     Tween::Scale(gauge, Vec3(scale.x, scale.y, 1), GAUGE_SECONDS).SetEase(Ease::OutCirc);
     // The anchors move under the position, so both are written from one tween in that order.
-    const Vec2 fromPos = rect->anchoredPosition();
-    Tween::Value(&gauge, 0.0f, 1.0f, GAUGE_SECONDS, [this, rect, anchorFrom, anchorTo, fromPos, anchoredPosition](float t) {
-        SetGaugeAnchorX(anchorFrom + (anchorTo - anchorFrom) * t);
-        rect->SetAnchoredPosition(fromPos + (anchoredPosition - fromPos) * t);
+    // The move is kept on the tutorial, so the tween's callback captures one pointer and allocates nothing.
+    gaugeMove_ = GaugeMove{anchorFrom, anchorTo, rect->anchoredPosition(), anchoredPosition};
+    Tween::Value(&gauge, 0.0f, 1.0f, GAUGE_SECONDS, [this](float t) {
+        SetGaugeAnchorX(gaugeMove_.anchorFrom + (gaugeMove_.anchorTo - gaugeMove_.anchorFrom) * t);
+        if (batteryRect) batteryRect->SetAnchoredPosition(gaugeMove_.fromPos + (gaugeMove_.toPos - gaugeMove_.fromPos) * t);
     }).SetEase(Ease::OutCirc);
 }
 

@@ -56,6 +56,13 @@ private:
     void TweenForcedCharge(float from, float to, float seconds);
     /// The gauge's own horizontal anchor, where the lesson brings it back to.
     float smallAnchorX_ = 0.5f;
+    struct GaugeMove {
+        float anchorFrom = 0.5f;
+        float anchorTo = 0.5f;
+        Vec2 fromPos{0.0f};
+        Vec2 toPos{0.0f};
+    };
+    GaugeMove gaugeMove_;
     bool finished_ = false;
 };
 

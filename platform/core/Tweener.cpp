@@ -13,6 +13,10 @@ namespace {
 // Frame times summed in floats fall a hair short of round durations; this much short counts as done.
 constexpr float TIME_EPSILON = 1e-5f;
 
+// Slots made up front, so the first time a scene runs more tweens at once than any before, it takes a made
+// slot rather than growing the store in a frame.
+constexpr uint32_t INITIAL_SLOTS = 1024;
+
 Vec3 Bezier(const std::array<Vec3, 4>& p, float t) {
     const float u = 1 - t;
     return u * u * u * p[0] + 3 * u * u * t * p[1] + 3 * u * t * t * p[2] + t * t * t * p[3];
@@ -29,8 +33,11 @@ Vec3 LerpAngles(const Vec3& from, const Vec3& to, float t) {
 
 Tweener::Tweener() {
     instance_ = this;
-    free_.reserve(256);
-    freedThisPass_.reserve(256);
+    slots_.resize(INITIAL_SLOTS);
+    free_.reserve(INITIAL_SLOTS);
+    freedThisPass_.reserve(INITIAL_SLOTS);
+    // Lowest first, so the passes walk only as far as the busiest moment needed.
+    for (uint32_t i = INITIAL_SLOTS; i-- > 0;) free_.push_back(i);
 }
 
 Tweener::~Tweener() {
@@ -46,6 +53,7 @@ TweenHandle Tweener::Start(GameObject* owner, Kind kind, Vec4 from, Vec4 to, flo
         index = uint32_t(slots_.size());
         slots_.emplace_back();
     }
+    used_ = std::max(used_, index + 1);
     Slot& slot = slots_[index];
     const uint32_t generation = slot.generation + 1;
     slot = Slot();
@@ -76,13 +84,13 @@ void Tweener::Cancel(TweenId id, bool callOnComplete) {
 
 void Tweener::CancelOwner(const GameObject* owner, bool callOnComplete) {
     if (!owner) return;
-    for (uint32_t i = 0; i < slots_.size(); ++i)
+    for (uint32_t i = 0; i < used_; ++i)
         if (slots_[i].live && slots_[i].hasOwner && slots_[i].owner.get() == owner) Finish(i, callOnComplete);
 }
 
 bool Tweener::IsTweening(const GameObject* owner) const {
-    for (const Slot& slot : slots_)
-        if (slot.live && slot.hasOwner && slot.owner.get() == owner) return true;
+    for (uint32_t i = 0; i < used_; ++i)
+        if (const Slot& slot = slots_[i]; slot.live && slot.hasOwner && slot.owner.get() == owner) return true;
     return false;
 }
 
@@ -91,7 +99,7 @@ void Tweener::AfterUpdate() {
     ++pass_;
     const float gameDt = Time::deltaTime();
     const float realDt = Time::unscaledDeltaTime();
-    const size_t count = slots_.size();
+    const uint32_t count = used_;
     for (uint32_t i = 0; i < count; ++i) {
         Slot& slot = slots_[i];
         if (!slot.live || slot.bornInPass == pass_) continue;
@@ -108,6 +116,7 @@ void Tweener::OnShutdown() {
     free_.clear();
     freedThisPass_.clear();
     running_ = 0;
+    used_ = 0;
 }
 
 void Tweener::Advance(uint32_t index, float dt) {

@@ -77,6 +77,8 @@ private:
     // Slots freed during a pass wait until it ends, so a callback never sees its own slot reused.
     std::vector<uint32_t> freedThisPass_;
     size_t running_ = 0;
+    /// One past the highest slot ever handed out: the passes walk no further than the slots in use.
+    uint32_t used_ = 0;
     uint64_t pass_ = 0;
     bool inPass_ = false;
 };
