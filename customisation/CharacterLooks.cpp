@@ -220,16 +220,11 @@ CharacterLooks& CharacterLooks::Shared() {
 void CharacterLooks::SetShared(std::unique_ptr<CharacterLooks> looks) { SharedSlot() = std::move(looks); }
 
 bool CharacterLooks::LoadDirectory(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& item : fs::directory_iterator(dir, ec))
-        if (item.path().extension() == ".json") files.push_back(item.path().string());
-    if (ec || files.empty()) {
+    const std::vector<std::string> files = SortedFilesIn(dir, ".json");
+    if (files.empty()) {
         Log::Error("No character looks in '{}'; every character is drawn as a plain capsule.", dir);
         return false;
     }
-    std::sort(files.begin(), files.end());
     std::vector<std::string> errors;
     for (const std::string& file : files) {
         const std::optional<std::string> text = ReadFile(file);

@@ -34,17 +34,6 @@ bool ReadVec3(const nlohmann::json& entry, const char* key, Vec3 fallback, float
     return false;
 }
 
-/// The .json files of a folder, sorted by name so a seed replays the same draws.
-std::vector<fs::path> SheetFiles(const fs::path& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) return files;
-    for (const auto& item : fs::directory_iterator(dir, ec))
-        if (item.is_regular_file() && item.path().extension() == ".json") files.push_back(item.path());
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 std::string Shown(const fs::path& root, const fs::path& file) {
     std::error_code ec;
     const fs::path rel = fs::relative(file, root.parent_path(), ec);
@@ -140,7 +129,7 @@ bool SheetLoader::Load(const std::string& root, GameObject& templatesParent, Obs
     // Templates never wake: they only carry placements and parameters for the live sheets to copy.
     templatesParent.SetActive(false);
     auto loadFolder = [&](const fs::path& dir, std::vector<ObstacleSheet*>& into) {
-        for (const fs::path& file : SheetFiles(dir)) {
+        for (const fs::path file : SortedFilesIn(dir.string(), ".json")) {
             std::string error;
             if (ObstacleSheet* sheet = LoadFile(file.string(), Shown(base, file), templatesParent, error))
                 into.push_back(sheet);

@@ -28,17 +28,6 @@ int SlotOfFileName(const std::string& name) {
     return slot >= 0 && slot < LANGUAGE_COUNT ? slot : -1;
 }
 
-/// Regular files of a directory, sorted by name so every machine reads them in the same order.
-std::vector<fs::path> FilesOf(const std::string& dir) {
-    std::vector<fs::path> files;
-    std::error_code ec;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec)) files.push_back(it->path());
-    }
-    std::sort(files.begin(), files.end());
-    return files;
-}
-
 bool FileExists(const std::string& path) {
     std::error_code ec;
     return fs::is_regular_file(path, ec);
@@ -64,7 +53,7 @@ void DataManager::ReadBuiltInTables() {
     languages.assign(LANGUAGE_COUNT, LanguageData{});
     const std::string dir = BuiltInLanguageDirectory();
     std::vector<bool> found(LANGUAGE_COUNT, false);
-    for (const fs::path& file : FilesOf(dir)) {
+    for (const fs::path file : SortedFilesIn(dir)) {
         const std::string name = file.filename().string();
         const int slot = SlotOfFileName(name);
         if (slot < 0 || file.extension() != ".json" || found[static_cast<size_t>(slot)]) continue;
@@ -191,13 +180,13 @@ void DataManager::LoadAllFromFile() {
 }
 
 Routine DataManager::LoadLanguage() {
-    const std::vector<fs::path> files = FilesOf(languagePath);
+    const std::vector<std::string> files = SortedFilesIn(languagePath);
     if (files.empty()) {
         co_await CreateDefaultLanguageSave();
         co_return;
     }
     if (languages.size() < static_cast<size_t>(LANGUAGE_COUNT)) languages.resize(LANGUAGE_COUNT);
-    for (const fs::path& file : files) {
+    for (const fs::path file : files) {
         const std::string name = file.filename().string();
         if (name.find("json") == std::string::npos || name.find("meta") != std::string::npos) continue;
         const int slot = SlotOfFileName(name);

@@ -325,16 +325,11 @@ AnimationLibrary& AnimationLibrary::Shared() {
 void AnimationLibrary::SetShared(std::unique_ptr<AnimationLibrary> library) { SharedSlot() = std::move(library); }
 
 bool AnimationLibrary::LoadDirectory(const std::string& dir) {
-    namespace fs = std::filesystem;
-    std::error_code ec;
-    std::vector<std::string> files;
-    for (const auto& item : fs::directory_iterator(dir, ec))
-        if (item.path().extension() == ".json") files.push_back(item.path().string());
-    if (ec || files.empty()) {
+    const std::vector<std::string> files = SortedFilesIn(dir, ".json");
+    if (files.empty()) {
         Log::Error("No animations in '{}'; models keep still.", dir);
         return false;
     }
-    std::sort(files.begin(), files.end());
     std::vector<std::string> errors;
     for (const std::string& file : files) {
         const std::optional<std::string> text = ReadFile(file);

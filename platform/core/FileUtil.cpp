@@ -2,6 +2,9 @@
 
 #include "platform/core/Log.h"
 
+#include <algorithm>
+#include <filesystem>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -135,6 +138,15 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
     ::close(fd);
     if (got != data.size()) return std::nullopt;
     return data;
+}
+
+std::vector<std::string> SortedFilesIn(const std::string& dir, std::string_view extension) {
+    std::vector<std::string> files;
+    std::error_code ec;
+    for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+        if (it->is_regular_file(ec) && (extension.empty() || it->path().extension() == extension)) files.push_back(it->path().string());
+    std::sort(files.begin(), files.end());
+    return files;
 }
 
 std::string JoinPath(std::string_view dir, std::string_view name) {

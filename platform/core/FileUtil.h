@@ -2,6 +2,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zk {
 
@@ -15,6 +16,9 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
 /// regular file (a pipe or a device is never waited on; it is logged and left as it is).
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);
 std::string JoinPath(std::string_view dir, std::string_view name);
+/// The regular files of a folder whose names end in `extension` (every file when it is empty), sorted by name so
+/// every machine reads them in the same order; nothing when the folder cannot be read.
+std::vector<std::string> SortedFilesIn(const std::string& dir, std::string_view extension = {});
 
 /// Why `path` cannot take an output the user pointed at (a report, a screenshot, a recording), or
 /// nothing when it can: a regular file, a missing file in an existing folder, or this process's terminal.
