@@ -66,19 +66,7 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     ui->closeButton = Ui::CreateButton(m, "Close", "X", {64, 64}, Color(0.85f, 0.25f, 0.25f, 1.0f), 30);
     RectOf(ui->closeButton->gameObject()).Place({1.0f, 1.0f}, {-20, -20}, {64, 64}, {1.0f, 1.0f});
 
-    GameObject* view = m.AddChild("Scroll View");
-    RectOf(*view).Stretch({20, 20}, {-20, -145});
-    view->AddComponent<RectMask>();
-    ui->leaderboardScrollbar = view->AddComponent<ScrollRect>();
-    ui->leaderboardScrollbar->vertical = true;
-    ui->leaderboardScrollbar->horizontal = false;
-    GameObject* content = view->AddChild("Entries");
-    ui->leaderboardEntryParent = &RectOf(*content);
-    ui->leaderboardEntryParent->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    ui->leaderboardEntryParent->SetPivot({0.5f, 1.0f});
-    ui->leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, 0});
-    ui->leaderboardEntryParent->SetAnchoredPosition({0, 0});
-    ui->leaderboardScrollbar->content = ui->leaderboardEntryParent;
+    ui->BuildEntryList(m, {20, 20}, {-20, -145});
 
     ui->friendTab->onClick.Add([ui] { ui->FriendLeaderboard(); }, ui);
     ui->global->onClick.Add([ui] { ui->GlobalLeaderboard(); }, ui);
@@ -89,6 +77,22 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     return ui;
 }
 
+void LeaderboardUI::BuildEntryList(GameObject& parent, Vec2 insetMin, Vec2 insetMax) {
+    GameObject* view = parent.AddChild("Scroll View");
+    RectOf(*view).Stretch(insetMin, insetMax);
+    view->AddComponent<RectMask>();
+    leaderboardScrollbar = view->AddComponent<ScrollRect>();
+    leaderboardScrollbar->vertical = true;
+    leaderboardScrollbar->horizontal = false;
+    GameObject* content = view->AddChild("Entries");
+    leaderboardEntryParent = &RectOf(*content);
+    leaderboardEntryParent->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    leaderboardEntryParent->SetPivot({0.5f, 1.0f});
+    leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, 0});
+    leaderboardEntryParent->SetAnchoredPosition({0, 0});
+    leaderboardScrollbar->content = leaderboardEntryParent;
+}
+
 LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 size) {
     GameObject* root = Ui::CreateElement(parent, "Leaderboard");
     RectOf(*root).Place({0.5f, 0.0f}, pos, size, {0.5f, 0.0f});
@@ -96,19 +100,7 @@ LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 si
     ui->group = root->AddComponent<CanvasGroup>();
     Image* menu = Ui::CreatePanel(*root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.96f), 24);
     ui->leaderboardMenu = &RectOf(menu->gameObject());
-    GameObject* view = menu->gameObject().AddChild("Scroll View");
-    RectOf(*view).Stretch({10, 8}, {-10, -8});
-    view->AddComponent<RectMask>();
-    ui->leaderboardScrollbar = view->AddComponent<ScrollRect>();
-    ui->leaderboardScrollbar->vertical = true;
-    ui->leaderboardScrollbar->horizontal = false;
-    GameObject* content = view->AddChild("Entries");
-    ui->leaderboardEntryParent = &RectOf(*content);
-    ui->leaderboardEntryParent->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    ui->leaderboardEntryParent->SetPivot({0.5f, 1.0f});
-    ui->leaderboardEntryParent->SetSizeDelta({ROW_WIDTH, 0});
-    ui->leaderboardEntryParent->SetAnchoredPosition({0, 0});
-    ui->leaderboardScrollbar->content = ui->leaderboardEntryParent;
+    ui->BuildEntryList(menu->gameObject(), {10, 8}, {-10, -8});
     ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
     ui->SetupMenuStartPositions();
     ui->Show(false);

@@ -68,6 +68,8 @@ public:
     int currentMax = 0;
 
 private:
+    /// The scrolling list the rows are spawned into, inset from `parent`'s edges.
+    void BuildEntryList(GameObject& parent, Vec2 insetMin, Vec2 insetMax);
     void Show(bool shown);
     void SetupLeaderboard();
     void MakeRows(int from, int to);
