@@ -29,6 +29,8 @@
 #include "services/SocialManager.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
+#include "shell/BackButtonHandler.h"
+#include "shell/HelpButton.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
@@ -43,6 +45,8 @@ namespace zk {
 namespace {
 
 constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
+/// Over the display (10) and the bundle banner, under the bundle, settings and wheel panels, which close the window.
+constexpr int HELP_SORTING_ORDER = 20;
 
 SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
 
@@ -186,6 +190,13 @@ void StartScreen::Build() {
     settingsMove->time = 0.3f;
     settingsMove->ease = Ease::OutBack;
     moreButtons.push_back(settingsMove);
+
+    // Right under the level bar, between the best score and the wheel spin, where nothing else sits; the window opens
+    // below it, so the "?" that closes it stays in sight. The window has a canvas of its own over the display's
+    // counters and the bundle banner, which are drawn after the menu.
+    Canvas* helpCanvas = Ui::CreateCanvas(*root.scene(), "Start Help Canvas", HELP_SORTING_ORDER);
+    helpButton = HelpButton::Create(*safe, helpCanvas->gameObject(), "startScreenHelp",
+                                    {.buttonAnchor = {1, 1}, .buttonPos = {-50, -300}, .windowPos = {0, -50}, .windowSize = {470, 360}});
 }
 
 void StartScreen::Start() {
@@ -209,6 +220,11 @@ void StartScreen::OnDestroy() {
 bool StartScreen::WheelAdShown() const { return wheelSpinAd && wheelSpinAd->activeSelf(); }
 
 void StartScreen::Update() {
+    // A panel that opens over the menu takes the back key from the help window; the window makes way for it.
+    if (helpButton && helpButton->isOpen() && BackButtonHandler::instance) {
+        Button* back = BackButtonHandler::instance->currentBackButton();
+        if (back && back != helpButton->windowButton) helpButton->Close();
+    }
     // An ad that loads while the menu is up makes the wheel spin appear; one that is gone hides it.
     if (!shown || !wheelSpinAd) return;
     const bool ready = wheelAdAllowed_ && AdsManager::instance &&
@@ -239,6 +255,12 @@ void StartScreen::SetStartScreen() {
     if (player && !player->gameStarted && !player->gameOver && LoadingManager::instance)
         LoadingManager::instance->ShowTitleAnimation();
 
+    // The tutorial's hand says what to press during its steps; the rules are offered once the menu is the player's.
+    const bool menuStep = step != TutorialStep::CharacterSelectStart && step != TutorialStep::Pinball && step != TutorialStep::Game;
+    if (helpButton) {
+        if (!menuStep) helpButton->Close();
+        helpButton->gameObject().SetActive(menuStep);
+    }
     std::vector<AnimatedUIMovement*> tabs;
     switch (step) {
         case TutorialStep::CharacterSelectStart:
@@ -289,7 +311,6 @@ void StartScreen::SetStartScreen() {
         BundleBannerUI::instance->SetupBundle(UnlocksManager::instance->currentBundle);
     // New prize cases come with the daily wheel of the menu; otherwise a first start makes them, a new launch reads them.
     if (PinballCaseManager* cases = PinballCaseManager::instance) {
-        const bool menuStep = step != TutorialStep::CharacterSelectStart && step != TutorialStep::Pinball && step != TutorialStep::Game;
         if (menuStep && cases->IsDailyBonusAvailable()) cases->GenerateNewCases();
         cases->EnsureCases();
         if (SaveManager::instance) SaveManager::instance->Save();
@@ -334,6 +355,7 @@ void StartScreen::StartGame() {
     canvasGroup->interactable = false;
     canvasGroup->blocksRaycasts = false;
     if (wheelSpinAd) wheelSpinAd->SetActive(false);
+    if (helpButton) helpButton->Close();
 }
 
 void StartScreen::LoadIfPresent(const char* sceneName) {

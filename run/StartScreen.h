@@ -11,6 +11,7 @@ class Button;
 class CanvasGroup;
 class Component;
 class GameObject;
+class HelpButton;
 class Player;
 class RectTransform;
 class Text;
@@ -64,6 +65,8 @@ public:
     RectTransform* wheelSpinSprite = nullptr;
     std::array<Text*, 2> wheelSpinText{};
     CanvasGroup* canvasGroup = nullptr;
+    /// The "?" under the level bar whose window tells the rules of the climb, the coins and the customising.
+    HelpButton* helpButton = nullptr;
 
 private:
     void Build();

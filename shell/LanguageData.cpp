@@ -31,6 +31,7 @@ const auto FIELDS = std::to_array<LanguageData::Field>({
         {"tutorialRelease", &LanguageData::tutorialRelease},
         {"tutorialPortal", &LanguageData::tutorialPortal},
         {"startPrompt", &LanguageData::startPrompt},
+        {"startScreenHelp", &LanguageData::startScreenHelp},
         {"extraSpinPrompt", &LanguageData::extraSpinPrompt},
         {"best", &LanguageData::best},
         {"level", &LanguageData::level},

@@ -32,6 +32,7 @@ struct LanguageData {
     std::string tutorialRelease;
     std::string tutorialPortal;
     std::string startPrompt;
+    std::string startScreenHelp;
     std::string extraSpinPrompt;
     std::string best;
     std::string level;
