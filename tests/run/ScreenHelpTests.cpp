@@ -117,5 +117,23 @@ TEST_F(ScreenHelp, APanelOpeningOverTheMenuClosesTheWindowAndKeepsTheBackKey) {
     EXPECT_EQ(back->currentBackButton(), SettingsUI::instance->closeButton) << "the back key closes the settings";
 }
 
+TEST_F(ScreenHelp, TheQuestionMarkWaitsForTheEndOfTheTutorialsSteps) {
+    struct Case {
+        TutorialStep step;
+        bool shown;
+    };
+    const Case cases[] = {{TutorialStep::CharacterSelectStart, false}, {TutorialStep::Pinball, false},
+                          {TutorialStep::Game, false}, {TutorialStep::Complete, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.step));
+        if (help->gameObject().activeSelf()) OpenByTap();
+        SaveManager::instance->saveData->tutorialStep = c.step;
+        menu->SetStartScreen();
+        StepSeconds(0.3f);
+        EXPECT_EQ(help->gameObject().activeInHierarchy(), c.shown);
+        if (!c.shown) ExpectClosed();
+    }
+}
+
 }  // namespace
 }  // namespace zk
