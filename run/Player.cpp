@@ -495,6 +495,17 @@ Routine Player::ContinueRunRoutine() {
     gameOver = false;
 }
 
+void Player::BurstCoinParticles(Vec3 worldPos, Color color) {
+    auto* system = coinParticles ? coinParticles->GetComponent<ParticleSystem>() : nullptr;
+    if (!system) return;
+    // The look's burst is the count; the system never plays, so its own burst never fires twice.
+    const int count = system->bursts.empty() ? 0 : system->bursts.front().count;
+    coinParticles->transform().SetPosition(worldPos);
+    system->startColor = color;
+    system->startColor2 = color;
+    system->Emit(count);
+}
+
 void Player::RestartGame() {
     SetHudScore(0);
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();

@@ -92,6 +92,12 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     CharacterLooks::Shared().BuildParticles("Particles/revive", *revive);
     revive->GetComponent<ParticleSystem>()->playOnAwake = false;
     player->reviveParticles = revive;
+
+    // Coin pickups burst in world space, so one system serves every coin of the run.
+    GameObject* coins = hero->AddChild("Coin Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/coinCollect", *coins);
+    coins->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->coinParticles = coins;
 }
 
 }  // namespace
