@@ -355,6 +355,11 @@ void Player::SetSolidActive(bool active) {
 }
 
 Routine Player::SuperArmorRoutine() {
+    if (auto* pop = shieldPopParticles ? shieldPopParticles->GetComponent<ParticleSystem>() : nullptr) {
+        // A pop still fading from the last break would otherwise swallow this one.
+        pop->Stop();
+        pop->Play();
+    }
     if (shieldParticles) {
         GameObject* bubble = shieldParticles;
         Tween::Cancel(*bubble);

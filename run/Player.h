@@ -91,6 +91,8 @@ public:
     bool isShielded = false;
     bool isMagnetized = false;
     GameObject* shieldParticles = nullptr;
+    /// One burst kept with the hero, played where the bubble was when an obstacle breaks it.
+    GameObject* shieldPopParticles = nullptr;
     /// The magnet aura: a child with a trigger tagged "Magnet", active while magnetised.
     GameObject* magnetParticles = nullptr;
     float shieldDecayTimer = 1000.0f;

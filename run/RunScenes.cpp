@@ -86,6 +86,10 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     BuildShieldBubbleModel(*shield, values.heroRadius);
     shield->SetActive(false);
     player->shieldParticles = shield;
+    GameObject* pop = hero->AddChild("Shield Pop Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/shieldPop", *pop);
+    pop->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->shieldPopParticles = pop;
 
     // One burst kept with the hero and played at every revival.
     GameObject* revive = hero->AddChild("Revive Particles");
