@@ -208,9 +208,7 @@ void RegisterRunScenes() {
     PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
     PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
     PrizeManager::playConfetti = [] {
-        if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
-        CameraMovement::instance->confettiEffect->SetActive(false);
-        CameraMovement::instance->confettiEffect->SetActive(true);
+        if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();
     };
     PrizeManager::releaseRunInput = [] {
         if (Player::instance) Player::instance->startedMoving = Player::instance->stopMovement = false;
