@@ -5,6 +5,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/Tween.h"
 #include "platform/render/Camera.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/ObstacleManager.h"
 #include "run/Player.h"
 #include "shell/AudioManager.h"
@@ -128,6 +129,16 @@ void CameraMovement::MoveWithCharacter() {
         rig.SetPosition(goal);
     }
     FollowRig();
+}
+
+void CameraMovement::PlayConfetti() {
+    if (!confettiEffect) return;
+    confettiEffect->SetActive(true);
+    // Turning the object on again does not replay a system that has already woken, so it is restarted here.
+    if (auto* system = confettiEffect->GetComponent<ParticleSystem>()) {
+        system->Stop();
+        system->Play();
+    }
 }
 
 void CameraMovement::FollowRig() {

@@ -39,6 +39,8 @@ public:
     /// Field of view of a camera object; the renderer's camera component when there is one.
     static float FieldOfView(GameObject& camera);
     static void SetFieldOfView(GameObject& camera, float fieldOfView);
+    /// Bursts `confettiEffect` over the view; a burst under way starts again from the beginning.
+    void PlayConfetti();
 
     GameObject* mainCamera = nullptr;
     GameObject* backgroundCamera = nullptr;

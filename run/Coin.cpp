@@ -69,6 +69,9 @@ void Coin::OnTriggerEnter(Collider& other) {
     currencyValue = Currency().SetToState(state, PickupAmount());
     gameObject().SetActive(false);
     Vibration::Vibrate(4);
+    // The burst shows the colour that pays, the one the coin was drawn in at this moment.
+    const Color paying = ColorManager::instance ? ColorManager::instance->GetBatteryColorForState(state) : ColorManager::middleBatteryColor;
+    hero->BurstCoinParticles(transform().position(), paying);
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Collect, 1.0f);
     // Paid when the flying coin lands; the value is captured, since this pooled coin may be reused by then.
     auto pay = [value = currencyValue] {

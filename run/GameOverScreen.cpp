@@ -424,8 +424,7 @@ void GameOverScreen::BackToMain() {
 }
 
 void GameOverScreen::NewHighScore() {
-    if (CameraMovement::instance && CameraMovement::instance->confettiEffect)
-        CameraMovement::instance->confettiEffect->SetActive(true);
+    if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();
     if (highScoreText) {
         highScoreText->SetActive(true);
         highScoreText->transform().SetLocalScale(Vec3(0.6f, 0.6f, 1));

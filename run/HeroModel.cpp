@@ -1,5 +1,6 @@
 #include "run/HeroModel.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -10,6 +11,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
 #include "run/CameraMovement.h"
 #include "run/ColorOnBeat.h"
@@ -129,6 +131,10 @@ GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     camera->boostParticles->SetActive(false);
     camera->portalEffect = rig->AddChild("Portal Effect");
     camera->portalEffect->SetActive(false);
+    // Kept with the rig so a celebration falls across the view wherever the climb has got to.
+    camera->confettiEffect = rig->AddChild("Confetti Effect");
+    CharacterLooks::Shared().BuildParticles("Particles/confetti", *camera->confettiEffect);
+    camera->confettiEffect->GetComponent<ParticleSystem>()->playOnAwake = false;
     return rig;
 }
 

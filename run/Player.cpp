@@ -355,6 +355,11 @@ void Player::SetSolidActive(bool active) {
 }
 
 Routine Player::SuperArmorRoutine() {
+    if (auto* pop = shieldPopParticles ? shieldPopParticles->GetComponent<ParticleSystem>() : nullptr) {
+        // A pop still fading from the last break would otherwise swallow this one.
+        pop->Stop();
+        pop->Play();
+    }
     if (shieldParticles) {
         GameObject* bubble = shieldParticles;
         Tween::Cancel(*bubble);
@@ -493,6 +498,17 @@ Routine Player::ContinueRunRoutine() {
     ++continueCount;
     speedReduction = std::min(speedIndex, 7 - continueCount);
     gameOver = false;
+}
+
+void Player::BurstCoinParticles(Vec3 worldPos, Color color) {
+    auto* system = coinParticles ? coinParticles->GetComponent<ParticleSystem>() : nullptr;
+    if (!system) return;
+    // The look's burst is the count; the system never plays, so its own burst never fires twice.
+    const int count = system->bursts.empty() ? 0 : system->bursts.front().count;
+    coinParticles->transform().SetPosition(worldPos);
+    system->startColor = color;
+    system->startColor2 = color;
+    system->Emit(count);
 }
 
 void Player::RestartGame() {

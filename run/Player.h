@@ -70,6 +70,8 @@ public:
     Collider* triggerCollider = nullptr;
     Collider* physicsCollider = nullptr;
     GameObject* reviveParticles = nullptr;
+    /// One burst kept with the hero for every coin pickup; its particles stay where the coin was.
+    GameObject* coinParticles = nullptr;
     int continueCount = 0;
     int continueNumberLimit = 3;
     bool startedMoving = false;
@@ -89,6 +91,8 @@ public:
     bool isShielded = false;
     bool isMagnetized = false;
     GameObject* shieldParticles = nullptr;
+    /// One burst kept with the hero, played where the bubble was when an obstacle breaks it.
+    GameObject* shieldPopParticles = nullptr;
     /// The magnet aura: a child with a trigger tagged "Magnet", active while magnetised.
     GameObject* magnetParticles = nullptr;
     float shieldDecayTimer = 1000.0f;
@@ -99,6 +103,9 @@ public:
 
     /// Deaths over the scene's life (for the run report).
     int deaths = 0;
+
+    /// Bursts the kept coin effect at `worldPos` in `color`, with the count its look gives.
+    void BurstCoinParticles(Vec3 worldPos, Color color);
 
     /// Whether the solid collider can touch (and so kill); off while shielded or blinking.
     bool SolidActive() const { return solidActive_; }

@@ -86,12 +86,22 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     BuildShieldBubbleModel(*shield, values.heroRadius);
     shield->SetActive(false);
     player->shieldParticles = shield;
+    GameObject* pop = hero->AddChild("Shield Pop Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/shieldPop", *pop);
+    pop->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->shieldPopParticles = pop;
 
     // One burst kept with the hero and played at every revival.
     GameObject* revive = hero->AddChild("Revive Particles");
     CharacterLooks::Shared().BuildParticles("Particles/revive", *revive);
     revive->GetComponent<ParticleSystem>()->playOnAwake = false;
     player->reviveParticles = revive;
+
+    // Coin pickups burst in world space, so one system serves every coin of the run.
+    GameObject* coins = hero->AddChild("Coin Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/coinCollect", *coins);
+    coins->GetComponent<ParticleSystem>()->playOnAwake = false;
+    player->coinParticles = coins;
 }
 
 }  // namespace
@@ -198,9 +208,7 @@ void RegisterRunScenes() {
     PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
     PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
     PrizeManager::playConfetti = [] {
-        if (!CameraMovement::instance || !CameraMovement::instance->confettiEffect) return;
-        CameraMovement::instance->confettiEffect->SetActive(false);
-        CameraMovement::instance->confettiEffect->SetActive(true);
+        if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();
     };
     PrizeManager::releaseRunInput = [] {
         if (Player::instance) Player::instance->startedMoving = Player::instance->stopMovement = false;

@@ -28,7 +28,9 @@ void ParticleSystem::Play() {
     time_ = 0;
     emitAccumulator_ = 0;
     nextBurst_ = 0;
-    std::stable_sort(bursts.begin(), bursts.end(), [](const ParticleBurst& a, const ParticleBurst& b) { return a.timeSec < b.timeSec; });
+    // A stable sort takes a buffer from the heap, so bursts already in order (every replay) are left alone.
+    const auto earlier = [](const ParticleBurst& a, const ParticleBurst& b) { return a.timeSec < b.timeSec; };
+    if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::stable_sort(bursts.begin(), bursts.end(), earlier);
 }
 
 void ParticleSystem::Stop(bool clear) {

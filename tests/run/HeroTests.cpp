@@ -7,6 +7,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/SceneManager.h"
 #include "platform/physics/BoxCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Prefs.h"
 #include "run/CameraMovement.h"
@@ -223,6 +224,41 @@ TEST_F(HeroTest, AShieldTakesOneHitThenBlinksBackToNormal) {
     EXPECT_EQ(player->gameObject().layer(), 0);
     EXPECT_FLOAT_EQ(player->shieldDecayTimer, 1000.0f);
     EXPECT_TRUE(player->playerCharacter->activeSelf());
+}
+
+TEST_F(HeroTest, TheBubbleShowsOnlyWhileShieldedAndPopsOnceWhenAnObstacleBreaksIt) {
+    ASSERT_NE(player->shieldParticles, nullptr);
+    ASSERT_NE(player->shieldPopParticles, nullptr);
+    auto* pop = player->shieldPopParticles->GetComponent<ParticleSystem>();
+    ASSERT_NE(pop, nullptr);
+    ASSERT_FALSE(pop->bursts.empty());
+    const int popCount = pop->bursts.front().count;
+    StartRun();
+    Down(0, 0.0f);
+    StepSeconds(0.5f);
+    EXPECT_FALSE(player->shieldParticles->activeInHierarchy()) << "no bubble before a shield";
+    player->GetShield();
+    Step();
+    EXPECT_TRUE(player->shieldParticles->activeInHierarchy());
+    EXPECT_EQ(pop->particleCount(), 0) << "taking a shield does not pop";
+    GameObject* block = engine().scenes().activeScene()->CreateGameObject("Block");
+    block->SetTag("Obstacle");
+    block->AddComponent<BoxCollider>()->SetSize(Vec3(1.0f, 0.5f, 2.0f));
+    block->transform().SetPosition(Vec3(0.0f, HeroY() + 1.5f, 0.0f));
+    // Popped particles counted frame by frame: the hero keeps touching the block while it blinks.
+    int popped = 0, last = 0;
+    for (int i = 0; i < 150; ++i) {
+        Step();
+        const int now = pop->particleCount();
+        if (now > last) popped += now - last;
+        last = now;
+    }
+    EXPECT_FALSE(player->isShielded);
+    EXPECT_EQ(popped, popCount) << "one pop per break";
+    GameObject::Destroy(block);
+    StepSeconds(1.0f);
+    EXPECT_FALSE(player->shieldParticles->activeInHierarchy()) << "the bubble is gone with the shield";
+    EXPECT_EQ(pop->particleCount(), 0);
 }
 
 TEST_F(HeroTest, ChoosingAnOwnedCharacterPlaysItsTrackAndALockedOneDoesNot) {

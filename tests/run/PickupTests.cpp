@@ -1,16 +1,19 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/Systems.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Device.h"
 #include "platform/core/Input.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 #include "run/BlockLook.h"
 #include "run/Boost.h"
@@ -24,6 +27,7 @@
 #include "run/RunScenes.h"
 #include "run/Shield.h"
 #include "run/StartScreen.h"
+#include "shell/AudioManager.h"
 #include "tests/run/BlockTestSupport.h"
 #include "tests/support/EngineTest.h"
 
@@ -357,6 +361,71 @@ TEST_F(PickupTest, ACoinStartsAtAWholeRandomAngleAndSpinsByItsRateEveryFrame) {
     Step(30, 0.1f);
     const Quat expected = start * glm::angleAxis(glm::radians(30.0f * coin->spinRate), Vec3(0, 1, 0));
     EXPECT_LT(glm::degrees(glm::angle(glm::normalize(glm::inverse(expected) * coin->transform().localRotation()))), 0.05f);
+}
+
+TEST_F(PickupTest, ACoinPickupBurstsThePayingColourWhereTheCoinWasFromOneKeptSystem) {
+    ASSERT_NE(player->coinParticles, nullptr);
+    auto* burst = player->coinParticles->GetComponent<ParticleSystem>();
+    ASSERT_NE(burst, nullptr);
+    ASSERT_FALSE(burst->bursts.empty()) << "the look gives the burst's count";
+    const int perPickup = burst->bursts.front().count;
+    ASSERT_GT(perPickup, 0);
+    ASSERT_NE(ColorManager::instance, nullptr);
+    struct Case {
+        float forcedCharge;
+        BatteryState paid;
+    };
+    const Case cases[] = {{0.9f, BatteryState::Green}, {0.5f, BatteryState::Yellow}, {0.1f, BatteryState::Red}};
+    StartRun();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "forced " << c.forcedCharge);
+        PersistentUI::instance->BatteryLevelCheat(c.forcedCharge);
+        burst->Clear();
+        const Vec3 coinAt = player->physicsCollider->transform().position() + Vec3(0.0f, 0.2f, 0.0f);
+        Coin* coin = PlaceBlock<Coin>("Coin", {}, coinAt);
+        const uint64_t before = ParticleSystem::emittedCount();
+        coin->OnTriggerEnter(*player->triggerCollider);
+        EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(perPickup));
+        ASSERT_EQ(burst->particleCount(), perPickup) << "the kept system holds the burst";
+        const Color paying = ColorManager::instance->GetBatteryColorForState(c.paid);
+        for (const ParticleSystem::Particle& p : burst->particles()) {
+            EXPECT_EQ(p.startColor, paying);
+            EXPECT_LT(glm::length(burst->WorldPosition(p) - coinAt), 1.0f) << "born where the coin was";
+        }
+        StepSeconds(1.0f);
+        EXPECT_EQ(burst->particleCount(), 0) << "the burst dies out";
+        EXPECT_EQ(player->coinParticles->GetComponent<ParticleSystem>(), burst) << "no new system per pickup";
+    }
+    PersistentUI::instance->BatteryLevelCheat(-1);
+}
+
+TEST_F(PickupTest, QuickPickupsSoundTheCoinMelodyInTurnAndAPauseDoesNotRestartIt) {
+    AudioManager* audio = AudioManager::instance;
+    ASSERT_NE(audio, nullptr);
+    const std::vector<AudioSource*>& notes = audio->collectSFXAudioSources;
+    ASSERT_EQ(notes.size(), audio->coinNotes.size());
+    StartRun();
+    // The note each pickup sounds, read as the pitch of the one collect source it started.
+    auto takeOne = [&] {
+        for (AudioSource* source : notes) source->Stop();
+        Coin* coin = PlaceBlock<Coin>("Coin", {}, AWAY);
+        coin->OnTriggerEnter(*player->triggerCollider);
+        float pitch = 0.0f;
+        int playing = 0;
+        for (AudioSource* source : notes)
+            if (source->isPlaying()) {
+                pitch = source->pitch();
+                ++playing;
+            }
+        EXPECT_EQ(playing, 1);
+        return pitch;
+    };
+    const int start = audio->currentCoinNote;
+    const size_t count = notes.size();
+    for (size_t i = 0; i < count + 1; ++i)
+        EXPECT_FLOAT_EQ(takeOne(), audio->coinNotes[(static_cast<size_t>(start) + i) % count]) << "pickup " << i;
+    StepSeconds(2.0f);
+    EXPECT_FLOAT_EQ(takeOne(), audio->coinNotes[(static_cast<size_t>(start) + count + 1) % count]) << "the melody goes on after a pause";
 }
 
 }  // namespace

@@ -2,11 +2,13 @@
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Input.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
 #include "run/AutoPlay.h"
+#include "run/CameraMovement.h"
 #include "run/LeaderboardEntryPrefab.h"
 #include "run/LeaderboardUI.h"
 #include "run/RunStats.h"
@@ -184,6 +186,39 @@ TEST_F(ScreenSession, BackFromTheFinalPanelReloadsTheMenu) {
     EXPECT_FALSE(Player::instance->gameStarted);
     EXPECT_EQ(PersistentUI::instance->score, 0);
     EXPECT_EQ(PersistentUI::instance->scoreText->text(), "7") << "the menu shows the best";
+}
+
+TEST_F(ScreenSession, ANewBestPlaysTheRigsConfettiOnceAndALowerScoreDoesNot) {
+    Boot(AdFill::Never, 0);
+    ASSERT_NE(CameraMovement::instance, nullptr);
+    ASSERT_NE(CameraMovement::instance->confettiEffect, nullptr);
+    auto* confetti = CameraMovement::instance->confettiEffect->GetComponent<ParticleSystem>();
+    ASSERT_NE(confetti, nullptr);
+    ASSERT_FALSE(confetti->bursts.empty());
+    const int perBurst = confetti->bursts.front().count;
+    // Confetti born over a death and its panel, counted frame by frame so a second burst would show.
+    auto confettiBornDying = [&](int score) {
+        PersistentUI::instance->ChangeScore(score);
+        player->StartCoroutine(player->GameOver());
+        int born = 0, last = confetti->particleCount();
+        for (int i = 0; i < 200; ++i) {
+            Step();
+            const int now = confetti->particleCount();
+            if (now > last) born += now - last;
+            last = now;
+        }
+        return born;
+    };
+    PlayFromMenu();
+    EXPECT_EQ(confetti->particleCount(), 0) << "no confetti before a best";
+    EXPECT_EQ(confettiBornDying(7), perBurst) << "a first run is a new best";
+    ASSERT_EQ(screen->state(), State::FinalPanel);
+    screen->restartButton->Press();
+    StepSeconds(3.0f);
+    ClearTrack();
+    EXPECT_EQ(confetti->particleCount(), 0) << "the burst has fallen away";
+    EXPECT_EQ(confettiBornDying(3), 0) << "below the best";
+    EXPECT_EQ(screen->state(), State::FinalPanel);
 }
 
 TEST_F(ScreenSession, TouchesOnAPanelNeverSteerTheHeroWhileTheHudLetsThemThrough) {

@@ -23,6 +23,21 @@ protected:
     ParticleSystem* ps = nullptr;
 };
 
+TEST_F(Particles, BurstsGivenOutOfOrderFireInTimeOrderOnEveryReplay) {
+    MakeSystem();
+    ps->loop = false;
+    ps->startLifetime = 10.0f;
+    ps->bursts = {{0.5f, 3}, {0.0f, 5}};
+    for (int replay = 0; replay < 2; ++replay) {
+        ps->Stop(true);
+        ps->Play();
+        Step();
+        EXPECT_EQ(ps->particleCount(), 5) << "replay " << replay;
+        StepSeconds(0.55f);
+        EXPECT_EQ(ps->particleCount(), 8) << "replay " << replay;
+    }
+}
+
 TEST_F(Particles, BurstsFireAtTheirTimeOncePerCycle) {
     MakeSystem();
     ps->duration = 1.0f;
