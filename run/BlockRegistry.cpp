@@ -58,7 +58,6 @@ constexpr float MAX_SPIN_RATE = 90.0f;  // degrees per rendered frame
 constexpr float MAX_SECONDS = 3600.0f;
 constexpr float MIN_DURATION = 0.01f;
 constexpr float MAX_DISTANCE = 100.0f;
-constexpr int MAX_BLADES = 16;
 
 void ReadSpin(BlockFields& f, SpinningBlock& b) { f.Float("spinRate", b.spinRate, -MAX_SPIN_RATE, MAX_SPIN_RATE); }
 
@@ -106,7 +105,7 @@ std::deque<BlockKind> BuildKinds() {
     kinds.push_back(MakeKind<Shield>("Shield", 13, BuildShieldBlock, nullptr));
     kinds.push_back(MakeKind<Magnet>("Magnet", 14, BuildMagnetBlock, nullptr));
     kinds.push_back(MakeKind<Fan>("Fan", 16, BuildFanBlock, [](BlockFields& f, Fan& b) {
-        f.Int("bladeCount", b.bladeCount, 1, MAX_BLADES);
+        f.Int("bladeCount", b.bladeCount, 1, Fan::MAX_BLADES);
         f.Float("spinRate", b.spinRate, -MAX_SPIN_RATE, MAX_SPIN_RATE);
         f.Bool("useCurveForRate", b.useCurveForRate);
         f.Curve("spinMovement", b.spinMovement);

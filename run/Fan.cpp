@@ -22,8 +22,11 @@ void Fan::Prepare(const ObstacleBlock& _block) {
     const auto* source = dynamic_cast<const Fan*>(&_block);
     if (!source || !bladesParent || !bladePrefab) return;
     const size_t wanted = static_cast<size_t>(std::max(source->bladeCount, 0));
-    if (bladeList) bladeList->reserve(wanted);
-    spareBlades_.reserve(std::max(spareBlades_.capacity(), wanted));
+    // Room for every blade a fan may have, so moving blades between the lists in a frame never grows them.
+    const size_t room = std::max(wanted, static_cast<size_t>(MAX_BLADES));
+    if (bladeList) bladeList->reserve(room);
+    spareBlades_.reserve(room);
+    spinMovement.Reserve(std::max(spinMovement.keys().capacity(), source->spinMovement.keys().size()));
     while ((bladeList ? bladeList->size() : 0) + spareBlades_.size() < wanted) {
         GameObject* blade = NewBlade();
         blade->SetActive(false);

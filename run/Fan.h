@@ -10,6 +10,9 @@ namespace zk {
 /// A set of blades turning about the fan's local z axis, at a fixed rate or one that follows a curve.
 class Fan : public ObstacleBlock {
 public:
+    /// The most blades a fan is authored with; its lists hold that many from the start.
+    static constexpr int MAX_BLADES = 16;
+
     Transform* bladesParent = nullptr;
     Prefab bladePrefab;
     int bladeCount = 1;

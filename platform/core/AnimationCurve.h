@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <vector>
 
 namespace zk {
@@ -29,6 +30,8 @@ public:
     const std::vector<Keyframe>& keys() const { return keys_; }
     Wrap wrap() const { return wrap_; }
     bool empty() const { return keys_.empty(); }
+    /// Room for `count` keys, so a later assignment of a curve that long copies into it without allocating.
+    void Reserve(std::size_t count) { keys_.reserve(count); }
 
 private:
     std::vector<Keyframe> keys_;

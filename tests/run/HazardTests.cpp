@@ -101,6 +101,25 @@ TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
     }
 }
 
+TEST_F(HazardTest, APreparedFanTakesOnATemplateWithoutGrowingItsCurveOrItsBladeLists) {
+    Fan* fan = PlaceBlock<Fan>("Fan", [](Fan& t) { t.spinMovement = AnimationCurve::Linear(0, 0, 1, 1); });
+    ASSERT_NE(fan, nullptr);
+    GameObject* templateObject = Instantiate([](GameObject&) {}, "Fan template");
+    templateObject->SetActive(false);
+    auto* source = dynamic_cast<Fan*>(BlockRegistry::Find("Fan")->addComponent(*templateObject));
+    source->bladeCount = 5;
+    source->spinMovement = AnimationCurve::Smooth({{0, 0}, {1, 4}, {2, 1}, {3, 6}, {4, 2}});
+    fan->Prepare(*source);
+    // Taking a template on happens mid-climb: the storage it lands in must already be there.
+    const Keyframe* curveKeys = fan->spinMovement.keys().data();
+    const GameObject* const* blades = fan->bladeList->data();
+    fan->Setup(*source);
+    EXPECT_EQ(fan->spinMovement.keys().size(), 5u);
+    EXPECT_EQ(fan->spinMovement.keys().data(), curveKeys) << "the curve's keys were copied into new storage";
+    EXPECT_EQ(fan->bladeList->size(), 5u);
+    EXPECT_EQ(fan->bladeList->data(), blades) << "the blade list grew";
+}
+
 TEST_F(HazardTest, FanRateFollowsItsCurveAndAReusedFanContinuesIt) {
     auto configure = [](Fan& t) {
         t.useCurveForRate = true;
