@@ -13,23 +13,17 @@
 #include "run/RhythmManager.h"
 #include "run/RunScenes.h"
 #include "run/StartScreen.h"
-#include "tests/support/EngineTest.h"
+#include "tests/run/RunSceneSupport.h"
 
 namespace zk {
 namespace {
 
 /// The hero of the real scene "Main", wearing the current character's model and its authored animator.
-class HeroAnimationTest : public testing::EngineTest {
+class HeroAnimationTest : public testing::RunSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Device::ForceBatteryLevel(1.0f);
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
-        RegisterRunScenes();
-        engine().scenes().LoadScene("Main");
-        Step(2);
+        RunSceneTest::SetUp();
+        if (HasFatalFailure()) return;
         player = Player::instance;
         ASSERT_NE(player, nullptr);
         animation = player->PlayerAnimation();
@@ -39,11 +33,6 @@ protected:
         ASSERT_NE(animator, nullptr);
         // The scene's own beat clock stays out of the way: the tests send the beats.
         RhythmManager::instance->SetEnabled(false);
-    }
-    void TearDown() override {
-        Input::Reset();
-        Device::ForceBatteryLevel(-1.0f);
-        EngineTest::TearDown();
     }
     static void Beat(BeatType type) { RhythmManager::OnBeatTick.Invoke(BeatEventArgs{type, 0}); }
     /// Frames until the idle animation under way has been left.

@@ -21,7 +21,7 @@
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
 #include "shell/Vibration.h"
-#include "tests/support/EngineTest.h"
+#include "tests/run/RunSceneSupport.h"
 
 #include <cmath>
 #include <functional>
@@ -31,26 +31,15 @@ namespace {
 
 /// The real scene "Main" on the headless platform, with the track moved far above the hero so only
 /// the obstacles a test places are in the way.
-class HeroTest : public testing::EngineTest {
+class HeroTest : public testing::RunSceneTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Device::ForceBatteryLevel(1.0f);
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
-        RegisterRunScenes();
-        engine().scenes().LoadScene("Main");
-        Step(2);
+        RunSceneTest::SetUp();
+        if (HasFatalFailure()) return;
         player = Player::instance;
         camera = CameraMovement::instance;
         ASSERT_NE(player, nullptr);
         ASSERT_NE(camera, nullptr);
-    }
-    void TearDown() override {
-        Input::Reset();
-        Device::ForceBatteryLevel(-1.0f);
-        EngineTest::TearDown();
     }
     /// Starts a run from the menu and moves the track out of reach.
     void StartRun() {
