@@ -1,13 +1,13 @@
 #include "app/Game.h"
 #include "app/RenderDemoScene.h"
 
-#include "customisation/screens/SelectScenes.h"
+#include "characterselect/SelectScenes.h"
 #include "platform/core/SceneManager.h"
 #include "pinball/PinballScenes.h"
 #include "pinball/table/PinballTable.h"
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
-#include "shell/credits/CreditsScenes.h"
+#include "credits/CreditsScenes.h"
 #include "store/BundleCatalogue.h"
 #include "tutorial/TutorialScenes.h"
 

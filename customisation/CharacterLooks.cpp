@@ -70,7 +70,7 @@ void SizeAt(const JsonReader& read, const json& obj, const char* key, float& out
 void CountAt(const JsonReader& read, const json& obj, const char* key, int& out) { read.Read(obj, key, out, 0, MAX_LOOK_COUNT); }
 
 void ColorAt(const JsonReader& read, const json& obj, const char* key, Color& out) {
-    if (const auto it = obj.find(key); it != obj.end()) ReadHexColor(read.In(key), *it, out);
+    if (const auto it = obj.find(key); it != obj.end()) read.In(key).HexColor(*it, out);
 }
 
 bool ReadSlot(const JsonReader& read, const std::string& name, CharacterLookSlot& out) {
@@ -90,7 +90,7 @@ CharacterLookPalette ReadPalette(const JsonReader& read, const json& obj, const 
         // The skin's one text that names no colour.
         if (!value.is_string() || key == "loseParticles") continue;
         CharacterLookSlot slot{};
-        if (ReadSlot(read.In(key), key, slot)) ReadHexColor(read.In(key), value, palette[static_cast<size_t>(slot)]);
+        if (ReadSlot(read.In(key), key, slot)) read.In(key).HexColor(value, palette[static_cast<size_t>(slot)]);
     }
     return palette;
 }

@@ -18,13 +18,6 @@ constexpr std::array<const char*, RARITY_TIER_COUNT> TIER_NAMES{"Free", "Common"
 // Obstacle and background lists are read by index 0, 1 and 2.
 constexpr size_t PALETTE_COLOR_COUNT = 3;
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 void ReadPalettes(const JsonReader& read, const json& doc, ColorThemes& out) {
     const json* list = read.Array(doc, "palettes", JsonReader::Presence::Required);
     for (size_t i = 0; list && i < list->size(); ++i) {
@@ -39,7 +32,7 @@ void ReadPalettes(const JsonReader& read, const json& doc, ColorThemes& out) {
             usable = usable && entries && entries->size() >= PALETTE_COLOR_COUNT;
             for (size_t c = 0; usable && c < entries->size(); ++c) {
                 Color color;
-                usable = ReadHexColor(at.In(key).At(c), (*entries)[c], color);
+                usable = at.In(key).At(c).HexColor((*entries)[c], color);
                 colors->push_back(color);
             }
             if (!usable) break;
@@ -56,7 +49,7 @@ void ReadBattery(const JsonReader& read, const json& doc, ColorThemes& out) {
         {{"green", &out.positiveBattery}, {"yellow", &out.neutralBattery}, {"red", &out.negativeBattery}}};
     for (const auto& [name, target] : states)
         if (const auto c = battery->find(name); c != battery->end())
-            if (Color color; ReadHexColor(read.In("battery").In(name), *c, color)) *target = color;
+            if (Color color; read.In("battery").In(name).HexColor(*c, color)) *target = color;
 }
 
 void ReadRarity(const JsonReader& read, const json& doc, ColorThemes& out) {
@@ -69,34 +62,12 @@ void ReadRarity(const JsonReader& read, const json& doc, ColorThemes& out) {
             in.Fail(key, fmt::format("unknown tier \"{}\"; left out", key));
             continue;
         }
-        if (Color color; ReadHexColor(in.In(key), value, color))
+        if (Color color; in.In(key).HexColor(value, color))
             out.rarityColors[static_cast<size_t>(tier - TIER_NAMES.begin())] = color;
     }
 }
 
 }  // namespace
-
-std::optional<Color> ParseHexColor(const std::string& text) {
-    if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return std::nullopt;
-    std::array<uint8_t, 4> bytes{0, 0, 0, 255};
-    for (size_t i = 0; i * 2 + 1 < text.size(); ++i) {
-        const int high = HexDigit(text[1 + i * 2]);
-        const int low = HexDigit(text[2 + i * 2]);
-        if (high < 0 || low < 0) return std::nullopt;
-        bytes[i] = static_cast<uint8_t>(high * 16 + low);
-    }
-    return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
-}
-
-bool ReadHexColor(const JsonReader& read, const json& value, Color& out) {
-    const std::optional<Color> color = value.is_string() ? ParseHexColor(value.get<std::string>()) : std::nullopt;
-    if (!color) {
-        read.Fail("", "a colour \"#rrggbb\" or \"#rrggbbaa\"", &value);
-        return false;
-    }
-    out = *color;
-    return true;
-}
 
 bool ColorThemes::Parse(const std::string& file, std::string_view text, ColorThemes& out, std::vector<std::string>& errors) {
     out = ColorThemes{};

@@ -32,9 +32,5 @@ struct ColorThemes {
     static bool Parse(const std::string& file, std::string_view text, ColorThemes& out, std::vector<std::string>& errors);
 };
 
-/// "#rrggbb" or "#rrggbbaa"; nullopt for anything else.
-std::optional<Color> ParseHexColor(const std::string& text);
-/// `value` read as a colour "#rrggbb" or "#rrggbbaa" into `out`; anything else is recorded and leaves `out`.
-bool ReadHexColor(const JsonReader& read, const nlohmann::json& value, Color& out);
 
 }  // namespace zk

@@ -3,7 +3,7 @@
 // select stage, the credits, the wheel, the catalogue, the bundles, character looks and a language table.
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorThemes.h"
-#include "customisation/screens/SelectScreenValues.h"
+#include "characterselect/SelectScreenValues.h"
 #include "economy/RewardCatalogue.h"
 #include "pinball/CaseTemplate.h"
 #include "pinball/table/PinballTableConfig.h"
@@ -11,7 +11,7 @@
 #include "platform/core/Log.h"
 #include "run/RunSceneValues.h"
 #include "shell/LanguageFile.h"
-#include "shell/credits/CreditsContent.h"
+#include "credits/CreditsContent.h"
 #include "store/BundleCatalogue.h"
 #include "wheel/WheelTypes.h"
 

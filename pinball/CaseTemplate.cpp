@@ -28,7 +28,7 @@ std::optional<CaseTemplate> ReadEntry(const JsonReader& read, const json& entry)
         return std::nullopt;
     }
     if (const auto decoration = entry.find("decoration"); decoration != entry.end())
-        if (!ReadHexColor(read.In("decoration"), *decoration, look.decoration)) return std::nullopt;
+        if (!read.In("decoration").HexColor(*decoration, look.decoration)) return std::nullopt;
     if (!ReadCurrency(read, entry, "cost", look.cost, MAX_CASE_PRICE)) return std::nullopt;
     return look;
 }

@@ -1,8 +1,8 @@
 #include "tutorial/TutorialPointerBot.h"
 
 #include "economy/SaveData.h"
-#include "customisation/screens/CharacterSelect.h"
-#include "customisation/screens/ItemTogglePrefab.h"
+#include "characterselect/CharacterSelect.h"
+#include "characterselect/ItemTogglePrefab.h"
 #include "economy/SaveManager.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/table/PinballController.h"

@@ -1,7 +1,7 @@
 #include "tutorial/TutorialScenes.h"
 
 #include "customisation/CurrentCharacterModel.h"
-#include "customisation/screens/CharacterSelect.h"
+#include "characterselect/CharacterSelect.h"
 #include "pinball/PrizeManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"

@@ -35,7 +35,7 @@ bool ReadDay(const JsonReader& read, const json& segments, DailyPrizeChunkList& 
             at.Fail("color", "a colour \"#rrggbb\" or \"#rrggbbaa\"", nullptr);
             return false;
         }
-        if (!ReadHexColor(at.In("color"), *colorValue, color)) return false;
+        if (!at.In("color").HexColor(*colorValue, color)) return false;
         at.Read(segments[i], "universal", chunk.isUniversal);
         chunks.dailyPrizeChunks.push_back(chunk);
         colors.colors.push_back(color);

@@ -34,7 +34,7 @@ void Colors(const JsonReader& read, const json& doc, const char* key, std::array
     const json* list = read.Array(doc, key);
     if (!list) return;
     if (list->size() != out.size()) return read.Fail(key, "four colours \"#rrggbb\" (green, yellow, red, multi)", list);
-    for (size_t i = 0; i < out.size(); ++i) ReadHexColor(read.In(key).At(i), (*list)[i], out[i]);
+    for (size_t i = 0; i < out.size(); ++i) read.In(key).At(i).HexColor((*list)[i], out[i]);
 }
 
 /// A list of objects; each element that is not an object, or that `readOne` refuses, is reported and skipped.

@@ -253,6 +253,16 @@ std::optional<std::string> KeepDamagedFile(const std::string& path) {
     return kept;
 }
 
+bool JsonReader::HexColor(const json& value, Color& out) const {
+    const std::optional<Color> color = value.is_string() ? ParseHexColor(value.get_ref<const std::string&>()) : std::nullopt;
+    if (!color) {
+        Fail("", "a colour \"#rrggbb\" or \"#rrggbbaa\"", &value);
+        return false;
+    }
+    out = *color;
+    return true;
+}
+
 void LogReadErrors(const std::vector<std::string>& errors) {
     for (const auto& line : errors) Log::Warning(line);
 }

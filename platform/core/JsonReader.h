@@ -80,6 +80,8 @@ public:
         return true;
     }
     bool Text(const json& value, std::string& out, size_t maxBytes) const;
+    /// `value` as a colour "#rrggbb" or "#rrggbbaa" into `out`; anything else is recorded and leaves `out`.
+    bool HexColor(const json& value, Color& out) const;
 
     /// The entry when it is an object (or a list); otherwise nothing, recorded unless it is optional and missing.
     const json* Object(const json& object, std::string_view key, Presence presence = Presence::Optional) const;

@@ -34,4 +34,28 @@ Vec3 EulerFromQuat(const Quat& qIn) {
     return {wrap360(x * Mathf::RAD2DEG), wrap360(y * Mathf::RAD2DEG), wrap360(z * Mathf::RAD2DEG)};
 }
 
+namespace {
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+}  // namespace
+
+std::optional<Color> ParseHexColor(std::string_view text, bool shortForms) {
+    if (!text.starts_with('#')) return std::nullopt;
+    const std::string_view hex = text.substr(1);
+    const bool shortForm = shortForms && (hex.size() == 3 || hex.size() == 4);
+    if (!shortForm && hex.size() != 6 && hex.size() != 8) return std::nullopt;
+    const size_t step = shortForm ? 1 : 2;
+    uint8_t bytes[4] = {0, 0, 0, 255};
+    for (size_t i = 0; i < hex.size(); i += step) {
+        const int high = HexDigit(hex[i]), low = HexDigit(hex[i + step - 1]);
+        if (high < 0 || low < 0) return std::nullopt;
+        bytes[i / step] = static_cast<uint8_t>(high * 16 + low);
+    }
+    return Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
+}
+
 }  // namespace zk

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace zk {
 
@@ -39,6 +41,10 @@ struct Color {
     Color operator+(const Color& o) const { return {r + o.r, g + o.g, b + o.b, a + o.a}; }
     bool operator==(const Color&) const = default;
 };
+
+/// "#rrggbb" or "#rrggbbaa", and with `shortForms` also "#rgb" and "#rgba" (each digit repeated), as rich-text tags
+/// allow; nothing for any other text.
+std::optional<Color> ParseHexColor(std::string_view text, bool shortForms = false);
 
 namespace Mathf {
 

@@ -22,6 +22,13 @@ std::size_t freeCounts[FRAME_CLASSES] = {};
 
 std::size_t FrameClass(std::size_t size) { return (size + FRAME_CLASS_BYTES - 1) / FRAME_CLASS_BYTES - 1; }
 
+void PushFreeFrame(void* frame, std::size_t c) {
+    auto* free = static_cast<FreeFrame*>(frame);
+    free->next = freeFrames[c];
+    freeFrames[c] = free;
+    ++freeCounts[c];
+}
+
 }  // namespace
 
 void* Routine::promise_type::operator new(std::size_t size) {
@@ -42,15 +49,12 @@ void Routine::promise_type::operator delete(void* frame, std::size_t size) noexc
         ::operator delete(frame);
         return;
     }
-    auto* free = static_cast<FreeFrame*>(frame);
-    free->next = freeFrames[c];
-    freeFrames[c] = free;
-    ++freeCounts[c];
+    PushFreeFrame(frame, c);
 }
 
 void Routine::ReserveFrames(std::size_t perSize) {
     for (std::size_t c = 0; c < FRAME_CLASSES; ++c)
-        while (freeCounts[c] < perSize) promise_type::operator delete(::operator new((c + 1) * FRAME_CLASS_BYTES), (c + 1) * FRAME_CLASS_BYTES);
+        while (freeCounts[c] < perSize) PushFreeFrame(::operator new((c + 1) * FRAME_CLASS_BYTES), c);
 }
 
 void Routine::promise_type::unhandled_exception() {

@@ -16,28 +16,6 @@ bool IsCjk(uint32_t cp) {
            (cp >= 0xFF00 && cp <= 0xFFEF) || (cp >= 0x20000 && cp <= 0x2FFFF);
 }
 
-int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
-bool ParseHexColor(std::string_view hex, Color& out) {
-    // #RGB and #RGBA repeat each digit; #RRGGBB and #RRGGBBAA give bytes.
-    const bool shortForm = hex.size() == 3 || hex.size() == 4;
-    if (!shortForm && hex.size() != 6 && hex.size() != 8) return false;
-    const size_t step = shortForm ? 1 : 2;
-    uint8_t bytes[4] = {0, 0, 0, 255};
-    for (size_t i = 0; i < hex.size(); i += step) {
-        const int hi = HexDigit(hex[i]), lo = HexDigit(hex[i + step - 1]);
-        if (hi < 0 || lo < 0) return false;
-        bytes[i / step] = static_cast<uint8_t>(hi * 16 + lo);
-    }
-    out = Color::FromBytes(bytes[0], bytes[1], bytes[2], bytes[3]);
-    return true;
-}
-
 struct NamedColor {
     std::string_view name;
     uint8_t r, g, b;
@@ -63,7 +41,11 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
 bool ParseColorValue(std::string_view value, Color& out) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
-    if (value.starts_with('#')) return ParseHexColor(value.substr(1), out);
+    if (value.starts_with('#')) {
+        const std::optional<Color> color = ParseHexColor(value, true);
+        if (color) out = *color;
+        return color.has_value();
+    }
     for (const NamedColor& named : NAMED_COLORS)
         if (EqualsIgnoringCase(value, named.name)) {
             out = Color::FromBytes(named.r, named.g, named.b, 255);

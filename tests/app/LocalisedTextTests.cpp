@@ -15,7 +15,7 @@
 #include "shell/LanguageController.h"
 #include "shell/LanguageFile.h"
 #include "shell/LanguageText.h"
-#include "shell/credits/CreditsContent.h"
+#include "credits/CreditsContent.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>

@@ -136,19 +136,6 @@ TEST_F(ThemesFile, MaterialsHandedOverWhileTheSceneIsBuiltFollowThePalette) {
     EXPECT_NE(ColorManager::instance, nullptr) << "the manager survives the reload; the copy went";
 }
 
-struct HexCase {
-    const char* text;
-    std::optional<Color> expected;
-};
-
-TEST(HexColour, ParsesSixAndEightDigitsOnly) {
-    for (const HexCase& c : {HexCase{"#ff8000", Color::FromBytes(255, 128, 0)}, {"#FF800040", Color::FromBytes(255, 128, 0, 64)},
-                             {"ff8000", std::nullopt}, {"#ff80", std::nullopt}, {"#ff800g", std::nullopt}, {"", std::nullopt},
-                             {"#ff8000ff00", std::nullopt}}) {
-        EXPECT_EQ(ParseHexColor(c.text), c.expected) << c.text;
-    }
-}
-
 float Luminance(const Color& c) {
     auto channel = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
     return 0.2126f * channel(c.r) + 0.7152f * channel(c.g) + 0.0722f * channel(c.b);

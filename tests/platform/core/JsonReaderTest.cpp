@@ -133,5 +133,22 @@ TEST(JsonReaderTest, ADamagedFileIsKeptAsideUnderAFreeName) {
     EXPECT_TRUE(log.Contains(LogLevel::Error, "missing.json"));
 }
 
+struct HexCase {
+    const char* text;
+    std::optional<Color> expected;
+};
+
+TEST(HexColour, ParsesSixAndEightDigitsAndShortFormsOnlyWhenAsked) {
+    for (const HexCase& c : {HexCase{"#ff8000", Color::FromBytes(255, 128, 0)}, {"#FF800040", Color::FromBytes(255, 128, 0, 64)},
+                             {"ff8000", std::nullopt}, {"#ff80", std::nullopt}, {"#ff800g", std::nullopt}, {"", std::nullopt},
+                             {"#ff8000ff00", std::nullopt}}) {
+        EXPECT_EQ(ParseHexColor(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(ParseHexColor("#f80", true), Color::FromBytes(255, 136, 0));
+    EXPECT_EQ(ParseHexColor("#f804", true), Color::FromBytes(255, 136, 0, 68));
+    EXPECT_EQ(ParseHexColor("#f80"), std::nullopt);
+    EXPECT_EQ(ParseHexColor("f80", true), std::nullopt);
+}
+
 }  // namespace
 }  // namespace zk

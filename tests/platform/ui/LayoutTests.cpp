@@ -1,8 +1,10 @@
 #include "platform/core/Application.h"
+#include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <functional>
@@ -221,6 +223,85 @@ TEST_F(CanvasGroups, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
         GameObject::Destroy(changer);
         Step();
     }
+}
+
+constexpr const char* SCREEN_LAYOUT = R"({
+  "rects": {
+    "title": {"anchor": [0.5, 1], "position": [0, -40], "size": [300, 60]},
+    "panel": {"stretch": [10, 20, -10, -20]},
+    "badge": {"anchor": [1, 1], "position": [-8, -8], "size": [24, 24], "pivot": [1, 1]},
+    "broken": {"anchor": [0.5, 1], "size": "big"}
+  },
+  "numbers": {"rowGap": 12, "tooFar": 1e9},
+  "points": {"arrow": [-200, 40]},
+  "colours": {"panel": "#10203080", "bad": "red"},
+  "tall": {"rects": {"title": {"anchor": [0.5, 1], "position": [0, -90], "size": [300, 60]}}, "numbers": {"rowGap": 20}},
+  "wide": {"numbers": {"rowGap": 8}}
+})";
+
+TEST(LayoutFile, ReadsEveryKindAndTheShapeOverridesOnlyItsOwnEntries) {
+    struct ShapeCase {
+        Layout::Shape shape;
+        float titleY, rowGap;
+    };
+    for (const ShapeCase& c : {ShapeCase{Layout::Shape::Standard, -40, 12}, {Layout::Shape::Tall, -90, 20}, {Layout::Shape::Wide, -40, 8}}) {
+        std::vector<std::string> errors;
+        const Layout layout = Layout::Parse("layouts/test.json", SCREEN_LAYOUT, c.shape, errors);
+        EXPECT_EQ(layout.Rect("title").position.y, c.titleY);
+        EXPECT_EQ(layout.Number("rowGap"), c.rowGap);
+        EXPECT_TRUE(layout.Rect("panel").stretch);
+        EXPECT_EQ(layout.Rect("panel").offsetMax, Vec2(-10, -20));
+        EXPECT_EQ(layout.Rect("badge").pivot, Vec2(1, 1));
+        EXPECT_EQ(layout.Point("arrow"), Vec2(-200, 40));
+        EXPECT_EQ(layout.Colour("panel"), Color::FromBytes(0x10, 0x20, 0x30, 0x80));
+        // The three damaged entries are named with the file and left out.
+        ASSERT_EQ(errors.size(), 3u);
+        EXPECT_NE(errors[0].find("layouts/test.json: rects.broken.size"), std::string::npos) << errors[0];
+        EXPECT_FALSE(layout.Has("broken"));
+    }
+}
+
+TEST(LayoutFile, AMissingOrDamagedEntryIsLoggedOnceAndFallsBack) {
+    std::vector<std::string> errors;
+    const Layout layout = Layout::Parse("layouts/test.json", SCREEN_LAYOUT, Layout::Shape::Standard, errors);
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(layout.Rect("gone").size, Vec2(100, 100));
+        EXPECT_EQ(layout.Number("tooFar"), 0.0f);
+        EXPECT_EQ(layout.Colour("bad"), Color::White());
+    }
+    EXPECT_EQ(log.Count("rects \"gone\" is missing"), 1u);
+    EXPECT_EQ(log.Count("numbers \"tooFar\" is missing"), 1u);
+
+    std::vector<std::string> brokenErrors;
+    const Layout broken = Layout::Parse("layouts/broken.json", "{\"rects\": [", Layout::Shape::Standard, brokenErrors);
+    EXPECT_FALSE(brokenErrors.empty());
+    EXPECT_FALSE(broken.Has("title"));
+}
+
+TEST(LayoutFile, TheWindowShapeDecidesWhichOverridesApply) {
+    const std::tuple<int, int, Layout::Shape> cases[] = {
+        {540, 960, Layout::Shape::Standard}, {1080, 2340, Layout::Shape::Tall}, {768, 1024, Layout::Shape::Wide},
+        {1080, 1920, Layout::Shape::Standard}, {0, 0, Layout::Shape::Standard},
+    };
+    for (const auto& [w, h, shape] : cases) EXPECT_EQ(Layout::ShapeOf(w, h), shape) << w << "x" << h;
+}
+
+TEST_F(RectLayout, APlacedRectangleLandsWhereItsEntrySays) {
+    std::vector<std::string> errors;
+    const Layout layout = Layout::Parse("layouts/test.json", SCREEN_LAYOUT, Layout::Shape::Standard, errors);
+    GameObject* title = Ui::CreateElement(root(), "title");
+    GameObject* panel = Ui::CreateElement(root(), "panel");
+    layout.Place(RectOf(*title), "title");
+    layout.Place(RectOf(*panel), "panel");
+    const auto t = RectOf(*title).GetWorldCorners();
+    EXPECT_NEAR(t[0].x, 120, 0.01f);
+    EXPECT_NEAR(t[1].y, 950, 0.01f);  // centred 40 below the top, 60 high
+    const auto p = RectOf(*panel).GetWorldCorners();
+    EXPECT_NEAR(p[0].x, 10, 0.01f);
+    EXPECT_NEAR(p[0].y, 20, 0.01f);
+    EXPECT_NEAR(p[2].x, 530, 0.01f);
+    EXPECT_NEAR(p[2].y, 940, 0.01f);
 }
 
 }  // namespace

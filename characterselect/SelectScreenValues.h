@@ -1,0 +1,32 @@
+#pragma once
+#include "characterselect/CustomSelectTypes.h"
+#include "platform/core/Math.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zk {
+
+/// A camera or model pose set with the screen: position and Euler angles in degrees.
+struct ScreenPose {
+    Vec3 position{0, 0, 0};
+    Vec3 rotation{0, 0, 0};
+};
+
+/// What the character select screen is set with: its theme buttons and camera poses and carousel spacing ("select/screen.json").
+struct SelectScreenValues {
+    std::vector<ThemeSelect> themes;
+    ScreenPose zoomedOutCam{{0, 0.7f, 7.4f}, {8, 180, 0}};
+    ScreenPose zoomedInCam{{0, -1.5f, 5.2f}, {-10, 180, 0}};
+    struct Carousel {
+        Vec3 selectedPlatformPosition{0, 0, 0};
+        float platformDistance = 3.0f;
+    } carousel;
+
+    /// Reads the file over the defaults; damaged entries are reported in `errors` and skipped.
+    static SelectScreenValues Load(const std::string& path, std::vector<std::string>& errors);
+    static SelectScreenValues Parse(const std::string& file, std::string_view text, std::vector<std::string>& errors);
+};
+
+}  // namespace zk

@@ -1,0 +1,72 @@
+#include "characterselect/ThemeButtonPrefab.h"
+
+#include "characterselect/CharacterSelect.h"
+#include "characterselect/ScreenText.h"
+#include "platform/core/GameObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
+#include "platform/ui/UiFactory.h"
+
+namespace zk {
+
+void ThemeButtonPrefab::Awake() {
+    GameObject& root = gameObject();
+    rectTransform = &RectOf(root);
+    Image* back = Ui::CreatePanel(root, "Background", Color(0.12f, 0.15f, 0.24f, 1.0f), 14);
+    icon = Ui::CreatePanel(back->gameObject(), "Icon", Color::White(), 10);
+    RectOf(icon->gameObject()).Stretch({8, 8}, {-8, -8});
+    icon->raycastTarget = false;
+    toggle = root.AddComponent<Toggle>();
+    toggle->targetGraphic = back;
+    toggle->onValueChanged.Add([this](bool) { OnValueChanged(); }, this);
+    newIndicator = Ui::CreateElement(root, "New Indicator");
+    newIndicator->SetActive(false);
+}
+
+void ThemeButtonPrefab::Setup(int _themeIndex) {
+    themeIndex = _themeIndex;
+    gameObject().transform().SetLocalScale(Vec3(1));
+    CharacterSelect* screen = CharacterSelect::instance;
+    const float canvasHeight = screen && screen->masterCanvas ? screen->masterCanvas->size().y : CharacterSelect::heightReference;
+    const float side = preferredHeight * (canvasHeight / CharacterSelect::heightReference);
+    preferredWidth = side;
+    rectTransform->SetSizeDelta({side, side});
+    if (screen && screen->themeSelectParent)
+        if (ToggleGroup* group = screen->themeSelectParent->GetComponent<ToggleGroup>()) toggle->SetGroup(group);
+    toggle->SetIsOnWithoutNotify(themeIndex == 0);
+    ApplyIcon();
+    if (screen && static_cast<size_t>(themeIndex) < screen->themes.size()) {
+        GameObject* caption = icon->gameObject().Find("Caption");
+        Text* text = caption ? caption->GetComponent<Text>() : Ui::CreateText(icon->gameObject(), "Caption", "", 20, {side, 30});
+        RectOf(text->gameObject()).Stretch();
+        text->wrap = false;
+        text->bestFit = true;
+        text->minSize = 8;
+        text->maxSize = 22;
+        text->color = Color(0.08f, 0.10f, 0.17f, 1.0f);
+        const std::string& label = screen->themes[static_cast<size_t>(themeIndex)].themeLabel;
+        text->SetText(ScreenText::Label(label, label));
+    }
+}
+
+void ThemeButtonPrefab::ApplyIcon() {
+    CharacterSelect* screen = CharacterSelect::instance;
+    if (!screen || static_cast<size_t>(themeIndex) >= screen->themes.size()) return;
+    const ThemeSelect& theme = screen->themes[static_cast<size_t>(themeIndex)];
+    icon->color = toggle->isOn() ? theme.selected : theme.unselected;
+}
+
+void ThemeButtonPrefab::Retire() {
+    retired = true;
+    toggle->SetGroup(nullptr);
+}
+
+void ThemeButtonPrefab::OnValueChanged() {
+    if (retired) return;
+    ApplyIcon();
+    if (toggle->isOn() && CharacterSelect::instance) CharacterSelect::instance->OnChangeTheme(themeIndex);
+}
+
+}  // namespace zk
