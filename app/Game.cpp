@@ -118,6 +118,8 @@ int RunGame(const AppOptions& options) {
         PlatformOptions platform;
         platform.headless = options.headless;
         platform.screenshotPath = options.screenshotPath;
+        platform.windowWidth = options.width;
+        platform.windowHeight = options.height;
         platform.audioWavPath = options.audioWavPath;
         if (!InstallPlatformSystems(engine, platform)) return 1;
 

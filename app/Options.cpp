@@ -102,6 +102,16 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--battery", out.battery, "Force the battery reading (0 to 1)")->check(Within(0.0, 1.0));
     app.add_option("--scene", out.scene, "Start in this scene instead of the boot");
     app.add_option("--screenshot", out.screenshotPath, "Write the last rendered frame as PNG here")->check(OutputFile());
+    app.add_option_function<std::string>(
+           "--size", [&out](const std::string& v) { std::sscanf(v.c_str(), "%dx%d", &out.width, &out.height); },
+           "Window or headless screen size in pixels, WIDTHxHEIGHT (default 540x960)")
+        ->check([](const std::string& v) {
+            int w = 0, h = 0;
+            char end;
+            return std::sscanf(v.c_str(), "%dx%d%c", &w, &h, &end) == 2 && w >= 120 && h >= 120 && w <= 8192 && h <= 8192
+                       ? std::string()
+                       : std::string("expected WIDTHxHEIGHT, each from 120 to 8192");
+        });
     app.add_option("--audio-wav", out.audioWavPath, "Capture the sound mix of the run to this WAV file")->check(OutputFile());
     app.add_flag("--autoplay", out.autoplay, "Let the bot play the runs (benchmarks, soak tests, attract mode)");
     app.add_option("--ads", out.ads, "Ad fill of the local ad network: always, never or flaky")

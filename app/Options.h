@@ -17,6 +17,9 @@ struct AppOptions {
     float battery = -1.0f;
     std::string scene;
     std::string screenshotPath;
+    /// The window's (or the headless screen's) size in pixels, portrait by default.
+    int width = 540;
+    int height = 960;
     std::string audioWavPath;
     bool quiet = false;
     /// Fill of the local ad network: "always", "never" or "flaky".
