@@ -73,11 +73,9 @@ void PrizeGiver::GiveAll(std::span<const PrizeReward> rewards, bool noDuplicate)
         else
             Give(*reward, false, noDuplicate);
     }
-    PayCollectedNow();
+    PayToWallet(TakeCollected(), false);
     WriteSave();
 }
-
-void PrizeGiver::PayCollectedNow() { PayToWallet(TakeCollected(), false); }
 
 void PrizeGiver::PayCollected(Vec2 screenPoint) {
     const Currency amount = TakeCollected();

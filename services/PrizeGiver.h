@@ -21,7 +21,8 @@ public:
     /// one is collected as its duplicate value (unlocked again instead with `noDuplicate`). Returns that value when
     /// the item was owned, for the panel to show, and nothing otherwise.
     std::optional<int32_t> Give(const RewardObject& reward, bool rental, bool noDuplicate);
-    /// Gives `rewards` at once, none as a rental, and pays everything collected straight into the wallet.
+    /// Gives `rewards` at once, none as a rental, and pays everything collected straight into the wallet, quietly:
+    /// the panel calls it as it goes with its scene, when no coin flight can be seen.
     void GiveAll(std::span<const PrizeReward> rewards, bool noDuplicate);
     /// Pays the collected coins by a coin flight from `screenPoint` (straight into the wallet without one).
     void PayCollected(Vec2 screenPoint);
@@ -33,7 +34,6 @@ public:
 
 private:
     void Collect(const CoinRewardObject& coins);
-    void PayCollectedNow();
     Currency TakeCollected();
     static void PayToWallet(const Currency& amount, bool playSFX);
 
