@@ -79,16 +79,16 @@ void CharacterSelect::Awake() {
     ConnectCarousel();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (UnlocksManager* unlocks = UnlocksManager::instance) {
-        unlocks->onEquipmentReset.Add(
+        unlocks->OnEquipmentReset.Add(
             [this](const std::string& characterId, RewardType type, const std::string& newId) { OnEquipmentReset(characterId, type, newId); }, this);
-        unlocks->onRentalCleared.Add([this] { OnRentalCleared(); }, this);
+        unlocks->OnRentalCleared.Add([this] { OnRentalCleared(); }, this);
     }
 }
 
 void CharacterSelect::OnDestroy() {
     if (UnlocksManager* unlocks = UnlocksManager::instance) {
-        unlocks->onEquipmentReset.RemoveOwner(this);
-        unlocks->onRentalCleared.RemoveOwner(this);
+        unlocks->OnEquipmentReset.RemoveOwner(this);
+        unlocks->OnRentalCleared.RemoveOwner(this);
     }
     if (reminderMask) Tween::Cancel(reminderMask->gameObject());
     if (rentalWheelSpin) Tween::Cancel(rentalWheelSpin->gameObject());

@@ -85,7 +85,7 @@ void CharacterSelect::Build() {
     platformDrag->platformHolder = platformHolder;
     Image* characterButtonArea = Ui::CreateImage(dragArea->gameObject(), "Character Button", Color(0, 0, 0, 0), {260, 300});
     RectOf(characterButtonArea->gameObject()).Place({0.5f, 0.5f}, {0, 40}, {260, 300});
-    characterButtonArea->gameObject().AddComponent<Button>()->onClick.Add([this] { OnCharacterButton(); }, this);
+    characterButtonArea->gameObject().AddComponent<Button>()->OnClick.Add([this] { OnCharacterButton(); }, this);
 
     characterName = Ui::CreateText(*safe, "Character Name", "", 48, {460, 64});
     RectOf(characterName->gameObject()).Place({0.5f, 1}, {0, -190}, {460, 64});
@@ -119,10 +119,10 @@ void CharacterSelect::Build() {
         RectOf(arrow->gameObject()).Place(spec.anchor, spec.pos, {70, 70});
         platformArrows.push_back(&arrow->gameObject());
     }
-    platformArrows[0]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(0); }, this);
-    platformArrows[1]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(1); }, this);
-    platformArrows[2]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(2); }, this);
-    platformArrows[3]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(3); }, this);
+    platformArrows[0]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(0); }, this);
+    platformArrows[1]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(1); }, this);
+    platformArrows[2]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(2); }, this);
+    platformArrows[3]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(3); }, this);
 
     Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", {130, 150}, TAB, 24);
     RectOf(rental->gameObject()).Place({1, 1}, {-80, -110}, {130, 150});
@@ -136,12 +136,12 @@ void CharacterSelect::Build() {
     rentalWheelSpin = &RectOf(wheel->gameObject());
     adButtonText = Caption(*rentalAdButton, "Ad Button Text", "Rental", "itemRental", 24, {120, 36});
     RectOf(adButtonText->gameObject()).Place({0.5f, 0}, {0, 26}, {120, 36});
-    rental->onClick.Add([this] { WatchRentalAd(); }, this);
+    rental->OnClick.Add([this] { WatchRentalAd(); }, this);
 
     backButton = Ui::CreateButton(*safe, "Back Button", "Back", {150, 70}, TAB, 30);
     RectOf(backButton->gameObject()).Place({0, 1}, {95, -110}, {150, 70});
     if (GameObject* label = backButton->gameObject().Find("Label")) ScreenText::Localise(label->GetComponent<Text>(), "back");
-    backButton->onClick.Add([this] { LockedCharacterBack(); }, this);
+    backButton->OnClick.Add([this] { LockedCharacterBack(); }, this);
 
     Button* play = Ui::CreateButton(*safe, "Play Button", "", {260, 100}, ColorManager::highBatteryColor, 40);
     playButton = Slider(*safe, play->gameObject(), "Play Button", {0.5f, 0}, {0, 90}, {0, -160}, {260, 100});
@@ -153,7 +153,7 @@ void CharacterSelect::Build() {
     RectOf(buyLabel->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {150, 60});
     playText = &playLabel->gameObject();
     buyText = &buyLabel->gameObject();
-    play->onClick.Add([this] { OnPlayButton(); }, this);
+    play->OnClick.Add([this] { OnPlayButton(); }, this);
 
     struct TabSpec {
         const char* name;
@@ -173,7 +173,7 @@ void CharacterSelect::Build() {
         Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, 24, {150, 34});
         RectOf(caption->gameObject()).Place({0.5f, 0}, {0, 20}, {150, 34});
         const CustomSelectState state = spec.state;
-        b->onClick.Add([this, state] { OnTabSelected(state); }, this);
+        b->OnClick.Add([this, state] { OnTabSelected(state); }, this);
     }
     skinsTabIcon = ItemIcon::Create(skinsTab->gameObject(), "Icon", {46, 46});
     RectOf(skinsTabIcon->gameObject()).Place({0.5f, 1}, {0, -30}, {46, 46});
@@ -212,7 +212,7 @@ void CharacterSelect::Build() {
     itemSelectScrollBar = &bar->gameObject();
     generalPopupCloseButton = Ui::CreateButton(cp, "Close Button", "X", {70, 70}, closeButtonSprites[0], 34);
     RectOf(generalPopupCloseButton->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
-    generalPopupCloseButton->onClick.Add([this] { OnClosePopup(); }, this);
+    generalPopupCloseButton->OnClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(generalPopupCloseButton->gameObject().GetComponent<Image>());
     accessoriesCloseButton = &RectOf(generalPopupCloseButton->gameObject());
     newItemsTracker->accessories = Badge(cp, "Accessories New Indicator");
@@ -230,7 +230,7 @@ void CharacterSelect::Build() {
     trackSelectParent->AddComponent<ToggleGroup>();
     Button* trackClose = Ui::CreateButton(tp, "Close Button", "X", {70, 70}, closeButtonSprites[0], 34);
     RectOf(trackClose->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
-    trackClose->onClick.Add([this] { OnClosePopup(); }, this);
+    trackClose->OnClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(trackClose->gameObject().GetComponent<Image>());
 
     themeSelectPrefab = [](GameObject& button) { button.AddComponent<ThemeButtonPrefab>(); };

@@ -47,13 +47,13 @@ void ItemTogglePrefab::Build() {
     toggle = root.AddComponent<Toggle>();
     toggle->targetGraphic = rarityIndicator;
     toggle->graphic = selected;
-    toggle->onValueChanged.Add([this](bool) { OnValueChanged(); }, this);
+    toggle->OnValueChanged.Add([this](bool) { OnValueChanged(); }, this);
 
     // The lock covers the whole entry, so a tap on a locked item reaches its buy button and not the toggle.
     Image* lock = Ui::CreatePanel(root, "Locked", Color(0.05f, 0.05f, 0.08f, 0.55f), 16);
     locked = &lock->gameObject();
     buyButton = locked->AddComponent<Button>();
-    buyButton->onClick.Add([this] { OnPurchase(); }, this);
+    buyButton->OnClick.Add([this] { OnPurchase(); }, this);
     Image* padlock = Ui::CreateImage(*locked, "Padlock", Color(1, 1, 1, 0.9f), {28, 22});
     padlock->cornerRadius = 5;
     padlock->raycastTarget = false;

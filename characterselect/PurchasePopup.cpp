@@ -124,7 +124,7 @@ void PurchasePopup::Build() {
 
     purchaseButton = Ui::CreateButton(g, "Purchase Button", "", {300, 90}, ColorManager::highBatteryColor, 34);
     RectOf(purchaseButton->gameObject()).Place({0.5f, 0}, {0, 70}, {300, 90});
-    purchaseButton->onClick.Add([this] { Purchase(&RectOf(purchaseButton->gameObject())); }, this);
+    purchaseButton->OnClick.Add([this] { Purchase(&RectOf(purchaseButton->gameObject())); }, this);
     const char* buttonDefaults[2] = {"Need", "Buy"};
     const char* buttonLabels[2] = {"need", "buy"};
     for (size_t i = 0; i < 2; ++i) {
@@ -147,7 +147,7 @@ void PurchasePopup::Build() {
 
     closeButton = Ui::CreateButton(g, "Close Button", "X", {70, 70}, Color(0.93f, 0.35f, 0.35f, 1.0f), 34);
     RectOf(closeButton->gameObject()).Place({1, 1}, {-20, -20}, {70, 70}, {1, 1});
-    closeButton->onClick.Add([this] { Hide(); }, this);
+    closeButton->OnClick.Add([this] { Hide(); }, this);
 }
 
 Currency PurchasePopup::Owned() const {
@@ -309,8 +309,8 @@ void PurchasePopup::Purchase(RectTransform* _buttonRect) {
     if (PrizeManager::instance) {
         const std::string continueText =
             ScreenText::Label(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }}, {continueText}, {-1},
-                                     std::vector<const RewardObject*>{reward}, {}, false, false);
+        PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
+                                      .rewards = {PrizeManager::Borrow(reward)}});
     } else if (UnlocksManager::instance) {
         // A screen without the reveal still gives what was paid for.
         Log::Warning("No prize reveal on this screen; the purchase unlocks '{}' directly.", reward->unlockId);

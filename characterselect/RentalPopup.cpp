@@ -100,11 +100,11 @@ void RentalPopup::BuildInto(GameObject& window) {
     popup->purchaseShopIcon->cornerRadius = 15;
     popup->purchaseShopIcon->raycastTarget = false;
     RectOf(popup->purchaseShopIcon->gameObject()).Place({0, 0.5f}, {26, 0}, {30, 30});
-    buy->onClick.Add([popup, buy] { popup->Purchase(&RectOf(buy->gameObject())); }, popup);
+    buy->OnClick.Add([popup, buy] { popup->Purchase(&RectOf(buy->gameObject())); }, popup);
 
     Button* close = Ui::CreateButton(body, "Close Button", "X", {70, 70}, Color(0.93f, 0.35f, 0.35f, 1.0f), 34);
     RectOf(close->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
-    close->onClick.Add([] { if (PopupManager::instance) PopupManager::instance->TriggerPopupOff(); });
+    close->OnClick.Add([] { if (PopupManager::instance) PopupManager::instance->TriggerPopupOff(); });
     popup->closeButton = close;
 }
 
@@ -188,8 +188,8 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
     if (PrizeManager::instance) {
         const std::string continueText =
             ScreenText::Label(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }}, {continueText}, {-1},
-                                     std::vector<const RewardObject*>{rental}, {}, false, false);
+        PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
+                                      .rewards = {PrizeManager::Borrow(rental)}});
     } else if (UnlocksManager::instance) {
         Log::Warning("No prize reveal on this screen; the rental '{}' is unlocked directly.", rental->unlockId);
         UnlocksManager::instance->Unlock(*rental);

@@ -20,7 +20,7 @@ void ThemeButtonPrefab::Awake() {
     icon->raycastTarget = false;
     toggle = root.AddComponent<Toggle>();
     toggle->targetGraphic = back;
-    toggle->onValueChanged.Add([this](bool) { OnValueChanged(); }, this);
+    toggle->OnValueChanged.Add([this](bool) { OnValueChanged(); }, this);
     newIndicator = Ui::CreateElement(root, "New Indicator");
     newIndicator->SetActive(false);
 }

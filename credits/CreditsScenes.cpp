@@ -144,7 +144,7 @@ CreditsController* BuildCreditsScene(Scene& scene, const std::string& assetsRoot
         controller->chunks.push_back(
             BuildLine(scene, controller->content.lines[i], i, controller->content.HeightOf(i), values.xBound));
     Button* back = BuildBackButton(scene);
-    back->onClick.Add([player] { player->EndCredits(); });
+    back->OnClick.Add([player] { player->EndCredits(); });
     controller->backButton = back;
     return controller;
 }

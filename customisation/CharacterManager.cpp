@@ -43,9 +43,9 @@ void CharacterManager::Awake() {
     if (characters.empty()) characters = RosterFromCatalogue(unlocks->characters);
     unlocks->ClearRental();
     SetCurrentCharacter(SelectedCharacter(), true);
-    unlocks->onCharacterReset.Add([this] { SetCurrentCharacter(RewardCatalogue::DEFAULT_CHARACTER_ID, true); }, this);
+    unlocks->OnCharacterReset.Add([this] { SetCurrentCharacter(RewardCatalogue::DEFAULT_CHARACTER_ID, true); }, this);
     // A worn item the player lost must not stay on the current character's models.
-    unlocks->onEquipmentReset.Add(
+    unlocks->OnEquipmentReset.Add(
         [this](const std::string& charId, RewardType, const std::string&) {
             if (charId == currentCharacter.charId) SetCurrentCharacter(charId, false);
         },
@@ -54,8 +54,8 @@ void CharacterManager::Awake() {
 
 void CharacterManager::OnDestroy() {
     if (UnlocksManager::instance) {
-        UnlocksManager::instance->onCharacterReset.RemoveOwner(this);
-        UnlocksManager::instance->onEquipmentReset.RemoveOwner(this);
+        UnlocksManager::instance->OnCharacterReset.RemoveOwner(this);
+        UnlocksManager::instance->OnEquipmentReset.RemoveOwner(this);
     }
 }
 

@@ -168,7 +168,7 @@ Routine CoinCollectionAnimation::PlayManyRoutine(Currency amount, Vec2 screenPoi
             const BatteryState s = state;
             Play(screenPoint, s, [this, s, value] {
                 AddToCounter(TargetOf(s), value);
-                CurrencyManager::collectSound.Invoke();
+                CurrencyManager::OnCollectSoundRequested.Invoke();
             });
             co_await NextFrame();
         }

@@ -46,15 +46,15 @@ void CurrencyManager::AddCurrency(const zk::Currency& _amount, bool playSFX, boo
     Currency = Currency + _amount;
     StoreInSave(Currency);
     if (SaveManager::instance) SaveManager::instance->Save();
-    if (playSFX) collectSound.Invoke();
-    walletChanged.Invoke(Currency);
+    if (playSFX) OnCollectSoundRequested.Invoke();
+    OnWalletChanged.Invoke(Currency);
 }
 
 void CurrencyManager::RemoveCurrency(const zk::Currency& _amount) {
     CoinAnimation(false, Currency, _amount, COUNT_SECONDS);
     Currency = Currency - _amount;
     StoreInSave(Currency);
-    walletChanged.Invoke(Currency);
+    OnWalletChanged.Invoke(Currency);
 }
 
 void CurrencyManager::SetGameplayTrackingState(bool state) {
@@ -68,7 +68,7 @@ void CurrencyManager::setCurrencyUI() {
         for (int i = 0; i < 4; ++i)
             if (counters_[i].setText && counters_[i].text) counters_[i].setText(std::to_string(Member(Currency, i)));
     }
-    walletChanged.Invoke(Currency);
+    OnWalletChanged.Invoke(Currency);
 }
 
 void CurrencyManager::CoinAnimation(bool isAdding, const zk::Currency& currentCoins, const zk::Currency& amount, float time) {

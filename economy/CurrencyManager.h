@@ -50,9 +50,9 @@ public:
     bool isTrackingGameplay = false;
 
     /// Raised after every change of the wallet, with the new value.
-    Event<const zk::Currency&> walletChanged;
+    Event<const zk::Currency&> OnWalletChanged;
     /// Raised when a gain asks for the coin sound (the audio manager plays "Collect" at volume 1).
-    static inline Event<> collectSound;
+    static inline Event<> OnCollectSoundRequested;
 
 private:
     std::array<CoinCounter, 4> counters_{};

@@ -46,34 +46,34 @@ int LevelManager::ExpNeededOf(int totalExp) { return StepCost(LevelOf(totalExp) 
 
 Routine LevelManager::GiveExpRoutine(int _amount) {
     if (_amount <= 0) co_return;
-    expAwardStarted.Invoke(_amount);
+    OnExpAwardStarted.Invoke(_amount);
     const int startLevel = GetCurrentLevel();
     const int from = currentExp;
     if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->currentExp = from + _amount;
     const float d = std::clamp(static_cast<float>(_amount) / 300.0f, 0.5f, 1.0f);
-    expParticlePlaying.Invoke(true);
+    OnExpParticlePlaying.Invoke(true);
     Tween::Value(&gameObject(), static_cast<float>(from), static_cast<float>(from + _amount), d, [this](float v) {
         const int before = GetCurrentLevel();
         currentExp = static_cast<int>(std::lround(v));
-        expChanged.Invoke();
+        OnExpChanged.Invoke();
         // A big step may cross more than one boundary at once; each one flashes.
-        for (int level = before + 1; level <= GetCurrentLevel(); ++level) levelledUp.Invoke(level);
+        for (int level = before + 1; level <= GetCurrentLevel(); ++level) OnLevelledUp.Invoke(level);
     });
     co_await WaitForSeconds(d);
     if (currentExp != from + _amount) {
         const int before = GetCurrentLevel();
         currentExp = from + _amount;
-        expChanged.Invoke();
-        for (int level = before + 1; level <= GetCurrentLevel(); ++level) levelledUp.Invoke(level);
+        OnExpChanged.Invoke();
+        for (int level = before + 1; level <= GetCurrentLevel(); ++level) OnLevelledUp.Invoke(level);
     }
-    expParticlePlaying.Invoke(false);
+    OnExpParticlePlaying.Invoke(false);
     co_await WaitForSeconds(0.25f);
     const int level = GetCurrentLevel();
     if (level <= startLevel) co_return;
     levelsGained += level - startLevel;
     const BatteryState color = CurrentBatteryState();
     for (int l = startLevel + 1; l <= level; ++l) pendingLevelRewards.push_back(MakeLevelReward(l, color));
-    levelRewardsReady.Invoke();
+    OnLevelRewardsReady.Invoke();
 }
 
 LevelReward LevelManager::MakeLevelReward(int32_t level, BatteryState color) {

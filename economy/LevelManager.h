@@ -37,11 +37,11 @@ public:
 
     /// The display listens: an award starts (its points), the shown total changed, a level boundary was
     /// crossed (the new level), the experience particle starts or stops, an award ended with levels gained.
-    static inline Event<int> expAwardStarted;
-    static inline Event<> expChanged;
-    static inline Event<int> levelledUp;
-    static inline Event<bool> expParticlePlaying;
-    static inline Event<> levelRewardsReady;
+    static inline Event<int> OnExpAwardStarted;
+    static inline Event<> OnExpChanged;
+    static inline Event<int> OnLevelledUp;
+    static inline Event<bool> OnExpParticlePlaying;
+    static inline Event<> OnLevelRewardsReady;
 
     static constexpr int32_t LEVEL_REWARD_COINS = 100;
     /// The coin reward and name of reaching `level`, in the colour of `color`.

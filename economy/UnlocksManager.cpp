@@ -162,13 +162,13 @@ void UnlocksManager::UnlockWithoutSaving(const RewardObject& unlockable) {
     unlocksDictionary->Set(unlockable.unlockId, true);
     if (newItems) newItems->Add(unlockable.unlockId);
     if (currentRental && currentRental->unlockId == unlockable.unlockId) currentRental = nullptr;
-    onUnlocked.Invoke(unlockable, unlockable.GetEnglishRewardName());
+    OnUnlocked.Invoke(unlockable, unlockable.GetEnglishRewardName());
     if (unlockable.rewardType() != RewardType::Character) return;
     int owned = 0;
     for (const CharacterRewardObject* character : characters)
         if (CheckUnlocked(*character, false)) ++owned;
-    if (owned >= COLLECTOR_CHARACTERS) onCollectorProgress.Invoke(100.0f);
-    else if (owned > 0) onCollectorProgress.Invoke(static_cast<float>(owned) * 100.0f / COLLECTOR_CHARACTERS);
+    if (owned >= COLLECTOR_CHARACTERS) OnCollectorProgress.Invoke(100.0f);
+    else if (owned > 0) OnCollectorProgress.Invoke(static_cast<float>(owned) * 100.0f / COLLECTOR_CHARACTERS);
 }
 
 void UnlocksManager::Unlock(const RewardObject& unlockable) {
@@ -182,7 +182,7 @@ void UnlocksManager::Unlock(const RewardBundle& bundle) {
         return;
     }
     bundlesDictionary->Set(bundle.unlockId, true);
-    onBundleUnlocked.Invoke(bundle, bundle.GetEnglishBundleName());
+    OnBundleUnlocked.Invoke(bundle, bundle.GetEnglishBundleName());
     WriteSave();
 }
 
@@ -213,7 +213,7 @@ void UnlocksManager::ClearRental() {
         };
         if (!CheckUnlocked(*character, true)) {
             for (Slot& slot : slots) {
-                if (slot.worn != slot.wornWhenNew) onEquipmentReset.Invoke(id, slot.type, slot.wornWhenNew.value_or(""));
+                if (slot.worn != slot.wornWhenNew) OnEquipmentReset.Invoke(id, slot.type, slot.wornWhenNew.value_or(""));
                 slot.worn = slot.wornWhenNew;
             }
             continue;
@@ -222,17 +222,17 @@ void UnlocksManager::ClearRental() {
             // No accessory at all is always allowed.
             if (!slot.worn || IsOwned(*slot.worn, false)) continue;
             slot.worn = slot.wornWhenNew;
-            onEquipmentReset.Invoke(id, slot.type, slot.wornWhenNew.value_or(""));
+            OnEquipmentReset.Invoke(id, slot.type, slot.wornWhenNew.value_or(""));
             break;
         }
     }
     const auto& selected = save->player_characterSelected;
     if (!selected || !IsOwned(*selected, false)) {
         save->player_characterSelected = std::string(RewardCatalogue::DEFAULT_CHARACTER_ID);
-        onCharacterReset.Invoke();
+        OnCharacterReset.Invoke();
     }
     WriteSave();
-    onRentalCleared.Invoke();
+    OnRentalCleared.Invoke();
 }
 
 std::vector<std::string> UnlocksManager::PremiumBundleRewardIds() const {

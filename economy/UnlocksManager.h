@@ -73,16 +73,16 @@ public:
     const RewardBundle* currentBundle = nullptr;
 
     /// A reward owned for good, with its English name (analytics).
-    Event<const RewardObject&, const std::string&> onUnlocked;
-    Event<const RewardBundle&, const std::string&> onBundleUnlocked;
+    Event<const RewardObject&, const std::string&> OnUnlocked;
+    Event<const RewardBundle&, const std::string&> OnBundleUnlocked;
     /// Collector achievement progress, 0..100, after a character is unlocked.
-    Event<float> onCollectorProgress;
+    Event<float> OnCollectorProgress;
     /// One equipped item of a character went back to its default: character id, the item's kind, the new id.
-    Event<const std::string&, RewardType, const std::string&> onEquipmentReset;
+    Event<const std::string&, RewardType, const std::string&> OnEquipmentReset;
     /// The selected character is no longer owned and "C_000000" was selected instead.
-    Event<> onCharacterReset;
+    Event<> OnCharacterReset;
     /// ClearRental finished; an open character screen rebuilds.
-    Event<> onRentalCleared;
+    Event<> OnRentalCleared;
 
 private:
     SaveData* Save() const;

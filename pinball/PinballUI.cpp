@@ -146,10 +146,10 @@ void PinballUI::Build() {
         RectOf(pumpLabel->gameObject()).SetSizeDelta({112, 60});
     }
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
-    pumpEvents->onPointerDown.Add([](const PointerEventData&) {
+    pumpEvents->OnPressed.Add([](const PointerEventData&) {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
     }, this);
-    pumpEvents->onPointerUp.Add([](const PointerEventData&) {
+    pumpEvents->OnReleased.Add([](const PointerEventData&) {
         if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
     }, this);
 
@@ -276,19 +276,19 @@ void PinballUI::Build() {
 
     backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", {100, 90}, PANEL, 44);
     pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -120}, {-120, -120}, {100, 90});
-    backButton->onClick.Add([this] { BackToGame(); }, this);
+    backButton->OnClick.Add([this] { BackToGame(); }, this);
 
     resetButton = Ui::CreateButton(*prompt, "Pinball Reset", Localised("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
     pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -120}, {160, -120}, {220, 90});
     resetText = LabelOf(resetButton);
-    resetButton->onClick.Add([this] { ReRollAd(); }, this);
+    resetButton->OnClick.Add([this] { ReRollAd(); }, this);
 
     // A canvas of its own, drawn after the cameras, so the window covers the prize preview's model too.
     Canvas* helpCanvas = Ui::CreateCanvas(*root.scene(), "Pinball Help Canvas", HELP_SORTING_ORDER);
     helpButton = HelpButton::Create(*prompt, helpCanvas->gameObject(), "pinballHelp",
                                     {.buttonAnchor = {0, 1}, .buttonPos = {170, -120}, .windowPos = {0, 40}, .windowSize = {470, 360}});
 
-    playButton->onClick.Add([this] {
+    playButton->OnClick.Add([this] {
         if (playable_) PlayCase();
     }, this);
 }
@@ -321,7 +321,7 @@ void PinballUI::Start() {
         table->tapPumpAnimation = Ref<GameObject>(pumpHint_);
     }
     if (PinballController* table = PinballController::instance)
-        table->onPrizeWon.Add([this](Bumper&, const RewardObject& prize) { ShowRewardScreen(prize); }, this);
+        table->OnPrizeWon.Add([this](Bumper&, const RewardObject& prize) { ShowRewardScreen(prize); }, this);
     SetupTable();
     ResetTable();
     ShowPrompt();
@@ -413,7 +413,7 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
         prompted_ = PinballCaseManager::instance->PrizesOf(_case->type);
     for (size_t i = 0; i < prizeButtons.size(); ++i) {
         Toggle* toggle = prizeButtons[i];
-        toggle->onValueChanged.Clear();
+        toggle->OnValueChanged.Clear();
         toggle->SetIsOnWithoutNotify(false);
         if (toggle->graphic) toggle->graphic->SetActive(false);
         const RewardObject* prize = i < prompted_.size() ? prompted_[i].get() : nullptr;
@@ -428,7 +428,7 @@ void PinballUI::CreatePromptCase(CaseHandler* _case) {
         RectOf(icon->gameObject()).SetSizeDelta({side, side});
         icon->cornerRadius = side / 2;
         icon->color = CaseHandlerUI::IconColor(*prize);
-        toggle->onValueChanged.Add([this, prize](bool isOn) { PreviewPrize(isOn, prize); }, this);
+        toggle->OnValueChanged.Add([this, prize](bool isOn) { PreviewPrize(isOn, prize); }, this);
         if (prizePreview) prizePreview->Prepare(*prize);
     }
     if (caseCard) caseCard->Setup(_case);
@@ -661,35 +661,29 @@ void PinballUI::ShowRewardScreen(const RewardObject& _reward) {
 
     const LanguageController* labels = LanguageController::instance;
     const std::string continueText = Localised(labels ? labels->continueLabel : "Continue", "Continue");
-    std::vector<std::function<void()>> actions;
-    std::vector<std::string> texts;
-    std::vector<int> animations;
+    std::vector<PrizeButton> buttons;
     if (InTutorial()) {
         if (SaveData* save = Save()) save->tutorialStep = TutorialStep::CharacterSelectStart;
         if (SaveManager::instance) SaveManager::instance->Save();
-        actions.push_back([] {
-            if (PinballUI::instance) PinballUI::instance->BackToGame();
-        });
-        texts.push_back(continueText);
-        animations.push_back(-1);
+        buttons.push_back({[] {
+                               if (PinballUI::instance) PinballUI::instance->BackToGame();
+                           },
+                           continueText});
     } else {
-        actions.push_back([] {
-            if (PinballUI::instance) PinballUI::instance->RestartPinball();
-        });
-        texts.push_back(continueText);
-        animations.push_back(-1);
+        buttons.push_back({[] {
+                               if (PinballUI::instance) PinballUI::instance->RestartPinball();
+                           },
+                           continueText});
         if (_reward.rewardType() != RewardType::Currency) {
-            actions.push_back([] {
-                if (PrizeManager::instance) PrizeManager::instance->EquipButton();
-            });
-            texts.push_back(Localised(labels ? labels->equipLabel : "equip", "Equip"));
-            animations.push_back(1);
+            buttons.push_back({[] {
+                                   if (PrizeManager::instance) PrizeManager::instance->EquipButton();
+                               },
+                               Localised(labels ? labels->equipLabel : "equip", "Equip"), 1});
             StartCoroutine(ScreenshotAfterDelay());
         }
     }
     if (PrizeManager::instance)
-        PrizeManager::instance->Show(std::move(actions), std::move(texts), std::move(animations), std::vector<PrizeReward>{shown}, {},
-                                     false, false);
+        PrizeManager::instance->Show({.buttons = std::move(buttons), .rewards = {shown}});
     else
         Log::Error("PinballUI: no prize panel in the scene; the prize \"{}\" cannot be shown", _reward.unlockId);
 }
@@ -727,7 +721,7 @@ void PinballUI::OnApplicationQuit() {
 }
 
 void PinballUI::OnDestroy() {
-    if (PinballController::instance) PinballController::instance->onPrizeWon.RemoveOwner(this);
+    if (PinballController::instance) PinballController::instance->OnPrizeWon.RemoveOwner(this);
     if (BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backButton);
 }
 

@@ -3,8 +3,6 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
-#include "economy/CoinCollectionAnimation.h"
-#include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -34,8 +32,6 @@
 #include "shell/BackButtonHandler.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
-
-#include <cmath>
 
 namespace zk {
 
@@ -85,8 +81,7 @@ void SetTextColor(Text* text, Color color) {
 
 void PrizeManager::Awake() {
     if (!instance) RegisterInstance();
-    amountToGive = Currency();
-    LevelManager::levelRewardsReady.Add([this] {
+    LevelManager::OnLevelRewardsReady.Add([this] {
         if (instance != this || !LevelManager::instance || LevelManager::instance->pendingLevelRewards.empty()) return;
         std::vector<LevelReward> rewards = std::move(LevelManager::instance->pendingLevelRewards);
         LevelManager::instance->pendingLevelRewards.clear();
@@ -107,7 +102,7 @@ void PrizeManager::Start() {
 }
 
 void PrizeManager::OnDestroy() {
-    LevelManager::levelRewardsReady.RemoveOwner(this);
+    LevelManager::OnLevelRewardsReady.RemoveOwner(this);
     GiveRemainingPrizes();
     ForgetBackButton();
     if (isFogEnabled) RenderSettings::SetFog(true);
@@ -127,27 +122,11 @@ PrizeReward PrizeManager::Borrow(const RewardObject* reward) {
     return PrizeReward(std::shared_ptr<const RewardObject>(), reward);
 }
 
-int32_t PrizeManager::DuplicateValue(const RewardObject& reward) {
-    // The default rounding mode sends halves to the even neighbour (2.5 → 2, 3.5 → 4).
-    return static_cast<int32_t>(std::lrint(static_cast<double>(reward.cost.GetTotal()) / 12.0));
-}
-
 bool PrizeManager::IsShowing() const { return open_; }
-
-void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
-                        std::vector<int> _buttonAnimations, const std::vector<const RewardObject*>& _rewards,
-                        std::vector<std::string> _forcedNames, bool _rental, bool _noDuplicate) {
-    std::vector<PrizeReward> rewards;
-    rewards.reserve(_rewards.size());
-    for (const RewardObject* r : _rewards)
-        if (r) rewards.push_back(Borrow(r));
-    Show(std::move(_buttonActions), std::move(_buttonText), std::move(_buttonAnimations), std::move(rewards),
-         std::move(_forcedNames), _rental, _noDuplicate);
-}
 
 void PrizeManager::ShowWithContinue(std::vector<PrizeReward> rewards, bool rental) {
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(rewards), {}, rental, false);
+    Show({.buttons = {{[this] { Hide(); }, Localised(label, "Continue")}}, .rewards = std::move(rewards), .rental = rental});
 }
 
 void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
@@ -164,15 +143,13 @@ void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
     if (coins.empty()) return;
     SetActive(levelPanel, true);
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(coins), std::move(names), false, false);
+    Show({.buttons = {{[this] { Hide(); }, Localised(label, "Continue")}}, .rewards = std::move(coins), .forcedNames = std::move(names)});
     SetTextColor(rewardName, GOLD);
 }
 
-void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
-                        std::vector<int> _buttonAnimations, std::vector<PrizeReward> _rewards,
-                        std::vector<std::string> _forcedNames, bool _rental, bool _noDuplicate) {
-    std::erase(_rewards, nullptr);
-    if (_rewards.empty()) {
+void PrizeManager::Show(PrizeReveal reveal) {
+    std::erase(reveal.rewards, nullptr);
+    if (reveal.rewards.empty()) {
         Log::Warning("The prize panel was asked to show no rewards.");
         return;
     }
@@ -180,17 +157,15 @@ void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::
         isFogEnabled = true;
         RenderSettings::SetFog(false);
     }
-    currentButtonActions = std::move(_buttonActions);
-    currentButtonTexts = std::move(_buttonText);
-    currentButtonAnimations = std::move(_buttonAnimations);
-    currentNoDuplicates = _noDuplicate;
+    currentButtons = std::move(reveal.buttons);
+    currentNoDuplicates = reveal.noDuplicate;
     // Rewards still queued behind the one on display would be lost if replaced, so new ones wait behind them.
     if (showing_ || currentRewards.size() > 1) {
-        for (PrizeReward& r : _rewards) currentRewards.push_back(std::move(r));
+        for (PrizeReward& r : reveal.rewards) currentRewards.push_back(std::move(r));
         return;
     }
-    currentRewards = std::move(_rewards);
-    currentForcedNames = std::move(_forcedNames);
+    currentRewards = std::move(reveal.rewards);
+    currentForcedNames = std::move(reveal.forcedNames);
     open_ = true;
     SetActive(extraTextParent, false);
     SetActive(characterModelParent, false);
@@ -202,19 +177,23 @@ void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::
     SetActive(rewardName, false);
     // Level-up names stay gold for every level of the call.
     SetTextColor(rewardName, levelPanel && levelPanel->activeSelf() ? GOLD : Color::White());
-    SetupButtons(currentButtonActions, currentButtonTexts);
+    SetupButtons(currentButtons);
     for (size_t i = 0; i < buttons.size(); ++i) {
         SetActive(buttons[i], false);
         if (i < buttonAnimations.size() && buttonAnimations[i]) buttonAnimations[i]->SetShown(false);
     }
     SetActive(shareButton, false);
 
-    // Shared: GiveReward may end the reward's rental and re-dress the roster, which must not pull it from under us.
+    // Shared: giving may end the reward's rental and re-dress the roster, which must not pull it from under us.
     const PrizeReward first = currentRewards.front();
-    GiveReward(*first, _rental);
-    PresentFirst(_rental);
+    if (const std::optional<int32_t> paid = giver.Give(*first, reveal.rental, currentNoDuplicates)) {
+        SetText(plusTextLabel, "+ " + std::to_string(*paid));
+        for (AnimatedUIMovement* panel : {duplicateText, coin, plusText})
+            if (panel) panel->Show(false);
+    }
+    PresentFirst(reveal.rental);
 
-    if (!_rental) {
+    if (!reveal.rental) {
         if (SaveData* save = Save()) {
             ++save->friendsPassed;
             if (save->friendsPassed > PYRAMID_SCHEME_REVEALS && SocialManager::instance)
@@ -374,18 +353,17 @@ void PrizeManager::SetLevelPart() {
     SetText(expPercentage, std::to_string(inLevel) + "/" + std::to_string(needed));
 }
 
-void PrizeManager::SetupButtons(const std::vector<std::function<void()>>& _buttonActions,
-                                const std::vector<std::string>& _buttonText) {
-    usedButtons = static_cast<int32_t>(std::min(_buttonActions.size(), buttons.size()));
-    if (_buttonActions.size() > buttons.size())
-        Log::Warning("The prize panel has {} buttons; {} were asked for.", buttons.size(), _buttonActions.size());
+void PrizeManager::SetupButtons(const std::vector<PrizeButton>& _buttons) {
+    usedButtons = static_cast<int32_t>(std::min(_buttons.size(), buttons.size()));
+    if (_buttons.size() > buttons.size())
+        Log::Warning("The prize panel has {} buttons; {} were asked for.", buttons.size(), _buttons.size());
     for (int32_t i = 0; i < usedButtons; ++i) {
         Button* button = buttons[static_cast<size_t>(i)];
         if (!button) continue;
-        button->onClick.RemoveOwner(this);
-        button->onClick.Add(_buttonActions[static_cast<size_t>(i)], this);
-        if (static_cast<size_t>(i) < buttonTexts.size() && static_cast<size_t>(i) < _buttonText.size())
-            SetText(buttonTexts[static_cast<size_t>(i)], _buttonText[static_cast<size_t>(i)]);
+        button->OnClick.RemoveOwner(this);
+        button->OnClick.Add(_buttons[static_cast<size_t>(i)].action, this);
+        if (static_cast<size_t>(i) < buttonTexts.size())
+            SetText(buttonTexts[static_cast<size_t>(i)], _buttons[static_cast<size_t>(i)].text);
     }
 }
 
@@ -435,7 +413,7 @@ void PrizeManager::ShowButtons() {
         PrizeButtonOutline* outline = slot < buttonAnimations.size() ? buttonAnimations[slot] : nullptr;
         if (!outline) continue;
         outline->SetShown(true);
-        if (slot < currentButtonAnimations.size() && currentButtonAnimations[slot] != -1) outline->Play(currentButtonAnimations[slot]);
+        if (slot < currentButtons.size() && currentButtons[slot].animation != -1) outline->Play(currentButtons[slot].animation);
     }
     SetActive(shareButton, sharing != nullptr);
     RegisterBackButton();
@@ -456,48 +434,6 @@ void PrizeManager::RegisterBackButton() {
 void PrizeManager::ForgetBackButton() {
     if (backTarget_ && BackButtonHandler::instance) BackButtonHandler::instance->RemoveButton(backTarget_);
     backTarget_ = nullptr;
-}
-
-void PrizeManager::GiveReward(const RewardObject& _reward, bool _isRental) {
-    UnlocksManager* unlocks = UnlocksManager::instance;
-    const bool isCoins = _reward.rewardType() == RewardType::Currency;
-    if (_isRental && !isCoins) {
-        // The rental must be the catalogue's own entry: the unlocks manager keeps pointing at it after the panel.
-        const RewardObject* entry = unlocks ? unlocks->GetUnlockWithID(_reward.unlockId) : nullptr;
-        if (!entry) {
-            Log::Error("Cannot rent '{}': it is not in the catalogue.", _reward.unlockId);
-            return;
-        }
-        unlocks->currentRental = entry;
-        unlocks->ClearRental();
-        if (AnalyticsManager::instance) AnalyticsManager::instance->ReceivedRental(entry->GetEnglishRewardName());
-        WriteSave();
-        return;
-    }
-    if (isCoins) {
-        const auto& coins = static_cast<const CoinRewardObject&>(_reward);
-        amountToGive = amountToGive + Currency().SetToState(coins.color, coins.amount);
-        WriteSave();
-        return;
-    }
-    if (!unlocks) {
-        Log::Error("No unlocks manager: '{}' cannot be given.", _reward.unlockId);
-        return;
-    }
-    if (!unlocks->CheckUnlocked(_reward, true) || currentNoDuplicates) {
-        unlocks->Unlock(_reward);
-        WriteSave();
-        return;
-    }
-    const int32_t value = DuplicateValue(_reward);
-    amountToGive = amountToGive + Currency(0, 0, 0, value);
-    if (!quiet_) {
-        SetText(plusTextLabel, "+ " + std::to_string(value));
-        for (AnimatedUIMovement* panel : {duplicateText, coin, plusText})
-            if (panel) panel->Show(false);
-    }
-    if (AnalyticsManager::instance) AnalyticsManager::instance->EarnCurrency("Pinball Duplicate", amountToGive);
-    WriteSave();
 }
 
 void PrizeManager::ShareButton() {
@@ -542,11 +478,11 @@ void PrizeManager::Hide(bool hideCanvasGroup) {
     if (!currentRewards.empty()) {
         std::vector<PrizeReward> rest = std::move(currentRewards);
         currentRewards.clear();
-        Show(currentButtonActions, currentButtonTexts, currentButtonAnimations, std::move(rest), currentForcedNames, false,
-             currentNoDuplicates);
+        Show({currentButtons, std::move(rest), currentForcedNames, false, currentNoDuplicates});
         return;
     }
-    PayCollected();
+    // Bottom centre, just below the screen: viewport (0.5, -0.1) of the canvas.
+    giver.PayCollected(Vec2(0.5f * static_cast<float>(Application::screenWidth()), -0.1f * static_cast<float>(Application::screenHeight())));
     ForgetBackButton();
     open_ = false;
     if (hideCanvasGroup) {
@@ -576,20 +512,6 @@ void PrizeManager::ClearModels() {
         model->SetActive(false);
         GameObject::Destroy(model);
     }
-}
-
-void PrizeManager::PayCollected() {
-    const Currency amount = amountToGive;
-    amountToGive = Currency();
-    if (amount == Currency()) return;
-    // Bottom centre, just below the screen: viewport (0.5, -0.1) of the canvas.
-    const Vec2 from(0.5f * static_cast<float>(Application::screenWidth()), -0.1f * static_cast<float>(Application::screenHeight()));
-    if (CoinCollectionAnimation::instance)
-        CoinCollectionAnimation::instance->PlayMany(amount, from);
-    else if (CurrencyManager::instance)
-        CurrencyManager::instance->AddCurrency(amount, true, false);
-    else
-        Log::Error("No wallet: {} collected coins could not be paid.", amount.GetTotal());
 }
 
 void PrizeManager::EquipButton() {
@@ -655,30 +577,9 @@ void PrizeManager::EquipButton() {
 }
 
 void PrizeManager::GiveRemainingPrizes() {
-    // The panel may be half torn down (a scene change), so nothing is shown while giving.
-    quiet_ = true;
-    if (currentRewards.size() >= 2) {
-        for (size_t i = 1; i < currentRewards.size(); ++i) {
-            const RewardObject& reward = *currentRewards[i];
-            if (reward.rewardType() == RewardType::Currency) {
-                const auto& coins = static_cast<const CoinRewardObject&>(reward);
-                amountToGive = amountToGive + Currency().SetToState(coins.color, coins.amount);
-            } else {
-                GiveReward(reward, false);
-            }
-        }
-    }
-    currentRewards.clear();
     // Coins already shown belong to the player too, so whatever was collected is paid, not only a queued coin reward.
-    if (amountToGive != Currency()) {
-        if (CurrencyManager::instance)
-            CurrencyManager::instance->AddCurrency(amountToGive, false, false);
-        else
-            Log::Error("No wallet: {} collected coins could not be paid.", amountToGive.GetTotal());
-        amountToGive = Currency();
-    }
-    quiet_ = false;
-    WriteSave();
+    giver.GiveAll(std::span(currentRewards).subspan(std::min<size_t>(1, currentRewards.size())), currentNoDuplicates);
+    currentRewards.clear();
 }
 
 void PrizeManager::PrepareModel(GameObject& model) {

@@ -2,6 +2,7 @@
 #include "economy/Currency.h"
 #include "economy/RewardObject.h"
 #include "platform/core/Singleton.h"
+#include "services/PrizeGiver.h"
 
 #include <functional>
 #include <memory>
@@ -25,11 +26,25 @@ class Text;
 class Texture;
 struct LevelReward;
 
-/// A reward on the panel: catalogue items are borrowed (the unlocks manager keeps them), made coin rewards are owned.
-using PrizeReward = std::shared_ptr<const RewardObject>;
+/// One button of the panel: what it does, what it says and its outline animation (-1 none).
+struct PrizeButton {
+    std::function<void()> action{};
+    std::string text{};
+    int animation = -1;
+};
 
-/// The full-screen panel every reward reaches the player through: it shows rewards one after another and gives
-/// each as it appears (unlock, duplicate paid as universal coins, rental), and pays the collected coins on closing.
+/// What the panel is asked to show: its buttons, the rewards one after another with the names that replace theirs,
+/// whether the items are rented, and whether an owned item is unlocked again rather than paid as its duplicate value.
+struct PrizeReveal {
+    std::vector<PrizeButton> buttons{};
+    std::vector<PrizeReward> rewards{};
+    std::vector<std::string> forcedNames{};
+    bool rental = false;
+    bool noDuplicate = false;
+};
+
+/// The full-screen panel every reward reaches the player through: it shows rewards one after another, has its
+/// `giver` give each as it appears, and has it pay the collected coins on closing.
 class PrizeManager : public SceneInstance<PrizeManager> {
 public:
     /// The layer of the panel's models, seen only by the panel's own camera.
@@ -41,14 +56,8 @@ public:
     void OnDestroy() override;
     void OnApplicationQuit() override;
 
-    /// Shows `_rewards` one by one with the same buttons: button i runs `_buttonActions[i]`, says `_buttonText[i]`
-    /// and plays outline animation `_buttonAnimations[i]` (-1 none). While a reveal animates, the rewards queue up.
-    void Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
-              std::vector<int> _buttonAnimations, std::vector<PrizeReward> _rewards,
-              std::vector<std::string> _forcedNames = {}, bool _rental = false, bool _noDuplicate = false);
-    void Show(std::vector<std::function<void()>> _buttonActions, std::vector<std::string> _buttonText,
-              std::vector<int> _buttonAnimations, const std::vector<const RewardObject*>& _rewards,
-              std::vector<std::string> _forcedNames = {}, bool _rental = false, bool _noDuplicate = false);
+    /// Shows the rewards one by one with the same buttons. While a reveal animates, the rewards queue up.
+    void Show(PrizeReveal reveal);
     /// One localised continue button that advances the panel.
     void ShowWithContinue(std::vector<PrizeReward> rewards, bool rental = false);
     /// The level-up coins: the level part on, the names in gold.
@@ -61,18 +70,15 @@ public:
     void EquipButton();
     /// Gives everything still queued behind the reward on display (a scene change or quitting).
     void GiveRemainingPrizes();
-    void GiveReward(const RewardObject& _reward, bool _isRental);
     /// Places a model where the character template stands, turned to face the camera, on the panel's layer.
     void PrepareModel(GameObject& model);
     static void SetLayerRecursively(GameObject& go, int layerNumber);
-    void SetupButtons(const std::vector<std::function<void()>>& _buttonActions, const std::vector<std::string>& _buttonText);
+    void SetupButtons(const std::vector<PrizeButton>& _buttons);
 
     /// A coin reward the panel keeps alive for as long as it is queued.
     static PrizeReward Coins(BatteryState color, int32_t amount);
     /// A catalogue reward, borrowed.
     static PrizeReward Borrow(const RewardObject* reward);
-    /// What an owned item pays instead: its total cost / 12, halves rounded to the even neighbour.
-    static int32_t DuplicateValue(const RewardObject& reward);
 
     /// Photographs the reward on display and hands the postcard to the share sheet (the panel's share button).
     void ShareButton();
@@ -124,16 +130,14 @@ public:
     std::vector<PrizeButtonOutline*> buttonAnimations;
     std::vector<Text*> buttonTexts;
     std::shared_ptr<Texture> trackSprite;
-    std::vector<std::function<void()>> currentButtonActions;
-    std::vector<std::string> currentButtonTexts;
-    std::vector<int> currentButtonAnimations;
+    std::vector<PrizeButton> currentButtons;
     GameObject* levelPanel = nullptr;
     Image* levelMeter = nullptr;
     Text* levelText = nullptr;
     Text* expPercentage = nullptr;
     std::vector<std::string> currentForcedNames;
     bool currentNoDuplicates = false;
-    Currency amountToGive;
+    PrizeGiver giver;
     bool isFogEnabled = false;
     RoutineHandle ShowingRoutine;
 
@@ -149,13 +153,11 @@ private:
     void ShowButtons();
     void RegisterBackButton();
     void ForgetBackButton();
-    void PayCollected();
     void ClearModels();
     void SetLevelPart();
 
     bool showing_ = false;
     bool open_ = false;
-    bool quiet_ = false;
     Button* backTarget_ = nullptr;
 };
 

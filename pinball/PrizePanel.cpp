@@ -249,7 +249,7 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     RectOf(share->gameObject()).Place({1, 1}, {-95, -60}, {150, 60});
     share->gameObject().AddComponent<SFXOnSelect>();
     Localise(share->gameObject().Find("Label"), "share");
-    share->onClick.Add([prizes] { prizes->ShareButton(); }, prizes);
+    share->OnClick.Add([prizes] { prizes->ShareButton(); }, prizes);
     share->gameObject().SetActive(false);
     prizes->shareButton = share;
     return prizes;

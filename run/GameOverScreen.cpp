@@ -119,7 +119,7 @@ void GameOverScreen::Build() {
     watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", {0, -85}, {340, 96}, go, 40);
     continueText = TextOf(watchAdButton);
     Localise(continueText, "Continue");
-    watchAdButton->onClick.Add([this] { WatchContinueAd(); }, this);
+    watchAdButton->OnClick.Add([this] { WatchContinueAd(); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
     Localise(TextOf(declineButtons.back()), "no");
 
@@ -138,10 +138,10 @@ void GameOverScreen::Build() {
     coin->cornerRadius = 22;
     coin->raycastTarget = false;
     RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {54, 0}, {44, 44});
-    payCoinsButton->onClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
+    payCoinsButton->OnClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
     declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
     Localise(TextOf(declineButtons.back()), "no");
-    for (Button* decline : declineButtons) decline->onClick.Add([this] { DeclineContinueAd(); }, this);
+    for (Button* decline : declineButtons) decline->OnClick.Add([this] { DeclineContinueAd(); }, this);
 
     // The final panel and its prompts.
     gameOverCanvas = MakeOverlay(root, "Game Over", card, {480, 600});
@@ -157,12 +157,12 @@ void GameOverScreen::Build() {
     highScoreText->GetComponent<Text>()->color = GOLD;
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
     Localise(TextOf(restartButton), "restart");
-    restartButton->onClick.Add([] {
+    restartButton->OnClick.Add([] {
         if (Player::instance) Player::instance->RestartGame();
     }, this);
     backButton = MakeButton(*finalRoot, "Back Button", "Menu", {0, -250}, {240, 70}, GREY, 30);
     Localise(TextOf(backButton), "back");
-    backButton->onClick.Add([this] { BackToMain(); }, this);
+    backButton->OnClick.Add([this] { BackToMain(); }, this);
 
     // Room for two rows under the card; the rest scrolls.
     leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), {0, 12}, {480, 160});
@@ -191,9 +191,9 @@ void GameOverScreen::Build() {
     };
     Button* leaderboardButton = nullptr;
     leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", {-110, -40}, leaderboardMask, leaderboardIcon, leaderboardButton);
-    leaderboardButton->onClick.Add([this] { ShowLeaderboard(); }, this);
+    leaderboardButton->OnClick.Add([this] { ShowLeaderboard(); }, this);
     pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", {110, -40}, pinballMask, pinballIcon, pinballButton);
-    pinballButton->onClick.Add([] {
+    pinballButton->OnClick.Add([] {
         if (!SceneManager::HasScene("Pinball")) {
             Log::Info("The pinball table is not in this build yet.");
             return;

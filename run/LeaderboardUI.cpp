@@ -68,10 +68,10 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
 
     ui->BuildEntryList(m, {20, 20}, {-20, -145});
 
-    ui->friendTab->onClick.Add([ui] { ui->FriendLeaderboard(); }, ui);
-    ui->global->onClick.Add([ui] { ui->GlobalLeaderboard(); }, ui);
-    ui->closeButton->onClick.Add([ui] { ui->Close(); }, ui);
-    ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
+    ui->friendTab->OnClick.Add([ui] { ui->FriendLeaderboard(); }, ui);
+    ui->global->OnClick.Add([ui] { ui->GlobalLeaderboard(); }, ui);
+    ui->closeButton->OnClick.Add([ui] { ui->Close(); }, ui);
+    ui->leaderboardScrollbar->OnValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
     ui->SetupMenuStartPositions();
     ui->Show(false);
     return ui;
@@ -101,7 +101,7 @@ LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 si
     Image* menu = Ui::CreatePanel(*root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.96f), 24);
     ui->leaderboardMenu = &RectOf(menu->gameObject());
     ui->BuildEntryList(menu->gameObject(), {10, 8}, {-10, -8});
-    ui->leaderboardScrollbar->onValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
+    ui->leaderboardScrollbar->OnValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
     ui->SetupMenuStartPositions();
     ui->Show(false);
     return ui;
@@ -110,13 +110,13 @@ LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 si
 void LeaderboardUI::Awake() {
     if (inPanel_) return;
     RegisterInstance();
-    SocialManager::leaderboardScreenRequested.Add([this] { Open(); }, this);
-    SocialManager::achievementsScreenRequested.Add([this] { OpenAchievements(); }, this);
+    SocialManager::OnLeaderboardScreenRequested.Add([this] { Open(); }, this);
+    SocialManager::OnAchievementsScreenRequested.Add([this] { OpenAchievements(); }, this);
 }
 
 void LeaderboardUI::OnDestroy() {
-    SocialManager::leaderboardScreenRequested.RemoveOwner(this);
-    SocialManager::achievementsScreenRequested.RemoveOwner(this);
+    SocialManager::OnLeaderboardScreenRequested.RemoveOwner(this);
+    SocialManager::OnAchievementsScreenRequested.RemoveOwner(this);
 }
 
 void LeaderboardUI::SetupMenuStartPositions() {

@@ -67,19 +67,19 @@ void PersistentUI::Awake() {
         listening_ = true;
     }
     // The panel shows the run's score, which after a continue is more than the life's points awarded.
-    LevelManager::expAwardStarted.Add([this](int) {
+    LevelManager::OnExpAwardStarted.Add([this](int) {
         HideExpScore(true);
         ShowExpScore(score);
         SetExpPercentageShown(true);
         ShowHighScore();
         if (levelledUpBar) levelledUpBar->gameObject().SetActive(false);
     }, this);
-    LevelManager::expChanged.Add([this] { UpdateExpBar(); }, this);
-    LevelManager::levelledUp.Add([this](int) { LevelUpAnimation(); }, this);
-    LevelManager::expParticlePlaying.Add([this](bool on) {
+    LevelManager::OnExpChanged.Add([this] { UpdateExpBar(); }, this);
+    LevelManager::OnLevelledUp.Add([this](int) { LevelUpAnimation(); }, this);
+    LevelManager::OnExpParticlePlaying.Add([this](bool on) {
         if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
     }, this);
-    LevelManager::levelRewardsReady.Add([this] { PayLevelRewards(); }, this);
+    LevelManager::OnLevelRewardsReady.Add([this] { PayLevelRewards(); }, this);
     // The level caption and the points panel are assembled here, so they follow a language change themselves.
     LanguageController::LanguageChange.Add([this] {
         if (levelText) levelText->SetText(LevelCaption());
@@ -107,11 +107,11 @@ void PersistentUI::OnDestroy() {
     if (instance != this) return;
     if (listening_)
         if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
-    LevelManager::expAwardStarted.RemoveOwner(this);
-    LevelManager::expChanged.RemoveOwner(this);
-    LevelManager::levelledUp.RemoveOwner(this);
-    LevelManager::expParticlePlaying.RemoveOwner(this);
-    LevelManager::levelRewardsReady.RemoveOwner(this);
+    LevelManager::OnExpAwardStarted.RemoveOwner(this);
+    LevelManager::OnExpChanged.RemoveOwner(this);
+    LevelManager::OnLevelledUp.RemoveOwner(this);
+    LevelManager::OnExpParticlePlaying.RemoveOwner(this);
+    LevelManager::OnLevelRewardsReady.RemoveOwner(this);
     LanguageController::LanguageChange.RemoveOwner(this);
     if (CurrencyManager::instance && countersWired_) CurrencyManager::instance->ClearCounters();
 }

@@ -90,7 +90,7 @@ void StartScreen::Build() {
     // The whole screen starts a run; the panels in front take their own touches.
     Image* touchArea = Ui::CreatePanel(root, "Touch To Start", Color(0, 0, 0, 0));
     touchToStart = touchArea->gameObject().AddComponent<Button>();
-    touchToStart->onClick.Add([this] { OnStartGame(); }, this);
+    touchToStart->OnClick.Add([this] { OnStartGame(); }, this);
 
     GameObject* safe = Ui::CreateElement(root, "Safe Area");
     RectOf(*safe).Stretch();
@@ -98,7 +98,7 @@ void StartScreen::Build() {
 
     playButton = Ui::CreateButton(*safe, "Play Button", "PLAY", {260, 110}, go, 56);
     RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 330}, {260, 110});
-    playButton->onClick.Add([this] { OnStartGame(); }, this);
+    playButton->OnClick.Add([this] { OnStartGame(); }, this);
     Localise(LabelOf(playButton), "play");
     touchToStartText = Ui::CreateText(*safe, "Touch To Start Text", "TAP TO PLAY", 30, {400, 44});
     RectOf(touchToStartText->gameObject()).Place({0.5f, 0}, {0, 250}, {400, 44});
@@ -137,9 +137,9 @@ void StartScreen::Build() {
         *spec.button = b;
         *spec.tab = move;
     }
-    customizeButton->onClick.Add([this] { CharacterSelectScreen(); }, this);
-    facebookButton->onClick.Add([this] { LeaderboardButton(); }, this);
-    pinballButton->onClick.Add([this] { PinballScreen(); }, this);
+    customizeButton->OnClick.Add([this] { CharacterSelectScreen(); }, this);
+    facebookButton->OnClick.Add([this] { LeaderboardButton(); }, this);
+    pinballButton->OnClick.Add([this] { PinballScreen(); }, this);
 
     // The wheel spin for an ad, right under the display's counters.
     Button* wheel = Ui::CreateButton(*safe, "Wheel Spin Ad", "", {130, 150}, TAB, 24);
@@ -165,7 +165,7 @@ void StartScreen::Build() {
         Localise(t, i == 0 ? "dailyBonusAd" : "failedAdLoadPrompt");
     }
     wheelSpinText[1]->gameObject().SetActive(false);
-    wheel->onClick.Add([this] { WatchCoinAd(); }, this);
+    wheel->OnClick.Add([this] { WatchCoinAd(); }, this);
     wheelSpinAd->SetActive(false);
 
     // The settings open from their button opposite the wheel spin; the menu grows out of it.
@@ -181,7 +181,7 @@ void StartScreen::Build() {
     Image* hub = Ui::CreateImage(gear->gameObject(), "Hub", TAB, {24, 24});
     hub->cornerRadius = 12;
     hub->raycastTarget = false;
-    settings->onClick.Add([settings] {
+    settings->OnClick.Add([settings] {
         if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
     }, this);
     auto* settingsMove = settings->gameObject().AddComponent<AnimatedUIMovement>();

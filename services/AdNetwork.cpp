@@ -128,15 +128,15 @@ void LocalAdNetwork::Raise(const Pending& p) {
         case Pending::Kind::Initialized:
             initializing_ = false;
             initialized_ = true;
-            onInitialized.Invoke(AdSdkConfiguration{"local"});
+            OnInitialized.Invoke(AdSdkConfiguration{"local"});
             break;
-        case Pending::Kind::Loaded: events.onLoaded.Invoke(units_[p.unit].id); break;
-        case Pending::Kind::LoadFailed: events.onLoadFailed.Invoke(units_[p.unit].id, p.code); break;
-        case Pending::Kind::DisplayFailed: events.onDisplayFailed.Invoke(units_[p.unit].id, p.code); break;
-        case Pending::Kind::Displayed: events.onDisplayed.Invoke(units_[p.unit].id); break;
-        case Pending::Kind::Clicked: events.onClicked.Invoke(units_[p.unit].id); break;
-        case Pending::Kind::Hidden: events.onHidden.Invoke(units_[p.unit].id); break;
-        case Pending::Kind::Reward: events.onRewardReceived.Invoke(units_[p.unit].id, "reward", 1); break;
+        case Pending::Kind::Loaded: events.OnLoaded.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::LoadFailed: events.OnLoadFailed.Invoke(units_[p.unit].id, p.code); break;
+        case Pending::Kind::DisplayFailed: events.OnDisplayFailed.Invoke(units_[p.unit].id, p.code); break;
+        case Pending::Kind::Displayed: events.OnDisplayed.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Clicked: events.OnClicked.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Hidden: events.OnHidden.Invoke(units_[p.unit].id); break;
+        case Pending::Kind::Reward: events.OnRewardReceived.Invoke(units_[p.unit].id, "reward", 1); break;
     }
 }
 
@@ -170,7 +170,7 @@ void LocalAdNetwork::BuildOverlay() {
     card->cornerRadius = 36;
     Button* cardButton = card->gameObject().AddComponent<Button>();
     cardButton->pressedScale = 1.0f;
-    cardButton->onClick.Add([this] { OnAdTapped(); });
+    cardButton->OnClick.Add([this] { OnAdTapped(); });
     Text* title = Ui::CreateText(card->gameObject(), "Title", RewardLabels::CurrentOr("advertisement", "Ad"), 44, {380, 80});
     RectOf(title->gameObject()).SetAnchoredPosition({0, 170});
     countdownText_ = Ui::CreateText(card->gameObject(), "Countdown", std::to_string(static_cast<int>(std::ceil(remaining_))),
@@ -183,7 +183,7 @@ void LocalAdNetwork::BuildOverlay() {
     if (auto* label = closeButton_->gameObject().Find("Label")) {
         if (auto* t = label->GetComponent<Text>()) t->color = Color(0.1f, 0.1f, 0.12f, 1.0f);
     }
-    closeButton_->onClick.Add([this] {
+    closeButton_->OnClick.Add([this] {
         if (showing()) Log::Info("Ad closed with {:.1f} s left.", remaining_);
         CloseAd();
     });

@@ -19,23 +19,23 @@ struct AdSdkConfiguration {
 
 /// The events of one ad format; each carries the ad unit id.
 struct AdUnitEvents {
-    Event<const std::string&> onLoaded;
-    Event<const std::string&, int> onLoadFailed;
-    Event<const std::string&, int> onDisplayFailed;
-    Event<const std::string&> onDisplayed;
-    Event<const std::string&> onClicked;
-    Event<const std::string&> onHidden;
+    Event<const std::string&> OnLoaded;
+    Event<const std::string&, int> OnLoadFailed;
+    Event<const std::string&, int> OnDisplayFailed;
+    Event<const std::string&> OnDisplayed;
+    Event<const std::string&> OnClicked;
+    Event<const std::string&> OnHidden;
     /// Rewarded ads only: label and amount of the reward.
-    Event<const std::string&, const std::string&, int> onRewardReceived;
+    Event<const std::string&, const std::string&, int> OnRewardReceived;
 
     void Reserve(size_t listeners) {
-        onLoaded.Reserve(listeners);
-        onLoadFailed.Reserve(listeners);
-        onDisplayFailed.Reserve(listeners);
-        onDisplayed.Reserve(listeners);
-        onClicked.Reserve(listeners);
-        onHidden.Reserve(listeners);
-        onRewardReceived.Reserve(listeners);
+        OnLoaded.Reserve(listeners);
+        OnLoadFailed.Reserve(listeners);
+        OnDisplayFailed.Reserve(listeners);
+        OnDisplayed.Reserve(listeners);
+        OnClicked.Reserve(listeners);
+        OnHidden.Reserve(listeners);
+        OnRewardReceived.Reserve(listeners);
     }
 };
 
@@ -48,7 +48,7 @@ public:
     static constexpr int ERROR_NO_FILL = 204;
     static constexpr int ERROR_NOT_READY = -24;
 
-    Event<const AdSdkConfiguration&> onInitialized;
+    Event<const AdSdkConfiguration&> OnInitialized;
     AdUnitEvents interstitialEvents;
     AdUnitEvents rewardedEvents;
 

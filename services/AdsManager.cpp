@@ -17,29 +17,29 @@ void AdsManager::Awake() {
 void AdsManager::OnEnable() {
     if (instance != this || !network_ || subscribedOnce_) return;
     subscribedOnce_ = true;
-    initListener_ = network_->onInitialized.Add([this](const AdSdkConfiguration&) { OnInitializeCompleted(); }, this);
+    initListener_ = network_->OnInitialized.Add([this](const AdSdkConfiguration&) { OnInitializeCompleted(); }, this);
     network_->SetSdkKey(SDK_KEY);
     network_->Initialize();
 }
 
 void AdsManager::OnDestroy() {
     if (instance != this || !network_) return;
-    network_->onInitialized.RemoveOwner(this);
+    network_->OnInitialized.RemoveOwner(this);
     for (AdUnitEvents* e : {&network_->interstitialEvents, &network_->rewardedEvents}) {
-        e->onLoaded.RemoveOwner(this);
-        e->onLoadFailed.RemoveOwner(this);
-        e->onDisplayFailed.RemoveOwner(this);
-        e->onDisplayed.RemoveOwner(this);
-        e->onClicked.RemoveOwner(this);
-        e->onHidden.RemoveOwner(this);
-        e->onRewardReceived.RemoveOwner(this);
+        e->OnLoaded.RemoveOwner(this);
+        e->OnLoadFailed.RemoveOwner(this);
+        e->OnDisplayFailed.RemoveOwner(this);
+        e->OnDisplayed.RemoveOwner(this);
+        e->OnClicked.RemoveOwner(this);
+        e->OnHidden.RemoveOwner(this);
+        e->OnRewardReceived.RemoveOwner(this);
     }
     // An ad cut off by teardown must not leave the game frozen.
     if (network_->showing()) Time::SetTimeScale(1.0f);
 }
 
 void AdsManager::OnInitializeCompleted() {
-    network_->onInitialized.Remove(initListener_);
+    network_->OnInitialized.Remove(initListener_);
     hasInitialized = true;
     // The delayed init subscribes every handler again, maybe mid-run: room for both sets now.
     network_->interstitialEvents.Reserve(4);
@@ -58,12 +58,12 @@ void AdsManager::SetUserID() {
 
 void AdsManager::InitializeInterstitialAds() {
     AdUnitEvents& e = network_->interstitialEvents;
-    e.onLoaded.Add([](const std::string&) {}, this);
-    e.onLoadFailed.Add([this](const std::string&, int) { StartCoroutine(LoadInterstitialAfter(RELOAD_DELAY)); }, this);
-    e.onDisplayFailed.Add([this](const std::string&, int) { StartCoroutine(LoadInterstitialAfter(RELOAD_DELAY)); }, this);
-    e.onDisplayed.Add([this](const std::string&) { AdShown(); }, this);
-    e.onClicked.Add([](const std::string&) {}, this);
-    e.onHidden.Add(
+    e.OnLoaded.Add([](const std::string&) {}, this);
+    e.OnLoadFailed.Add([this](const std::string&, int) { StartCoroutine(LoadInterstitialAfter(RELOAD_DELAY)); }, this);
+    e.OnDisplayFailed.Add([this](const std::string&, int) { StartCoroutine(LoadInterstitialAfter(RELOAD_DELAY)); }, this);
+    e.OnDisplayed.Add([this](const std::string&) { AdShown(); }, this);
+    e.OnClicked.Add([](const std::string&) {}, this);
+    e.OnHidden.Add(
         [this](const std::string&) {
             AdHidden();
             StartCoroutine(LoadInterstitialAfter(RELOAD_DELAY));
@@ -74,18 +74,18 @@ void AdsManager::InitializeInterstitialAds() {
 
 void AdsManager::InitializeRewardedAds() {
     AdUnitEvents& e = network_->rewardedEvents;
-    e.onLoaded.Add([](const std::string&) {}, this);
-    e.onLoadFailed.Add([this](const std::string&, int) { StartCoroutine(LoadRewardedAfter(RELOAD_DELAY)); }, this);
-    e.onDisplayFailed.Add(
+    e.OnLoaded.Add([](const std::string&) {}, this);
+    e.OnLoadFailed.Add([this](const std::string&, int) { StartCoroutine(LoadRewardedAfter(RELOAD_DELAY)); }, this);
+    e.OnDisplayFailed.Add(
         [this](const std::string&, int) {
             AnswerReward(false);
             StartCoroutine(LoadRewardedAfter(RELOAD_DELAY));
         },
         this);
-    e.onDisplayed.Add([this](const std::string&) { AdShown(); }, this);
-    e.onClicked.Add([](const std::string&) {}, this);
-    e.onRewardReceived.Add([this](const std::string&, const std::string&, int) { AnswerReward(true); }, this);
-    e.onHidden.Add(
+    e.OnDisplayed.Add([this](const std::string&) { AdShown(); }, this);
+    e.OnClicked.Add([](const std::string&) {}, this);
+    e.OnRewardReceived.Add([this](const std::string&, const std::string&, int) { AnswerReward(true); }, this);
+    e.OnHidden.Add(
         [this](const std::string&) {
             AdHidden();
             AnswerReward(false);
@@ -115,13 +115,13 @@ Routine AdsManager::LoadRewardedAfter(float seconds) {
 }
 
 void AdsManager::AdShown() {
-    MusicMuteRequested.Invoke(true);
+    OnMusicMuteRequested.Invoke(true);
     Time::SetTimeScale(0.0f);
 }
 
 void AdsManager::AdHidden() {
     Time::SetTimeScale(1.0f);
-    MusicMuteRequested.Invoke(false);
+    OnMusicMuteRequested.Invoke(false);
 }
 
 void AdsManager::AnswerReward(bool validated) {

@@ -23,7 +23,7 @@ public:
     static constexpr float RELOAD_DELAY = 3.0f;
 
     /// Mute (true) or unmute the music while an ad shows; the audio manager listens.
-    static inline Event<bool> MusicMuteRequested;
+    static inline Event<bool> OnMusicMuteRequested;
 
     void Awake() override;
     void OnEnable() override;

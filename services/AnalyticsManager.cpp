@@ -38,7 +38,7 @@ void AnalyticsManager::Awake() {
     recentEvents.reserve(RECENT_EVENT_COUNT);
     if (SaveManager::instance && SaveManager::instance->saveData) ++SaveManager::instance->saveData->loginCount;
     APP_VERSION = Application::version();
-    LevelManager::levelledUp.Add([this](int level) { LevelUp(level); }, this);
+    LevelManager::OnLevelledUp.Add([this](int level) { LevelUp(level); }, this);
     // Push messaging comes with the analytics client, so its manager is made alongside this one.
     if (!CloudMessagingManager::instance) {
         if (Engine* engine = Engine::current())
@@ -101,8 +101,8 @@ void AnalyticsManager::FollowUnlocks() {
     if (unlocks == followedUnlocks_) return;
     followedUnlocks_ = unlocks;
     if (!unlocks) return;
-    unlocks->onUnlocked.Add([this](const RewardObject&, const std::string& name) { Unlock(name); }, this);
-    unlocks->onBundleUnlocked.Add([this](const RewardBundle&, const std::string& name) { Unlock(name); }, this);
+    unlocks->OnUnlocked.Add([this](const RewardObject&, const std::string& name) { Unlock(name); }, this);
+    unlocks->OnBundleUnlocked.Add([this](const RewardBundle&, const std::string& name) { Unlock(name); }, this);
 }
 
 void AnalyticsManager::OnApplicationQuit() {
@@ -111,10 +111,10 @@ void AnalyticsManager::OnApplicationQuit() {
 }
 
 void AnalyticsManager::OnDestroy() {
-    LevelManager::levelledUp.RemoveOwner(this);
+    LevelManager::OnLevelledUp.RemoveOwner(this);
     if (UnlocksManager::instance && UnlocksManager::instance == followedUnlocks_) {
-        UnlocksManager::instance->onUnlocked.RemoveOwner(this);
-        UnlocksManager::instance->onBundleUnlocked.RemoveOwner(this);
+        UnlocksManager::instance->OnUnlocked.RemoveOwner(this);
+        UnlocksManager::instance->OnBundleUnlocked.RemoveOwner(this);
     }
     if (client_) client_->WaitForDependencyCheck();
     client_.reset();

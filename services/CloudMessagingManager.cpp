@@ -48,7 +48,7 @@ void PushMessagingClient::Connect() {
         token = NewToken();
         Prefs::SetString(TOKEN_KEY, token);
     }
-    tokenReceived.Invoke(token);
+    OnTokenReceived.Invoke(token);
 
     const std::string inbox = JoinPath(Application::persistentDataPath(), INBOX_FILE);
     std::error_code ec;
@@ -70,7 +70,7 @@ void PushMessagingClient::Connect() {
     }
     // Each message is delivered once: the inbox is emptied as it is read.
     std::filesystem::remove(inbox, ec);
-    for (const PushMessage& message : *messages) messageReceived.Invoke(message);
+    for (const PushMessage& message : *messages) OnMessageReceived.Invoke(message);
 }
 
 std::optional<std::vector<PushMessage>> PushMessagingClient::ParseInbox(std::string_view text, std::vector<std::string>& errors) {
@@ -109,15 +109,15 @@ void CloudMessagingManager::OnApplicationQuit() {
 }
 
 void CloudMessagingManager::OnDestroy() {
-    messaging.tokenReceived.RemoveOwner(this);
-    messaging.messageReceived.RemoveOwner(this);
+    messaging.OnTokenReceived.RemoveOwner(this);
+    messaging.OnMessageReceived.RemoveOwner(this);
 }
 
 void CloudMessagingManager::SetupPushMessaging() {
     if (pushSetUp) return;
     pushSetUp = true;
-    messaging.tokenReceived.Add([this](const std::string& token) { OnTokenReceived(token); }, this);
-    messaging.messageReceived.Add([this](const PushMessage& message) { OnMessageReceived(message); }, this);
+    messaging.OnTokenReceived.Add([this](const std::string& token) { OnTokenReceived(token); }, this);
+    messaging.OnMessageReceived.Add([this](const PushMessage& message) { OnMessageReceived(message); }, this);
     messaging.Connect();
 }
 

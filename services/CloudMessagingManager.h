@@ -25,14 +25,14 @@ public:
     static constexpr const char* INBOX_FILE = "push_inbox.json";
     static constexpr size_t TOKEN_LENGTH = 163;
 
-    /// Raises `tokenReceived`, then `messageReceived` for each waiting message.
+    /// Raises `OnTokenReceived`, then `OnMessageReceived` for each waiting message.
     void Connect();
     /// The messages of an inbox's text; nothing when it is not a list (recorded). A damaged message is recorded and
     /// left out.
     static std::optional<std::vector<PushMessage>> ParseInbox(std::string_view text, std::vector<std::string>& errors);
 
-    Event<const std::string&> tokenReceived;
-    Event<const PushMessage&> messageReceived;
+    Event<const std::string&> OnTokenReceived;
+    Event<const PushMessage&> OnMessageReceived;
 };
 
 /// Links the game to push messaging once analytics is ready, shows the local notifications that fell due

@@ -58,10 +58,10 @@ public:
     std::vector<LeaderboardEntry> LoadScores(const std::string& boardId, UserScope scope) const;
 
     /// The platform's own screens; this build's are drawn by the game, which listens to these.
-    void ShowAchievementsUI() { achievementsUIRequested.Invoke(); }
-    void ShowLeaderboardUI() { leaderboardUIRequested.Invoke(); }
-    Event<> achievementsUIRequested;
-    Event<> leaderboardUIRequested;
+    void ShowAchievementsUI() { OnAchievementsUIRequested.Invoke(); }
+    void ShowLeaderboardUI() { OnLeaderboardUIRequested.Invoke(); }
+    Event<> OnAchievementsUIRequested;
+    Event<> OnLeaderboardUIRequested;
 
     const std::string& path() const { return path_; }
 

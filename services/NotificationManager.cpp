@@ -82,7 +82,7 @@ void NotificationManager::ShowDueNotifications(const DateTime& now) {
     if (!desktop) return;
     for (const auto& due : desktop->TakeDue(now)) {
         Log::Info("Notification: {}: {}", due.title, due.body);
-        notificationShown.Invoke(due.title, due.body);
+        OnNotificationShown.Invoke(due.title, due.body);
     }
 }
 

@@ -35,7 +35,7 @@ public:
     /// Shows, once, every notification of the desktop scheduler that fell due while the game was closed.
     static void ShowDueNotifications(const DateTime& now);
     /// A due notification is shown (title, body): the toast listens.
-    static inline Event<const std::string&, const std::string&> notificationShown;
+    static inline Event<const std::string&, const std::string&> OnNotificationShown;
 };
 
 }  // namespace zk

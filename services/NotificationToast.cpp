@@ -17,7 +17,7 @@ void NotificationToast::Follow() {
     static bool following = false;
     if (following) return;
     following = true;
-    NotificationManager::notificationShown.Add([](const std::string& title, const std::string& body) { Show(title, body); });
+    NotificationManager::OnNotificationShown.Add([](const std::string& title, const std::string& body) { Show(title, body); });
 }
 
 NotificationToast* NotificationToast::Show(const std::string& title, const std::string& body) {

@@ -66,7 +66,7 @@ void Sharing::BuildPanel() {
     frame->gameObject().SetActive(false);
     shareIndicator = Ui::CreateButton(*panel, "Share Tab", RewardLabels::CurrentOr("share", "Share"), {130, 70},
                                       Color(0.98f, 0.78f, 0.16f, 1.0f), 30);
-    shareIndicator->onClick.Add([this] { ShareButton(); }, this);
+    shareIndicator->OnClick.Add([this] { ShareButton(); }, this);
     PlaceTab(TAB_HIDDEN_X);
 }
 

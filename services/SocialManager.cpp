@@ -52,8 +52,8 @@ void SocialManager::Awake() {
     const std::string& dir = Application::persistentDataPath();
     client_ = std::make_unique<GameServicesClient>(dir.empty() ? std::string() : JoinPath(dir, GameServicesClient::FILE_NAME));
     client_->Activate();
-    client_->achievementsUIRequested.Add([] { achievementsScreenRequested.Invoke(); }, this);
-    client_->leaderboardUIRequested.Add([] { leaderboardScreenRequested.Invoke(); }, this);
+    client_->OnAchievementsUIRequested.Add([] { OnAchievementsScreenRequested.Invoke(); }, this);
+    client_->OnLeaderboardUIRequested.Add([] { OnLeaderboardScreenRequested.Invoke(); }, this);
 }
 
 void SocialManager::Update() { FollowUnlocks(); }
@@ -62,11 +62,11 @@ void SocialManager::FollowUnlocks() {
     UnlocksManager* unlocks = UnlocksManager::instance;
     if (unlocks == followedUnlocks_) return;
     followedUnlocks_ = unlocks;
-    if (unlocks) unlocks->onCollectorProgress.Add([this](float percent) { ReportAchievement(Achievements::Collector, percent); }, this);
+    if (unlocks) unlocks->OnCollectorProgress.Add([this](float percent) { ReportAchievement(Achievements::Collector, percent); }, this);
 }
 
 void SocialManager::OnDestroy() {
-    if (UnlocksManager::instance && UnlocksManager::instance == followedUnlocks_) UnlocksManager::instance->onCollectorProgress.RemoveOwner(this);
+    if (UnlocksManager::instance && UnlocksManager::instance == followedUnlocks_) UnlocksManager::instance->OnCollectorProgress.RemoveOwner(this);
 }
 
 void SocialManager::ReportAchievement(Achievements achievement, float percentOf100) {

@@ -65,8 +65,8 @@ public:
     GameServicesClient* client() const { return client_.get(); }
 
     /// The platform screens of this build are drawn by the game's own panels, which listen here.
-    static inline Event<> achievementsScreenRequested;
-    static inline Event<> leaderboardScreenRequested;
+    static inline Event<> OnAchievementsScreenRequested;
+    static inline Event<> OnLeaderboardScreenRequested;
 
     std::shared_ptr<Texture> defaultUserSprite;
     std::string rateUsAndroidLink;

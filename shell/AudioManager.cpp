@@ -108,13 +108,13 @@ void AudioManager::Awake() {
     const AudioVolumes saved = SavedVolumes();
     SetSFXVolume(saved.sfx);
     SetBGMVolume(saved.bgm);
-    CurrencyManager::collectSound.Add([this] { PlayAudioClip(SFXType::Collect, 1.0f); }, this);
-    AdsManager::MusicMuteRequested.Add([this](bool mute) { ToggleMuteBGMAudio(mute); }, this);
+    CurrencyManager::OnCollectSoundRequested.Add([this] { PlayAudioClip(SFXType::Collect, 1.0f); }, this);
+    AdsManager::OnMusicMuteRequested.Add([this](bool mute) { ToggleMuteBGMAudio(mute); }, this);
 }
 
 void AudioManager::OnDestroy() {
-    CurrencyManager::collectSound.RemoveOwner(this);
-    AdsManager::MusicMuteRequested.RemoveOwner(this);
+    CurrencyManager::OnCollectSoundRequested.RemoveOwner(this);
+    AdsManager::OnMusicMuteRequested.RemoveOwner(this);
 }
 
 void AudioManager::PlayRandomOneShot(AudioSource* source, const std::vector<AudioClip*>& clips, float scale) {

@@ -58,8 +58,8 @@ HelpButton* HelpButton::Create(GameObject& buttonParent, GameObject& windowParen
     help->button = button;
     help->instructions = instructions;
     help->windowButton = rim->gameObject().AddComponent<Button>();
-    button->onClick.Add([help] { help->OnPressed(); }, help);
-    help->windowButton->onClick.Add([help] { help->Close(); }, help);
+    button->OnClick.Add([help] { help->OnPressed(); }, help);
+    help->windowButton->OnClick.Add([help] { help->Close(); }, help);
     return help;
 }
 

@@ -73,14 +73,14 @@ void PopupManager::Awake() {
 void PopupManager::Start() {
     // A rental that ends leaves nothing to offer until the player has played again.
     if (UnlocksManager* unlocks = UnlocksManager::instance) {
-        unlocks->onRentalCleared.Add([this] { playedGame = false; }, this);
+        unlocks->OnRentalCleared.Add([this] { playedGame = false; }, this);
         followedUnlocks_ = unlocks;
     }
 }
 
 void PopupManager::OnDestroy() {
     if (instance == this) isPopupOn = false;
-    if (followedUnlocks_ && UnlocksManager::instance == followedUnlocks_) followedUnlocks_->onRentalCleared.RemoveOwner(this);
+    if (followedUnlocks_ && UnlocksManager::instance == followedUnlocks_) followedUnlocks_->OnRentalCleared.RemoveOwner(this);
 }
 
 void PopupManager::BuildWindow() {
@@ -111,13 +111,13 @@ void PopupManager::BuildRateUs(GameObject& window) {
     RectOf(prompt->gameObject()).Place({0.5f, 0.5f}, {0, 30}, {400, 140});
     Button* rate = LocalisedButton(body, "Rate", "rateUs", "Rate Us", {300, 84}, GOLD);
     RectOf(rate->gameObject()).Place({0.5f, 0.0f}, {0, 150}, {300, 84});
-    rate->onClick.Add([] {
+    rate->OnClick.Add([] {
         Application::OpenURL(GameConfig::Current().storeUrl);
         if (instance) instance->TriggerPopupOff();
     });
     Button* later = LocalisedButton(body, "Later", "no", "No", {300, 70}, MUTED);
     RectOf(later->gameObject()).Place({0.5f, 0.0f}, {0, 60}, {300, 70});
-    later->onClick.Add([] {
+    later->OnClick.Add([] {
         if (instance) instance->TriggerPopupOff();
     });
     popup->closeButton = later;

@@ -35,13 +35,13 @@ void QuillorySplash::Awake() {
     RegisterInstance();
     Application::SetTargetFrameRate(ScreenRefreshRate());
     if (EuropeanCountryList.empty()) EuropeanCountryList = GameConfig::Current().europeanCountries;
-    if (permission) permission->onValueChanged.Add([this](bool) { CheckPermission(); }, this);
-    if (continueButton) continueButton->onClick.Add([this] { Continue(); }, this);
+    if (permission) permission->OnValueChanged.Add([this](bool) { CheckPermission(); }, this);
+    if (continueButton) continueButton->OnClick.Add([this] { Continue(); }, this);
 }
 
 void QuillorySplash::OnDestroy() {
-    if (permission) permission->onValueChanged.RemoveOwner(this);
-    if (continueButton) continueButton->onClick.RemoveOwner(this);
+    if (permission) permission->OnValueChanged.RemoveOwner(this);
+    if (continueButton) continueButton->OnClick.RemoveOwner(this);
 }
 
 void QuillorySplash::OnEnable() {

@@ -9,11 +9,11 @@ void SFXOnSelect::Start() { Follow(); }
 void SFXOnSelect::Follow() {
     if (button_) return;
     button_ = GetComponent<Button>();
-    if (Button* button = button_.get()) button->onClick.Add([this] { OnSelect(); }, this);
+    if (Button* button = button_.get()) button->OnClick.Add([this] { OnSelect(); }, this);
 }
 
 void SFXOnSelect::OnDestroy() {
-    if (Button* button = button_.get()) button->onClick.RemoveOwner(this);
+    if (Button* button = button_.get()) button->OnClick.RemoveOwner(this);
     button_ = nullptr;
 }
 

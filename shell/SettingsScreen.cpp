@@ -132,7 +132,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
     RectOf(word->gameObject()).Place({0, 0.5f}, {210, 0}, {260, 60});
 
     Button* language = MakeButton(page, "Language", "language", {0, -35}, {360, 70}, ACCENT);
-    language->onClick.Add([&ui] { ui.Language(); });
+    language->OnClick.Add([&ui] { ui.Language(); });
 
     Button* reset = MakeButton(page, "Reset Save", "", {0, -130}, {360, 100}, DANGER, 28);
     if (GameObject* caption = reset->gameObject().Find("Label")) {
@@ -141,19 +141,19 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
         ui.resetSaveText->bestFit = false;
         ui.resetSaveText->fontSize = 26;
     }
-    reset->onClick.Add([&ui] { ui.ResetSavePress(); });
+    reset->OnClick.Add([&ui] { ui.ResetSavePress(); });
 
     Button* credits = MakeButton(page, "Credits", "credits", {-95, -225}, {170, 66}, GOLD);
-    credits->onClick.Add([&ui] { ui.Credits(); });
+    credits->OnClick.Add([&ui] { ui.Credits(); });
     Button* tutorial = MakeButton(page, "Tutorial", "tutorial", {95, -225}, {170, 66}, GOLD);
-    tutorial->onClick.Add([&ui] { ui.Tutorial(); });
+    tutorial->OnClick.Add([&ui] { ui.Tutorial(); });
 
     Button* more = MakeButton(page, "More Games", "moreGames", {-138, -300}, {130, 56}, MUTED, 20);
-    more->onClick.Add([&ui] { ui.MoreGamesURL(true); });
+    more->OnClick.Add([&ui] { ui.MoreGamesURL(true); });
     Button* terms = MakeButton(page, "Terms of Service", "termsOfService", {0, -300}, {130, 56}, MUTED, 20);
-    terms->onClick.Add([&ui] { ui.TermsOfService(); });
+    terms->OnClick.Add([&ui] { ui.TermsOfService(); });
     Button* privacy = MakeButton(page, "Privacy Policy", "privacyPolicy", {138, -300}, {130, 56}, MUTED, 20);
-    privacy->onClick.Add([&ui] { ui.PrivacyPolicy(); });
+    privacy->OnClick.Add([&ui] { ui.PrivacyPolicy(); });
     // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
     for (Button* link : {more, terms, privacy})
         if (GameObject* caption = link->gameObject().Find("Label"))
@@ -176,7 +176,7 @@ void BuildMainPage(SettingsUI& ui, GameObject& page) {
         Button* button = MakeButton(page, social.name, "", {social.x, -362}, {60, 50}, ACCENT, 24);
         if (GameObject* caption = button->gameObject().Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) text->SetText(social.mark);
-        button->onClick.Add([&ui, url = social.url] { ui.OpenURL(ui.*url); });
+        button->OnClick.Add([&ui, url = social.url] { ui.OpenURL(ui.*url); });
     }
 
     Text* version = Ui::CreateText(page, "Version", "", 18, {200, 26});
@@ -191,10 +191,10 @@ void BuildLanguagePage(SettingsUI& ui, GameObject& page) {
     for (size_t i = 0; i < LANGUAGE_NAMES.size(); ++i) {
         const float y = 250.0f - static_cast<float>(i) * 82.0f;
         Button* button = MakeButton(page, LANGUAGE_NAMES[i], "", {0, y}, {340, 68}, ACCENT);
-        button->onClick.Add([&ui, i] { ui.SelectLanguage(static_cast<int>(i)); });
+        button->OnClick.Add([&ui, i] { ui.SelectLanguage(static_cast<int>(i)); });
     }
     Button* back = MakeButton(page, "Back", "back", {0, -340}, {220, 62}, MUTED);
-    back->onClick.Add([&ui] {
+    back->OnClick.Add([&ui] {
         if (ui.mainPanel) ui.mainPanel->Show(false);
         if (ui.languagePanel) ui.languagePanel->Hide(false);
     });
@@ -228,10 +228,10 @@ SettingsUI* BuildSettingsScreen(Scene& scene) {
     BuildLanguagePage(*ui, ui->languagePanel->gameObject());
     ui->languagePanel->gameObject().transform().SetLocalPosition({MENU_SIZE.x + 40.0f, 0, 0});
 
-    ui->closeButton->onClick.Add([ui] { ui->HideSettings(); });
-    ui->sfxSlider->onValueChanged.Add([ui](float) { ui->AdjustSFX(); });
-    ui->bgmSlider->onValueChanged.Add([ui](float) { ui->AdjustBGM(); });
-    ui->vibrationToggle->onValueChanged.Add([ui](bool) { ui->AdjustVibration(); });
+    ui->closeButton->OnClick.Add([ui] { ui->HideSettings(); });
+    ui->sfxSlider->OnValueChanged.Add([ui](float) { ui->AdjustSFX(); });
+    ui->bgmSlider->OnValueChanged.Add([ui](float) { ui->AdjustBGM(); });
+    ui->vibrationToggle->OnValueChanged.Add([ui](bool) { ui->AdjustVibration(); });
     return ui;
 }
 

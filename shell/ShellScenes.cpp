@@ -204,7 +204,7 @@ QuillorySplash* BuildSplash(Scene& scene) {
     }
     Button* read = LocalisedButton(page, "Read Policy", "readPrivacyPolicy", {420, 80}, ACCENT);
     Place(read->gameObject(), {0.5f, 0.52f}, {0, 0}, {420, 80});
-    read->onClick.Add([splash] { splash->OnReadPolicy(); });
+    read->OnClick.Add([splash] { splash->OnReadPolicy(); });
 
     Image* row = Ui::CreateImage(page, "Consent Toggle", Color(1, 1, 1, 0.06f), {470, 110});
     row->cornerRadius = 16;

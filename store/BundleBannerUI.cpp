@@ -63,7 +63,7 @@ void BundleBannerUI::Build() {
     time = Ui::CreateText(*bundleGroup, "Time", "", 20, {210, 30});
     time->alignment = TextAnchor::MiddleCenter;
     RectOf(time->gameObject()).Place({0.5f, 0}, {0, 24}, {210, 30});
-    button->onClick.Add([this] { ShowBundle(&RectOf(*bundleGroup)); }, this);
+    button->OnClick.Add([this] { ShowBundle(&RectOf(*bundleGroup)); }, this);
     bundleGroup->SetActive(false);
 }
 

@@ -128,11 +128,11 @@ void BundleUI::Build() {
                                              Color(0.30f, 0.80f, 0.45f, 1), 34);
     RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
     if (GameObject* caption = virtualPurchaseButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("buy");
-    virtualPurchaseButton->onClick.Add([this] { Purchase(); }, this);
+    virtualPurchaseButton->OnClick.Add([this] { Purchase(); }, this);
 
     closeButton = Ui::CreateButton(panel, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
     RectOf(closeButton->gameObject()).Place({1, 1}, {-20, -20}, {64, 64});
-    closeButton->onClick.Add([this] { Hide(); }, this);
+    closeButton->OnClick.Add([this] { Hide(); }, this);
 }
 
 void BundleUI::Setup(const BundleObject& _bundle) {
@@ -281,10 +281,12 @@ void BundleUI::UnlockBundle(const BundleObject& _bundle) {
         if (reward) rewards.push_back(PrizeManager::Borrow(reward));
     if (_bundle.currency.universal() > 0) rewards.push_back(PrizeManager::Coins(BatteryState::Universal, _bundle.currency.universal()));
     if (PrizeManager::instance) {
-        PrizeManager::instance->Show({[] {
-                                         if (PrizeManager::instance) PrizeManager::instance->Hide();
-                                     }},
-                                     {StoreText::Label("Continue", "Continue")}, {-1}, rewards, {}, false, true);
+        PrizeManager::instance->Show({.buttons = {{[] {
+                                                       if (PrizeManager::instance) PrizeManager::instance->Hide();
+                                                   },
+                                                   StoreText::Label("Continue", "Continue")}},
+                                      .rewards = rewards,
+                                      .noDuplicate = true});
     } else {
         // No reveal panel in this scene: what was paid for is still given, without the show.
         Log::Warning("Bundle: no prize reveal in this scene; the rewards are given at once.");

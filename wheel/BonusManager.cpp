@@ -123,7 +123,7 @@ void BonusManager::Build() {
     wheelMovement->triangleBit = &RectOf(pointer->gameObject());
     Button* spin = Ui::CreateButton(*wheelView, "Spin Button", Label("spin", "Spin"), {220, 84}, Color(0.98f, 0.52f, 0.25f, 1), 40);
     RectOf(spin->gameObject()).Place({0.5f, 0.5f}, {0, -300}, {220, 84});
-    spin->onClick.Add([this] {
+    spin->OnClick.Add([this] {
         if (wheelMovement) wheelMovement->SpinButton();
     }, this);
     spinButton = &spin->gameObject();
@@ -133,7 +133,7 @@ void BonusManager::Build() {
     // Closing before the spin lets the wheel go; once it turns, the prize is on its way and the wheel stays.
     closeButton = Ui::CreateButton(root, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
     RectOf(closeButton->gameObject()).Place({1, 1}, {-50, -110}, {64, 64});
-    closeButton->onClick.Add([this] { CloseWheelPanel(); }, this);
+    closeButton->OnClick.Add([this] { CloseWheelPanel(); }, this);
 
     // The day strip: nine boxes of the streak, each previewing that day's six prizes.
     GameObject* strip = Ui::CreateElement(root, "Daily Selection");
@@ -343,19 +343,17 @@ void BonusManager::GivePrize(const WheelItem& item) {
         return;
     }
     PrizeManager* reveal = PrizeManager::instance;
-    std::vector<std::function<void()>> actions = {[] {
-        if (PrizeManager::instance) PrizeManager::instance->Hide();
-    }};
-    std::vector<std::string> texts = {Label("Continue", "Continue")};
-    std::vector<int> animations = {-1};
+    std::vector<PrizeButton> buttons = {{[] {
+                                             if (PrizeManager::instance) PrizeManager::instance->Hide();
+                                         },
+                                         Label("Continue", "Continue")}};
     if (!isCoins) {
-        actions.push_back([] {
-            if (PrizeManager::instance) PrizeManager::instance->EquipButton();
-        });
-        texts.push_back(Label("equip", "Equip"));
-        animations.push_back(-1);
+        buttons.push_back({[] {
+                               if (PrizeManager::instance) PrizeManager::instance->EquipButton();
+                           },
+                           Label("equip", "Equip")});
     }
-    reveal->Show(std::move(actions), std::move(texts), std::move(animations), std::vector<PrizeReward>{item.reward}, {}, !isCoins, false);
+    reveal->Show({.buttons = std::move(buttons), .rewards = {item.reward}, .rental = !isCoins});
 }
 
 bool BonusManager::IsDailyBonusDue(const SaveData& save, DateTime now) { return save.lastCaseGeneration.Date().ticks() != now.Date().ticks(); }

@@ -95,7 +95,7 @@ void Bumper::Hit() {
     }
     ++timesHit;
     if (particles) particles->Emit(12);
-    if (PinballController::instance) PinballController::instance->onBumperHit.Invoke(*this);
+    if (PinballController::instance) PinballController::instance->OnBumperHit.Invoke(*this);
     if (maxTimesHit == 0) return;
     // Full one hit before the last, so the player sees the prize is one hit away.
     SetFill(maxTimesHit == 1 ? 1.0f : static_cast<float>(timesHit) / static_cast<float>(maxTimesHit - 1));

@@ -129,7 +129,7 @@ void PinballController::ChangeActiveCaseColor(int state) {
 
 void PinballController::BallPassed() {
     BallFired();
-    onBallPassed.Invoke();
+    OnBallPassed.Invoke();
 }
 
 void PinballController::BallFired() {
@@ -138,7 +138,7 @@ void PinballController::BallFired() {
     SetHint(pullButton, false);
     SetHint(handPullAnimation, false);
     SetHint(tapPumpAnimation, true);
-    if (!wasFired) onBallFired.Invoke();
+    if (!wasFired) OnBallFired.Invoke();
 }
 
 void PinballController::SetHint(const Ref<GameObject>& hint, bool shown) {
@@ -265,19 +265,19 @@ GameObject* PinballController::CreateBumper(bool big, Vec2 slot, CaseType type, 
 void PinballController::PrizeCompleted(Bumper& bumper) {
     if (prizeReceived_ || !bumper.reward) return;
     prizeReceived_ = true;
-    onPrizeWon.Invoke(bumper, *bumper.reward);
+    OnPrizeWon.Invoke(bumper, *bumper.reward);
 }
 
 void PinballController::BallDrained(GameObject& ballObject) {
     if (&ballObject == ball) {
         if (mainBallReturning_) return;
-        onBallLost.Invoke(ballObject, true);
+        OnBallLost.Invoke(ballObject, true);
         // Physics owns the ball's pose while it reports contacts; it goes back once the step is over.
         mainBallReturning_ = true;
         ballFired = false;
         return;
     }
-    onBallLost.Invoke(ballObject, false);
+    OnBallLost.Invoke(ballObject, false);
     if (pump) pump->Forget(ballObject);
     GameObject::Destroy(&ballObject);
 }

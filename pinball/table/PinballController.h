@@ -58,16 +58,16 @@ public:
     PinballTableConfig config;
     std::shared_ptr<const PinballModels> models;
 
-    Event<Bumper&> onBumperHit;
+    Event<Bumper&> OnBumperHit;
     /// The first bumper of a round to reach its hit count, with its prize.
-    Event<Bumper&, const RewardObject&> onPrizeWon;
+    Event<Bumper&, const RewardObject&> OnPrizeWon;
     /// A ball fell into the drain; the main ball goes back to the plunger, an extra ball is removed.
-    Event<GameObject&, bool> onBallLost;
-    Event<GameObject&> onExtraBall;
+    Event<GameObject&, bool> OnBallLost;
+    Event<GameObject&> OnExtraBall;
     /// The lane gate shut behind the ball.
-    Event<> onBallPassed;
+    Event<> OnBallPassed;
     /// The ball left the plunger.
-    Event<> onBallFired;
+    Event<> OnBallFired;
 
     void Awake() override;
     void Start() override;

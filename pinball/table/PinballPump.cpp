@@ -85,7 +85,7 @@ Routine PinballPump::SpawnBalls() {
             body->SetVelocity(velocity);
         }
         spawnedBalls.emplace_back(copy);
-        table->onExtraBall.Invoke(*copy);
+        table->OnExtraBall.Invoke(*copy);
         if (i == 2 && SocialManager::instance)
             SocialManager::instance->ReportAchievement(Achievements::ThreesAParty, 100.0f);
     }

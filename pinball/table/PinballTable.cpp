@@ -165,10 +165,10 @@ void BuildDevControls(Scene& scene, PinballController& controller) {
     Button* button = Ui::CreateButton(canvas->gameObject(), "Pump Button", "PUMP", Vec2(150, 70), Color(0.2f, 0.22f, 0.3f, 0.85f), 30);
     RectOf(button->gameObject()).Place(Vec2(0.5f, 0.0f), Vec2(0, 50), Vec2(150, 70), Vec2(0.5f, 0.0f));
     auto* events = button->gameObject().AddComponent<PointerEvents>();
-    events->onPointerDown.Add([&controller](const PointerEventData&) {
+    events->OnPressed.Add([&controller](const PointerEventData&) {
         if (controller.pump) controller.pump->Pump();
     });
-    events->onPointerUp.Add([&controller](const PointerEventData&) {
+    events->OnReleased.Add([&controller](const PointerEventData&) {
         if (controller.pump) controller.pump->ReleasePump();
     });
 }
@@ -186,7 +186,7 @@ class DevTableRound : public Component {
 public:
     void Start() override { StartCoroutine(Begin()); }
     void OnDestroy() override {
-        if (PinballController::instance) PinballController::instance->onPrizeWon.RemoveOwner(this);
+        if (PinballController::instance) PinballController::instance->OnPrizeWon.RemoveOwner(this);
     }
 
 private:
@@ -197,7 +197,7 @@ private:
         if (!table) co_return;
         table->PlacePrizes(CaseType::Green, DevPrizes());
         table->StartPlay();
-        table->onPrizeWon.Add([this](Bumper&, const RewardObject& prize) {
+        table->OnPrizeWon.Add([this](Bumper&, const RewardObject& prize) {
             Log::Info("Pinball prize won: {}", prize.ToString());
             StartCoroutine(NextRound());
         }, this);

@@ -6,7 +6,7 @@ void Button::OnPointerClick(const PointerEventData&) { Press(); }
 
 void Button::Press() {
     if (!isActiveAndEnabled() || !IsInteractable()) return;
-    onClick.Invoke();
+    OnClick.Invoke();
 }
 
 }  // namespace zk

@@ -4,10 +4,10 @@
 
 namespace zk {
 
-/// A tap target: `onClick` runs when a finger lifts over the button it pressed, while it is interactable.
+/// A tap target: `OnClick` runs when a finger lifts over the button it pressed, while it is interactable.
 class Button : public Selectable {
 public:
-    Event<> onClick;
+    Event<> OnClick;
 
     void OnPointerClick(const PointerEventData& e) override;
     /// Clicks the button as a tap would (the autoplay bot and tests press buttons this way).

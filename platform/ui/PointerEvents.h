@@ -35,20 +35,20 @@ public:
 /// Touch events of an element as plain events, for screens that listen rather than derive.
 class PointerEvents : public Component, public PointerHandler {
 public:
-    Event<const PointerEventData&> onPointerDown;
-    Event<const PointerEventData&> onPointerUp;
-    Event<const PointerEventData&> onClick;
-    Event<const PointerEventData&> onBeginDrag;
-    Event<const PointerEventData&> onDrag;
-    Event<const PointerEventData&> onEndDrag;
+    Event<const PointerEventData&> OnPressed;
+    Event<const PointerEventData&> OnReleased;
+    Event<const PointerEventData&> OnClick;
+    Event<const PointerEventData&> OnDragBegan;
+    Event<const PointerEventData&> OnDragged;
+    Event<const PointerEventData&> OnDragEnded;
 
     bool HandlesDrag() const override { return true; }
-    void OnPointerDown(const PointerEventData& e) override { onPointerDown.Invoke(e); }
-    void OnPointerUp(const PointerEventData& e) override { onPointerUp.Invoke(e); }
-    void OnPointerClick(const PointerEventData& e) override { onClick.Invoke(e); }
-    void OnBeginDrag(const PointerEventData& e) override { onBeginDrag.Invoke(e); }
-    void OnDrag(const PointerEventData& e) override { onDrag.Invoke(e); }
-    void OnEndDrag(const PointerEventData& e) override { onEndDrag.Invoke(e); }
+    void OnPointerDown(const PointerEventData& e) override { OnPressed.Invoke(e); }
+    void OnPointerUp(const PointerEventData& e) override { OnReleased.Invoke(e); }
+    void OnPointerClick(const PointerEventData& e) override { OnClick.Invoke(e); }
+    void OnBeginDrag(const PointerEventData& e) override { OnDragBegan.Invoke(e); }
+    void OnDrag(const PointerEventData& e) override { OnDragged.Invoke(e); }
+    void OnEndDrag(const PointerEventData& e) override { OnDragEnded.Invoke(e); }
 };
 
 }  // namespace zk

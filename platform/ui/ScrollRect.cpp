@@ -56,7 +56,7 @@ void ScrollRect::MoveContent(Vec2 delta) {
         }
     if (next != before) {
         content->SetAnchoredPosition(next);
-        onValueChanged.Invoke(normalizedPosition());
+        OnValueChanged.Invoke(normalizedPosition());
     }
 }
 
@@ -110,7 +110,7 @@ void ScrollRect::SetNormalizedPosition(Vec2 t) {
     if (horizontal) p.x = hi.x - Mathf::Clamp01(t.x) * (hi.x - lo.x);
     if (vertical) p.y = lo.y + (1.0f - Mathf::Clamp01(t.y)) * (hi.y - lo.y);
     content->SetAnchoredPosition(p);
-    onValueChanged.Invoke(normalizedPosition());
+    OnValueChanged.Invoke(normalizedPosition());
 }
 
 }  // namespace zk

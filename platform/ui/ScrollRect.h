@@ -19,7 +19,7 @@ public:
     /// Fraction of the speed kept after one second.
     float decelerationRate = 0.135f;
     /// Normalised position whenever the content moved.
-    Event<Vec2> onValueChanged;
+    Event<Vec2> OnValueChanged;
 
     void LateUpdate() override;
 

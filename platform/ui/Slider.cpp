@@ -22,7 +22,7 @@ void Slider::Set(float v, bool notify) {
     const bool changed = clamped != value_;
     value_ = clamped;
     UpdateVisuals();
-    if (changed && notify) onValueChanged.Invoke(value_);
+    if (changed && notify) OnValueChanged.Invoke(value_);
 }
 
 void Slider::UpdateVisuals() {

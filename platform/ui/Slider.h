@@ -20,7 +20,7 @@ public:
     RectTransform* fillRect = nullptr;
     /// Placed at the value.
     RectTransform* handleRect = nullptr;
-    Event<float> onValueChanged;
+    Event<float> OnValueChanged;
 
     /// A slider keeps its size under the finger, so the value follows the finger exactly.
     Slider() { pressedScale = 1.0f; }

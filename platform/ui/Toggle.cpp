@@ -28,7 +28,7 @@ void Toggle::Set(bool on, bool notify) {
     isOn_ = on;
     if (graphic) graphic->SetActive(on);
     if (on && group_) group_->NotifyOn(this);
-    if (notify) onValueChanged.Invoke(on);
+    if (notify) OnValueChanged.Invoke(on);
 }
 
 void Toggle::SetGroup(ToggleGroup* g) {

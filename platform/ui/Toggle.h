@@ -9,7 +9,7 @@ class ToggleGroup;
 /// An on/off switch; `graphic` (a check mark) shows while on. In a group, turning one on turns the others off.
 class Toggle : public Selectable {
 public:
-    Event<bool> onValueChanged;
+    Event<bool> OnValueChanged;
     /// Shown while on.
     GameObject* graphic = nullptr;
 

@@ -17,11 +17,11 @@ protected:
         save = Create("SaveManager")->AddComponent<SaveManager>();
         wallet = Create("CurrencyManager")->AddComponent<CurrencyManager>();
         sounds = 0;
-        CurrencyManager::collectSound.Add([this] { ++sounds; }, this);
+        CurrencyManager::OnCollectSoundRequested.Add([this] { ++sounds; }, this);
         Step();
     }
     void TearDown() override {
-        CurrencyManager::collectSound.RemoveOwner(this);
+        CurrencyManager::OnCollectSoundRequested.RemoveOwner(this);
         EngineTest::TearDown();
     }
     Currency SavedWallet() {

@@ -161,7 +161,7 @@ TEST_F(HudTest, ScoreBestAndTheLevelMeter) {
 
 TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     int flashes = 0;
-    LevelManager::levelledUp.Add([&](int) { ++flashes; }, this);
+    LevelManager::OnLevelledUp.Add([&](int) { ++flashes; }, this);
     hud->ChangeScore(600);
     levels->StartCoroutine(levels->GiveExpRoutine(600));
     Step();
@@ -177,7 +177,7 @@ TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     EXPECT_EQ(wallet->Currency.green(), 400);
     StepSeconds(1.5f);
     EXPECT_EQ(Shown(0), "400");
-    LevelManager::levelledUp.RemoveOwner(this);
+    LevelManager::OnLevelledUp.RemoveOwner(this);
 }
 
 TEST_F(HudTest, TheExpPanelShowsTheRunsScoreAndLevelCoinsTakeTheRealChargeNotTheForcedOne) {

@@ -37,13 +37,13 @@ protected:
         EngineTest::SetUp();
         save = Create("SaveManager")->AddComponent<SaveManager>();
         levels = Create("LevelManager")->AddComponent<LevelManager>();
-        LevelManager::levelledUp.Add([this](int level) { flashes.push_back(level); }, this);
-        LevelManager::levelRewardsReady.Add([this] { ++rewardsReady; }, this);
+        LevelManager::OnLevelledUp.Add([this](int level) { flashes.push_back(level); }, this);
+        LevelManager::OnLevelRewardsReady.Add([this] { ++rewardsReady; }, this);
         Step();
     }
     void TearDown() override {
-        LevelManager::levelledUp.RemoveOwner(this);
-        LevelManager::levelRewardsReady.RemoveOwner(this);
+        LevelManager::OnLevelledUp.RemoveOwner(this);
+        LevelManager::OnLevelRewardsReady.RemoveOwner(this);
         LevelManager::batteryStateSource = nullptr;
         Device::ForceBatteryLevel(-1.0f);
         EngineTest::TearDown();

@@ -101,7 +101,7 @@ TEST_F(UnlocksManagerTest, UnlockingOwnsForGoodListsAsNewAndEndsTheRentalOfThatR
 
 TEST_F(UnlocksManagerTest, AnUnlockSurvivesTheAppEndingAndStartingAgain) {
     std::vector<std::string> reported;
-    unlocks->onUnlocked.Add([&](const RewardObject& reward, const std::string&) { reported.push_back(reward.unlockId); });
+    unlocks->OnUnlocked.Add([&](const RewardObject& reward, const std::string&) { reported.push_back(reward.unlockId); });
     unlocks->Unlock(Reward("C_000001"));
     EXPECT_EQ(reported, std::vector<std::string>{"C_000001"});
 
@@ -159,7 +159,7 @@ TEST_F(UnlocksManagerTest, EndingARentalTakesOffWhatIsNoLongerOwned) {
     spark.character_accessory = "A_1";
     spark.character_track = "T_1";
     int characterResets = 0;
-    unlocks->onCharacterReset.Add([&] { ++characterResets; });
+    unlocks->OnCharacterReset.Add([&] { ++characterResets; });
 
     unlocks->currentRental = &Reward("A_1");  // a new rental replaces the cube
     unlocks->ClearRental();
@@ -204,7 +204,7 @@ protected:
 TEST_F(UnlocksShippedCatalogueTest, CollectorProgressFollowsTheOwnedCharacters) {
     ASSERT_EQ(unlocks->characters.size(), 12u);
     std::vector<float> progress;
-    unlocks->onCollectorProgress.Add([&](float percent) { progress.push_back(percent); });
+    unlocks->OnCollectorProgress.Add([&](float percent) { progress.push_back(percent); });
     unlocks->Unlock(*unlocks->characters[1]);
     unlocks->Unlock(*unlocks->characters[2]);
     EXPECT_EQ(progress, (std::vector<float>{20.0f, 30.0f}));

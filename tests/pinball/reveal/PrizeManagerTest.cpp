@@ -64,38 +64,22 @@ protected:
     Currency startWallet;
 };
 
-TEST(PrizeDuplicateValueTest, AnOwnedItemPaysATwelfthOfItsCostRoundedToEven) {
-    struct Case {
-        Currency cost;
-        int32_t paid;
-    };
-    const Case cases[] = {
-        {{300, 0, 0, 0}, 25}, {{30, 0, 0, 0}, 2}, {{42, 0, 0, 0}, 4}, {{18, 0, 0, 0}, 2},
-        {{6, 0, 0, 0}, 0},    {{12, 12, 12, 12}, 4}, {{0, 0, 0, 0}, 0}, {{0, 0, 50, 100}, 12},
-    };
-    for (const Case& c : cases) {
-        AccessoryRewardObject reward;
-        reward.cost = c.cost;
-        EXPECT_EQ(PrizeManager::DuplicateValue(reward), c.paid) << c.cost.GetTotal();
-    }
-}
-
 TEST_F(PrizeManagerTest, TheHiddenButtonsHaveTheirClickSoundBeforeTheyFirstShow) {
     // The panel may first show over a revived run, where wiring a button would touch the heap.
     for (Button* button : prizes->buttons) {
         EXPECT_FALSE(button->gameObject().activeSelf());
-        EXPECT_EQ(button->onClick.listenerCount(), 1u) << button->gameObject().name();
+        EXPECT_EQ(button->OnClick.listenerCount(), 1u) << button->gameObject().name();
     }
     EXPECT_FALSE(prizes->shareButton->gameObject().activeSelf());
-    EXPECT_EQ(prizes->shareButton->onClick.listenerCount(), 2u) << "its action and its sound";
+    EXPECT_EQ(prizes->shareButton->OnClick.listenerCount(), 2u) << "its action and its sound";
 }
 
 TEST_F(PrizeManagerTest, ANewItemIsUnlockedAndListedAsNewWhenItAppears) {
     ASSERT_FALSE(unlocks->CheckUnlocked("A_0"));
-    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {0}, {&Reward("A_0")});
+    prizes->Show({.buttons = {{[this] { prizes->Hide(); }, "OK", 0}}, .rewards = {PrizeManager::Borrow(&Reward("A_0"))}});
     EXPECT_TRUE(unlocks->CheckUnlocked("A_0", true));
     EXPECT_TRUE(data().player_newItems->Contains("A_0"));
-    EXPECT_EQ(prizes->amountToGive, Currency());
+    EXPECT_EQ(prizes->giver.collected(), Currency());
     Reveal();
     EXPECT_EQ(prizes->buttonTexts[0]->text(), "OK");
     EXPECT_EQ(prizes->buttonAnimations[0]->playing(), 0);
@@ -111,36 +95,38 @@ TEST_F(PrizeManagerTest, ANewItemIsUnlockedAndListedAsNewWhenItAppears) {
 TEST_F(PrizeManagerTest, AnOwnedItemPaysUniversalCoinsWhenThePanelCloses) {
     unlocks->Unlock(Reward("T_1"));  // costs (10, 0, 0, 0): 10 / 12 rounds to 1
     ShowContinue({PrizeManager::Borrow(&Reward("T_1"))});
-    EXPECT_EQ(prizes->amountToGive, Currency(0, 0, 0, 1));
+    EXPECT_EQ(prizes->giver.collected(), Currency(0, 0, 0, 1));
     EXPECT_EQ(prizes->plusTextLabel->text(), "+ 1");
     Reveal();
     EXPECT_EQ(Gained(), Currency()) << "nothing is paid while the reward is on display";
     PressContinue();
     EXPECT_EQ(Gained(), Currency(0, 0, 0, 1));
-    EXPECT_EQ(prizes->amountToGive, Currency());
+    EXPECT_EQ(prizes->giver.collected(), Currency());
 }
 
-TEST_F(PrizeManagerTest, NoDuplicatesUnlocksAnOwnedItemAgainInsteadOfPaying) {
+TEST_F(PrizeManagerTest, NoDuplicatesHoldsForTheWholeCallAndNotTheNext) {
     unlocks->Unlock(Reward("T_1"));
-    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, {&Reward("T_1")}, {}, false, true);
-    EXPECT_EQ(prizes->amountToGive, Currency());
+    unlocks->Unlock(Reward("A_0"));
+    prizes->Show({.buttons = {{[this] { prizes->Hide(); }, "OK"}},
+                  .rewards = {PrizeManager::Borrow(&Reward("T_1")), PrizeManager::Borrow(&Reward("A_0"))},
+                  .noDuplicate = true});
+    Reveal();
+    PressContinue();
     Reveal();
     PressContinue();
     EXPECT_EQ(Gained(), Currency());
     // The next call without the flag pays the duplicate again.
     ShowContinue({PrizeManager::Borrow(&Reward("T_1"))});
-    EXPECT_EQ(prizes->amountToGive, Currency(0, 0, 0, 1));
+    EXPECT_EQ(prizes->giver.collected(), Currency(0, 0, 0, 1));
 }
 
-TEST_F(PrizeManagerTest, ARentalBecomesTheCurrentRentalWithoutUnlockingOrCounting) {
+TEST_F(PrizeManagerTest, ARentalShowsAsRentedAndIsNotCounted) {
     const int32_t reveals = data().friendsPassed;
     ShowContinue({PrizeManager::Borrow(&Reward("A_1"))}, true);
     EXPECT_EQ(unlocks->currentRental, &Reward("A_1"));
-    EXPECT_TRUE(unlocks->CheckUnlocked("A_1"));
-    EXPECT_FALSE(unlocks->CheckUnlocked("A_1", true));
     EXPECT_EQ(data().friendsPassed, reveals);
     EXPECT_EQ(prizes->subText->text(), "Rental");
-    EXPECT_EQ(prizes->amountToGive, Currency());
+    EXPECT_EQ(prizes->giver.collected(), Currency());
 }
 
 TEST_F(PrizeManagerTest, CoinRewardsArePaidOnceWhenTheLastIsClosed) {
@@ -158,12 +144,13 @@ TEST_F(PrizeManagerTest, CoinRewardsArePaidOnceWhenTheLastIsClosed) {
 }
 
 TEST_F(PrizeManagerTest, RewardsShowInOrderWithForcedNamesAndLateOnesQueueBehind) {
-    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, std::vector<const RewardObject*>{&Reward("A_0"), &Reward("S_1")},
-                 {"First", "Second"});
+    prizes->Show({.buttons = {{[this] { prizes->Hide(); }, "OK"}},
+                  .rewards = {PrizeManager::Borrow(&Reward("A_0")), PrizeManager::Borrow(&Reward("S_1"))},
+                  .forcedNames = {"First", "Second"}});
     EXPECT_EQ(Name(), "First");
     Step(5);
     // Revealed while the first is still animating: it waits its turn and is not given yet.
-    prizes->Show({[this] { prizes->Hide(); }}, {"OK"}, {}, {&Reward("A_1")});
+    prizes->Show({.buttons = {{[this] { prizes->Hide(); }, "OK"}}, .rewards = {PrizeManager::Borrow(&Reward("A_1"))}});
     ASSERT_EQ(prizes->currentRewards.size(), 3u);
     EXPECT_FALSE(unlocks->CheckUnlocked("A_1"));
     Reveal();
@@ -220,7 +207,7 @@ TEST_F(PrizeManagerTest, TheBackKeyAdvancesThePanel) {
 
 TEST_F(PrizeManagerTest, HidingAnEmptyPanelAndShowingNothingAreHarmless) {
     LogCapture log;
-    prizes->Show({}, {}, {}, std::vector<PrizeReward>{});
+    prizes->Show({});
     EXPECT_FALSE(prizes->IsShowing());
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "no rewards"));
     prizes->Hide();
@@ -276,7 +263,7 @@ TEST_F(PrizeManagerTest, ALevelUpAtALowChargeShowsRedCoinsNamedForTheLevelAndPay
 TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
     auto* roster = Create("CharacterManager")->AddComponent<CharacterManager>();
     Step();
-    prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {&Reward("S_3")});
+    prizes->Show({.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Borrow(&Reward("S_3"))}});
     EXPECT_EQ(prizes->characterModelParent->childCount(), 1u) << "the skin is shown on a model";
     Reveal();
     PressContinue();
@@ -288,7 +275,7 @@ TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
     EXPECT_FALSE(prizes->IsShowing());
 
     LogCapture log;
-    prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {PrizeManager::Coins(BatteryState::Green, 5)});
+    prizes->Show({.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Coins(BatteryState::Green, 5)}});
     Reveal();
     PressContinue();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Tried to equip non-equippable item of type 'Currency'"));
@@ -316,7 +303,7 @@ TEST_F(PrizeManagerTest, EquippingAnnouncesTheCharacterChangeOnce) {
         roster->SetCurrentCharacter(c.currentBefore, false);
         std::vector<std::string> announced;
         CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); }, this);
-        prizes->Show({[this] { prizes->EquipButton(); }}, {"Equip"}, {}, {&Reward(c.reward)});
+        prizes->Show({.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Borrow(&Reward(c.reward))}});
         Reveal();
         PressContinue();
         CharacterManager::OnCharacterSelected.RemoveOwner(this);

@@ -463,11 +463,11 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
     EXPECT_EQ(screen->launchHintText->text(), "Drag down and let go to launch");
     int passed = 0, bumperHits = 0;
     bool hintAtPass = true;
-    table->onBallPassed.Add([&] {
+    table->OnBallPassed.Add([&] {
         ++passed;
         hintAtPass = screen->launchHintText->gameObject().activeInHierarchy();
     }, this);
-    table->onBumperHit.Add([&](Bumper&) { ++bumperHits; }, this);
+    table->OnBumperHit.Add([&](Bumper&) { ++bumperHits; }, this);
     StepSeconds(0.5f);  // the prompt slides in
 
     // The player taps the play button where it is drawn.
@@ -527,8 +527,8 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
     EXPECT_GE(passed, 1) << "the ball went up the lane and past the gate";
     EXPECT_FALSE(hintAtPass) << "the hint goes once the ball is launched";
     EXPECT_GE(bumperHits, 1) << "the ball reached the prize bumpers";
-    table->onBallPassed.RemoveOwner(this);
-    table->onBumperHit.RemoveOwner(this);
+    table->OnBallPassed.RemoveOwner(this);
+    table->OnBumperHit.RemoveOwner(this);
 }
 
 TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {

@@ -31,7 +31,7 @@ TEST_F(BallTest, TheMainBallLostAtTheDrainGoesBackOntoThePlunger) {
     PlaceMainBall(Vec3(0.0f, -3.0f, 0));
     int lost = 0;
     bool wasMain = false;
-    table->onBallLost.Add([&](GameObject&, bool main) {
+    table->OnBallLost.Add([&](GameObject&, bool main) {
         ++lost;
         wasMain = main;
     });
@@ -50,7 +50,7 @@ TEST_F(BallTest, AnExtraBallLostAtTheDrainIsRemoved) {
     GameObject* extra = table->CreateBall("Extra Ball", Vec3(-1.0f, -3.0f, 0), true);
     table->pump->spawnedBalls.emplace_back(extra);
     bool wasMain = true;
-    table->onBallLost.Add([&](GameObject&, bool main) { wasMain = main; });
+    table->OnBallLost.Add([&](GameObject&, bool main) { wasMain = main; });
     StepSeconds(0.5f);
     EXPECT_FALSE(wasMain);
     EXPECT_EQ(table->pump->liveExtraBalls(), 0);
@@ -72,7 +72,7 @@ TEST_P(PumpTest, PumpingStartsExtraBallsFiveSecondsApart) {
     table->StartPlay();
     table->ballFired = GetParam().ballFired;
     int spawned = 0;
-    table->onExtraBall.Add([&](GameObject& b) {
+    table->OnExtraBall.Add([&](GameObject& b) {
         ++spawned;
         EXPECT_TRUE(b.CompareTag("Player"));
         EXPECT_EQ(b.layer(), PinballController::EXTRA_BALL_LAYER);
@@ -102,7 +102,7 @@ TEST_F(BallTest, HidingAllBallsStopsTheStream) {
     ASSERT_TRUE(WaitUntilHeld());
     table->StartPlay();
     int spawned = 0;
-    table->onExtraBall.Add([&](GameObject&) { ++spawned; });
+    table->OnExtraBall.Add([&](GameObject&) { ++spawned; });
     table->pump->Pump();
     StepSeconds(0.2f);
     ASSERT_EQ(spawned, 1);

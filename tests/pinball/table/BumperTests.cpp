@@ -128,7 +128,7 @@ TEST_P(HitCountTest, FillsShowProgressAndTheLastHitWinsThePrize) {
     bumper->maxTimesHit = GetParam().maxTimesHit;
     int won = 0;
     const RewardObject* wonPrize = nullptr;
-    table->onPrizeWon.Add([&](Bumper&, const RewardObject& prize) {
+    table->OnPrizeWon.Add([&](Bumper&, const RewardObject& prize) {
         ++won;
         wonPrize = &prize;
     });
@@ -158,7 +158,7 @@ TEST_F(BumperTest, OnlyTheFirstCompletedBumperOfARoundGivesAPrize) {
     table->PlacePrizes(CaseType::Green, PrizeList());
     Step();
     int won = 0;
-    table->onPrizeWon.Add([&](Bumper&, const RewardObject&) { ++won; });
+    table->OnPrizeWon.Add([&](Bumper&, const RewardObject&) { ++won; });
     for (Bumper* b : table->bumpers()) {
         b->maxTimesHit = 1;
         b->Hit();
@@ -176,7 +176,7 @@ TEST_F(BumperTest, ABumperWithoutAPrizeKeepsCounting) {
     Step();
     Bumper* bumper = BumperAt(0);
     int won = 0;
-    table->onPrizeWon.Add([&](Bumper&, const RewardObject&) { ++won; });
+    table->OnPrizeWon.Add([&](Bumper&, const RewardObject&) { ++won; });
     for (int i = 0; i < 5; ++i) bumper->Hit();
     EXPECT_EQ(won, 0);
     EXPECT_FALSE(bumper->gameObject().destroyRequested());
@@ -192,7 +192,7 @@ TEST_F(BumperTest, TheBallHittingABumperCountsAndBouncesOff) {
     const Vec3 at = Local(bumper->gameObject());
     GameObject* ball = table->CreateBall("Test Ball", at + Vec3(0.1f, 2.0f, 0), false);
     int hits = 0;
-    table->onBumperHit.Add([&](Bumper& b) { hits += &b == bumper ? 1 : 0; });
+    table->OnBumperHit.Add([&](Bumper& b) { hits += &b == bumper ? 1 : 0; });
     float fastestUp = 0.0f;
     for (int i = 0; i < 40; ++i) {
         Step();

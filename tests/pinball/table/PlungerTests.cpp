@@ -19,8 +19,8 @@ TEST_F(PlungerTest, AFullPullLaunchesTheBallUpTheLaneAndTheGateShutsBehindIt) {
     ASSERT_TRUE(WaitUntilHeld());
     table->StartPlay();
     int passed = 0, fired = 0;
-    table->onBallPassed.Add([&] { ++passed; });
-    table->onBallFired.Add([&] { ++fired; });
+    table->OnBallPassed.Add([&] { ++passed; });
+    table->OnBallFired.Add([&] { ++fired; });
     Pull(PullPixels(1.0f));
     float highest = -100.0f;
     for (int i = 0; i < 120; ++i) {

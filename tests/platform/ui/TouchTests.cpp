@@ -91,7 +91,7 @@ using Buttons = UiTest;
 TEST_F(Buttons, ClickOnlyWhenTheFingerLiftsOverTheButtonItPressed) {
     Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->OnClick.Add([&] { ++clicks; });
     Tap({270, 480});
     EXPECT_EQ(clicks, 1);
 
@@ -115,7 +115,7 @@ TEST_F(Buttons, ClickOnlyWhenTheFingerLiftsOverTheButtonItPressed) {
 TEST_F(Buttons, NonInteractableButtonsAndGroupsIgnoreTaps) {
     Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->OnClick.Add([&] { ++clicks; });
     button->interactable = false;
     Tap({270, 480});
     button->interactable = true;
@@ -148,8 +148,8 @@ TEST_F(Buttons, AButtonThatOpensAPanelUnderTheFingerDoesNotClickThePanel) {
     Button* popupButton = Ui::CreateButton(popupCanvas->gameObject(), "Ok", "Ok", {200, 80}, Color::White());
     popupCanvas->gameObject().SetActive(false);
     int popupClicks = 0;
-    popupButton->onClick.Add([&] { ++popupClicks; });
-    open->onClick.Add([&] { popupCanvas->gameObject().SetActive(true); });
+    popupButton->OnClick.Add([&] { ++popupClicks; });
+    open->OnClick.Add([&] { popupCanvas->gameObject().SetActive(true); });
     Tap({270, 480});
     EXPECT_TRUE(popupCanvas->gameObject().activeSelf());
     EXPECT_EQ(popupClicks, 0);
@@ -169,7 +169,7 @@ TEST_F(Toggles, AGroupKeepsExactlyOneOn) {
         auto* t = img->gameObject().AddComponent<Toggle>();
         t->graphic = Ui::CreateElement(img->gameObject(), "Check");
         t->SetGroup(group);
-        t->onValueChanged.Add([&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
+        t->OnValueChanged.Add([&changes, i](bool on) { changes += std::to_string(i) + (on ? "+" : "-"); });
         toggles.push_back(t);
     }
     toggles[0]->SetIsOn(true);
@@ -199,7 +199,7 @@ TEST_F(Sliders, PressingAndDraggingSetTheValueAndTheFill) {
     RectOf(*fill).Stretch();
     slider->fillRect = &RectOf(*fill);
     std::vector<float> seen;
-    slider->onValueChanged.Add([&](float v) { seen.push_back(v); });
+    slider->OnValueChanged.Add([&](float v) { seen.push_back(v); });
 
     Tap({370, 480});
     EXPECT_NEAR(slider->value(), 75, 1e-3f);
@@ -242,7 +242,7 @@ ScrollFixture MakeList(GameObject& root) {
 TEST_F(Scrolling, DraggingMovesTheContentWithinItsBoundsAndCancelsTheItemsTap) {
     ScrollFixture f = MakeList(root());
     int clicks = 0;
-    f.item->onClick.Add([&] { ++clicks; });
+    f.item->OnClick.Add([&] { ++clicks; });
     f.scroll->inertia = false;
     Drag({270, 620}, {270, 820});  // leaves the view, still scrolls
     EXPECT_EQ(clicks, 0);
@@ -290,15 +290,15 @@ TEST_F(DragEvents, BeginDragEndArriveInOrderAfterTheThreshold) {
     Image* pad = Ui::CreateImage(root(), "Pad", Color::White(), {300, 300});
     auto* events = pad->gameObject().AddComponent<PointerEvents>();
     std::string log;
-    events->onPointerDown.Add([&](const PointerEventData&) { log += "down "; });
-    events->onBeginDrag.Add([&](const PointerEventData&) { log += "begin "; });
-    events->onDrag.Add([&](const PointerEventData& e) { log += "drag "; (void)e; });
-    events->onEndDrag.Add([&](const PointerEventData& e) {
+    events->OnPressed.Add([&](const PointerEventData&) { log += "down "; });
+    events->OnDragBegan.Add([&](const PointerEventData&) { log += "begin "; });
+    events->OnDragged.Add([&](const PointerEventData& e) { log += "drag "; (void)e; });
+    events->OnDragEnded.Add([&](const PointerEventData& e) {
         log += "end ";
         EXPECT_NEAR(e.position.x - e.pressPosition.x, 60, 1e-3f);
     });
-    events->onPointerUp.Add([&](const PointerEventData&) { log += "up "; });
-    events->onClick.Add([&](const PointerEventData&) { log += "click "; });
+    events->OnReleased.Add([&](const PointerEventData&) { log += "up "; });
+    events->OnClick.Add([&](const PointerEventData&) { log += "click "; });
     Down(0, {270, 480});
     Step();
     Move(0, {275, 480});  // under the threshold: still a press
@@ -386,7 +386,7 @@ TEST_F(ScriptedTouches, AScriptedTapPressesAButtonAndADragMovesASlider) {
     GameObject& root = Ui::CreateCanvas(scene(), "Canvas")->gameObject();
     Button* button = Ui::CreateButton(root, "Play", "Play", {200, 80}, Color::White());
     int clicks = 0;
-    button->onClick.Add([&] { ++clicks; });
+    button->OnClick.Add([&] { ++clicks; });
     Image* track = Ui::CreateImage(root, "Track", Color::White(), {400, 40});
     RectOf(track->gameObject()).SetAnchoredPosition({0, -280});  // y 180..220, x 70..470
     auto* slider = track->gameObject().AddComponent<Slider>();

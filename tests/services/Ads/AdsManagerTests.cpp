@@ -38,10 +38,10 @@ protected:
         AdSettings::Current() = AdSettings{};
         finger = engine().AddSystem(std::make_unique<Finger>());
         UiSystem::Install(engine());
-        muteListener = AdsManager::MusicMuteRequested.Add([this](bool m) { mutes += m ? "M" : "u"; });
+        muteListener = AdsManager::OnMusicMuteRequested.Add([this](bool m) { mutes += m ? "M" : "u"; });
     }
     void TearDown() override {
-        AdsManager::MusicMuteRequested.Remove(muteListener);
+        AdsManager::OnMusicMuteRequested.Remove(muteListener);
         EngineTest::TearDown();
         AdSettings::Current() = AdSettings{};
     }

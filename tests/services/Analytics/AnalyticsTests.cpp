@@ -218,8 +218,8 @@ TEST_F(Analytics, ARewardedAdWatchedThroughTheAdsManagerReportsItsBeginAndItsLen
 }
 
 TEST_F(Analytics, LevelsGainedAreReportedOneEach) {
-    LevelManager::levelledUp.Invoke(4);
-    LevelManager::levelledUp.Invoke(5);
+    LevelManager::OnLevelledUp.Invoke(4);
+    LevelManager::OnLevelledUp.Invoke(5);
     const auto written = Written();
     ASSERT_EQ(written.size(), 2u);
     EXPECT_EQ(written[0]["parameters"]["level"], 4);

@@ -99,13 +99,13 @@ TEST_F(Notifications, TheDesktopScheduleIsKeptAcrossDaysAndShownOnceWhenDue) {
     EXPECT_EQ(pending[1].fireTime.ToString(), "2026-03-08 10:35:00");
 
     std::vector<std::string> shown;
-    NotificationManager::notificationShown.Add([&](const std::string&, const std::string& body) { shown.push_back(body); }, this);
+    NotificationManager::OnNotificationShown.Add([&](const std::string&, const std::string& body) { shown.push_back(body); }, this);
     NotificationManager::ShowDueNotifications(DateTime::Local(2026, 3, 7, 9, 0, 0));
     EXPECT_TRUE(shown.empty());
     NotificationManager::ShowDueNotifications(DateTime::Local(2026, 3, 7, 12, 0, 0));
     NotificationManager::ShowDueNotifications(DateTime::Local(2026, 3, 7, 12, 0, 0));
     EXPECT_EQ(shown, std::vector<std::string>{"Replaced"});
-    NotificationManager::notificationShown.RemoveOwner(this);
+    NotificationManager::OnNotificationShown.RemoveOwner(this);
     EXPECT_EQ(reader.Pending().size(), 1u);
     NotificationManager::CancelAll();
     EXPECT_TRUE(reader.Pending().empty());
@@ -139,7 +139,7 @@ TEST_F(Notifications, ThePushInboxDeliversWhatReadsAndKeepsADamagedInboxAside) {
         ASSERT_TRUE(WriteFileAtomic(inbox, c.text));
         PushMessagingClient client;
         std::vector<std::string> titles;
-        client.messageReceived.Add([&](const PushMessage& m) { titles.push_back(m.title); }, this);
+        client.OnMessageReceived.Add([&](const PushMessage& m) { titles.push_back(m.title); }, this);
         LogCapture log;
         client.Connect();
         EXPECT_EQ(titles, c.titles);
@@ -162,9 +162,9 @@ TEST_F(Notifications, QuittingLeavesADailyPrizeReminderThatTheNextStartShows) {
     const DateTime expected = NotificationManager::GetDateInNotificationHourRange(DateTime::Now().AddDays(1));
     EXPECT_LT(std::abs(static_cast<double>(pending[0].fireTime.ticks() - expected.ticks())), 60.0 * DateTime::TICKS_PER_SECOND);
     std::vector<std::string> shown;
-    NotificationManager::notificationShown.Add([&](const std::string& title, const std::string&) { shown.push_back(title); }, this);
+    NotificationManager::OnNotificationShown.Add([&](const std::string& title, const std::string&) { shown.push_back(title); }, this);
     NotificationManager::ShowDueNotifications(pending[0].fireTime);
-    NotificationManager::notificationShown.RemoveOwner(this);
+    NotificationManager::OnNotificationShown.RemoveOwner(this);
     EXPECT_EQ(shown, std::vector<std::string>{"Zapkin"});
 }
 

@@ -130,16 +130,16 @@ TEST_F(Social, ADamagedProfileIsSetAsideAndANewOneBegins) {
 TEST_F(Social, OpeningAPlatformScreenSignsInFirst) {
     SocialManager* social = MakeManager();
     int leaderboards = 0, achievements = 0;
-    SocialManager::leaderboardScreenRequested.Add([&] { ++leaderboards; }, this);
-    SocialManager::achievementsScreenRequested.Add([&] { ++achievements; }, this);
+    SocialManager::OnLeaderboardScreenRequested.Add([&] { ++leaderboards; }, this);
+    SocialManager::OnAchievementsScreenRequested.Add([&] { ++achievements; }, this);
     social->ShowLeaderboard();
     EXPECT_TRUE(social->IsSignedIn());
     social->ShowAchievements();
     social->ShowLeaderboard();
     EXPECT_EQ(leaderboards, 2);
     EXPECT_EQ(achievements, 1);
-    SocialManager::leaderboardScreenRequested.RemoveOwner(this);
-    SocialManager::achievementsScreenRequested.RemoveOwner(this);
+    SocialManager::OnLeaderboardScreenRequested.RemoveOwner(this);
+    SocialManager::OnAchievementsScreenRequested.RemoveOwner(this);
 }
 
 TEST(SocialConfig, BadIdsFallBackAloneWithALogLine) {

@@ -316,10 +316,10 @@ TEST_F(AudioManagerTest, SFXOnSelectLetsGoOfItsButton) {
     auto* tap = object->AddComponent<Button>();
     auto* sound = object->AddComponent<SFXOnSelect>();
     Step();
-    EXPECT_EQ(tap->onClick.listenerCount(), 1u);
+    EXPECT_EQ(tap->OnClick.listenerCount(), 1u);
     GameObject::Destroy(sound);
     Step();
-    EXPECT_EQ(tap->onClick.listenerCount(), 0u);
+    EXPECT_EQ(tap->OnClick.listenerCount(), 0u);
     tap->Press();
     EXPECT_FALSE(manager->SFXAudioSource->isPlaying());
 

@@ -65,20 +65,20 @@ TEST_F(AudioWithSave, MutingForAnAdLeavesTheSaveAlone) {
 
 TEST_F(AudioWithSave, TheWalletsCoinSoundAndTheAdsMuteReachTheManagerUntilItGoes) {
     AudioManager* manager = CreateManager();
-    CurrencyManager::collectSound.Invoke();
+    CurrencyManager::OnCollectSoundRequested.Invoke();
     EXPECT_TRUE(manager->collectSFXAudioSources[0]->isPlaying());
     EXPECT_EQ(manager->currentCoinNote, 1);
-    AdsManager::MusicMuteRequested.Invoke(true);
+    AdsManager::OnMusicMuteRequested.Invoke(true);
     EXPECT_TRUE(manager->isBGMAudioMuted());
     EXPECT_TRUE(manager->BGMAudioSourceCross->mute());
-    AdsManager::MusicMuteRequested.Invoke(false);
+    AdsManager::OnMusicMuteRequested.Invoke(false);
     EXPECT_FALSE(manager->isBGMAudioMuted());
     GameObject::Destroy(&manager->gameObject());
     Step();
-    EXPECT_EQ(CurrencyManager::collectSound.listenerCount(), 0u);
-    EXPECT_EQ(AdsManager::MusicMuteRequested.listenerCount(), 0u);
-    CurrencyManager::collectSound.Invoke();
-    AdsManager::MusicMuteRequested.Invoke(true);
+    EXPECT_EQ(CurrencyManager::OnCollectSoundRequested.listenerCount(), 0u);
+    EXPECT_EQ(AdsManager::OnMusicMuteRequested.listenerCount(), 0u);
+    CurrencyManager::OnCollectSoundRequested.Invoke();
+    AdsManager::OnMusicMuteRequested.Invoke(true);
 }
 
 }  // namespace

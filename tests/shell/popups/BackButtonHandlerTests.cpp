@@ -27,7 +27,7 @@ protected:
     /// A close button that counts its clicks.
     Button* Screen(const std::string& name, int* clicks) {
         Button* button = Ui::CreateButton(*canvas, name, "X", {80, 80}, Color::White());
-        button->onClick.Add([clicks] { ++*clicks; });
+        button->OnClick.Add([clicks] { ++*clicks; });
         return button;
     }
     void PressBackKey() {
@@ -122,7 +122,7 @@ TEST_F(BackKey, RemovingAButtonThatIsNotTheTargetKeepsTheTarget) {
 TEST_F(BackKey, AHandlerThatReRegistersItselfStaysTheTarget) {
     int clicks = 0;
     Button* back = Screen("Pinball Back", &clicks);
-    back->onClick.Add([this, back] { handler->SetButton(back); });
+    back->OnClick.Add([this, back] { handler->SetButton(back); });
     handler->SetButton(back);
     PressBackKey();
     PressBackKey();

@@ -40,7 +40,7 @@ protected:
             auto* popup = child->AddComponent<CountingRentalPopup>();
             popup->eventType = PopupEventTypes::Rental;
             popup->closeButton = Ui::CreateButton(*child, "Close", "X", {80, 80}, Color::White());
-            popup->closeButton->onClick.Add([] { PopupManager::instance->TriggerPopupOff(); });
+            popup->closeButton->OnClick.Add([] { PopupManager::instance->TriggerPopupOff(); });
         });
         analytics = Create("AnalyticsManager")->AddComponent<AnalyticsManager>();
         Create("BackButtonHandler")->AddComponent<BackButtonHandler>();

@@ -14,14 +14,14 @@ using AlphaFilter = testing::UiTest;
 TEST_F(AlphaFilter, TouchesOnTransparentPixelsReachWhatIsBehind) {
     int behind = 0, front = 0;
     Button* back = Ui::CreateButton(root(), "Behind", "", {200, 200}, Color::White());
-    back->onClick.Add([&behind] { ++behind; });
+    back->OnClick.Add([&behind] { ++behind; });
     // A 2 × 1 sprite: its left half transparent, its right half solid.
     Image* image = Ui::CreateImage(root(), "Round Button", Color::White(), {200, 200});
     image->alphaWidth = 2;
     image->alphaHeight = 1;
     image->alphaMask = {0, 255};
     auto* button = image->gameObject().AddComponent<Button>();
-    button->onClick.Add([&front] { ++front; });
+    button->OnClick.Add([&front] { ++front; });
     image->gameObject().AddComponent<AlphaRaycastFilter>();
     ASSERT_TRUE(image->alphaHitTest);
 
