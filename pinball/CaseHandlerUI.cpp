@@ -1,6 +1,7 @@
 #include "pinball/CaseHandlerUI.h"
 
 #include "customisation/ColorManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/CaseHandler.h"
 #include "pinball/PinballCaseManager.h"
@@ -33,12 +34,6 @@ RewardTier TierOfCoins(int32_t amount) {
         case 150: return RewardTier::Legendary;
         default: return RewardTier::Free;
     }
-}
-
-std::string Label(const std::string& label, const char* fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? fallback : text;
 }
 
 }  // namespace
@@ -113,10 +108,10 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
     const LanguageController* labels = LanguageController::instance;
     std::string label;
     switch (type) {
-        case CaseType::Green: label = Label(labels ? labels->greenLabel : "green", "Green"); break;
-        case CaseType::Yellow: label = Label(labels ? labels->yellowLabel : "yellow", "Yellow"); break;
-        case CaseType::Red: label = Label(labels ? labels->redLabel : "red", "Red"); break;
-        case CaseType::Multi: label = Label(labels ? labels->universalLabel : "universal", "Universal"); break;
+        case CaseType::Green: label = RewardLabels::CurrentOr(labels ? labels->greenLabel : "green", "Green"); break;
+        case CaseType::Yellow: label = RewardLabels::CurrentOr(labels ? labels->yellowLabel : "yellow", "Yellow"); break;
+        case CaseType::Red: label = RewardLabels::CurrentOr(labels ? labels->redLabel : "red", "Red"); break;
+        case CaseType::Multi: label = RewardLabels::CurrentOr(labels ? labels->universalLabel : "universal", "Universal"); break;
     }
     if (title) title->SetText(label);
     gameObject().SetName(label + " " + gameObject().name());

@@ -6,6 +6,7 @@
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -49,13 +50,6 @@ SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveDat
 
 void WriteSave() {
     if (SaveManager::instance) SaveManager::instance->Save();
-}
-
-/// The current language's text of `label`; `fallback` while no language tables are loaded.
-std::string Localised(const std::string& label, const std::string& fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? fallback : text;
 }
 
 const LanguageController* Labels() { return LanguageController::instance; }
@@ -147,7 +141,7 @@ void PrizeManager::Show(std::vector<std::function<void()>> _buttonActions, std::
 
 void PrizeManager::ShowWithContinue(std::vector<PrizeReward> rewards, bool rental) {
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(rewards), {}, rental, false);
+    Show({[this] { Hide(); }}, {RewardLabels::CurrentOr(label, "Continue")}, {}, std::move(rewards), {}, rental, false);
 }
 
 void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
@@ -164,7 +158,7 @@ void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
     if (coins.empty()) return;
     SetActive(levelPanel, true);
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({[this] { Hide(); }}, {Localised(label, "Continue")}, {}, std::move(coins), std::move(names), false, false);
+    Show({[this] { Hide(); }}, {RewardLabels::CurrentOr(label, "Continue")}, {}, std::move(coins), std::move(names), false, false);
     SetTextColor(rewardName, GOLD);
 }
 
@@ -234,9 +228,9 @@ void PrizeManager::PresentFirst(bool rental) {
         PresentItem(reward);
         if (rental) {
             const LanguageController* labels = Labels();
-            SetText(subText, Localised(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
+            SetText(subText, RewardLabels::CurrentOr(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
             SetTextColor(subText, Color::White());
-            SetText(flavorText, Localised(labels ? labels->itemRentalDescription : "itemRentalDescription",
+            SetText(flavorText, RewardLabels::CurrentOr(labels ? labels->itemRentalDescription : "itemRentalDescription",
                                           "Yours until you close the game"));
             SetActive(flavorText, true);
         }
@@ -255,22 +249,22 @@ void PrizeManager::PresentCoins(const CoinRewardObject& coins) {
     switch (coins.color) {
         case BatteryState::Green:
             material = 0;
-            name = Localised(labels ? labels->greenLabel : "green", "Green");
-            description = Localised(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
+            name = RewardLabels::CurrentOr(labels ? labels->greenLabel : "green", "Green");
+            description = RewardLabels::CurrentOr(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
             break;
         case BatteryState::Yellow:
             material = 1;
-            name = Localised(labels ? labels->yellowLabel : "yellow", "Yellow");
-            description = Localised(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
+            name = RewardLabels::CurrentOr(labels ? labels->yellowLabel : "yellow", "Yellow");
+            description = RewardLabels::CurrentOr(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
             break;
         case BatteryState::Red:
             material = 2;
-            name = Localised(labels ? labels->redLabel : "red", "Red");
-            description = Localised(labels ? labels->redCurrencyLabel : "coinRewardLow", "Collected with a low battery");
+            name = RewardLabels::CurrentOr(labels ? labels->redLabel : "red", "Red");
+            description = RewardLabels::CurrentOr(labels ? labels->redCurrencyLabel : "coinRewardLow", "Collected with a low battery");
             break;
         case BatteryState::Universal:
-            name = Localised(labels ? labels->universalLabel : "universal", name);
-            description = Localised(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
+            name = RewardLabels::CurrentOr(labels ? labels->universalLabel : "universal", name);
+            description = RewardLabels::CurrentOr(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
             break;
     }
     if (coinModel && static_cast<size_t>(material) < coinMaterials.size()) coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(material)]);
@@ -346,7 +340,7 @@ void PrizeManager::SetRarityLine(RewardTier tier) {
     const LanguageController* labels = Labels();
     std::string line(RewardTierName(tier));
     if (labels && index >= 0 && static_cast<size_t>(index) < labels->rarityLabels.size())
-        line = Localised(labels->rarityLabels[static_cast<size_t>(index)], line);
+        line = RewardLabels::CurrentOr(labels->rarityLabels[static_cast<size_t>(index)], line);
     SetText(subText, line);
     SetTextColor(subText, ColorManager::instance ? ColorManager::instance->RarityColor(index) : Color::White());
 }
@@ -369,7 +363,7 @@ void PrizeManager::SetLevelPart() {
     const int inLevel = levels ? levels->GetCurrentExpInLevel() : 0;
     const int needed = levels ? levels->GetExpNeededForCurrentLevel() : 50;
     const std::string label = Labels() ? Labels()->levelLabel : std::string("level");
-    SetText(levelText, Localised(label, "Level") + " " + std::to_string(level));
+    SetText(levelText, RewardLabels::CurrentOr(label, "Level") + " " + std::to_string(level));
     if (levelMeter) levelMeter->fillAmount = needed > 0 ? static_cast<float>(inLevel) / static_cast<float>(needed) : 0.0f;
     SetText(expPercentage, std::to_string(inLevel) + "/" + std::to_string(needed));
 }

@@ -3,6 +3,7 @@
 #include "customisation/ColorManager.h"
 #include "customisation/GradientColor.h"
 #include "economy/CurrencyManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "economy/ValueEstimation.h"
@@ -124,7 +125,7 @@ void BundleUI::Build() {
     currentAmount->alignment = TextAnchor::MiddleRight;
     purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {104, -22}, {200, 40});
     purchaseAmount->alignment = TextAnchor::MiddleLeft;
-    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("buy", "Buy"), {260, 76},
+    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", RewardLabels::CurrentOr("buy", "Buy"), {260, 76},
                                              Color(0.30f, 0.80f, 0.45f, 1), 34);
     RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
     if (GameObject* caption = virtualPurchaseButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("buy");
@@ -284,7 +285,7 @@ void BundleUI::UnlockBundle(const BundleObject& _bundle) {
         PrizeManager::instance->Show({[] {
                                          if (PrizeManager::instance) PrizeManager::instance->Hide();
                                      }},
-                                     {StoreText::Label("Continue", "Continue")}, {-1}, rewards, {}, false, true);
+                                     {RewardLabels::CurrentOr("Continue", "Continue")}, {-1}, rewards, {}, false, true);
     } else {
         // No reveal panel in this scene: what was paid for is still given, without the show.
         Log::Warning("Bundle: no prize reveal in this scene; the rewards are given at once.");
