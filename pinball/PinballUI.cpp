@@ -257,7 +257,7 @@ void PinballUI::Build() {
     universalTag = &Ui::CreateImage(m, "Universal Tag", Color(0, 0, 0, 0.6f), {190, 44})->gameObject();
     universalTag->GetComponent<Image>()->cornerRadius = 22;
     RectOf(*universalTag).Place({0.5f, 0}, {0, 190}, {190, 44});
-    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", CaseHandlerUI::CoinColor(-1), {30, 30});
+    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal), {30, 30});
     uniCoin->cornerRadius = 15;
     uniCoin->raycastTarget = false;
     RectOf(uniCoin->gameObject()).Place({0.5f, 0.5f}, {-60, 0}, {30, 30});
@@ -454,7 +454,7 @@ void PinballUI::PlayButtonCostSetup() {
     const Currency& price = currentCase->cost;
     if (currentCase->type != CaseType::Multi) {
         const auto colour = PinballCaseManager::ColorOf(currentCase->type);
-        playCoinImage->color = CaseHandlerUI::CoinColor(static_cast<int>(colour));
+        playCoinImage->color = ColorManager::CoinColor(colour);
         if (playButtonText) playButtonText->SetText(std::to_string(price.GetForState(colour)));
     }
     const Currency wallet = CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();

@@ -51,7 +51,7 @@ Text* MakeText(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2
 }
 
 Color RewardColor(const RewardObject& reward) {
-    if (reward.rewardType() == RewardType::Currency) return WheelItem::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
+    if (reward.rewardType() == RewardType::Currency) return ColorManager::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
     return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color(1, 1, 1, 1);
 }
 
@@ -195,7 +195,7 @@ void BundleUI::SetupPieces() {
         BundleRewardPiece* piece = rewardPieces[next++];
         piece->gameObject().SetActive(true);
         piece->transform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
-        piece->image->color = WheelItem::CoinColor(color);
+        piece->image->color = ColorManager::CoinColor(color);
         piece->text->SetText("x" + std::to_string(amount));
     }
 }

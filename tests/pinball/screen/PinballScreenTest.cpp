@@ -444,7 +444,7 @@ TEST_F(PinballScreenTest, ThePlayButtonsCoinReadsOnTheButtonInEveryCaseColour) {
         ASSERT_NE(rim, nullptr);
         ASSERT_NE(button, nullptr);
         const int colour = static_cast<int>(state);
-        EXPECT_EQ(coin->color, CaseHandlerUI::CoinColor(colour));
+        EXPECT_EQ(coin->color, ColorManager::CoinColor(state));
         EXPECT_TRUE(coin->gameObject().activeInHierarchy()) << colour;
         EXPECT_FLOAT_EQ(rim->color.a, 1.0f);
         // Three to one, the least contrast a graphic needs to be made out.
