@@ -28,6 +28,7 @@
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/ExtraInstructions.h"
 #include "shell/HelpButton.h"
@@ -392,8 +393,7 @@ TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
 }
 
 TEST_F(PinballScreenTest, TheTitleOfTheStartScreenLeavesWithTheLoadingScreen) {
-    Create("DataManager")->AddComponent<DataManager>();
-    Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
     LoadingManager* loading = BuildLoadingCanvas(scene());
     Step();
     loading->ShowTitleAnimation();
@@ -532,8 +532,8 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
 }
 
 TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
-    Create("DataManager")->AddComponent<DataManager>();
-    auto* languages = Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
+    auto* languages = LanguageController::instance;
     Step();
     for (const Language language : {Language::English, Language::German, Language::ChineseSimplified}) {
         languages->ChangeLanguage(language);
@@ -548,8 +548,7 @@ TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
 }
 
 TEST_F(PinballScreenTest, TheHelpButtonGrowsItsWindowOutOfItselfAndATapOnEitherOrTheBackKeyClosesIt) {
-    Create("DataManager")->AddComponent<DataManager>();
-    Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
     PinballUI* screen = Open(Currency(100, 0, 0, 0));
     ASSERT_NE(screen, nullptr);
     StepSeconds(0.5f);
