@@ -231,7 +231,7 @@ void PrizeManager::PresentFirst(bool rental) {
             SetText(subText, RewardLabels::CurrentOr(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
             SetTextColor(subText, Color::White());
             SetText(flavorText, RewardLabels::CurrentOr(labels ? labels->itemRentalDescription : "itemRentalDescription",
-                                          "Yours until you close the game"));
+                                                        "Yours until you close the game"));
             SetActive(flavorText, true);
         }
     }
