@@ -9,6 +9,7 @@
 #include "characterselect/ScreenText.h"
 #include "characterselect/ThemeButtonPrefab.h"
 #include "customisation/NewItemsTracker.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/PinballCaseManager.h"
@@ -511,7 +512,7 @@ void CharacterSelect::OnChangeTheme(int _theme) {
 
     if (titleText) {
         const bool skins = currentState == CustomSelectState::Skins;
-        titleText->SetText(ScreenText::Label(skins ? "skin" : "accessories", skins ? "Skin" : "Accessories"));
+        titleText->SetText(RewardLabels::CurrentOr(skins ? "skin" : "accessories", skins ? "Skin" : "Accessories"));
         ScreenText::Localise(titleText, skins ? "skin" : "accessories");
     }
     if (itemSelectScroll) itemSelectScroll->SetNormalizedPosition({0.0f, 1.0f});

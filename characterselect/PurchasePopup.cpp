@@ -6,6 +6,7 @@
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
 #include "economy/CurrencyManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/RewardTypes.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -167,7 +168,7 @@ void PurchasePopup::Setup(const std::string& _unlockId, bool _show) {
     std::string rarityLabel;
     if (LanguageController::instance && tier >= 0 && static_cast<size_t>(tier) < LanguageController::instance->rarityLabels.size())
         rarityLabel = LanguageController::instance->rarityLabels[static_cast<size_t>(tier)];
-    itemRarity->SetText(ScreenText::Label(rarityLabel, RewardTierName(targetReward->tier)));
+    itemRarity->SetText(RewardLabels::CurrentOr(rarityLabel, RewardTierName(targetReward->tier)));
     itemRarity->color = ColorManager::instance ? ColorManager::instance->RarityColor(tier) : Color::White();
 
     virtualParent->SetActive(true);
@@ -308,7 +309,7 @@ void PurchasePopup::Purchase(RectTransform* _buttonRect) {
     if (CurrencyManager::instance) CurrencyManager::instance->RemoveCurrency(use);
     if (PrizeManager::instance) {
         const std::string continueText =
-            ScreenText::Label(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
+            RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
         PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
                                       .rewards = {PrizeManager::Borrow(reward)}});
     } else if (UnlocksManager::instance) {

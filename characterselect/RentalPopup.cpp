@@ -5,6 +5,7 @@
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
 #include "economy/CurrencyManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/PrizeManager.h"
@@ -116,7 +117,7 @@ void RentalPopup::Setup() {
     std::string rarityLabel;
     if (LanguageController::instance && tier >= 0 && static_cast<size_t>(tier) < LanguageController::instance->rarityLabels.size())
         rarityLabel = LanguageController::instance->rarityLabels[static_cast<size_t>(tier)];
-    itemRarity->SetText(ScreenText::Label(rarityLabel, RewardTierName(rental->tier)));
+    itemRarity->SetText(RewardLabels::CurrentOr(rarityLabel, RewardTierName(rental->tier)));
     itemRarity->color = ColorManager::instance ? ColorManager::instance->RarityColor(tier) : Color::White();
 
     const Currency owned = Wallet();
@@ -187,7 +188,7 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
     if (PopupManager::instance) PopupManager::instance->TriggerPopupOff();
     if (PrizeManager::instance) {
         const std::string continueText =
-            ScreenText::Label(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
+            RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
         PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
                                       .rewards = {PrizeManager::Borrow(rental)}});
     } else if (UnlocksManager::instance) {

@@ -2,8 +2,6 @@
 
 #include "platform/core/GameObject.h"
 #include "platform/ui/Text.h"
-#include "shell/DataManager.h"
-#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 
 #include <fmt/format.h>
@@ -20,14 +18,6 @@ void Localise(Text* text, const std::string& label) {
         return;
     }
     text->gameObject().AddComponent<LanguageText>(label);
-}
-
-std::string Label(std::string_view label, std::string_view fallback) {
-    if (LanguageController::instance && DataManager::instance) {
-        std::string text = LanguageController::instance->GetStringByLabel(label);
-        if (!text.empty()) return text;
-    }
-    return std::string(fallback);
 }
 
 std::string ColorTag(const Color& c, const std::string& body) {

@@ -13,8 +13,6 @@ namespace ScreenText {
 
 /// Keeps `text` on `label` in the current language when the tables are loaded; the English default stays otherwise.
 void Localise(Text* text, const std::string& label);
-/// The current language's text for `label`, or `fallback` before the tables are loaded.
-std::string Label(std::string_view label, std::string_view fallback);
 /// A rich-text colour tag around `body`: "<color=#RRGGBBAA>" + body + "</color>", hex digits upper case.
 std::string ColorTag(const Color& c, const std::string& body);
 

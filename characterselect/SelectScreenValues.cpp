@@ -44,12 +44,9 @@ void ReadTheme(const JsonReader& read, const json& entry, std::vector<ThemeSelec
 }  // namespace
 
 SelectScreenValues SelectScreenValues::Load(const std::string& path, std::vector<std::string>& errors) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        errors.push_back(path + ": cannot be read");
-        return {};
-    }
-    return Parse(path, *text, errors);
+    SelectScreenValues values;
+    ReadContentFile(path, errors, [&](std::string_view text) { values = Parse(path, text, errors); });
+    return values;
 }
 
 SelectScreenValues SelectScreenValues::Parse(const std::string& file, std::string_view text, std::vector<std::string>& errors) {

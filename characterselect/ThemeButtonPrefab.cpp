@@ -2,6 +2,7 @@
 
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/ScreenText.h"
+#include "economy/RewardLabels.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -47,7 +48,7 @@ void ThemeButtonPrefab::Setup(int _themeIndex) {
         text->maxSize = 22;
         text->color = Color(0.08f, 0.10f, 0.17f, 1.0f);
         const std::string& label = screen->themes[static_cast<size_t>(themeIndex)].themeLabel;
-        text->SetText(ScreenText::Label(label, label));
+        text->SetText(RewardLabels::CurrentOr(label, label));
     }
 }
 

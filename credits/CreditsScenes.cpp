@@ -1,6 +1,7 @@
 #include "credits/CreditsScenes.h"
 
 #include "customisation/ColorManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
@@ -65,9 +66,8 @@ float LineX(size_t index, bool heading, float halfWidth, float xBound) {
 
 /// The line in the player's language (the language cannot change during the credits).
 std::string ShownText(const CreditsContent::Line& line) {
-    if (line.label.empty() || !LanguageController::instance) return line.text;
-    std::string text = LanguageController::instance->GetStringByLabel(line.label);
-    return text.empty() ? line.text : text;
+    if (line.label.empty()) return line.text;
+    return RewardLabels::CurrentOr(line.label, line.text);
 }
 
 CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t index, float height, float xBound) {

@@ -227,12 +227,9 @@ bool CharacterLooks::LoadDirectory(const std::string& dir) {
     }
     std::vector<std::string> errors;
     for (const std::string& file : files) {
-        const std::optional<std::string> text = ReadFile(file);
-        if (!text) {
-            errors.push_back(file + ": cannot be read");
-            continue;
-        }
-        if (const auto doc = JsonReader(file, errors).ParseObject(*text)) Read(*doc, file, errors);
+        ReadContentFile(file, errors, [&](std::string_view text) {
+            if (const auto doc = JsonReader(file, errors).ParseObject(text)) Read(*doc, file, errors);
+        });
     }
     for (const std::string& e : errors) Log::Error("Character looks: {}", e);
     return !models.empty() || !skins.empty() || !parts.empty();

@@ -97,6 +97,16 @@ bool ColorManager::LoadThemes(const std::string& path) {
     return true;
 }
 
+Color ColorManager::CoinColor(BatteryState state) {
+    switch (state) {
+        case BatteryState::Green: return highBatteryColor;
+        case BatteryState::Yellow: return middleBatteryColor;
+        case BatteryState::Red: return lowBatteryColor;
+        case BatteryState::Universal: break;
+    }
+    return Color::White();
+}
+
 Color ColorManager::GetBatteryColorForState(BatteryState state) const {
     switch (state) {
         case BatteryState::Red: return negativeBattery;

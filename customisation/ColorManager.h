@@ -34,6 +34,8 @@ public:
     static Color highBatteryColor;
     static Color middleBatteryColor;
     static Color lowBatteryColor;
+    /// The coin of a state's colour wherever coins are drawn; universal coins (and any other value) are white.
+    static Color CoinColor(BatteryState state);
 
     Color GetBatteryColorForState(BatteryState state) const;
     Color GetBatteryColor(float batteryLevel) const;

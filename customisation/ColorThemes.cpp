@@ -81,13 +81,9 @@ bool ColorThemes::Parse(const std::string& file, std::string_view text, ColorThe
 }
 
 bool ColorThemes::Load(const std::string& path, ColorThemes& out, std::vector<std::string>& errors) {
-    const auto text = ReadFile(path);
-    if (!text) {
-        out = ColorThemes{};
-        errors.push_back(path + ": cannot be read");
-        return false;
-    }
-    return Parse(path, *text, out, errors);
+    bool parsed = false;
+    if (!ReadContentFile(path, errors, [&](std::string_view text) { parsed = Parse(path, text, out, errors); })) out = ColorThemes{};
+    return parsed;
 }
 
 }  // namespace zk

@@ -1,6 +1,7 @@
 #pragma once
 #include "economy/BatteryState.h"
 #include "economy/Currency.h"
+#include "economy/RewardLabels.h"
 #include "economy/RewardTypes.h"
 #include "platform/core/Math.h"
 
@@ -10,21 +11,6 @@
 #include <vector>
 
 namespace zk {
-
-/// How labels become texts for the libraries below the shell (reward names, the ad network's and the share tab's
-/// captions). The language controller sets both; until then a label stands for itself.
-struct RewardLabels {
-    /// The current language's text for a label (empty when it has none).
-    static inline std::function<std::string(std::string_view)> current;
-    /// The first language's (English) text for a label.
-    static inline std::function<std::string(std::string_view)> english;
-
-    /// The current language's text for a label, or `fallback` while no language is loaded or it has none.
-    static std::string CurrentOr(std::string_view label, std::string_view fallback) {
-        std::string text = current ? current(label) : std::string();
-        return text.empty() ? std::string(fallback) : text;
-    }
-};
 
 /// Anything the player can own or be paid: a data asset made with the game's content.
 class RewardObject {

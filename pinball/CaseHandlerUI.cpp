@@ -1,6 +1,7 @@
 #include "pinball/CaseHandlerUI.h"
 
 #include "customisation/ColorManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/CaseHandler.h"
 #include "pinball/PinballCaseManager.h"
@@ -19,7 +20,6 @@ namespace zk {
 namespace {
 
 constexpr Color CARD{0.08f, 0.1f, 0.18f, 0.95f};
-constexpr Color UNIVERSAL_COIN{1.0f, 0.84f, 0.3f, 1.0f};
 
 Color Rarity(RewardTier tier) {
     return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(tier)) : Color::White();
@@ -35,22 +35,7 @@ RewardTier TierOfCoins(int32_t amount) {
     }
 }
 
-std::string Label(const std::string& label, const char* fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? fallback : text;
-}
-
 }  // namespace
-
-Color CaseHandlerUI::CoinColor(int color) {
-    switch (color) {
-        case 0: return ColorManager::highBatteryColor;
-        case 1: return ColorManager::middleBatteryColor;
-        case 2: return ColorManager::lowBatteryColor;
-        default: return UNIVERSAL_COIN;
-    }
-}
 
 Color CaseHandlerUI::OutlineColor(const RewardObject& prize) {
     if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&prize)) return Rarity(TierOfCoins(coins->amount));
@@ -59,7 +44,7 @@ Color CaseHandlerUI::OutlineColor(const RewardObject& prize) {
 }
 
 Color CaseHandlerUI::IconColor(const RewardObject& prize) {
-    if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&prize)) return CoinColor(static_cast<int>(coins->color));
+    if (const auto* coins = dynamic_cast<const CoinRewardObject*>(&prize)) return ColorManager::CoinColor(coins->color);
     return Rarity(prize.tier);
 }
 
@@ -72,7 +57,7 @@ CaseHandlerUI* CaseHandlerUI::Create(GameObject& parent, const char* name, Vec2 
     RectOf(card->title->gameObject()).Place({0.5f, 1}, {0, -34}, {size.x - 40, 50});
     for (int i = 0; i < CURRENCY_SLOTS; ++i) {
         const float x = -120.0f + 120.0f * static_cast<float>(i);
-        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i), CoinColor(i), {34, 34});
+        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i), ColorManager::CoinColor(static_cast<BatteryState>(i)), {34, 34});
         coin->cornerRadius = 17;
         coin->raycastTarget = false;
         RectOf(coin->gameObject()).Place({0.5f, 1}, {x - 36, -86}, {34, 34});
@@ -113,10 +98,10 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
     const LanguageController* labels = LanguageController::instance;
     std::string label;
     switch (type) {
-        case CaseType::Green: label = Label(labels ? labels->greenLabel : "green", "Green"); break;
-        case CaseType::Yellow: label = Label(labels ? labels->yellowLabel : "yellow", "Yellow"); break;
-        case CaseType::Red: label = Label(labels ? labels->redLabel : "red", "Red"); break;
-        case CaseType::Multi: label = Label(labels ? labels->universalLabel : "universal", "Universal"); break;
+        case CaseType::Green: label = RewardLabels::CurrentOr(labels ? labels->greenLabel : "green", "Green"); break;
+        case CaseType::Yellow: label = RewardLabels::CurrentOr(labels ? labels->yellowLabel : "yellow", "Yellow"); break;
+        case CaseType::Red: label = RewardLabels::CurrentOr(labels ? labels->redLabel : "red", "Red"); break;
+        case CaseType::Multi: label = RewardLabels::CurrentOr(labels ? labels->universalLabel : "universal", "Universal"); break;
     }
     if (title) title->SetText(label);
     gameObject().SetName(label + " " + gameObject().name());
@@ -126,7 +111,7 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
     for (int colour = 0; colour < 3; ++colour) {
         if (amounts[colour] <= 0 || shown >= currencyIcon.size()) continue;
         currencyIcon[shown]->gameObject().SetActive(true);
-        currencyIcon[shown]->color = CoinColor(colour);
+        currencyIcon[shown]->color = ColorManager::CoinColor(static_cast<BatteryState>(colour));
         currencyText[shown]->gameObject().SetActive(true);
         currencyText[shown]->SetText("x " + std::to_string(amounts[colour]));
         ++shown;

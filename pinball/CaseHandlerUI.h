@@ -34,8 +34,6 @@ public:
     static CaseHandlerUI* Create(GameObject& parent, const char* name, Vec2 size);
     void Setup(CaseHandler* _caseHandler);
 
-    /// The colour a coin image of a battery colour (0 green, 1 yellow, 2 red, anything else universal) takes.
-    static Color CoinColor(int color);
     /// The rarity colour of a prize's outline: coins by their amount, owned rewards (the rental counting) as Free,
     /// the others by their tier.
     static Color OutlineColor(const RewardObject& prize);

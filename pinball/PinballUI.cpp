@@ -3,6 +3,7 @@
 #include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -63,12 +64,6 @@ SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveDat
 bool InTutorial() {
     const SaveData* save = Save();
     return save && save->tutorialStep == TutorialStep::Pinball;
-}
-
-std::string Localised(const std::string& label, const std::string& fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? fallback : text;
 }
 
 Text* LabelOf(Button* button) {
@@ -134,7 +129,7 @@ void PinballUI::Build() {
     GameObject* controls = Ui::CreateElement(root, "Controls");
     RectOf(*controls).Stretch();
     controlGroup = controls->AddComponent<CanvasGroup>();
-    pumpButton = Ui::CreateButton(*controls, "Pump Button", Localised("pinballPump", "Pump"), {130, 130},
+    pumpButton = Ui::CreateButton(*controls, "Pump Button", RewardLabels::CurrentOr("pinballPump", "Pump"), {130, 130},
                                   ColorManager::middleBatteryColor, 28);
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
     if (pumpImage) pumpImage->cornerRadius = 65;
@@ -161,7 +156,7 @@ void PinballUI::Build() {
     launchPill->cornerRadius = 20;
     launchPill->raycastTarget = false;
     RectOf(launchPill->gameObject()).Place({0, 0.5f}, {100, 0}, {200, 96});
-    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", Localised("pinballLaunchHint", "Drag down and let go to launch"), 24,
+    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", RewardLabels::CurrentOr("pinballLaunchHint", "Drag down and let go to launch"), 24,
                                     {184, 90});
     launchHintText->wrap = true;
     launchHintText->bestFit = true;
@@ -203,7 +198,7 @@ void PinballUI::Build() {
     pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -130}, {0, -1100}, {500, 680});
     GameObject& m = menu->gameObject();
 
-    Text* title = Ui::CreateText(m, "Title", Localised("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
+    Text* title = Ui::CreateText(m, "Title", RewardLabels::CurrentOr("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
     RectOf(title->gameObject()).Place({0.5f, 1}, {0, -36}, {460, 50});
 
     caseCard = CaseHandlerUI::Create(m, "Case Card", {460, 190});
@@ -256,13 +251,13 @@ void PinballUI::Build() {
     RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {52, 52});
     playButtonText = LabelOf(playButton);
     if (playButtonText) RectOf(playButtonText->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {170, 90});
-    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", Localised("notEnough", "Not enough coins"), 30, {280, 90});
+    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", RewardLabels::CurrentOr("notEnough", "Not enough coins"), 30, {280, 90});
     playButtonLanguageText->gameObject().SetActive(false);
 
     universalTag = &Ui::CreateImage(m, "Universal Tag", Color(0, 0, 0, 0.6f), {190, 44})->gameObject();
     universalTag->GetComponent<Image>()->cornerRadius = 22;
     RectOf(*universalTag).Place({0.5f, 0}, {0, 190}, {190, 44});
-    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", CaseHandlerUI::CoinColor(-1), {30, 30});
+    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal), {30, 30});
     uniCoin->cornerRadius = 15;
     uniCoin->raycastTarget = false;
     RectOf(uniCoin->gameObject()).Place({0.5f, 0.5f}, {-60, 0}, {30, 30});
@@ -278,7 +273,7 @@ void PinballUI::Build() {
     pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -120}, {-120, -120}, {100, 90});
     backButton->OnClick.Add([this] { BackToGame(); }, this);
 
-    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", Localised("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
+    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", RewardLabels::CurrentOr("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
     pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -120}, {160, -120}, {220, 90});
     resetText = LabelOf(resetButton);
     resetButton->OnClick.Add([this] { ReRollAd(); }, this);
@@ -449,7 +444,7 @@ void PinballUI::PlayButtonCostSetup() {
     if (!currentCase) return;
     if (!HasPrizeLeft()) {
         // Paid, such a round could never be won; the count-down below says when new cases come.
-        playButtonLanguageText->SetText(Localised("noPrizesLeft", "No prizes left"));
+        playButtonLanguageText->SetText(RewardLabels::CurrentOr("noPrizesLeft", "No prizes left"));
         playButtonLanguageText->gameObject().SetActive(true);
         playCoinRim_->SetActive(false);
         if (playButtonText) playButtonText->gameObject().SetActive(false);
@@ -459,7 +454,7 @@ void PinballUI::PlayButtonCostSetup() {
     const Currency& price = currentCase->cost;
     if (currentCase->type != CaseType::Multi) {
         const auto colour = PinballCaseManager::ColorOf(currentCase->type);
-        playCoinImage->color = CaseHandlerUI::CoinColor(static_cast<int>(colour));
+        playCoinImage->color = ColorManager::CoinColor(colour);
         if (playButtonText) playButtonText->SetText(std::to_string(price.GetForState(colour)));
     }
     const Currency wallet = CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();
@@ -471,7 +466,7 @@ void PinballUI::PlayButtonCostSetup() {
         universalTag->SetActive(deficit > 0);
         universalTagText->color = Color::White();
     } else {
-        playButtonLanguageText->SetText(Localised("notEnough", "Not enough coins"));
+        playButtonLanguageText->SetText(RewardLabels::CurrentOr("notEnough", "Not enough coins"));
         playButtonLanguageText->gameObject().SetActive(true);
         playCoinRim_->SetActive(false);
         if (playButtonText) playButtonText->gameObject().SetActive(false);
@@ -610,7 +605,7 @@ void PinballUI::CountDown() {
     const int64_t second = remaining / DateTime::TICKS_PER_SECOND;
     if (second == countdownShownSecond_) return;
     countdownShownSecond_ = second;
-    if (countdownPrefix_.empty()) countdownPrefix_ = Localised("nextResetTimer", "New cases in") + "\n";
+    if (countdownPrefix_.empty()) countdownPrefix_ = RewardLabels::CurrentOr("nextResetTimer", "New cases in") + "\n";
     countdownText_.assign(countdownPrefix_);
     AppendRemaining(countdownText_, remaining);
     caseTimerText->SetText(countdownText_);
@@ -660,7 +655,7 @@ void PinballUI::ShowRewardScreen(const RewardObject& _reward) {
     if (!shown) shown = PrizeManager::Borrow(&_reward);
 
     const LanguageController* labels = LanguageController::instance;
-    const std::string continueText = Localised(labels ? labels->continueLabel : "Continue", "Continue");
+    const std::string continueText = RewardLabels::CurrentOr(labels ? labels->continueLabel : "Continue", "Continue");
     std::vector<PrizeButton> buttons;
     if (InTutorial()) {
         if (SaveData* save = Save()) save->tutorialStep = TutorialStep::CharacterSelectStart;
@@ -678,7 +673,7 @@ void PinballUI::ShowRewardScreen(const RewardObject& _reward) {
             buttons.push_back({[] {
                                    if (PrizeManager::instance) PrizeManager::instance->EquipButton();
                                },
-                               Localised(labels ? labels->equipLabel : "equip", "Equip"), 1});
+                               RewardLabels::CurrentOr(labels ? labels->equipLabel : "equip", "Equip"), 1});
             StartCoroutine(ScreenshotAfterDelay());
         }
     }

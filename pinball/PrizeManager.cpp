@@ -4,6 +4,7 @@
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -45,13 +46,6 @@ SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveDat
 
 void WriteSave() {
     if (SaveManager::instance) SaveManager::instance->Save();
-}
-
-/// The current language's text of `label`; `fallback` while no language tables are loaded.
-std::string Localised(const std::string& label, const std::string& fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? fallback : text;
 }
 
 const LanguageController* Labels() { return LanguageController::instance; }
@@ -126,7 +120,7 @@ bool PrizeManager::IsShowing() const { return open_; }
 
 void PrizeManager::ShowWithContinue(std::vector<PrizeReward> rewards, bool rental) {
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({.buttons = {{[this] { Hide(); }, Localised(label, "Continue")}}, .rewards = std::move(rewards), .rental = rental});
+    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}}, .rewards = std::move(rewards), .rental = rental});
 }
 
 void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
@@ -143,7 +137,7 @@ void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
     if (coins.empty()) return;
     SetActive(levelPanel, true);
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({.buttons = {{[this] { Hide(); }, Localised(label, "Continue")}}, .rewards = std::move(coins), .forcedNames = std::move(names)});
+    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}}, .rewards = std::move(coins), .forcedNames = std::move(names)});
     SetTextColor(rewardName, GOLD);
 }
 
@@ -213,10 +207,10 @@ void PrizeManager::PresentFirst(bool rental) {
         PresentItem(reward);
         if (rental) {
             const LanguageController* labels = Labels();
-            SetText(subText, Localised(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
+            SetText(subText, RewardLabels::CurrentOr(labels ? labels->itemRentalLabel : "itemRental", "Rental"));
             SetTextColor(subText, Color::White());
-            SetText(flavorText, Localised(labels ? labels->itemRentalDescription : "itemRentalDescription",
-                                          "Yours until you close the game"));
+            SetText(flavorText, RewardLabels::CurrentOr(labels ? labels->itemRentalDescription : "itemRentalDescription",
+                                                        "Yours until you close the game"));
             SetActive(flavorText, true);
         }
     }
@@ -234,22 +228,22 @@ void PrizeManager::PresentCoins(const CoinRewardObject& coins) {
     switch (coins.color) {
         case BatteryState::Green:
             material = 0;
-            name = Localised(labels ? labels->greenLabel : "green", "Green");
-            description = Localised(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
+            name = RewardLabels::CurrentOr(labels ? labels->greenLabel : "green", "Green");
+            description = RewardLabels::CurrentOr(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
             break;
         case BatteryState::Yellow:
             material = 1;
-            name = Localised(labels ? labels->yellowLabel : "yellow", "Yellow");
-            description = Localised(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
+            name = RewardLabels::CurrentOr(labels ? labels->yellowLabel : "yellow", "Yellow");
+            description = RewardLabels::CurrentOr(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
             break;
         case BatteryState::Red:
             material = 2;
-            name = Localised(labels ? labels->redLabel : "red", "Red");
-            description = Localised(labels ? labels->redCurrencyLabel : "coinRewardLow", "Collected with a low battery");
+            name = RewardLabels::CurrentOr(labels ? labels->redLabel : "red", "Red");
+            description = RewardLabels::CurrentOr(labels ? labels->redCurrencyLabel : "coinRewardLow", "Collected with a low battery");
             break;
         case BatteryState::Universal:
-            name = Localised(labels ? labels->universalLabel : "universal", name);
-            description = Localised(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
+            name = RewardLabels::CurrentOr(labels ? labels->universalLabel : "universal", name);
+            description = RewardLabels::CurrentOr(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
             break;
     }
     if (coinModel && static_cast<size_t>(material) < coinMaterials.size()) coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(material)]);
@@ -325,7 +319,7 @@ void PrizeManager::SetRarityLine(RewardTier tier) {
     const LanguageController* labels = Labels();
     std::string line(RewardTierName(tier));
     if (labels && index >= 0 && static_cast<size_t>(index) < labels->rarityLabels.size())
-        line = Localised(labels->rarityLabels[static_cast<size_t>(index)], line);
+        line = RewardLabels::CurrentOr(labels->rarityLabels[static_cast<size_t>(index)], line);
     SetText(subText, line);
     SetTextColor(subText, ColorManager::instance ? ColorManager::instance->RarityColor(index) : Color::White());
 }
@@ -348,7 +342,7 @@ void PrizeManager::SetLevelPart() {
     const int inLevel = levels ? levels->GetCurrentExpInLevel() : 0;
     const int needed = levels ? levels->GetExpNeededForCurrentLevel() : 50;
     const std::string label = Labels() ? Labels()->levelLabel : std::string("level");
-    SetText(levelText, Localised(label, "Level") + " " + std::to_string(level));
+    SetText(levelText, RewardLabels::CurrentOr(label, "Level") + " " + std::to_string(level));
     if (levelMeter) levelMeter->fillAmount = needed > 0 ? static_cast<float>(inLevel) / static_cast<float>(needed) : 0.0f;
     SetText(expPercentage, std::to_string(inLevel) + "/" + std::to_string(needed));
 }

@@ -128,7 +128,7 @@ void FriendReward::Setup(const zk::FriendScore& score) {
         std::string name = score.name;
         if (score.isLocalUser) {
             const LanguageController* language = LanguageController::instance;
-            name = language ? language->GetStringByLabel(language->highScoreLabel) : std::string("High Score");
+            name = RewardLabels::CurrentOr(language ? language->highScoreLabel : "highScore", "High Score");
         }
         friendName->SetText(name);
     }

@@ -1,5 +1,6 @@
 #include "run/FriendRewardManager.h"
 
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Scene.h"
@@ -21,7 +22,7 @@ std::vector<FriendScore> FriendRewardManager::ScoresToMark() const {
     if (!save || save->player_highScore <= 0) return {};
     FriendScore own;
     const LanguageController* language = LanguageController::instance;
-    own.name = language ? language->GetStringByLabel(language->highScoreLabel) : std::string("High Score");
+    own.name = RewardLabels::CurrentOr(language ? language->highScoreLabel : "highScore", "High Score");
     // The player's own best: it wears the player's colour.
     own.isLocalUser = true;
     own.score = save->player_highScore;

@@ -3,6 +3,7 @@
 #include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Engine.h"
@@ -28,7 +29,6 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
-#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "shell/TutorialPointer.h"
@@ -84,8 +84,7 @@ void Localise(Text* text, const char* label) {
 
 /// The best score after the word for it in the player's language.
 std::string BestText(int best) {
-    std::string word = LanguageController::instance ? LanguageController::instance->GetStringByLabel("best") : std::string();
-    return (word.empty() ? std::string("Best") : word) + " " + FormatN0(best);
+    return RewardLabels::CurrentOr("best", "Best") + " " + FormatN0(best);
 }
 
 Text* TextOf(Button* button) {

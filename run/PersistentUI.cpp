@@ -4,6 +4,7 @@
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -42,18 +43,13 @@ Text* MakeText(GameObject& parent, const char* name, const std::string& text, in
 }
 
 std::string LevelCaption() {
-    std::string label = "Level";
-    if (LanguageController::instance) {
-        const std::string localised = LanguageController::instance->GetStringByLabel(LanguageController::instance->levelLabel);
-        if (!localised.empty() && localised.rfind("Missing", 0) != 0) label = localised;
-    }
+    const std::string label = RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->levelLabel : "level", "Level");
     return label + " " + std::to_string(LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 1);
 }
 
 /// Points just earned, with the experience word of the player's language: "+12 XP".
 std::string ExpScoreText(int points) {
-    std::string word = LanguageController::instance ? LanguageController::instance->GetStringByLabel("experience") : std::string();
-    return "+" + std::to_string(points) + " " + (word.empty() ? std::string("XP") : word);
+    return "+" + std::to_string(points) + " " + RewardLabels::CurrentOr("experience", "XP");
 }
 
 }  // namespace

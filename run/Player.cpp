@@ -6,6 +6,7 @@
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/PlayerAnimation.h"
+#include "economy/BatteryState.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -43,15 +44,6 @@
 namespace zk {
 
 namespace {
-
-const char* StateName(BatteryState state) {
-    switch (state) {
-        case BatteryState::Green: return "Green";
-        case BatteryState::Yellow: return "Yellow";
-        case BatteryState::Red: return "Red";
-        default: return "Universal";
-    }
-}
 
 void PlaySfx(SFXType type, float volume) {
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(type, volume);
@@ -158,7 +150,7 @@ void Player::StartGame() {
     if (speedReduction > 0) --speedReduction;
     if (sharing) sharing->SetSharingCameraEnabled(false);
     SetBankAxis();
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GameStart(continueCount, StateName(BatteryLevel::GetBatteryState()));
+    if (AnalyticsManager::instance) AnalyticsManager::instance->GameStart(continueCount, BatteryStateName(BatteryLevel::GetBatteryState()));
 }
 
 void Player::SetBankAxis() {
@@ -460,7 +452,7 @@ void Player::ContinueRun() { StartCoroutine(ContinueRunRoutine()); }
 Routine Player::ContinueRunRoutine() {
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
     if (AnalyticsManager::instance)
-        AnalyticsManager::instance->GameStart(continueCount + 1, StateName(BatteryLevel::GetBatteryState()));
+        AnalyticsManager::instance->GameStart(continueCount + 1, BatteryStateName(BatteryLevel::GetBatteryState()));
     SetFog(true);
     continueExtraScore = 0;
     if (playerCharacter) playerCharacter->SetActive(false);

@@ -61,12 +61,9 @@ void Poses(const JsonReader& read, const json& doc, const char* key, std::vector
 
 bool RunSceneValues::Load(const std::string& path, RunSceneValues& out, std::vector<std::string>& errors) {
     const size_t before = errors.size();
-    auto text = ReadFile(path, 1u << 20);
-    if (!text) {
-        errors.push_back(path + ": cannot be read");
-        return false;
-    }
-    return Parse(path, *text, out, errors) && errors.size() == before;
+    bool parsed = false;
+    ReadContentFile(path, errors, [&](std::string_view text) { parsed = Parse(path, text, out, errors); }, 1u << 20);
+    return parsed && errors.size() == before;
 }
 
 bool RunSceneValues::Parse(const std::string& file, std::string_view text, RunSceneValues& out, std::vector<std::string>& errors) {

@@ -5,6 +5,7 @@
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/PlayerAnimation.h"
+#include "economy/RewardLabels.h"
 #include "pinball/PrizeManager.h"
 #include "pinball/PrizePanel.h"
 #include "platform/core/Application.h"
@@ -173,7 +174,7 @@ void InstallSharingHooks() {
     SharingHooks::batteryColor = [] { return ColorManager::instance ? ColorManager::instance->GetBatteryColor() : ColorManager::highBatteryColor; };
     SharingHooks::shareDescription = [] {
         const LanguageController* language = LanguageController::instance;
-        return language ? language->GetStringByLabel(language->checkOutMyScoreLabel) : std::string();
+        return RewardLabels::CurrentOr(language ? language->checkOutMyScoreLabel : "shareDescription", "");
     };
     SharingHooks::miniLoad = [](bool on) {
         if (!LoadingManager::instance) return;

@@ -19,16 +19,6 @@
 namespace zk {
 
 namespace {
-const char* StateName(BatteryState state) {
-    switch (state) {
-        case BatteryState::Green: return "Green";
-        case BatteryState::Yellow: return "Yellow";
-        case BatteryState::Red: return "Red";
-        case BatteryState::Universal: break;
-    }
-    return "Universal";
-}
-
 const char* Outcome(bool validated) { return validated ? "Finished" : "Failed"; }
 }  // namespace
 
@@ -146,7 +136,7 @@ void AnalyticsManager::TutorialStep(zk::TutorialStep step) {
 }
 
 void AnalyticsManager::GameStart(int numberOfContinues, BatteryState batteryState) {
-    GameStart(numberOfContinues, std::string(StateName(batteryState)));
+    GameStart(numberOfContinues, std::string(BatteryStateName(batteryState)));
 }
 
 void AnalyticsManager::GameStart(int numberOfContinues, const std::string& batteryState) {

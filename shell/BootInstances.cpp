@@ -13,6 +13,8 @@
 #include "services/SocialManager.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/DataManager.h"
+#include "shell/LanguageController.h"
 #include "shell/PopupManager.h"
 
 #include <utility>
@@ -37,6 +39,18 @@ void BootInstances::AddMaker(const std::string& name, Maker maker) {
 }
 
 void BootInstances::Ensure(Scene& scene) {
+    EnsureShellOwn(scene);
+    for (const auto& [name, maker] : Makers()) maker(scene);
+    // A library that configures its colours (the run's palettes) has made them above; otherwise the plain ones.
+    if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
+}
+
+void BootInstances::EnsureLanguages(Scene& scene) {
+    EnsureSingleton<DataManager>(scene, "DataManager");
+    EnsureSingleton<LanguageController>(scene, "LanguageController");
+}
+
+void BootInstances::EnsureShellOwn(Scene& scene) {
     // In waking order: the save first, then what reads it.
     EnsureSingleton<SaveManager>(scene, "SaveManager");
     EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
@@ -50,9 +64,6 @@ void BootInstances::Ensure(Scene& scene) {
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<PopupManager>(scene, "PopupManager");
     EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
-    for (const auto& [name, maker] : Makers()) maker(scene);
-    // A library that configures its colours (the run's palettes) has made them above; otherwise the plain ones.
-    if (!ColorManager::instance) scene.CreateGameObject("ColorManager")->AddComponent<ColorManager>()->ClaimInstance();
 }
 
 }  // namespace zk

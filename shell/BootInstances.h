@@ -17,6 +17,11 @@ using Maker = std::function<void(Scene&)>;
 void AddMaker(const std::string& name, Maker maker);
 /// Makes every single instance that does not live yet, in `scene` (each then moves to the persistent scene).
 void Ensure(Scene& scene);
+/// Makes the language tables and their controller when they are missing: "InitialLoad" makes them, once the save is.
+void EnsureLanguages(Scene& scene);
+/// Makes only the missing instances of the shell and the libraries below it, without the makers' (no HUD, wheel
+/// or cases): for a development scene that shows one piece on its own.
+void EnsureShellOwn(Scene& scene);
 
 }  // namespace BootInstances
 

@@ -32,6 +32,10 @@ void LanguageController::OnEnable() {
     ChangeLanguage(SavedLanguage());
 }
 
+void LanguageController::OnDestroy() {
+    if (instance == this) RewardLabels::current = nullptr;
+}
+
 void LanguageController::ChangeLanguage(Language newLanguage) {
     Log::Info("Set Language");
     if (!IsTableLanguage(newLanguage)) {

@@ -53,6 +53,8 @@ public:
     void Awake() override;
     /// The first time: the saved language is applied, so every text is filled before anything shows.
     void OnEnable() override;
+    /// Labels read after the controller is gone fall back to the caller's text.
+    void OnDestroy() override;
 
     /// Switches to `language` (English when it names no table), stores it in the save and raises `LanguageChange`.
     void ChangeLanguage(Language newLanguage);

@@ -12,10 +12,8 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiFactory.h"
 #include "shell/BootInstances.h"
-#include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
 #include "shell/InitialLoad.h"
-#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
@@ -240,8 +238,7 @@ void RegisterShellScenes() {
     SceneManager::RegisterScene("InitialLoad", [](Scene& scene) {
         // A scene started on its own (a test or --scene) still finds a save to read.
         EnsureSingleton<SaveManager>(scene, "SaveManager");
-        EnsureSingleton<DataManager>(scene, "DataManager");
-        EnsureSingleton<LanguageController>(scene, "LanguageController");
+        BootInstances::EnsureLanguages(scene);
         scene.CreateGameObject("InitialLoad")->AddComponent<InitialLoad>();
         if (!LoadingManager::instance) BuildLoadingCanvas(scene);
     });

@@ -1,5 +1,6 @@
 #include "store/BundleTimer.h"
 
+#include "economy/RewardLabels.h"
 #include "platform/ui/Text.h"
 #include "store/StoreText.h"
 
@@ -39,7 +40,7 @@ std::optional<std::string> BundleTimer::Text(double remainingSeconds, const std:
 }
 
 std::optional<std::string> BundleTimer::Text(double remainingSeconds, bool& countdown) {
-    return Text(remainingSeconds, StoreText::Label("day", "[x] Day"), StoreText::Label("days", "[x] Days"), countdown);
+    return Text(remainingSeconds, RewardLabels::CurrentOr("day", "[x] Day"), RewardLabels::CurrentOr("days", "[x] Days"), countdown);
 }
 
 Routine BundleTimer::Countdown(double remainingSeconds, zk::Text* text, std::function<void()> onExpired) {

@@ -3,6 +3,7 @@
 #include "customisation/ColorManager.h"
 #include "customisation/GradientColor.h"
 #include "economy/CurrencyManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "economy/ValueEstimation.h"
@@ -50,7 +51,7 @@ Text* MakeText(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2
 }
 
 Color RewardColor(const RewardObject& reward) {
-    if (reward.rewardType() == RewardType::Currency) return WheelItem::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
+    if (reward.rewardType() == RewardType::Currency) return ColorManager::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
     return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color(1, 1, 1, 1);
 }
 
@@ -124,7 +125,7 @@ void BundleUI::Build() {
     currentAmount->alignment = TextAnchor::MiddleRight;
     purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {104, -22}, {200, 40});
     purchaseAmount->alignment = TextAnchor::MiddleLeft;
-    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", StoreText::Label("buy", "Buy"), {260, 76},
+    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", RewardLabels::CurrentOr("buy", "Buy"), {260, 76},
                                              Color(0.30f, 0.80f, 0.45f, 1), 34);
     RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
     if (GameObject* caption = virtualPurchaseButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("buy");
@@ -194,7 +195,7 @@ void BundleUI::SetupPieces() {
         BundleRewardPiece* piece = rewardPieces[next++];
         piece->gameObject().SetActive(true);
         piece->transform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
-        piece->image->color = WheelItem::CoinColor(color);
+        piece->image->color = ColorManager::CoinColor(color);
         piece->text->SetText("x" + std::to_string(amount));
     }
 }
@@ -284,7 +285,7 @@ void BundleUI::UnlockBundle(const BundleObject& _bundle) {
         PrizeManager::instance->Show({.buttons = {{[] {
                                                        if (PrizeManager::instance) PrizeManager::instance->Hide();
                                                    },
-                                                   StoreText::Label("Continue", "Continue")}},
+                                                   RewardLabels::CurrentOr("Continue", "Continue")}},
                                       .rewards = rewards,
                                       .noDuplicate = true});
     } else {

@@ -48,9 +48,8 @@ TutorialValues TutorialValues::Load(const std::string& path) {
     TutorialValues values;
     std::vector<std::string> errors;
     const JsonReader read(path, errors);
-    const auto text = ReadFile(path, 1u << 16);
-    const auto document = text ? read.ParseObject(*text) : std::nullopt;
-    if (!text) errors.push_back(fmt::format("{}: cannot be read", path));
+    std::optional<JsonReader::json> document;
+    ReadContentFile(path, errors, [&](std::string_view text) { document = read.ParseObject(text); }, 1u << 16);
     if (document) {
         ReadSafeSpots(read, *document, values.safeSpots);
         ReadLabels(read, *document, values.instructionLabels);

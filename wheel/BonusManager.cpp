@@ -1,6 +1,7 @@
 #include "wheel/BonusManager.h"
 
 #include "economy/CurrencyManager.h"
+#include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/PrizeManager.h"
@@ -21,7 +22,6 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
-#include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
 #include "wheel/WheelItem.h"
@@ -56,12 +56,6 @@ void SetGroupShown(CanvasGroup* cg, bool shown) {
 }
 
 }  // namespace
-
-std::string BonusManager::Label(const char* label, const char* fallback) {
-    if (!LanguageController::instance) return fallback;
-    std::string text = LanguageController::instance->GetStringByLabel(label);
-    return text.empty() ? std::string(fallback) : text;
-}
 
 void BonusManager::Awake() {
     if (!RegisterInstance()) return;
@@ -121,7 +115,7 @@ void BonusManager::Build() {
     pointer->raycastTarget = false;
     RectOf(pointer->gameObject()).Place({0.5f, 0.5f}, {0, 262}, {34, 56});
     wheelMovement->triangleBit = &RectOf(pointer->gameObject());
-    Button* spin = Ui::CreateButton(*wheelView, "Spin Button", Label("spin", "Spin"), {220, 84}, Color(0.98f, 0.52f, 0.25f, 1), 40);
+    Button* spin = Ui::CreateButton(*wheelView, "Spin Button", RewardLabels::CurrentOr("spin", "Spin"), {220, 84}, Color(0.98f, 0.52f, 0.25f, 1), 40);
     RectOf(spin->gameObject()).Place({0.5f, 0.5f}, {0, -300}, {220, 84});
     spin->OnClick.Add([this] {
         if (wheelMovement) wheelMovement->SpinButton();
@@ -174,7 +168,7 @@ void BonusManager::ShowWheelPanel(WheelType _wheelType, bool _isDailyBonus) {
     wheelType = _wheelType;
     if (title) {
         title->gameObject().SetActive(true);
-        title->SetText(_isDailyBonus ? Label("dailyBonus", "Daily Bonus") : Label("prizeWheel", "Prize Wheel"));
+        title->SetText(_isDailyBonus ? RewardLabels::CurrentOr("dailyBonus", "Daily Bonus") : RewardLabels::CurrentOr("prizeWheel", "Prize Wheel"));
     }
     GeneratePrizes(_wheelType, _isDailyBonus);
     StopAllCoroutines();
@@ -251,7 +245,7 @@ void BonusManager::GeneratePrizes(WheelType _wheelType, bool _isDailyBonus) {
     for (int b = 0; b < static_cast<int>(dailyPrizeCoinRewards.size()); ++b) {
         if (b < static_cast<int>(dayTexts.size())) {
             // Read at every showing, so the boxes follow a change of language.
-            std::string caption = b == 0 ? Label("day", "[x] Day") : Label("days", "[x] Days");
+            std::string caption = b == 0 ? RewardLabels::CurrentOr("day", "[x] Day") : RewardLabels::CurrentOr("days", "[x] Days");
             ReplaceX(caption, std::to_string(b + 1));
             dayTexts[b]->SetText(caption);
         }
@@ -346,12 +340,12 @@ void BonusManager::GivePrize(const WheelItem& item) {
     std::vector<PrizeButton> buttons = {{[] {
                                              if (PrizeManager::instance) PrizeManager::instance->Hide();
                                          },
-                                         Label("Continue", "Continue")}};
+                                         RewardLabels::CurrentOr("Continue", "Continue")}};
     if (!isCoins) {
         buttons.push_back({[] {
                                if (PrizeManager::instance) PrizeManager::instance->EquipButton();
                            },
-                           Label("equip", "Equip")});
+                           RewardLabels::CurrentOr("equip", "Equip")});
     }
     reveal->Show({.buttons = std::move(buttons), .rewards = {item.reward}, .rental = !isCoins});
 }

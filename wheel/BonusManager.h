@@ -84,7 +84,6 @@ private:
     Routine DayStripRoutine();
     Routine ResultRoutine();
     void GivePrize(const WheelItem& item);
-    static std::string Label(const char* label, const char* fallback);
     bool open_ = false;
 };
 

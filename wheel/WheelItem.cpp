@@ -10,15 +10,6 @@
 
 namespace zk {
 
-Color WheelItem::CoinColor(BatteryState color) {
-    switch (color) {
-        case BatteryState::Green: return ColorManager::highBatteryColor;
-        case BatteryState::Yellow: return ColorManager::middleBatteryColor;
-        case BatteryState::Red: return ColorManager::lowBatteryColor;
-        default: return Color(1, 1, 1, 1);
-    }
-}
-
 void WheelItem::Build(float scale) {
     scale_ = scale;
     GameObject& root = gameObject();
@@ -58,7 +49,7 @@ void WheelItem::Setup(std::shared_ptr<CoinRewardObject> _coins, BatteryState _co
         countText->SetText("x" + std::to_string(_amount));
     }
     if (icon) {
-        icon->color = CoinColor(_color);
+        icon->color = ColorManager::CoinColor(_color);
         icon->cornerRadius = coinSize * 0.2f * scale_;
         RectOf(icon->gameObject()).SetSizeDelta({coinSize * 0.4f * scale_, coinSize * 0.4f * scale_});
     }

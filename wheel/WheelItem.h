@@ -35,9 +35,6 @@ public:
     CanvasGroup* canvasGroup = nullptr;
     CanvasGroup* highlightGroup = nullptr;
 
-    /// The colour a coin icon of this colour is drawn in.
-    static Color CoinColor(BatteryState color);
-
 private:
     float scale_ = 1.0f;
 };

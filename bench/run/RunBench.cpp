@@ -1,4 +1,4 @@
-#include "platform/Systems.h"
+#include "bench/support/GameEngine.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 namespace zk {
 namespace {
@@ -34,13 +35,8 @@ void BM_RunFrame(benchmark::State& state) {
     Application::SetHeadless(true);
     Device::ForceBatteryLevel(0.8f);
     AutoPlay::enabled = true;
-    EngineConfig config;
-    config.headless = true;
-    config.seed = 1;
-    Engine engine(config);
-    PlatformOptions options;
-    options.headless = true;
-    InstallPlatformSystems(engine, options);
+    const std::unique_ptr<Engine> game = bench::HeadlessGameEngine();
+    Engine& engine = *game;
     RegisterRunScenes();
     engine.scenes().LoadScene("Main");
     for (int i = 0; i < 600; ++i) engine.Step(FRAME);

@@ -1,9 +1,9 @@
 // Every scene and the one-off moments over them, headless: how long the main thread's worst and median frame
 // take (the scene's load and the moment's opening included), and heap allocations per warm frame on the main
 // thread. Then the postcard composed at a death, on its own.
+#include "bench/support/GameEngine.h"
 #include "app/Game.h"
 #include "pinball/PrizeManager.h"
-#include "platform/Systems.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <memory>
 
 namespace zk {
 namespace {
@@ -44,13 +45,8 @@ void WalkScene(benchmark::State& state, const char* scene, const std::function<v
     Application::SetHeadless(true);
     Device::ForceBatteryLevel(0.8f);
     AutoPlay::enabled = false;
-    EngineConfig config;
-    config.headless = true;
-    config.seed = 1;
-    Engine engine(config);
-    PlatformOptions options;
-    options.headless = true;
-    InstallPlatformSystems(engine, options);
+    const std::unique_ptr<Engine> game = bench::HeadlessGameEngine();
+    Engine& engine = *game;
     RegisterGameScenes();
     FrameMeter all, load, opening, warm;
     auto step = [&](FrameMeter& part) {

@@ -1,9 +1,9 @@
+#include "bench/support/GameEngine.h"
 #include "app/Game.h"
 #include "economy/DateTime.h"
 #include "economy/Globals.h"
 #include "economy/SaveFile.h"
 #include "economy/SaveManager.h"
-#include "platform/Systems.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -22,6 +22,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 
 namespace zk {
@@ -73,13 +74,8 @@ void BM_SoakAcrossMidnight(benchmark::State& state) {
         save.lastCaseGeneration = DateTime::Now().AddDays(-1);
         WriteFileAtomic(GLOBALS::PATH_SAVE_DATA(), WriteSaveData(save));
 
-        EngineConfig config;
-        config.headless = true;
-        config.seed = 1;
-        Engine engine(config);
-        PlatformOptions options;
-        options.headless = true;
-        InstallPlatformSystems(engine, options);
+        const std::unique_ptr<Engine> game = bench::HeadlessGameEngine();
+        Engine& engine = *game;
         RegisterGameScenes();
         engine.scenes().LoadScene(BootSceneName());
 

@@ -1,3 +1,4 @@
+#include "bench/support/UiFrame.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
@@ -109,11 +110,10 @@ void BuildPanel(Scene& scene) {
 
 void BM_UiFrameHudAndGameOverPanel(benchmark::State& state) {
     Log::SetQuiet(true);
-    Engine engine(EngineConfig{.headless = true});
-    UiSystem& ui = UiSystem::Install(engine);
-    UiBatchSink sink;
-    ui.SetRenderSink(&sink);
-    Scene& scene = engine.scenes().targetScene();
+    bench::UiFrame headless;
+    Engine& engine = headless.engine;
+    UiSystem& ui = headless.ui;
+    Scene& scene = headless.scene;
     Hud hud = BuildHud(scene);
     BuildPanel(scene);
     int score = 0;
@@ -169,11 +169,10 @@ namespace {
 // A run's frame: a finger held down off the interface while the score text changes; the interface should not allocate.
 void BM_UiFrameInARunWithAFingerDown(benchmark::State& state) {
     Log::SetQuiet(true);
-    Engine engine(EngineConfig{.headless = true});
-    UiSystem& ui = UiSystem::Install(engine);
-    UiBatchSink sink;
-    ui.SetRenderSink(&sink);
-    Scene& scene = engine.scenes().targetScene();
+    bench::UiFrame headless;
+    Engine& engine = headless.engine;
+    UiSystem& ui = headless.ui;
+    Scene& scene = headless.scene;
     Hud hud = BuildHud(scene);
     Input::FingerDown(0, {270, 300});
     int score = 0;

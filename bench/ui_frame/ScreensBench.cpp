@@ -1,3 +1,4 @@
+#include "bench/support/UiFrame.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveManager.h"
@@ -29,11 +30,10 @@ double CpuMs() { return 1000.0 * static_cast<double>(std::clock()) / CLOCKS_PER_
 /// the menu: what one UI frame costs while the score and a counter change every frame.
 void BM_HudAndFinalPanelFrame(benchmark::State& state) {
     Log::SetQuiet(true);
-    Engine engine(EngineConfig{.headless = true});
-    UiSystem& ui = UiSystem::Install(engine);
-    UiBatchSink sink;
-    ui.SetRenderSink(&sink);
-    Scene& scene = engine.scenes().targetScene();
+    bench::UiFrame headless;
+    Engine& engine = headless.engine;
+    UiSystem& ui = headless.ui;
+    Scene& scene = headless.scene;
     scene.CreateGameObject("SaveManager")->AddComponent<SaveManager>();
     scene.CreateGameObject("CurrencyManager")->AddComponent<CurrencyManager>();
     scene.CreateGameObject("LevelManager")->AddComponent<LevelManager>();

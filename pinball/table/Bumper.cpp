@@ -28,15 +28,6 @@ Color RarityOf(const RewardObject& reward) {
     return tier >= 0 && tier < 6 ? fallback[tier] : Color::White();
 }
 
-Color CoinColorOf(BatteryState color) {
-    switch (color) {
-        case BatteryState::Green: return ColorManager::highBatteryColor;
-        case BatteryState::Yellow: return ColorManager::middleBatteryColor;
-        case BatteryState::Red: return ColorManager::lowBatteryColor;
-        default: return Color(1.0f, 0.86f, 0.35f);
-    }
-}
-
 void Tint(MeshRenderer* renderer, const Color& color) {
     if (renderer && renderer->material()) renderer->material()->SetColor(color);
 }
@@ -58,7 +49,7 @@ void Bumper::SetReward(const RewardObject* prize) {
     }
     const auto* coins = dynamic_cast<const CoinRewardObject*>(prize);
     const Color rarity = RarityOf(*prize);
-    for (MeshRenderer* icon : prizeIcon) Tint(icon, coins ? CoinColorOf(coins->color) : rarity);
+    for (MeshRenderer* icon : prizeIcon) Tint(icon, coins ? ColorManager::CoinColor(coins->color) : rarity);
     Tint(rarityCircle, rarity);
 }
 

@@ -1,11 +1,7 @@
 #include "pinball/table/PinballTable.h"
 
-#include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
-#include "economy/CurrencyManager.h"
 #include "economy/RewardsManager.h"
-#include "economy/SaveManager.h"
-#include "economy/UnlocksManager.h"
 #include "pinball/table/Ball.h"
 #include "pinball/table/Bumper.h"
 #include "pinball/table/Drain.h"
@@ -40,7 +36,7 @@
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiFactory.h"
-#include "shell/AudioManager.h"
+#include "shell/BootInstances.h"
 
 #include <cmath>
 
@@ -368,12 +364,7 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
 
 void RegisterPinballTableScenes() {
     SceneManager::RegisterScene("PinballTable", [](Scene& scene) {
-        EnsureSingleton<SaveManager>(scene, "SaveManager");
-        EnsureSingleton<UnlocksManager>(scene, "UnlocksManager");
-        EnsureSingleton<RewardsManager>(scene, "RewardsManager");
-        EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
-        EnsureSingleton<AudioManager>(scene, "AudioManager");
-        EnsureSingleton<CharacterManager>(scene, "CharacterManager");
+        BootInstances::EnsureShellOwn(scene);
         PinballTableSetup setup;
         setup.devControls = true;
         BuildPinballTable(scene, setup);

@@ -182,12 +182,10 @@ PinballTableConfig PinballTableConfig::Defaults() {
 }
 
 PinballTableConfig PinballTableConfig::Load(const std::string& path, std::vector<std::string>& errors) {
-    const std::optional<std::string> text = ReadFile(path);
-    if (!text) {
-        errors.push_back(fmt::format("{}: cannot be read; the built-in table is used", path));
-        return Defaults();
-    }
-    return Parse(*text, path, errors);
+    PinballTableConfig config = Defaults();
+    ReadContentFile(path, errors, [&](std::string_view text) { config = Parse(text, path, errors); }, 64u << 20,
+                    "the built-in table is used");
+    return config;
 }
 
 PinballTableConfig PinballTableConfig::Parse(std::string_view text, const std::string& fileName, std::vector<std::string>& errors) {

@@ -332,12 +332,7 @@ bool AnimationLibrary::LoadDirectory(const std::string& dir) {
     }
     std::vector<std::string> errors;
     for (const std::string& file : files) {
-        const std::optional<std::string> text = ReadFile(file);
-        if (!text) {
-            errors.push_back(file + ": cannot be read");
-            continue;
-        }
-        ReadText(*text, file, errors);
+        ReadContentFile(file, errors, [&](std::string_view text) { ReadText(text, file, errors); });
     }
     Build(errors);
     for (const std::string& e : errors) Log::Error("Animations: {}", e);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/FileUtil.h"
 #include "platform/core/Math.h"
 
 #include <fmt/format.h>
@@ -6,6 +7,7 @@
 
 #include <concepts>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -127,6 +129,21 @@ private:
 /// so the game may write a clean one in its place and nothing the player had is lost. Answers the name
 /// it was kept as, or nothing when it could not be moved (logged).
 std::optional<std::string> KeepDamagedFile(const std::string& path);
+
+/// The one way a content file reaches its parser: the text of `path` (at most `maxBytes`) is handed to `parse`, or,
+/// when it cannot be read, "path: cannot be read" (then "; " and `fallback` when given) is recorded and `parse` is
+/// not called. Answers whether the file was read.
+template <std::invocable<std::string_view> Parse>
+bool ReadContentFile(const std::string& path, std::vector<std::string>& errors, Parse&& parse, size_t maxBytes = 64u << 20,
+                     std::string_view fallback = {}) {
+    const std::optional<std::string> text = ReadFile(path, maxBytes);
+    if (!text) {
+        errors.push_back(fallback.empty() ? path + ": cannot be read" : fmt::format("{}: cannot be read; {}", path, fallback));
+        return false;
+    }
+    std::invoke(std::forward<Parse>(parse), std::string_view(*text));
+    return true;
+}
 
 /// Logs each recorded line as a warning.
 void LogReadErrors(const std::vector<std::string>& errors);

@@ -89,12 +89,9 @@ Layout Layout::Load(std::string_view name, Shape shape) {
     const std::string path = JoinPath(JoinPath(Application::assetsPath(), "layouts"), std::string(name) + ".json");
     std::vector<std::string> errors;
     Layout layout;
-    if (const auto text = ReadFile(path)) {
-        layout = Parse(path, *text, shape, errors);
-    } else {
-        layout.file_ = path;
-        errors.push_back(path + ": cannot be read; the screen is laid out with plain defaults");
-    }
+    layout.file_ = path;
+    ReadContentFile(path, errors, [&](std::string_view text) { layout = Parse(path, text, shape, errors); }, 64u << 20,
+                    "the screen is laid out with plain defaults");
     LogReadErrors(errors);
     return layout;
 }

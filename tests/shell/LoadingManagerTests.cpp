@@ -7,6 +7,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/GlitchAnimation.h"
 #include "shell/LanguageController.h"
@@ -28,8 +29,7 @@ protected:
     void SetUp() override {
         EngineTest::SetUp();
         UiSystem::Install(engine());
-        Create("DataManager")->AddComponent<DataManager>();
-        Create("LanguageController")->AddComponent<LanguageController>();
+        BootInstances::EnsureLanguages(scene());
         manager = BuildLoadingCanvas(scene());
         SceneManager::RegisterScene("Quick", [this](Scene& s) {
             s.CreateGameObject("Quick Root");

@@ -6,6 +6,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageFile.h"
@@ -30,8 +31,9 @@ protected:
         DataManager::languagePath = JoinPath(dataDir(), "languages") + "/";
         DataManager::dataPath = dataDir() + "/";
         Create("SaveManager")->AddComponent<SaveManager>();
-        data = Create("DataManager")->AddComponent<DataManager>();
-        controller = Create("LanguageController")->AddComponent<LanguageController>();
+        BootInstances::EnsureLanguages(scene());
+        data = DataManager::instance;
+        controller = LanguageController::instance;
         Step();
     }
     void TearDown() override {

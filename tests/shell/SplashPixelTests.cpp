@@ -4,6 +4,7 @@
 #include "platform/ui/Font.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
@@ -30,8 +31,7 @@ protected:
         UiSystem::Install(engine());
         RegisterShellScenes();
         Create("SaveManager")->AddComponent<SaveManager>();
-        Create("DataManager")->AddComponent<DataManager>();
-        Create("LanguageController")->AddComponent<LanguageController>();
+        BootInstances::EnsureLanguages(scene());
         BuildLoadingCanvas(scene());
         engine().scenes().LoadScene("QuillorySplash");
         StepSeconds(3.2f);

@@ -9,6 +9,7 @@
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "services/GameConfig.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
@@ -48,8 +49,7 @@ protected:
     }
     void StartSplash() {
         Create("SaveManager")->AddComponent<SaveManager>();
-        Create("DataManager")->AddComponent<DataManager>();
-        Create("LanguageController")->AddComponent<LanguageController>();
+        BootInstances::EnsureLanguages(scene());
         BuildLoadingCanvas(scene());
         engine().scenes().LoadScene("QuillorySplash");
         Step();

@@ -1,3 +1,4 @@
+#include "shell/BootInstances.h"
 #include "tests/wheel/WheelSupport.h"
 
 #include "platform/ui/Button.h"
@@ -97,8 +98,8 @@ TEST_F(WheelTest, TheDailyWheelShowsTheDayStripFirstThenTheWheel) {
 }
 
 TEST_F(WheelTest, TheDayBoxesSaySingularForTheFirstDayAndPluralAfterInEveryLanguage) {
-    Create("DataManager")->AddComponent<DataManager>();
-    auto* language = Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
+    auto* language = LanguageController::instance;
     Step();
     struct Case {
         Language language;

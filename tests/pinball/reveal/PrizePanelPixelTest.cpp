@@ -6,26 +6,19 @@
 #include "platform/render/Light.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
-#include "tests/support/EngineTest.h"
-#include "tests/support/Offscreen.h"
+#include "tests/support/PixelTest.h"
 
 #include <gtest/gtest.h>
 
 namespace zk::testing {
 namespace {
 
-constexpr int W = 270;
-constexpr int H = 480;
-
 /// The panel drawn with real GL over a white scene: the dim sheet, then the turning prize on top of it.
-class PrizePanelPixels : public EngineTest {
+class PrizePanelPixels : public PixelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        render = AddOffscreenRenderer(engine(), W, H);
-        ASSERT_TRUE(render->drawing()) << NEEDS_OFFSCREEN_GL;
-        Application::SetScreenSize(W, H);
-        Application::SetSafeArea({0, 0, W, H});
+        PixelTest::SetUp();
+        if (HasFatalFailure()) return;
         UiSystem::Install(engine());
         Create("CurrencyManager")->AddComponent<CurrencyManager>();
         Create("Scene Camera")->AddComponent<Camera>()->backgroundColor = Color::White();
@@ -33,14 +26,6 @@ protected:
         prizes = AddPrizeManager(scene());
         Step();
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Application::SetScreenSize(540, 960);
-        Application::SetSafeArea({0, 0, 540, 960});
-    }
-    Color At(int x, int y) { return PixelAt(*render, x, y); }
-
-    RenderSystem* render = nullptr;
     PrizeManager* prizes = nullptr;
 };
 

@@ -28,6 +28,7 @@
 #include "platform/ui/Toggle.h"
 #include "customisation/ColorManager.h"
 #include "shell/BackButtonHandler.h"
+#include "shell/BootInstances.h"
 #include "shell/DataManager.h"
 #include "shell/ExtraInstructions.h"
 #include "shell/HelpButton.h"
@@ -392,8 +393,7 @@ TEST_F(PinballScreenTest, ACaseWithNoPrizeLeftOpensAndTheFramesGoOn) {
 }
 
 TEST_F(PinballScreenTest, TheTitleOfTheStartScreenLeavesWithTheLoadingScreen) {
-    Create("DataManager")->AddComponent<DataManager>();
-    Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
     LoadingManager* loading = BuildLoadingCanvas(scene());
     Step();
     loading->ShowTitleAnimation();
@@ -444,7 +444,7 @@ TEST_F(PinballScreenTest, ThePlayButtonsCoinReadsOnTheButtonInEveryCaseColour) {
         ASSERT_NE(rim, nullptr);
         ASSERT_NE(button, nullptr);
         const int colour = static_cast<int>(state);
-        EXPECT_EQ(coin->color, CaseHandlerUI::CoinColor(colour));
+        EXPECT_EQ(coin->color, ColorManager::CoinColor(state));
         EXPECT_TRUE(coin->gameObject().activeInHierarchy()) << colour;
         EXPECT_FLOAT_EQ(rim->color.a, 1.0f);
         // Three to one, the least contrast a graphic needs to be made out.
@@ -532,8 +532,8 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
 }
 
 TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
-    Create("DataManager")->AddComponent<DataManager>();
-    auto* languages = Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
+    auto* languages = LanguageController::instance;
     Step();
     for (const Language language : {Language::English, Language::German, Language::ChineseSimplified}) {
         languages->ChangeLanguage(language);
@@ -548,8 +548,7 @@ TEST_F(PinballScreenTest, TheLaunchHintAndThePumpSpeakThePlayersLanguage) {
 }
 
 TEST_F(PinballScreenTest, TheHelpButtonGrowsItsWindowOutOfItselfAndATapOnEitherOrTheBackKeyClosesIt) {
-    Create("DataManager")->AddComponent<DataManager>();
-    Create("LanguageController")->AddComponent<LanguageController>();
+    BootInstances::EnsureLanguages(scene());
     PinballUI* screen = Open(Currency(100, 0, 0, 0));
     ASSERT_NE(screen, nullptr);
     StepSeconds(0.5f);

@@ -8,22 +8,13 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/render/RenderSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TouchFeed.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace zk::testing {
-
-/// Feeds queued touches after the frame's input reset, as a window's events arrive.
-class TouchFeed : public EngineSystem {
-public:
-    std::vector<std::function<void()>> next;
-    void BeforeUpdate() override {
-        for (auto& fn : next) fn();
-        next.clear();
-    }
-};
 
 /// The shipped table on a headless engine with physics, on a 540 × 960 screen.
 class TableTest : public EngineTest {

@@ -7,36 +7,23 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/platform/ui/UiTestSupport.h"
-#include "tests/support/Offscreen.h"
+#include "tests/support/PixelTest.h"
 
 #include <cstdlib>
 
 namespace zk::testing {
 namespace {
 
-constexpr int W = 270;
-constexpr int H = 480;
-
 /// Draws the interface with real GL on SDL's offscreen driver, over a camera's black background.
-class UiPixels : public EngineTest {
+class UiPixels : public PixelTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        render = AddOffscreenRenderer(engine(), W, H);
-        ASSERT_TRUE(render->drawing()) << NEEDS_OFFSCREEN_GL;
-        Application::SetScreenSize(W, H);
-        Application::SetSafeArea({0, 0, W, H});
+        PixelTest::SetUp();
+        if (HasFatalFailure()) return;
         ui = &UiSystem::Install(engine());
         Create("Camera")->AddComponent<Camera>()->backgroundColor = Color::Black();
         canvas = Ui::CreateCanvas(scene(), "Canvas");
     }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Application::SetScreenSize(540, 960);
-        Application::SetSafeArea({0, 0, 540, 960});
-    }
-    Color At(int x, int y) { return PixelAt(*render, x, y); }
-    RenderSystem* render = nullptr;
     UiSystem* ui = nullptr;
     Canvas* canvas = nullptr;
 };

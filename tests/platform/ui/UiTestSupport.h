@@ -6,23 +6,13 @@
 #include "platform/ui/UiFactory.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/TouchFeed.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
 
 namespace zk::testing {
-
-/// Feeds touches at the start of the next frame, where a window or a script would, so the interface sees them.
-class TouchFeed : public EngineSystem {
-public:
-    std::vector<std::function<void()>> next;
-    void BeforeUpdate() override {
-        auto now = std::move(next);
-        next.clear();
-        for (auto& fn : now) fn();
-    }
-};
 
 /// A headless engine with the interface system and one screen-space canvas of 540 × 960.
 class UiTest : public EngineTest {
