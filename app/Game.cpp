@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <thread>
@@ -131,7 +132,7 @@ int RunGame(const AppOptions& options) {
         // Allocations are counted from the end of the first second after the last scene load, once the
         // scene is warm: building a scene (the boot hands over to the run a few seconds in) is no frame cost.
         // Only the main thread's count: the driver's and the mixer's threads keep their own.
-        const uint64_t warmFrames = static_cast<uint64_t>(1.0f / options.dtSec + 0.5f);
+        const uint64_t warmFrames = static_cast<uint64_t>(std::lround(1.0f / options.dtSec));
         uint64_t warmAllocations = 0;
         uint64_t loadFrame = 0;
         uint64_t warmFrame = warmFrames;

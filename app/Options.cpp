@@ -14,8 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include <cstdio>
-
 namespace zk {
 
 namespace {
@@ -24,7 +22,7 @@ namespace {
 CLI::Validator Count(const char* what) {
     return CLI::Validator(
         [what](std::string& text) -> std::string {
-            const std::string problem = fmt::format("{} is not a {} (a whole number, 0 or more)", text, what);
+            std::string problem = fmt::format("{} is not a {} (a whole number, 0 or more)", text, what);
             if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return problem;
             errno = 0;
             std::strtoull(text.c_str(), nullptr, 10);

@@ -1,6 +1,6 @@
 #include "app/StopSignals.h"
 
-#include <signal.h>
+#include <signal.h>  // NOLINT(modernize-deprecated-headers): sigaction is POSIX, declared here only
 
 #include <csignal>
 #include <initializer_list>

@@ -57,7 +57,7 @@ void ReadRarity(const JsonReader& read, const json& doc, ColorThemes& out) {
     if (!rarity) return;
     const JsonReader in = read.In("rarity");
     for (const auto& [key, value] : rarity->items()) {
-        const auto tier = std::find(TIER_NAMES.begin(), TIER_NAMES.end(), key);
+        const auto* const tier = std::find(TIER_NAMES.begin(), TIER_NAMES.end(), key);
         if (tier == TIER_NAMES.end()) {
             in.Fail(key, fmt::format("unknown tier \"{}\"; left out", key));
             continue;

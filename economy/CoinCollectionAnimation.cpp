@@ -137,7 +137,7 @@ void CoinCollectionAnimation::Land(GameObject* ball) {
     if (callback) callback();
 }
 
-void CoinCollectionAnimation::PlayMany(const Currency& amount, Vec2 screenPoint, std::function<void()>) {
+void CoinCollectionAnimation::PlayMany(const Currency& amount, Vec2 screenPoint, const std::function<void()>&) {
     StartCoroutine(PlayManyRoutine(amount, screenPoint));
 }
 

@@ -28,7 +28,7 @@ public:
     /// Flies one coin of `coinColor` from a screen point; `callback` runs when it lands.
     void Play(Vec2 screenPoint, BatteryState coinColor, std::function<void()> callback);
     /// Pays `amount` into the wallet now and flies its coins (universal, green, yellow, red), one per frame.
-    void PlayMany(const Currency& amount, Vec2 screenPoint, std::function<void()> completionCallback = {});
+    void PlayMany(const Currency& amount, Vec2 screenPoint, const std::function<void()>& completionCallback = {});
 
     /// The coins a payout of `n` flies and what each adds: n ones up to 51, else 51 of n / 51 and the rest.
     static std::vector<int> SplitPayout(int n);

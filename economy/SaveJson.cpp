@@ -16,7 +16,7 @@ using Json = nlohmann::ordered_json;
 /// (0.35, not 0.3499999940395355).
 Json Single(float value) {
     char digits[32];
-    const auto end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
+    auto* const end = std::to_chars(digits, digits + sizeof digits - 1, value).ptr;
     *end = '\0';
     return std::strtod(digits, nullptr);
 }

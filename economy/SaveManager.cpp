@@ -19,7 +19,7 @@ namespace zk {
 
 namespace {
 constexpr const char* LOAD_FAILED = "Failed to load correctly, deleting data and reloading";
-constexpr size_t SAVE_BUFFER_BYTES = 64 * 1024;
+constexpr size_t SAVE_BUFFER_BYTES = size_t{64} * 1024;
 /// Numbered names tried for a damaged save when "data.dat.bad" is taken.
 constexpr int MAX_DAMAGED_COPIES = 99;
 

@@ -63,7 +63,7 @@ CaseTemplates CaseTemplates::Load(const std::string& path) {
 }
 
 CaseTemplates CaseTemplates::Parse(const std::string& text, const std::string& source) {
-    const CaseTemplates defaults = Defaults();
+    CaseTemplates defaults = Defaults();
     std::vector<std::string> errors;
     const JsonReader read(source, errors);
     const auto root = read.ParseObject(text);

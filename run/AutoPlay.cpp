@@ -62,17 +62,18 @@ bool ScreenShape::SpanInSlabX(float a, float b, float& lowY, float& highY) const
 
 bool ScreenShape::SpanInSlabY(float a, float b, float& lowX, float& highX) const { return SlabSpan(*this, 1, a, b, lowX, highX); }
 
-std::array<Vec3, 8> ScreenShape::BoxCorners(const Mat4& m, const Vec3& center, const Vec3& half) {
+std::array<Vec3, 8> ScreenShape::BoxCorners(const Mat4& localToWorld, const Vec3& center, const Vec3& halfSize) {
     std::array<Vec3, 8> corners;
     for (int i = 0; i < 8; ++i) {
-        const Vec3 local = center + Vec3((i & 1) ? half.x : -half.x, (i & 2) ? half.y : -half.y, (i & 4) ? half.z : -half.z);
-        corners[static_cast<size_t>(i)] = Vec3(m * Vec4(local, 1.0f));
+        const Vec3 local = center + Vec3((i & 1) ? halfSize.x : -halfSize.x, (i & 2) ? halfSize.y : -halfSize.y,
+                                         (i & 4) ? halfSize.z : -halfSize.z);
+        corners[static_cast<size_t>(i)] = Vec3(localToWorld * Vec4(local, 1.0f));
     }
     return corners;
 }
 
-ScreenShape ScreenShape::FromBox(const Mat4& m, const Vec3& center, const Vec3& half) {
-    const std::array<Vec3, 8> corners = BoxCorners(m, center, half);
+ScreenShape ScreenShape::FromBox(const Mat4& localToWorld, const Vec3& center, const Vec3& halfSize) {
+    const std::array<Vec3, 8> corners = BoxCorners(localToWorld, center, halfSize);
     return FromPoints(corners.data(), 8);
 }
 

@@ -30,7 +30,7 @@ using Reader = void (*)(BlockFields&, T&);
 
 /// One kind's table entry: its component type, category, model and the fields a sheet may set.
 template <typename T>
-BlockKind MakeKind(std::string name, int category, Prefab prefab, Reader<T> read) {
+BlockKind MakeKind(const std::string& name, int category, Prefab prefab, Reader<T> read) {
     BlockKind kind;
     kind.name = name;
     kind.category = category;

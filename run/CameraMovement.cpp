@@ -119,10 +119,7 @@ void CameraMovement::MoveWithCharacter() {
     Transform& rig = transform();
     const Vec3 goal(pose.position.x, pose.position.y + HeroY(), rig.position().z);
     const float rigY = rig.position().y;
-    if (highestPoint < goal.y) {
-        highestPoint = goal.y;
-        rig.SetPosition(goal);
-    } else if (goal.y > rigY) {
+    if (highestPoint < goal.y || goal.y > rigY) {
         highestPoint = goal.y;
         rig.SetPosition(goal);
     } else if (highestPoint - cameraMovementRange < rigY) {

@@ -389,8 +389,7 @@ bool Player::CanOfferContinue() const {
         SaveManager::instance->saveData->tutorialStep != TutorialStep::Complete)
         return false;
     const bool adReady = AdsManager::instance && AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG);
-    if (!adReady && continueCount == 0) return false;
-    return true;
+    return adReady || continueCount != 0;
 }
 
 Routine Player::GameOver() {

@@ -24,7 +24,7 @@ std::string WritePostcard(const Texture& picture, const std::string& dir, const 
         Log::Warning("The postcard cannot be written: no data directory or no picture");
         return {};
     }
-    const std::string path = JoinPath(dir, PostcardFileName(localTime));
+    std::string path = JoinPath(dir, PostcardFileName(localTime));
     const std::vector<uint8_t> jpeg = picture.EncodeJpg(90);
     if (jpeg.empty() || !WriteFileAtomic(path, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()))) {
         Log::Warning("The postcard {} could not be written", path);

@@ -5,10 +5,8 @@
 #include <string>
 #include <string_view>
 
-namespace zk {
-
 /// The JSON form of one language table: an object of label → string (null for a field without text).
-namespace LanguageFile {
+namespace zk::LanguageFile {
 
 /// Larger files are not read at all.
 inline constexpr size_t MAX_FILE_BYTES = 1u << 20;
@@ -26,6 +24,4 @@ std::optional<LanguageData> ReadPath(const std::string& path, std::string& error
 /// Writes a file whole (a crash leaves the old or the new one); false when it cannot be written.
 bool WritePath(const std::string& path, const LanguageData& table, bool indent);
 
-}  // namespace LanguageFile
-
-}  // namespace zk
+}  // namespace zk::LanguageFile

@@ -99,6 +99,7 @@ void BundleCatalogue::Install() {
 std::vector<const RewardBundle*> BundleCatalogue::LoadForUnlocks() {
     bundles_ = Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "store"), "bundles.json") : contentPath);
     std::vector<const RewardBundle*> handed;
+    handed.reserve(bundles_.size());
     for (const auto& bundle : bundles_) handed.push_back(bundle.get());
     return handed;
 }

@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config git
-  clang-14 libclang-rt-14-dev
+  clang-14 libclang-rt-14-dev clang-format-14 clang-tidy-14
   libsdl2-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri libgles-dev
   libbullet-dev libopenal-dev libvorbis-dev libstb-dev
   libfreetype-dev libfontconfig-dev fonts-dejavu-core fonts-wqy-microhei

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the game needs, then builds and runs every test: the dev build, the sanitizer
-# build, the one-definition check of every program and a bounded fuzzing run of the file readers.
+# Installs what the game needs, then builds and runs every test: the source format check, the dev build and
+# clang-tidy over it, the sanitizer build, the one-definition check of every program and a bounded
+# fuzzing run of the file readers.
 # Runs without a display or a sound card.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -9,8 +10,12 @@ if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then sudo bash tools/setu
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
 
+# Off until the tree has been formatted once with tools/format.sh; ZAPKIN_FORMAT_CHECK=1 runs it now.
+if [ "${ZAPKIN_FORMAT_CHECK:-0}" = 1 ]; then tools/format.sh --check; fi
+
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"
+ZAPKIN_TIDY_JOBS="$jobs" tools/tidy.sh build/dev
 ctest --preset dev -j "$jobs"
 
 cmake --preset asan

@@ -380,7 +380,7 @@ void AnimationLibrary::Build(std::vector<std::string>& errors) {
 }
 
 bool AnimationLibrary::BuildController(const std::string& name, std::vector<std::string>& errors, int depth) {
-    if (controllers_.count(name)) return true;
+    if (controllers_.contains(name)) return true;
     auto found = pending_.find(name);
     if (found == pending_.end()) return false;
     // Held, not borrowed: the map's entry could be replaced while the bases are built.

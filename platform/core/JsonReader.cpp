@@ -78,7 +78,7 @@ JsonReader JsonReader::In(std::string_view key) const { return JsonReader(file_,
 JsonReader JsonReader::At(size_t index) const { return JsonReader(file_, fmt::format("{}[{}]", entry_, index), errors_); }
 
 std::string JsonReader::Where(std::string_view key) const {
-    const std::string entry = Joined(entry_, key);
+    std::string entry = Joined(entry_, key);
     if (file_.empty()) return entry;
     return entry.empty() ? file_ : fmt::format("{}: {}", file_, entry);
 }

@@ -27,7 +27,7 @@ void SceneManager::RegisterScene(const std::string& name, std::function<void(Sce
     RegisterScene(name, SceneDefinition{{}, std::move(build)});
 }
 
-bool SceneManager::HasScene(const std::string& name) { return Registry().count(name) > 0; }
+bool SceneManager::HasScene(const std::string& name) { return Registry().contains(name); }
 
 std::vector<std::string> SceneManager::registeredScenes() {
     std::vector<std::string> names;

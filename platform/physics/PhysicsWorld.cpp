@@ -96,8 +96,8 @@ void WarmPairCache(btOverlappingPairCache& cache, int pairs) {
         proxies[i].m_uniqueId = static_cast<int>(i) + 1;
         proxies[i].m_collisionFilterGroup = proxies[i].m_collisionFilterMask = -1;
     }
-    for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(&proxies[0], &proxies[i]);
-    for (size_t i = 1; i < proxies.size(); ++i) cache.removeOverlappingPair(&proxies[0], &proxies[i], nullptr);
+    for (size_t i = 1; i < proxies.size(); ++i) cache.addOverlappingPair(proxies.data(), &proxies[i]);
+    for (size_t i = 1; i < proxies.size(); ++i) cache.removeOverlappingPair(proxies.data(), &proxies[i], nullptr);
 }
 
 }  // namespace
@@ -281,7 +281,7 @@ void PhysicsWorld::RemoveBody(Rigidbody& body) {
 void PhysicsWorld::MarkSubtreeForAttach(const GameObject& root) {
     // Colliders below a body that comes or goes may change owner; others keep theirs.
     for (const auto& c : root.components())
-        if (auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->physicsSlot_ != NONE)
+        if (const auto* collider = dynamic_cast<const Collider*>(c.get()); collider && collider->physicsSlot_ != NONE)
             colliders_[collider->physicsSlot_].attachDirty = true;
     for (size_t i = 0; i < root.childCount(); ++i) MarkSubtreeForAttach(*root.GetChild(i));
 }
@@ -324,8 +324,7 @@ void PhysicsWorld::JointChanged(HingeJoint& joint, bool rebuild) {
 uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
     for (const GameObject* o = &collider.gameObject(); o; o = o->parent()) {
         for (const auto& c : o->components())
-            if (auto* rb = dynamic_cast<const Rigidbody*>(c.get()); rb && rb->physicsSlot_ != NONE)
-                return rb->physicsSlot_;
+            if (const auto* rb = dynamic_cast<const Rigidbody*>(c.get()); rb && rb->physicsSlot_ != NONE) return rb->physicsSlot_;
     }
     return NONE;
 }

@@ -23,7 +23,7 @@ const char* RecordTypeName(uint8_t type) {
         case RecordType::ObjectNull: return "null";
         case RecordType::MessageEnd: return "message end";
         case RecordType::BinaryLibrary: return "library";
-        case RecordType::ObjectNullMultiple256: return "null run";
+        case RecordType::ObjectNullMultiple256:
         case RecordType::ObjectNullMultiple: return "null run";
         case RecordType::ArraySinglePrimitive: return "primitive array";
         case RecordType::ArraySingleObject: return "object array";

@@ -125,7 +125,7 @@ FontMetrics Font::Metrics(int pixelSize) {
         m.lineHeight = static_cast<float>(pixelSize) * 1.2f;
         return m;
     }
-    auto face = static_cast<FT_Face>(face_);
+    auto* face = static_cast<FT_Face>(face_);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)));
     m.ascender = static_cast<float>(face->size->metrics.ascender) / 64.0f;
     m.descender = static_cast<float>(face->size->metrics.descender) / 64.0f;
@@ -137,7 +137,7 @@ const Glyph* Font::Rasterise(uint32_t codepoint, int pixelSize) {
     const uint64_t key = GlyphKey(codepoint, pixelSize);
     if (auto it = glyphs_.find(key); it != glyphs_.end()) return &it->second;
     if (!HasGlyph(codepoint)) return nullptr;
-    auto face = static_cast<FT_Face>(face_);
+    auto* face = static_cast<FT_Face>(face_);
     FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::clamp(pixelSize, 1, MAX_PIXEL_SIZE)));
     if (FT_Load_Char(face, codepoint, FT_LOAD_RENDER) != 0) return nullptr;
     const FT_GlyphSlot slot = face->glyph;

@@ -38,7 +38,7 @@ public:
     }
 
     Vec2 anchoredPosition();
-    void SetAnchoredPosition(Vec2 p);
+    void SetAnchoredPosition(Vec2 a);
     /// Stretches to the parent with these insets (left/bottom and right/top), as a panel filling its parent does.
     void Stretch(Vec2 offsetMin = {0, 0}, Vec2 offsetMax = {0, 0});
     /// Anchored at one point of the parent with a fixed size.

@@ -46,7 +46,7 @@ private:
     friend class Toggle;
     void Register(Toggle* t);
     void Unregister(Toggle* t);
-    void NotifyOn(Toggle* t);
+    void NotifyOn(Toggle* on);
     std::vector<Toggle*> toggles_;
 };
 

@@ -8,6 +8,7 @@
 #include "platform/core/FileUtil.h"
 
 #include <cstdio>
+#include <exception>
 #include <iostream>
 #include <iterator>
 #include <string>
@@ -86,8 +87,14 @@ int main(int argc, char** argv) {
     if (argc != 3) return Usage();
     const std::string_view command = argv[1];
     const std::string path = argv[2];
-    if (command == "dump") return Dump(path);
-    if (command == "write") return Write(path);
-    if (command == "check") return Check(path);
+    // An exception no reader expected (the heap running out) still ends in a message rather than an abort.
+    try {
+        if (command == "dump") return Dump(path);
+        if (command == "write") return Write(path);
+        if (command == "check") return Check(path);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "%s: %s\n", path.c_str(), e.what());
+        return REFUSED;
+    }
     return Usage();
 }

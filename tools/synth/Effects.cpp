@@ -218,6 +218,7 @@ StereoBuffer GoodPrize() {
     StereoBuffer out(Frames(2.2f));
     const float notes[] = {72, 76, 79, 84, 88};
     std::vector<Note> sequence;
+    sequence.reserve(14);  // every note below
     for (int i = 0; i < 5; ++i) sequence.push_back(At(Instrument::Pluck, 0.09f * static_cast<float>(i), 0.12f, notes[i], 0.9f, -0.4f + 0.2f * static_cast<float>(i)));
     for (float midi : {72.0f, 76.0f, 79.0f, 84.0f}) sequence.push_back(At(Instrument::Pad, 0.45f, 0.9f, midi, 0.9f));
     for (int i = 0; i < 4; ++i) sequence.push_back(At(Instrument::Glass, 0.5f + 0.12f * static_cast<float>(i), 0.2f, 96.0f + (i % 2 ? 3.0f : 7.0f), 0.6f, i % 2 ? 0.5f : -0.5f));
