@@ -16,5 +16,7 @@ trap 'rm -f "$wrapper"' EXIT
 printf '#!/bin/sh\nexec clang-tidy-14 -warnings-as-errors="*" "$@"\n' >"$wrapper"
 chmod +x "$wrapper"
 # The build's flags are GCC's; clang does not know a few of its warnings.
+# Its echo of each file's command line is left out, so only findings reach the log.
 run-clang-tidy-14 -clang-tidy-binary "$wrapper" -p "$build" -j "${ZAPKIN_TIDY_JOBS:-$(nproc)}" -quiet \
-  -extra-arg=-Wno-unknown-warning-option "${2:-^$PWD/($folders)/}" 2> >(grep -v ' warnings\? generated\.$' >&2)
+  -extra-arg=-Wno-unknown-warning-option "${2:-^$PWD/($folders)/}" 2> >(grep -v ' warnings\? generated\.$' >&2) |
+  { grep -v "^$wrapper " || true; }
