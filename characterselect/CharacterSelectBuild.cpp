@@ -31,8 +31,6 @@ namespace {
 // The select screen's panels spring out a little past their place.
 const SlideStyle SPRING{.time = 0.3f, .ease = Ease::OutBack};
 
-int FontSize(const Layout& layout, std::string_view name) { return static_cast<int>(layout.Number(name)); }
-
 Vec2 SizeOf(const Layout& layout, std::string_view name) { return layout.Rect(name).size; }
 
 Text* Caption(GameObject& parent, const std::string& name, const std::string& text, const std::string& label, int size, Vec2 box) {
@@ -82,10 +80,10 @@ void CharacterSelect::Build() {
     layout.Place(RectOf(characterButtonArea->gameObject()), "characterButton");
     characterButtonArea->gameObject().AddComponent<Button>()->onClick.Add([this] { OnCharacterButton(); }, this);
 
-    characterName = Ui::CreateText(*safe, "Character Name", "", FontSize(layout, "characterNameFont"), SizeOf(layout, "characterName"));
+    characterName = Ui::CreateText(*safe, "Character Name", "", layout.FontSize("characterNameFont"), SizeOf(layout, "characterName"));
     layout.Place(RectOf(characterName->gameObject()), "characterName");
     characterName->bestFit = true;
-    characterName->maxSize = FontSize(layout, "characterNameFont");
+    characterName->maxSize = layout.FontSize("characterNameFont");
 
     Image* reminder = Ui::CreateImage(*safe, "Reminder Mask", layout.Colour("reminderMask"), SizeOf(layout, "reminderMask"));
     reminder->type = Image::Type::Filled;
@@ -93,7 +91,7 @@ void CharacterSelect::Build() {
     reminder->raycastTarget = false;
     layout.Place(RectOf(reminder->gameObject()), "reminderMask");
     Text* coinReminder = Caption(reminder->gameObject(), "Coin Reminder", "Coins match your battery colour", "coinReminder",
-                                 FontSize(layout, "coinReminderFont"), SizeOf(layout, "coinReminder"));
+                                 layout.FontSize("coinReminderFont"), SizeOf(layout, "coinReminder"));
     layout.Place(RectOf(coinReminder->gameObject()), "coinReminder");
     reminderMask = reminder;
 
@@ -109,7 +107,7 @@ void CharacterSelect::Build() {
     RectOf(*controls).Stretch();
     platformDrag->controlsGroup = controls->AddComponent<CanvasGroup>();
     for (const ArrowSpec& spec : arrows) {
-        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, SizeOf(layout, spec.place), tab, FontSize(layout, "arrowFont"));
+        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, SizeOf(layout, spec.place), tab, layout.FontSize("arrowFont"));
         layout.Place(RectOf(arrow->gameObject()), spec.place);
         platformArrows.push_back(&arrow->gameObject());
     }
@@ -118,7 +116,7 @@ void CharacterSelect::Build() {
     platformArrows[2]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(2); }, this);
     platformArrows[3]->GetComponent<Button>()->onClick.Add([this] { StepCarousel(3); }, this);
 
-    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", SizeOf(layout, "rentalAdButton"), tab, FontSize(layout, "rentalAdButtonFont"));
+    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", SizeOf(layout, "rentalAdButton"), tab, layout.FontSize("rentalAdButtonFont"));
     layout.Place(RectOf(rental->gameObject()), "rentalAdButton");
     rentalAdButton = &rental->gameObject();
     Image* wheel = Ui::CreateImage(*rentalAdButton, "Rental Wheel Spin", ColorManager::middleBatteryColor, SizeOf(layout, "rentalWheel"));
@@ -129,24 +127,24 @@ void CharacterSelect::Build() {
     spoke->raycastTarget = false;
     layout.Place(RectOf(spoke->gameObject()), "rentalWheelSpoke");
     rentalWheelSpin = &RectOf(wheel->gameObject());
-    adButtonText = Caption(*rentalAdButton, "Ad Button Text", "Rental", "itemRental", FontSize(layout, "rentalAdTextFont"),
+    adButtonText = Caption(*rentalAdButton, "Ad Button Text", "Rental", "itemRental", layout.FontSize("rentalAdTextFont"),
                            SizeOf(layout, "rentalAdText"));
     layout.Place(RectOf(adButtonText->gameObject()), "rentalAdText");
     rental->onClick.Add([this] { WatchRentalAd(); }, this);
 
-    backButton = Ui::CreateButton(*safe, "Back Button", "Back", SizeOf(layout, "backButton"), tab, FontSize(layout, "backButtonFont"));
+    backButton = Ui::CreateButton(*safe, "Back Button", "Back", SizeOf(layout, "backButton"), tab, layout.FontSize("backButtonFont"));
     layout.Place(RectOf(backButton->gameObject()), "backButton");
     if (GameObject* label = backButton->gameObject().Find("Label")) ScreenText::Localise(label->GetComponent<Text>(), "back");
     backButton->onClick.Add([this] { LockedCharacterBack(); }, this);
 
     Button* play = Ui::CreateButton(*safe, "Play Button", "", SizeOf(layout, "playButtonShown"), ColorManager::highBatteryColor,
-                                    FontSize(layout, "playButtonFont"));
+                                    layout.FontSize("playButtonFont"));
     playButton = AnimatedUIMovement::Between(*safe, play->gameObject(), layout.Rect("playButtonShown"), layout.Rect("playButtonHidden"), SPRING);
     playButtonIcon = ItemIcon::Create(play->gameObject(), "Character Icon", SizeOf(layout, "playButtonIcon"));
     layout.Place(RectOf(playButtonIcon->gameObject()), "playButtonIcon");
-    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", FontSize(layout, "playTextFont"), SizeOf(layout, "playText"));
+    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", layout.FontSize("playTextFont"), SizeOf(layout, "playText"));
     layout.Place(RectOf(playLabel->gameObject()), "playText");
-    Text* buyLabel = Caption(play->gameObject(), "Buy Text", "Buy", "buy", FontSize(layout, "playTextFont"), SizeOf(layout, "buyText"));
+    Text* buyLabel = Caption(play->gameObject(), "Buy Text", "Buy", "buy", layout.FontSize("playTextFont"), SizeOf(layout, "buyText"));
     layout.Place(RectOf(buyLabel->gameObject()), "buyText");
     playText = &playLabel->gameObject();
     buyText = &buyLabel->gameObject();
@@ -167,9 +165,9 @@ void CharacterSelect::Build() {
                             {"Music Tab", "Music", "music", "musicTabShown", "musicTabHidden", CustomSelectState::Track, &musicTab}};
     newItemsTracker = root.AddComponent<NewItemsTracker>();
     for (const TabSpec& spec : tabs) {
-        Button* b = Ui::CreateButton(*safe, spec.name, "", SizeOf(layout, spec.shown), tab, FontSize(layout, "tabFont"));
+        Button* b = Ui::CreateButton(*safe, spec.name, "", SizeOf(layout, spec.shown), tab, layout.FontSize("tabFont"));
         *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), layout.Rect(spec.shown), layout.Rect(spec.hidden), SPRING);
-        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, FontSize(layout, "tabCaptionFont"), SizeOf(layout, "tabCaption"));
+        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, layout.FontSize("tabCaptionFont"), SizeOf(layout, "tabCaption"));
         layout.Place(RectOf(caption->gameObject()), "tabCaption");
         const CustomSelectState state = spec.state;
         b->onClick.Add([this, state] { OnTabSelected(state); }, this);
@@ -187,7 +185,7 @@ void CharacterSelect::Build() {
     customizePopup = AnimatedUIMovement::Between(*safe, customize->gameObject(), layout.Rect("customizePopupShown"),
                                                  layout.Rect("customizePopupHidden"), SPRING);
     GameObject& cp = customize->gameObject();
-    titleText = Ui::CreateText(cp, "Title", "", FontSize(layout, "titleFont"), SizeOf(layout, "customizeTitle"));
+    titleText = Ui::CreateText(cp, "Title", "", layout.FontSize("titleFont"), SizeOf(layout, "customizeTitle"));
     layout.Place(RectOf(titleText->gameObject()), "customizeTitle");
     themeSelectParent = Ui::CreateElement(cp, "Theme Select Parent");
     layout.Place(RectOf(*themeSelectParent), "themeSelectParent");
@@ -211,7 +209,7 @@ void CharacterSelect::Build() {
     layout.Place(RectOf(bar->gameObject()), "itemSelectScrollBar");
     itemSelectScrollBar = &bar->gameObject();
     generalPopupCloseButton = Ui::CreateButton(cp, "Close Button", "X", SizeOf(layout, "closeButton"), closeButtonSprites[0],
-                                               FontSize(layout, "closeButtonFont"));
+                                               layout.FontSize("closeButtonFont"));
     layout.Place(RectOf(generalPopupCloseButton->gameObject()), "closeButton");
     generalPopupCloseButton->onClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(generalPopupCloseButton->gameObject().GetComponent<Image>());
@@ -224,13 +222,13 @@ void CharacterSelect::Build() {
     tracks->cornerRadius = 26;
     trackPopup = AnimatedUIMovement::Between(*safe, tracks->gameObject(), layout.Rect("trackPopupShown"), layout.Rect("trackPopupHidden"), SPRING);
     GameObject& tp = tracks->gameObject();
-    Text* trackTitle = Caption(tp, "Title", "Music", "music", FontSize(layout, "titleFont"), SizeOf(layout, "trackTitle"));
+    Text* trackTitle = Caption(tp, "Title", "Music", "music", layout.FontSize("titleFont"), SizeOf(layout, "trackTitle"));
     layout.Place(RectOf(trackTitle->gameObject()), "trackTitle");
     trackSelectParent = Ui::CreateElement(tp, "Track Select Parent");
     layout.Place(RectOf(*trackSelectParent), "trackSelectParent");
     trackSelectParent->AddComponent<ToggleGroup>();
     Button* trackClose = Ui::CreateButton(tp, "Close Button", "X", SizeOf(layout, "closeButton"), closeButtonSprites[0],
-                                          FontSize(layout, "closeButtonFont"));
+                                          layout.FontSize("closeButtonFont"));
     layout.Place(RectOf(trackClose->gameObject()), "closeButton");
     trackClose->onClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(trackClose->gameObject().GetComponent<Image>());
