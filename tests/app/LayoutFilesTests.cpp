@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,8 @@ struct ShapeCase {
     int height;
     Layout::Shape shape;
 };
+
+void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
 
 const ShapeCase SHAPES[] = {{"Standard", 540, 960, Layout::Shape::Standard},
                             {"Tall", 1080, 2340, Layout::Shape::Tall},
@@ -65,19 +68,22 @@ protected:
         engine().scenes().LoadScene(name);
         StepSeconds(1.0f);
     }
-    /// Every warning a layout gave: a placement its file lacks, or a file that did not read.
-    static void ExpectNoLayoutWarnings(const LogCapture& log, const std::string& where) {
-        for (const LogLine& line : log.lines())
+    /// Every warning a layout gave since the boot began: a placement its file lacks, or a file that did not read.
+    void ExpectNoLayoutWarnings(const std::string& where) {
+        for (const LogLine& line : log_.lines())
             EXPECT_EQ(line.text.find("layouts"), std::string::npos) << where << ": " << line.text;
+        log_.Clear();
     }
 
 private:
+    // Made before the boot, so the panels the long-lived managers build as they wake are heard too.
+    LogCapture log_;
     AdSettings savedAds_;
 };
 
 TEST_P(LayoutFiles, EveryScreenAndPanelFindsAllItsPlacements) {
+    ExpectNoLayoutWarnings("the boot");
     for (const char* name : SCENES) {
-        LogCapture log;
         Show(name);
         // Panels that build or place themselves only when they open.
         if (SettingsUI::instance) {
@@ -94,7 +100,7 @@ TEST_P(LayoutFiles, EveryScreenAndPanelFindsAllItsPlacements) {
                 StepSeconds(0.5f);
             }
         }
-        ExpectNoLayoutWarnings(log, name);
+        ExpectNoLayoutWarnings(name);
     }
 }
 
