@@ -1,17 +1,12 @@
 // Every screen of the game, built at each phone shape, finds each placement it asks for in its layout file, and
 // every layout file reads cleanly at each shape.
-#include "app/Game.h"
 #include "characterselect/CharacterSelect.h"
-#include "platform/Systems.h"
 #include "platform/core/Application.h"
-#include "platform/core/Device.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
-#include "platform/core/SceneManager.h"
 #include "platform/ui/Layout.h"
-#include "services/AdSettings.h"
 #include "shell/SettingsUI.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/WholeGame.h"
 
 #include <gtest/gtest.h>
 
@@ -38,31 +33,16 @@ const ShapeCase SHAPES[] = {{"Standard", 540, 960, Layout::Shape::Standard},
 
 const char* const SCENES[] = {"Main", "Pinball", "CharacterSelect", "Credits", "Tutorial"};
 
-class LayoutFiles : public testing::EngineTest, public ::testing::WithParamInterface<ShapeCase> {
+class LayoutFiles : public testing::WholeGameTest, public ::testing::WithParamInterface<ShapeCase> {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Device::ForceBatteryLevel(1.0f);
-        savedAds_ = AdSettings::Current();
-        AdSettings::Current() = AdSettings{};
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
+        WholeGameTest::SetUp();
         // A headless run opens no window, so the screen's shape is set the way a window of this size would.
         const ShapeCase& shape = GetParam();
         Application::SetScreenSize(shape.width, shape.height);
         Application::SetSafeArea({0, 0, static_cast<float>(shape.width), static_cast<float>(shape.height)});
         ASSERT_EQ(Layout::ShapeOf(shape.width, shape.height), shape.shape);
-        RegisterGameScenes();
-        for (const char* boot : {"SaveOnly", "InitialLoad"}) {
-            engine().scenes().LoadScene(boot);
-            Step(2);
-        }
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Device::ForceBatteryLevel(-1.0f);
-        AdSettings::Current() = savedAds_;
+        BootGame();
     }
     void Show(const std::string& name) {
         engine().scenes().LoadScene(name);
@@ -78,7 +58,6 @@ protected:
 private:
     // Made before the boot, so the panels the long-lived managers build as they wake are heard too.
     LogCapture log_;
-    AdSettings savedAds_;
 };
 
 TEST_P(LayoutFiles, EveryScreenAndPanelFindsAllItsPlacements) {
