@@ -139,6 +139,9 @@ public:
     float itemCellSize = 200.0f;
     /// The grid's cell side on this canvas, set when a theme is shown.
     float itemCellSide = 100.0f;
+    /// The gaps between the grid's cells and between the theme buttons, from the screen's layout.
+    float gridSpacing = 12.0f;
+    float themeButtonGap = 8.0f;
 
     Character character;
     CharacterSaveData selectedCharData;

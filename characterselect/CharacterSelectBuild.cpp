@@ -12,6 +12,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -27,24 +28,10 @@ namespace zk {
 
 namespace {
 
-constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
-constexpr Color POPUP{0.06f, 0.08f, 0.14f, 0.96f};
-constexpr float GRID_SPACING = 12.0f;
+// The select screen's panels spring out a little past their place.
+const SlideStyle SPRING{.time = 0.3f, .ease = Ease::OutBack};
 
-/// A panel that slides between two placements under `parent`.
-AnimatedUIMovement* Slider(GameObject& parent, GameObject& panel, const std::string& name, Vec2 anchor, Vec2 shownPos, Vec2 hiddenPos, Vec2 size) {
-    GameObject* shown = Ui::CreateElement(parent, name + " Shown");
-    RectOf(*shown).Place(anchor, shownPos, size);
-    GameObject* hidden = Ui::CreateElement(parent, name + " Hidden");
-    RectOf(*hidden).Place(anchor, hiddenPos, size);
-    RectOf(panel).Place(anchor, hiddenPos, size);
-    auto* move = panel.AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    move->time = 0.3f;
-    move->ease = Ease::OutBack;
-    return move;
-}
+Vec2 SizeOf(const Layout& layout, std::string_view name) { return layout.Rect(name).size; }
 
 Text* Caption(GameObject& parent, const std::string& name, const std::string& text, const std::string& label, int size, Vec2 box) {
     Text* t = Ui::CreateText(parent, name, text, size, box);
@@ -54,17 +41,22 @@ Text* Caption(GameObject& parent, const std::string& name, const std::string& te
     return t;
 }
 
-GameObject* Badge(GameObject& parent, const char* name) {
-    Image* badge = Ui::CreateImage(parent, name, ColorManager::lowBatteryColor, {24, 24});
+GameObject* Badge(GameObject& parent, const char* name, const Layout& layout) {
+    Image* badge = Ui::CreateImage(parent, name, ColorManager::lowBatteryColor, SizeOf(layout, "newIndicator"));
     badge->cornerRadius = 12;
     badge->raycastTarget = false;
-    RectOf(badge->gameObject()).Place({1, 1}, {-10, -10}, {24, 24});
+    layout.Place(RectOf(badge->gameObject()), "newIndicator");
     return &badge->gameObject();
 }
 
 }  // namespace
 
 void CharacterSelect::Build() {
+    const Layout layout = Layout::Load("characterSelect");
+    const Color tab = layout.Colour("tab");
+    const Color popup = layout.Colour("popup");
+    gridSpacing = layout.Number("gridSpacing");
+    themeButtonGap = layout.Number("themeButtonGap");
     GameObject& root = gameObject();
     root.SetLayer(5);
     RectOf(root);
@@ -83,40 +75,40 @@ void CharacterSelect::Build() {
     Image* dragArea = Ui::CreatePanel(*safe, "Platform Drag", Color(0, 0, 0, 0));
     platformDrag = dragArea->gameObject().AddComponent<PlatformDrag>();
     platformDrag->platformHolder = platformHolder;
-    Image* characterButtonArea = Ui::CreateImage(dragArea->gameObject(), "Character Button", Color(0, 0, 0, 0), {260, 300});
-    RectOf(characterButtonArea->gameObject()).Place({0.5f, 0.5f}, {0, 40}, {260, 300});
+    Image* characterButtonArea = Ui::CreateImage(dragArea->gameObject(), "Character Button", Color(0, 0, 0, 0),
+                                                      SizeOf(layout, "characterButton"));
+    layout.Place(RectOf(characterButtonArea->gameObject()), "characterButton");
     characterButtonArea->gameObject().AddComponent<Button>()->OnClick.Add([this] { OnCharacterButton(); }, this);
 
-    characterName = Ui::CreateText(*safe, "Character Name", "", 48, {460, 64});
-    RectOf(characterName->gameObject()).Place({0.5f, 1}, {0, -190}, {460, 64});
+    characterName = Ui::CreateText(*safe, "Character Name", "", layout.FontSize("characterNameFont"), SizeOf(layout, "characterName"));
+    layout.Place(RectOf(characterName->gameObject()), "characterName");
     characterName->bestFit = true;
-    characterName->maxSize = 48;
+    characterName->maxSize = layout.FontSize("characterNameFont");
 
-    Image* reminder = Ui::CreateImage(*safe, "Reminder Mask", Color(0, 0, 0, 0.45f), {460, 40});
+    Image* reminder = Ui::CreateImage(*safe, "Reminder Mask", layout.Colour("reminderMask"), SizeOf(layout, "reminderMask"));
     reminder->type = Image::Type::Filled;
     reminder->fillMethod = Image::FillMethod::Horizontal;
     reminder->raycastTarget = false;
-    RectOf(reminder->gameObject()).Place({0.5f, 1}, {0, -250}, {460, 40});
-    Caption(reminder->gameObject(), "Coin Reminder", "Coins match your battery colour", "coinReminder", 22, {440, 36});
+    layout.Place(RectOf(reminder->gameObject()), "reminderMask");
+    Text* coinReminder = Caption(reminder->gameObject(), "Coin Reminder", "Coins match your battery colour", "coinReminder",
+                                 layout.FontSize("coinReminderFont"), SizeOf(layout, "coinReminder"));
+    layout.Place(RectOf(coinReminder->gameObject()), "coinReminder");
     reminderMask = reminder;
 
     // The arrow hints: up, down, then the sideways ones.
     struct ArrowSpec {
         const char* name;
         const char* glyph;
-        Vec2 anchor;
-        Vec2 pos;
+        const char* place;
     };
-    const ArrowSpec arrows[] = {{"Up Arrow", "^", {0.5f, 1}, {0, -300}},
-                                {"Down Arrow", "v", {0.5f, 0}, {0, 330}},
-                                {"Left Arrow", "<", {0, 0.5f}, {50, 40}},
-                                {"Right Arrow", ">", {1, 0.5f}, {-50, 40}}};
+    const ArrowSpec arrows[] = {
+        {"Up Arrow", "^", "upArrow"}, {"Down Arrow", "v", "downArrow"}, {"Left Arrow", "<", "leftArrow"}, {"Right Arrow", ">", "rightArrow"}};
     GameObject* controls = Ui::CreateElement(*safe, "Arrow Controls");
     RectOf(*controls).Stretch();
     platformDrag->controlsGroup = controls->AddComponent<CanvasGroup>();
     for (const ArrowSpec& spec : arrows) {
-        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, {70, 70}, TAB, 40);
-        RectOf(arrow->gameObject()).Place(spec.anchor, spec.pos, {70, 70});
+        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, SizeOf(layout, spec.place), tab, layout.FontSize("arrowFont"));
+        layout.Place(RectOf(arrow->gameObject()), spec.place);
         platformArrows.push_back(&arrow->gameObject());
     }
     platformArrows[0]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(0); }, this);
@@ -124,33 +116,36 @@ void CharacterSelect::Build() {
     platformArrows[2]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(2); }, this);
     platformArrows[3]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(3); }, this);
 
-    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", {130, 150}, TAB, 24);
-    RectOf(rental->gameObject()).Place({1, 1}, {-80, -110}, {130, 150});
+    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", SizeOf(layout, "rentalAdButton"), tab, layout.FontSize("rentalAdButtonFont"));
+    layout.Place(RectOf(rental->gameObject()), "rentalAdButton");
     rentalAdButton = &rental->gameObject();
-    Image* wheel = Ui::CreateImage(*rentalAdButton, "Rental Wheel Spin", ColorManager::middleBatteryColor, {76, 76});
+    Image* wheel = Ui::CreateImage(*rentalAdButton, "Rental Wheel Spin", ColorManager::middleBatteryColor, SizeOf(layout, "rentalWheel"));
     wheel->cornerRadius = 38;
     wheel->raycastTarget = false;
-    RectOf(wheel->gameObject()).Place({0.5f, 1}, {0, -50}, {76, 76});
-    Image* spoke = Ui::CreateImage(wheel->gameObject(), "Spoke", ColorManager::lowBatteryColor, {76, 12});
+    layout.Place(RectOf(wheel->gameObject()), "rentalWheel");
+    Image* spoke = Ui::CreateImage(wheel->gameObject(), "Spoke", ColorManager::lowBatteryColor, SizeOf(layout, "rentalWheelSpoke"));
     spoke->raycastTarget = false;
+    layout.Place(RectOf(spoke->gameObject()), "rentalWheelSpoke");
     rentalWheelSpin = &RectOf(wheel->gameObject());
-    adButtonText = Caption(*rentalAdButton, "Ad Button Text", "Rental", "itemRental", 24, {120, 36});
-    RectOf(adButtonText->gameObject()).Place({0.5f, 0}, {0, 26}, {120, 36});
+    adButtonText = Caption(*rentalAdButton, "Ad Button Text", "Rental", "itemRental", layout.FontSize("rentalAdTextFont"),
+                           SizeOf(layout, "rentalAdText"));
+    layout.Place(RectOf(adButtonText->gameObject()), "rentalAdText");
     rental->OnClick.Add([this] { WatchRentalAd(); }, this);
 
-    backButton = Ui::CreateButton(*safe, "Back Button", "Back", {150, 70}, TAB, 30);
-    RectOf(backButton->gameObject()).Place({0, 1}, {95, -110}, {150, 70});
+    backButton = Ui::CreateButton(*safe, "Back Button", "Back", SizeOf(layout, "backButton"), tab, layout.FontSize("backButtonFont"));
+    layout.Place(RectOf(backButton->gameObject()), "backButton");
     if (GameObject* label = backButton->gameObject().Find("Label")) ScreenText::Localise(label->GetComponent<Text>(), "back");
     backButton->OnClick.Add([this] { LockedCharacterBack(); }, this);
 
-    Button* play = Ui::CreateButton(*safe, "Play Button", "", {260, 100}, ColorManager::highBatteryColor, 40);
-    playButton = Slider(*safe, play->gameObject(), "Play Button", {0.5f, 0}, {0, 90}, {0, -160}, {260, 100});
-    playButtonIcon = ItemIcon::Create(play->gameObject(), "Character Icon", {70, 70});
-    RectOf(playButtonIcon->gameObject()).Place({0, 0.5f}, {50, 0}, {70, 70});
-    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", 40, {150, 60});
-    RectOf(playLabel->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {150, 60});
-    Text* buyLabel = Caption(play->gameObject(), "Buy Text", "Buy", "buy", 40, {150, 60});
-    RectOf(buyLabel->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {150, 60});
+    Button* play = Ui::CreateButton(*safe, "Play Button", "", SizeOf(layout, "playButtonShown"), ColorManager::highBatteryColor,
+                                    layout.FontSize("playButtonFont"));
+    playButton = AnimatedUIMovement::Between(*safe, play->gameObject(), layout.Rect("playButtonShown"), layout.Rect("playButtonHidden"), SPRING);
+    playButtonIcon = ItemIcon::Create(play->gameObject(), "Character Icon", SizeOf(layout, "playButtonIcon"));
+    layout.Place(RectOf(playButtonIcon->gameObject()), "playButtonIcon");
+    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", layout.FontSize("playTextFont"), SizeOf(layout, "playText"));
+    layout.Place(RectOf(playLabel->gameObject()), "playText");
+    Text* buyLabel = Caption(play->gameObject(), "Buy Text", "Buy", "buy", layout.FontSize("playTextFont"), SizeOf(layout, "buyText"));
+    layout.Place(RectOf(buyLabel->gameObject()), "buyText");
     playText = &playLabel->gameObject();
     buyText = &buyLabel->gameObject();
     play->OnClick.Add([this] { OnPlayButton(); }, this);
@@ -159,41 +154,44 @@ void CharacterSelect::Build() {
         const char* name;
         const char* text;
         const char* label;
-        float x;
+        const char* shown;
+        const char* hidden;
         CustomSelectState state;
         AnimatedUIMovement** tab;
     };
-    const TabSpec tabs[] = {{"Skins Tab", "Skin", "skin", -175, CustomSelectState::Skins, &skinsTab},
-                            {"Accessories Tab", "Accessories", "accessories", 0, CustomSelectState::Accessory, &accessoriesTab},
-                            {"Music Tab", "Music", "music", 175, CustomSelectState::Track, &musicTab}};
+    const TabSpec tabs[] = {{"Skins Tab", "Skin", "skin", "skinsTabShown", "skinsTabHidden", CustomSelectState::Skins, &skinsTab},
+                            {"Accessories Tab", "Accessories", "accessories", "accessoriesTabShown", "accessoriesTabHidden",
+                             CustomSelectState::Accessory, &accessoriesTab},
+                            {"Music Tab", "Music", "music", "musicTabShown", "musicTabHidden", CustomSelectState::Track, &musicTab}};
     newItemsTracker = root.AddComponent<NewItemsTracker>();
     for (const TabSpec& spec : tabs) {
-        Button* b = Ui::CreateButton(*safe, spec.name, "", {160, 96}, TAB, 26);
-        *spec.tab = Slider(*safe, b->gameObject(), spec.name, {0.5f, 0}, {spec.x, 210}, {spec.x, -160}, {160, 96});
-        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, 24, {150, 34});
-        RectOf(caption->gameObject()).Place({0.5f, 0}, {0, 20}, {150, 34});
+        Button* b = Ui::CreateButton(*safe, spec.name, "", SizeOf(layout, spec.shown), tab, layout.FontSize("tabFont"));
+        *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), layout.Rect(spec.shown), layout.Rect(spec.hidden), SPRING);
+        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, layout.FontSize("tabCaptionFont"), SizeOf(layout, "tabCaption"));
+        layout.Place(RectOf(caption->gameObject()), "tabCaption");
         const CustomSelectState state = spec.state;
         b->OnClick.Add([this, state] { OnTabSelected(state); }, this);
     }
-    skinsTabIcon = ItemIcon::Create(skinsTab->gameObject(), "Icon", {46, 46});
-    RectOf(skinsTabIcon->gameObject()).Place({0.5f, 1}, {0, -30}, {46, 46});
+    skinsTabIcon = ItemIcon::Create(skinsTab->gameObject(), "Icon", SizeOf(layout, "skinsTabIcon"));
+    layout.Place(RectOf(skinsTabIcon->gameObject()), "skinsTabIcon");
     accessoriesButtonRect = &RectOf(accessoriesTab->gameObject());
-    newItemsTracker->skins = Badge(skinsTab->gameObject(), "New Indicator");
-    newItemsTracker->accessoriesTab = Badge(accessoriesTab->gameObject(), "New Indicator");
-    newItemsTracker->musicTab = Badge(musicTab->gameObject(), "New Indicator");
+    newItemsTracker->skins = Badge(skinsTab->gameObject(), "New Indicator", layout);
+    newItemsTracker->accessoriesTab = Badge(accessoriesTab->gameObject(), "New Indicator", layout);
+    newItemsTracker->musicTab = Badge(musicTab->gameObject(), "New Indicator", layout);
 
     // The skins and accessories popup: theme buttons over a scrolling grid.
-    Image* customize = Ui::CreateImage(*safe, "Customize Popup", POPUP, {520, 470});
+    Image* customize = Ui::CreateImage(*safe, "Customize Popup", popup, SizeOf(layout, "customizePopupShown"));
     customize->cornerRadius = 26;
-    customizePopup = Slider(*safe, customize->gameObject(), "Customize Popup", {0.5f, 0}, {0, 250}, {0, -400}, {520, 470});
+    customizePopup = AnimatedUIMovement::Between(*safe, customize->gameObject(), layout.Rect("customizePopupShown"),
+                                                 layout.Rect("customizePopupHidden"), SPRING);
     GameObject& cp = customize->gameObject();
-    titleText = Ui::CreateText(cp, "Title", "", 34, {360, 48});
-    RectOf(titleText->gameObject()).Place({0.5f, 1}, {0, -34}, {360, 48});
+    titleText = Ui::CreateText(cp, "Title", "", layout.FontSize("titleFont"), SizeOf(layout, "customizeTitle"));
+    layout.Place(RectOf(titleText->gameObject()), "customizeTitle");
     themeSelectParent = Ui::CreateElement(cp, "Theme Select Parent");
-    RectOf(*themeSelectParent).Place({0.5f, 1}, {0, -104}, {490, 70});
+    layout.Place(RectOf(*themeSelectParent), "themeSelectParent");
     themeSelectParent->AddComponent<ToggleGroup>();
     GameObject* viewport = Ui::CreateElement(cp, "Item Select Scroll");
-    RectOf(*viewport).Stretch({14, 14}, {-30, -146});
+    layout.Place(RectOf(*viewport), "itemSelectScroll");
     viewport->AddComponent<RectMask>();
     Image* viewportTouch = Ui::CreatePanel(*viewport, "Touch Area", Color(0, 0, 0, 0));
     (void)viewportTouch;
@@ -205,31 +203,33 @@ void CharacterSelect::Build() {
     itemSelectParent->AddComponent<ToggleGroup>();
     itemSelectScroll = viewport->AddComponent<ScrollRect>();
     itemSelectScroll->content = &RectOf(*itemSelectParent);
-    Image* bar = Ui::CreateImage(cp, "Item Select Scroll Bar", Color(1, 1, 1, 0.35f), {8, 300});
+    Image* bar = Ui::CreateImage(cp, "Item Select Scroll Bar", layout.Colour("scrollBar"), SizeOf(layout, "itemSelectScrollBar"));
     bar->cornerRadius = 4;
     bar->raycastTarget = false;
-    RectOf(bar->gameObject()).Place({1, 0}, {-16, 170}, {8, 300});
+    layout.Place(RectOf(bar->gameObject()), "itemSelectScrollBar");
     itemSelectScrollBar = &bar->gameObject();
-    generalPopupCloseButton = Ui::CreateButton(cp, "Close Button", "X", {70, 70}, closeButtonSprites[0], 34);
-    RectOf(generalPopupCloseButton->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
+    generalPopupCloseButton = Ui::CreateButton(cp, "Close Button", "X", SizeOf(layout, "closeButton"), closeButtonSprites[0],
+                                               layout.FontSize("closeButtonFont"));
+    layout.Place(RectOf(generalPopupCloseButton->gameObject()), "closeButton");
     generalPopupCloseButton->OnClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(generalPopupCloseButton->gameObject().GetComponent<Image>());
     accessoriesCloseButton = &RectOf(generalPopupCloseButton->gameObject());
-    newItemsTracker->accessories = Badge(cp, "Accessories New Indicator");
-    RectOf(*newItemsTracker->accessories).Place({0, 1}, {24, -24}, {24, 24});
+    newItemsTracker->accessories = Badge(cp, "Accessories New Indicator", layout);
+    layout.Place(RectOf(*newItemsTracker->accessories), "accessoriesNewIndicator");
 
     // The music popup: one toggle per track.
-    Image* tracks = Ui::CreateImage(*safe, "Track Popup", POPUP, {520, 420});
+    Image* tracks = Ui::CreateImage(*safe, "Track Popup", popup, SizeOf(layout, "trackPopupShown"));
     tracks->cornerRadius = 26;
-    trackPopup = Slider(*safe, tracks->gameObject(), "Track Popup", {0.5f, 0}, {0, 250}, {0, -400}, {520, 420});
+    trackPopup = AnimatedUIMovement::Between(*safe, tracks->gameObject(), layout.Rect("trackPopupShown"), layout.Rect("trackPopupHidden"), SPRING);
     GameObject& tp = tracks->gameObject();
-    Text* trackTitle = Caption(tp, "Title", "Music", "music", 34, {360, 48});
-    RectOf(trackTitle->gameObject()).Place({0.5f, 1}, {0, -34}, {360, 48});
+    Text* trackTitle = Caption(tp, "Title", "Music", "music", layout.FontSize("titleFont"), SizeOf(layout, "trackTitle"));
+    layout.Place(RectOf(trackTitle->gameObject()), "trackTitle");
     trackSelectParent = Ui::CreateElement(tp, "Track Select Parent");
-    RectOf(*trackSelectParent).Stretch({14, 14}, {-14, -80});
+    layout.Place(RectOf(*trackSelectParent), "trackSelectParent");
     trackSelectParent->AddComponent<ToggleGroup>();
-    Button* trackClose = Ui::CreateButton(tp, "Close Button", "X", {70, 70}, closeButtonSprites[0], 34);
-    RectOf(trackClose->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
+    Button* trackClose = Ui::CreateButton(tp, "Close Button", "X", SizeOf(layout, "closeButton"), closeButtonSprites[0],
+                                          layout.FontSize("closeButtonFont"));
+    layout.Place(RectOf(trackClose->gameObject()), "closeButton");
     trackClose->OnClick.Add([this] { OnClosePopup(); }, this);
     closeButtons.push_back(trackClose->gameObject().GetComponent<Image>());
 
@@ -240,7 +240,10 @@ void CharacterSelect::Build() {
     purchase->AddComponent<PurchasePopup>()->masterCanvas = masterCanvas;
 
     helpButton = HelpButton::Create(*safe, *safe, "characterSelectHelp",
-                                    {.buttonAnchor = {0, 1}, .buttonPos = {60, -310}, .windowPos = {0, -40}, .windowSize = {470, 330}});
+                                    {.buttonAnchor = layout.Point("helpButtonAnchor"),
+                                     .buttonPos = layout.Point("helpButton"),
+                                     .windowPos = layout.Point("helpWindow"),
+                                     .windowSize = layout.Point("helpWindowSize")});
 }
 
 void CharacterSelect::ArrangeThemeButtons() {
@@ -249,19 +252,19 @@ void CharacterSelect::ArrangeThemeButtons() {
     for (size_t i = 0; i < buttons.size(); ++i) {
         RectTransform& rect = *buttons[i]->rectTransform;
         const float side = buttons[i]->preferredWidth;
-        rect.Place({0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) * 0.5f) * (side + 8.0f), 0}, {side, side});
+        rect.Place({0.5f, 0.5f}, {(static_cast<float>(i) - (n - 1) * 0.5f) * (side + themeButtonGap), 0}, {side, side});
     }
 }
 
 void CharacterSelect::PlaceInGrid(ItemTogglePrefab& entry, int index, GameObject* parent) {
     RectTransform& area = RectOf(*parent);
     const float width = std::max(area.size().x, itemCellSide);
-    const int columns = std::max(1, static_cast<int>((width + GRID_SPACING) / (itemCellSide + GRID_SPACING)));
+    const int columns = std::max(1, static_cast<int>((width + gridSpacing) / (itemCellSide + gridSpacing)));
     const int row = index / columns;
     const int column = index % columns;
-    const float used = static_cast<float>(columns) * itemCellSide + static_cast<float>(columns - 1) * GRID_SPACING;
-    const float x = -used * 0.5f + itemCellSide * 0.5f + static_cast<float>(column) * (itemCellSide + GRID_SPACING);
-    const float y = -(itemCellSide * 0.5f + static_cast<float>(row) * (itemCellSide + GRID_SPACING)) - GRID_SPACING;
+    const float used = static_cast<float>(columns) * itemCellSide + static_cast<float>(columns - 1) * gridSpacing;
+    const float x = -used * 0.5f + itemCellSide * 0.5f + static_cast<float>(column) * (itemCellSide + gridSpacing);
+    const float y = -(itemCellSide * 0.5f + static_cast<float>(row) * (itemCellSide + gridSpacing)) - gridSpacing;
     entry.rectTransform->Place({0.5f, 1}, {x, y}, {itemCellSide, itemCellSide});
 }
 
@@ -269,9 +272,9 @@ void CharacterSelect::SizeGridContent(GameObject* parent, int count) {
     if (!parent || parent != itemSelectParent) return;
     RectTransform& area = RectOf(*parent);
     const float width = std::max(area.size().x, itemCellSide);
-    const int columns = std::max(1, static_cast<int>((width + GRID_SPACING) / (itemCellSide + GRID_SPACING)));
+    const int columns = std::max(1, static_cast<int>((width + gridSpacing) / (itemCellSide + gridSpacing)));
     const int rows = (count + columns - 1) / columns;
-    area.SetSizeDelta({0, static_cast<float>(rows) * (itemCellSide + GRID_SPACING) + GRID_SPACING});
+    area.SetSizeDelta({0, static_cast<float>(rows) * (itemCellSide + gridSpacing) + gridSpacing});
 }
 
 }  // namespace zk

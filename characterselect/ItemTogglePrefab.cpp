@@ -10,6 +10,7 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -35,39 +36,40 @@ GameObject* Overlay(GameObject& parent, const char* name, Color color) {
 void ItemTogglePrefab::Awake() { Build(); }
 
 void ItemTogglePrefab::Build() {
+    const Layout layout = Layout::Load("itemToggle");
     GameObject& root = gameObject();
     rectTransform = &RectOf(root);
-    rectTransform->SetSizeDelta({100, 100});
+    rectTransform->SetSizeDelta(layout.Point("size"));
     rarityIndicator = Ui::CreatePanel(root, "Rarity Indicator", Color::White(), 18);
-    icon = ItemIcon::Create(root, "Icon", {80, 80});
-    RectOf(icon->gameObject()).Stretch({10, 10}, {-10, -10});
+    icon = ItemIcon::Create(root, "Icon", layout.Point("iconSize"));
+    layout.Place(RectOf(icon->gameObject()), "icon");
     if (Text* caption = ItemIcon::CaptionOf(icon)) caption->bestFit = true;
-    selected = Overlay(root, "Selected", Color(1, 1, 1, 0.0f));
-    unselected = Overlay(root, "Unselected", Color(0, 0, 0, 0.35f));
+    selected = Overlay(root, "Selected", layout.Colour("selected"));
+    unselected = Overlay(root, "Unselected", layout.Colour("unselected"));
     toggle = root.AddComponent<Toggle>();
     toggle->targetGraphic = rarityIndicator;
     toggle->graphic = selected;
     toggle->OnValueChanged.Add([this](bool) { OnValueChanged(); }, this);
 
     // The lock covers the whole entry, so a tap on a locked item reaches its buy button and not the toggle.
-    Image* lock = Ui::CreatePanel(root, "Locked", Color(0.05f, 0.05f, 0.08f, 0.55f), 16);
+    Image* lock = Ui::CreatePanel(root, "Locked", layout.Colour("locked"), 16);
     locked = &lock->gameObject();
     buyButton = locked->AddComponent<Button>();
     buyButton->OnClick.Add([this] { OnPurchase(); }, this);
-    Image* padlock = Ui::CreateImage(*locked, "Padlock", Color(1, 1, 1, 0.9f), {28, 22});
+    Image* padlock = Ui::CreateImage(*locked, "Padlock", layout.Colour("padlock"), layout.Rect("padlock").size);
     padlock->cornerRadius = 5;
     padlock->raycastTarget = false;
-    RectOf(padlock->gameObject()).Place({1, 0}, {-20, 18}, {28, 22});
+    layout.Place(RectOf(padlock->gameObject()), "padlock");
 
-    Image* badge = Ui::CreateImage(root, "New Indicator", ColorManager::lowBatteryColor, {26, 26});
-    badge->cornerRadius = 13;
+    Image* badge = Ui::CreateImage(root, "New Indicator", ColorManager::lowBatteryColor, layout.Rect("newIndicator").size);
+    badge->cornerRadius = layout.Rect("newIndicator").size.x * 0.5f;
     badge->raycastTarget = false;
-    RectOf(badge->gameObject()).Place({1, 1}, {-8, -8}, {26, 26});
+    layout.Place(RectOf(badge->gameObject()), "newIndicator");
     newIndicator = &badge->gameObject();
-    Image* rental = Ui::CreateImage(root, "Rental Indicator", ColorManager::middleBatteryColor, {90, 20});
+    Image* rental = Ui::CreateImage(root, "Rental Indicator", ColorManager::middleBatteryColor, layout.Rect("rentalIndicator").size);
     rental->cornerRadius = 6;
     rental->raycastTarget = false;
-    RectOf(rental->gameObject()).Place({0.5f, 0}, {0, 12}, {90, 20});
+    layout.Place(RectOf(rental->gameObject()), "rentalIndicator");
     rentalIndicator = &rental->gameObject();
 }
 

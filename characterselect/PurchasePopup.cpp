@@ -16,6 +16,7 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -27,11 +28,6 @@
 namespace zk {
 
 namespace {
-
-constexpr Color PANEL{0.08f, 0.10f, 0.17f, 0.97f};
-constexpr Color BOX{0.14f, 0.17f, 0.27f, 1.0f};
-constexpr Vec2 COST_BOX{120.0f, 60.0f};
-constexpr float PLUS_GAP = 28.0f;
 
 Text* LabelOf(Button* button) {
     GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
@@ -56,60 +52,63 @@ void PurchasePopup::OnDestroy() {
 }
 
 void PurchasePopup::Build() {
+    const Layout layout = Layout::Load("purchasePopup");
+    costBoxSize_ = layout.Rect("costBox").size;
+    plusSize_ = layout.Rect("plus").size;
     GameObject& root = gameObject();
     RectOf(root).Stretch();
     if (!masterCanvas)
         if (RectTransform* parent = RectOf(root).parentRect()) masterCanvas = parent;
 
     // The screen's own buy button and lists lie under the popup: dimmed, so one buy button stands out, and out of reach.
-    backdrop = Ui::CreatePanel(root, "Backdrop", Color(0.0f, 0.0f, 0.0f, 0.55f));
+    backdrop = Ui::CreatePanel(root, "Backdrop", layout.Colour("backdrop"));
     backdrop->raycastTarget = true;
     backdrop->gameObject().SetActive(false);
 
-    Image* panel = Ui::CreateImage(root, "Purchase Popup Group", PANEL, {470, 600});
+    Image* panel = Ui::CreateImage(root, "Purchase Popup Group", layout.Colour("panel"), layout.Rect("purchasePopup").size);
     panel->cornerRadius = 28;
     purchasePopupGroup = &RectOf(panel->gameObject());
-    purchasePopupGroup->Place({0.5f, 0.5f}, {0, -60}, {470, 600});
+    layout.Place(*purchasePopupGroup, "purchasePopup");
     GameObject& g = panel->gameObject();
 
-    Text* title = Ui::CreateText(g, "Title", "Buy this item?", 30, {420, 44});
-    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -40}, {420, 44});
+    Text* title = Ui::CreateText(g, "Title", "Buy this item?", layout.FontSize("titleFont"), layout.Rect("title").size);
+    layout.Place(RectOf(title->gameObject()), "title");
     ScreenText::Localise(title, "purchaseTitle");
 
-    itemName = Ui::CreateText(g, "Item Name", "", 40, {420, 52});
-    RectOf(itemName->gameObject()).Place({0.5f, 1}, {0, -92}, {420, 52});
+    itemName = Ui::CreateText(g, "Item Name", "", layout.FontSize("itemNameFont"), layout.Rect("itemName").size);
+    layout.Place(RectOf(itemName->gameObject()), "itemName");
     itemName->bestFit = true;
-    itemName->maxSize = 40;
-    icon = ItemIcon::Create(g, "Icon", {120, 120});
-    RectOf(icon->gameObject()).Place({0.5f, 1}, {0, -190}, {120, 120});
-    itemRarity = Ui::CreateText(g, "Item Rarity", "", 26, {300, 36});
-    RectOf(itemRarity->gameObject()).Place({0.5f, 1}, {0, -272}, {300, 36});
+    itemName->maxSize = layout.FontSize("itemNameFont");
+    icon = ItemIcon::Create(g, "Icon", layout.Rect("icon").size);
+    layout.Place(RectOf(icon->gameObject()), "icon");
+    itemRarity = Ui::CreateText(g, "Item Rarity", "", layout.FontSize("itemRarityFont"), layout.Rect("itemRarity").size);
+    layout.Place(RectOf(itemRarity->gameObject()), "itemRarity");
 
-    Text* priceCaption = Ui::CreateText(g, "Price Caption", "Price", 22, {300, 28});
-    RectOf(priceCaption->gameObject()).Place({0.5f, 1}, {0, -304}, {300, 28});
-    priceCaption->color = Color(0.75f, 0.78f, 0.86f, 1.0f);
+    Text* priceCaption = Ui::CreateText(g, "Price Caption", "Price", layout.FontSize("priceCaptionFont"), layout.Rect("priceCaption").size);
+    layout.Place(RectOf(priceCaption->gameObject()), "priceCaption");
+    priceCaption->color = layout.Colour("priceCaption");
     ScreenText::Localise(priceCaption, "price");
 
     virtualParent = Ui::CreateElement(g, "Virtual Parent");
-    RectOf(*virtualParent).Place({0.5f, 1}, {0, -352}, {420, 70});
+    layout.Place(RectOf(*virtualParent), "costBoxes");
     const Color coinColors[3] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     for (int i = 0; i < 3; ++i) {
-        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), BOX, COST_BOX);
+        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), layout.Colour("costBox"), costBoxSize_);
         box->cornerRadius = 14;
         box->raycastTarget = false;
-        RectOf(box->gameObject()).Place({0.5f, 0.5f}, {0, 0}, COST_BOX);
-        Image* coin = Ui::CreateImage(box->gameObject(), "Coin", coinColors[i], {34, 34});
+        layout.Place(RectOf(box->gameObject()), "costBox");
+        Image* coin = Ui::CreateImage(box->gameObject(), "Coin", coinColors[i], layout.Rect("costCoin").size);
         coin->cornerRadius = 17;
         coin->raycastTarget = false;
-        RectOf(coin->gameObject()).Place({0, 0.5f}, {26, 0}, {34, 34});
-        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", 28, {76, 44});
-        RectOf(amount->gameObject()).Place({1, 0.5f}, {-42, 0}, {76, 44});
+        layout.Place(RectOf(coin->gameObject()), "costCoin");
+        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", layout.FontSize("costAmountFont"), layout.Rect("costAmount").size);
+        layout.Place(RectOf(amount->gameObject()), "costAmount");
         amount->richText = true;
         costBoxes[static_cast<size_t>(i)] = &box->gameObject();
         colorCurrencyText[static_cast<size_t>(i)] = amount;
     }
     for (size_t i = 0; i < plusSigns.size(); ++i) {
-        Text* plus = Ui::CreateText(*virtualParent, "Plus " + std::to_string(i), "+", 30, {PLUS_GAP, 44});
+        Text* plus = Ui::CreateText(*virtualParent, "Plus " + std::to_string(i), "+", layout.FontSize("plusFont"), plusSize_);
         plus->alignment = TextAnchor::MiddleCenter;
         plusSigns[i] = plus;
     }
@@ -117,37 +116,43 @@ void PurchasePopup::Build() {
     const char* infoDefaults[2] = {"Use universal coins to make up the rest?", "Not enough coins"};
     const char* infoLabels[2] = {"useUniversalPrompt", "notEnough"};
     for (size_t i = 0; i < 2; ++i) {
-        Text* info = Ui::CreateText(g, i == 0 ? "Universal Info" : "Not Enough Info", infoDefaults[i], 22, {420, 56});
-        RectOf(info->gameObject()).Place({0.5f, 1}, {0, -418}, {420, 56});
+        Text* info = Ui::CreateText(g, i == 0 ? "Universal Info" : "Not Enough Info", infoDefaults[i], layout.FontSize("infoFont"),
+                                     layout.Rect("info").size);
+        layout.Place(RectOf(info->gameObject()), "info");
         ScreenText::Localise(info, infoLabels[i]);
         purchaseInfoText[i] = info;
     }
 
-    purchaseButton = Ui::CreateButton(g, "Purchase Button", "", {300, 90}, ColorManager::highBatteryColor, 34);
-    RectOf(purchaseButton->gameObject()).Place({0.5f, 0}, {0, 70}, {300, 90});
+    purchaseButton = Ui::CreateButton(g, "Purchase Button", "", layout.Rect("purchaseButton").size, ColorManager::highBatteryColor,
+                                      layout.FontSize("purchaseButtonFont"));
+    layout.Place(RectOf(purchaseButton->gameObject()), "purchaseButton");
     purchaseButton->OnClick.Add([this] { Purchase(&RectOf(purchaseButton->gameObject())); }, this);
     const char* buttonDefaults[2] = {"Need", "Buy"};
     const char* buttonLabels[2] = {"need", "buy"};
     for (size_t i = 0; i < 2; ++i) {
-        Text* label = Ui::CreateText(purchaseButton->gameObject(), i == 0 ? "Need Label" : "Buy Label", buttonDefaults[i], 34, {180, 60});
-        RectOf(label->gameObject()).Place({0.5f, 0.5f}, {-40, 0}, {180, 60});
+        Text* label = Ui::CreateText(purchaseButton->gameObject(), i == 0 ? "Need Label" : "Buy Label", buttonDefaults[i],
+                                     layout.FontSize("purchaseButtonFont"), layout.Rect("purchaseButtonText").size);
+        layout.Place(RectOf(label->gameObject()), "purchaseButtonText");
         ScreenText::Localise(label, buttonLabels[i]);
         purchaseButtonText[i] = label;
     }
     if (Text* unused = LabelOf(purchaseButton)) unused->gameObject().SetActive(false);
-    purchaseShopIcon = Ui::CreateImage(purchaseButton->gameObject(), "Universal Icon", Color::White(), {36, 36});
+    purchaseShopIcon = Ui::CreateImage(purchaseButton->gameObject(), "Universal Icon", Color::White(), layout.Rect("universalIcon").size);
     purchaseShopIcon->cornerRadius = 18;
     purchaseShopIcon->raycastTarget = false;
-    RectOf(purchaseShopIcon->gameObject()).Place({1, 0.5f}, {-96, 0}, {36, 36});
-    purchaseUniversalTag = Ui::CreateImage(purchaseButton->gameObject(), "Universal Tag", Color(0, 0, 0, 0.45f), {64, 44});
+    layout.Place(RectOf(purchaseShopIcon->gameObject()), "universalIcon");
+    purchaseUniversalTag = Ui::CreateImage(purchaseButton->gameObject(), "Universal Tag", layout.Colour("universalTag"),
+                                           layout.Rect("universalTag").size);
     purchaseUniversalTag->cornerRadius = 12;
     purchaseUniversalTag->raycastTarget = false;
-    RectOf(purchaseUniversalTag->gameObject()).Place({1, 0.5f}, {-40, 0}, {64, 44});
-    universalTagText = Ui::CreateText(purchaseUniversalTag->gameObject(), "Amount", "", 26, {64, 44});
-    RectOf(universalTagText->gameObject()).Stretch();
+    layout.Place(RectOf(purchaseUniversalTag->gameObject()), "universalTag");
+    universalTagText = Ui::CreateText(purchaseUniversalTag->gameObject(), "Amount", "", layout.FontSize("universalTagFont"),
+                                      layout.Rect("universalTag").size);
+    layout.Place(RectOf(universalTagText->gameObject()), "universalTagText");
 
-    closeButton = Ui::CreateButton(g, "Close Button", "X", {70, 70}, Color(0.93f, 0.35f, 0.35f, 1.0f), 34);
-    RectOf(closeButton->gameObject()).Place({1, 1}, {-20, -20}, {70, 70}, {1, 1});
+    closeButton = Ui::CreateButton(g, "Close Button", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"),
+                                   layout.FontSize("closeButtonFont"));
+    layout.Place(RectOf(closeButton->gameObject()), "closeButton");
     closeButton->OnClick.Add([this] { Hide(); }, this);
 }
 
@@ -227,13 +232,13 @@ void PurchasePopup::ArrangeCostBoxes() {
     size_t count = 0;
     for (GameObject* box : costBoxes)
         if (box->activeSelf()) shown[count++] = box;
-    const float step = COST_BOX.x + PLUS_GAP;
+    const float step = costBoxSize_.x + plusSize_.x;
     const float first = -0.5f * step * static_cast<float>(count > 0 ? count - 1 : 0);
-    for (size_t i = 0; i < count; ++i) RectOf(*shown[i]).Place({0.5f, 0.5f}, {first + step * static_cast<float>(i), 0}, COST_BOX);
+    for (size_t i = 0; i < count; ++i) RectOf(*shown[i]).Place({0.5f, 0.5f}, {first + step * static_cast<float>(i), 0}, costBoxSize_);
     for (size_t i = 0; i < plusSigns.size(); ++i) {
         GameObject& plus = plusSigns[i]->gameObject();
         plus.SetActive(i + 1 < count);
-        RectOf(plus).Place({0.5f, 0.5f}, {first + step * (static_cast<float>(i) + 0.5f), 0}, {PLUS_GAP, 44});
+        RectOf(plus).Place({0.5f, 0.5f}, {first + step * (static_cast<float>(i) + 0.5f), 0}, plusSize_);
     }
 }
 

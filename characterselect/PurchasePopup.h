@@ -74,6 +74,9 @@ private:
     Currency Owned() const;
     /// Centres the shown price boxes with a "+" between neighbours.
     void ArrangeCostBoxes();
+    /// A price box and a "+" between two, from the popup's layout.
+    Vec2 costBoxSize_{120, 60};
+    Vec2 plusSize_{28, 44};
     bool isOpen_ = false;
     /// The select screen's own buy button was moved out of sight while the popup is open.
     bool hidScreenButton_ = false;

@@ -13,6 +13,7 @@
 #include "platform/core/Log.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -24,10 +25,6 @@
 namespace zk {
 
 namespace {
-
-constexpr Color SHADE{0, 0, 0, 0.6f};
-constexpr Color CARD{0.08f, 0.10f, 0.17f, 0.97f};
-constexpr Color BOX{0.14f, 0.17f, 0.27f, 1.0f};
 
 Currency Wallet() { return CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency(); }
 
@@ -44,67 +41,76 @@ Text* Label(GameObject& parent, const char* name, const std::string& text, int s
 }  // namespace
 
 void RentalPopup::BuildInto(GameObject& window) {
-    Image* shade = Ui::CreatePanel(window, "Rental", SHADE);
+    const Layout layout = Layout::Load("rentalPopup");
+    const auto size = [&layout](std::string_view name) { return layout.Rect(name).size; };
+    Image* shade = Ui::CreatePanel(window, "Rental", layout.Colour("shade"));
     GameObject& page = shade->gameObject();
     auto* popup = page.AddComponent<RentalPopup>();
     popup->eventType = PopupEventTypes::Rental;
 
-    Image* card = Ui::CreateImage(page, "Card", CARD, {470, 600});
+    Image* card = Ui::CreateImage(page, "Card", layout.Colour("card"), size("card"));
     card->cornerRadius = 28;
-    RectOf(card->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {470, 600});
+    layout.Place(RectOf(card->gameObject()), "card");
     GameObject& body = card->gameObject();
-    Text* title = Label(body, "Title", "Rent this item?", 34, {420, 50});
-    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -44}, {420, 50});
+    Text* title = Label(body, "Title", "Rent this item?", layout.FontSize("titleFont"), size("title"));
+    layout.Place(RectOf(title->gameObject()), "title");
     ScreenText::Localise(title, "purchaseRental");
-    popup->icon = ItemIcon::Create(body, "Icon", {120, 120});
-    RectOf(popup->icon->gameObject()).Place({0.5f, 1}, {0, -150}, {120, 120});
-    popup->itemRarity = Label(body, "Item Rarity", "", 26, {300, 36});
-    RectOf(popup->itemRarity->gameObject()).Place({0.5f, 1}, {0, -232}, {300, 36});
+    popup->icon = ItemIcon::Create(body, "Icon", size("icon"));
+    layout.Place(RectOf(popup->icon->gameObject()), "icon");
+    popup->itemRarity = Label(body, "Item Rarity", "", layout.FontSize("itemRarityFont"), size("itemRarity"));
+    layout.Place(RectOf(popup->itemRarity->gameObject()), "itemRarity");
+    const LayoutRect firstBox = layout.Rect("costBox");
+    const int amountFont = layout.FontSize("amountFont");
 
     const Color coinColors[3] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     for (size_t i = 0; i < 3; ++i) {
-        Image* box = Ui::CreateImage(body, "Cost Box " + std::to_string(i), BOX, {420, 58});
+        Image* box = Ui::CreateImage(body, "Cost Box " + std::to_string(i), layout.Colour("costBox"), firstBox.size);
         box->cornerRadius = 14;
         box->raycastTarget = false;
-        RectOf(box->gameObject()).Place({0.5f, 1}, {0, -290.0f - 66.0f * static_cast<float>(i)}, {420, 58});
+        LayoutRect row = firstBox;
+        row.position.y -= layout.Number("costBoxStep") * static_cast<float>(i);
+        row.ApplyTo(RectOf(box->gameObject()));
         GameObject& b = box->gameObject();
-        Image* coin = Ui::CreateImage(b, "Coin", coinColors[i], {34, 34});
+        Image* coin = Ui::CreateImage(b, "Coin", coinColors[i], size("costCoin"));
         coin->cornerRadius = 17;
         coin->raycastTarget = false;
-        RectOf(coin->gameObject()).Place({0, 0.5f}, {30, 0}, {34, 34});
-        popup->ownedColorText[i] = Label(b, "Owned", "", 28, {80, 44});
-        RectOf(popup->ownedColorText[i]->gameObject()).Place({0, 0.5f}, {100, 0}, {80, 44});
-        popup->costColorText[i] = Label(b, "Cost", "", 28, {90, 44});
-        RectOf(popup->costColorText[i]->gameObject()).Place({0, 0.5f}, {185, 0}, {90, 44});
-        Image* plus = Ui::CreateImage(b, "Universal Coin", Color::White(), {30, 30});
+        layout.Place(RectOf(coin->gameObject()), "costCoin");
+        popup->ownedColorText[i] = Label(b, "Owned", "", amountFont, size("owned"));
+        layout.Place(RectOf(popup->ownedColorText[i]->gameObject()), "owned");
+        popup->costColorText[i] = Label(b, "Cost", "", amountFont, size("cost"));
+        layout.Place(RectOf(popup->costColorText[i]->gameObject()), "cost");
+        Image* plus = Ui::CreateImage(b, "Universal Coin", Color::White(), size("universalCoin"));
         plus->cornerRadius = 15;
         plus->raycastTarget = false;
-        RectOf(plus->gameObject()).Place({1, 0.5f}, {-120, 0}, {30, 30});
-        popup->ownedUniversalText[i] = Label(b, "Universal", "", 28, {80, 44});
-        RectOf(popup->ownedUniversalText[i]->gameObject()).Place({1, 0.5f}, {-50, 0}, {80, 44});
+        layout.Place(RectOf(plus->gameObject()), "universalCoin");
+        popup->ownedUniversalText[i] = Label(b, "Universal", "", amountFont, size("ownedUniversal"));
+        layout.Place(RectOf(popup->ownedUniversalText[i]->gameObject()), "ownedUniversal");
         popup->universalElements[i].elementList = {&plus->gameObject(), &popup->ownedUniversalText[i]->gameObject()};
         popup->costBoxes[i] = &b;
     }
 
-    Button* buy = Ui::CreateButton(body, "Purchase Button", "", {300, 86}, ColorManager::highBatteryColor, 34);
-    RectOf(buy->gameObject()).Place({0.5f, 0}, {0, 120}, {300, 86});
+    Button* buy = Ui::CreateButton(body, "Purchase Button", "", size("purchaseButton"), ColorManager::highBatteryColor,
+                                   layout.FontSize("purchaseButtonFont"));
+    layout.Place(RectOf(buy->gameObject()), "purchaseButton");
     if (GameObject* unused = buy->gameObject().Find("Label")) unused->SetActive(false);
     const char* defaults[2] = {"Not enough coins", "Buy"};
     const char* labels[2] = {"notEnough", "buy"};
     for (size_t i = 0; i < 2; ++i) {
-        Text* t = Label(buy->gameObject(), i == 0 ? "Not Enough Label" : "Buy Label", defaults[i], 30, {250, 60});
-        RectOf(t->gameObject()).Stretch({20, 10}, {-20, -10});
+        Text* t = Label(buy->gameObject(), i == 0 ? "Not Enough Label" : "Buy Label", defaults[i],
+                        layout.FontSize("purchaseButtonTextFont"), {250, 60});
+        layout.Place(RectOf(t->gameObject()), "purchaseButtonText");
         ScreenText::Localise(t, labels[i]);
         popup->purchaseButtonText[i] = t;
     }
-    popup->purchaseShopIcon = Ui::CreateImage(buy->gameObject(), "Shop Icon", Color::White(), {30, 30});
+    popup->purchaseShopIcon = Ui::CreateImage(buy->gameObject(), "Shop Icon", Color::White(), size("shopIcon"));
     popup->purchaseShopIcon->cornerRadius = 15;
     popup->purchaseShopIcon->raycastTarget = false;
-    RectOf(popup->purchaseShopIcon->gameObject()).Place({0, 0.5f}, {26, 0}, {30, 30});
+    layout.Place(RectOf(popup->purchaseShopIcon->gameObject()), "shopIcon");
     buy->OnClick.Add([popup, buy] { popup->Purchase(&RectOf(buy->gameObject())); }, popup);
 
-    Button* close = Ui::CreateButton(body, "Close Button", "X", {70, 70}, Color(0.93f, 0.35f, 0.35f, 1.0f), 34);
-    RectOf(close->gameObject()).Place({1, 1}, {-14, -14}, {70, 70}, {1, 1});
+    Button* close = Ui::CreateButton(body, "Close Button", "X", size("closeButton"), layout.Colour("closeButton"),
+                                     layout.FontSize("closeButtonFont"));
+    layout.Place(RectOf(close->gameObject()), "closeButton");
     close->OnClick.Add([] { if (PopupManager::instance) PopupManager::instance->TriggerPopupOff(); });
     popup->closeButton = close;
 }

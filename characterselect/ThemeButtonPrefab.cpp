@@ -5,6 +5,7 @@
 #include "economy/RewardLabels.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -13,11 +14,13 @@
 namespace zk {
 
 void ThemeButtonPrefab::Awake() {
+    layout_ = Layout::Load("themeButton");
+    const Layout& layout = layout_;
     GameObject& root = gameObject();
     rectTransform = &RectOf(root);
-    Image* back = Ui::CreatePanel(root, "Background", Color(0.12f, 0.15f, 0.24f, 1.0f), 14);
+    Image* back = Ui::CreatePanel(root, "Background", layout.Colour("background"), 14);
     icon = Ui::CreatePanel(back->gameObject(), "Icon", Color::White(), 10);
-    RectOf(icon->gameObject()).Stretch({8, 8}, {-8, -8});
+    layout.Place(RectOf(icon->gameObject()), "icon");
     icon->raycastTarget = false;
     toggle = root.AddComponent<Toggle>();
     toggle->targetGraphic = back;
@@ -39,14 +42,16 @@ void ThemeButtonPrefab::Setup(int _themeIndex) {
     toggle->SetIsOnWithoutNotify(themeIndex == 0);
     ApplyIcon();
     if (screen && static_cast<size_t>(themeIndex) < screen->themes.size()) {
+        const Layout& layout = layout_;
         GameObject* caption = icon->gameObject().Find("Caption");
-        Text* text = caption ? caption->GetComponent<Text>() : Ui::CreateText(icon->gameObject(), "Caption", "", 20, {side, 30});
-        RectOf(text->gameObject()).Stretch();
+        Text* text = caption ? caption->GetComponent<Text>()
+                             : Ui::CreateText(icon->gameObject(), "Caption", "", layout.FontSize("captionFont"), {side, layout.Number("captionHeight")});
+        layout.Place(RectOf(text->gameObject()), "caption");
         text->wrap = false;
         text->bestFit = true;
-        text->minSize = 8;
-        text->maxSize = 22;
-        text->color = Color(0.08f, 0.10f, 0.17f, 1.0f);
+        text->minSize = layout.FontSize("captionMinFont");
+        text->maxSize = layout.FontSize("captionMaxFont");
+        text->color = layout.Colour("caption");
         const std::string& label = screen->themes[static_cast<size_t>(themeIndex)].themeLabel;
         text->SetText(RewardLabels::CurrentOr(label, label));
     }

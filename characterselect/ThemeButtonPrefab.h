@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/ui/Layout.h"
 
 namespace zk {
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void ApplyIcon();
+    Layout layout_;
 };
 
 }  // namespace zk

@@ -8,6 +8,7 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -18,8 +19,6 @@
 namespace zk {
 
 namespace {
-
-constexpr Color CARD{0.08f, 0.1f, 0.18f, 0.95f};
 
 Color Rarity(RewardTier tier) {
     return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(tier)) : Color::White();
@@ -49,40 +48,50 @@ Color CaseHandlerUI::IconColor(const RewardObject& prize) {
 }
 
 CaseHandlerUI* CaseHandlerUI::Create(GameObject& parent, const char* name, Vec2 size) {
-    Image* back = Ui::CreateImage(parent, name, CARD, size);
+    const Layout layout = Layout::Load("caseCard");
+    Image* back = Ui::CreateImage(parent, name, layout.Colour("card"), size);
     back->cornerRadius = 24;
     GameObject& root = back->gameObject();
     auto* card = root.AddComponent<CaseHandlerUI>();
-    card->title = Ui::CreateText(root, "Title", "", 34, {size.x - 40, 50});
-    RectOf(card->title->gameObject()).Place({0.5f, 1}, {0, -34}, {size.x - 40, 50});
+    // The title and the row of prizes span the card less its padding on both sides.
+    const float inner = size.x - 2 * layout.Number("padding");
+    const Vec2 titleSize{inner, layout.Number("titleHeight")};
+    card->title = Ui::CreateText(root, "Title", "", layout.FontSize("titleFont"), titleSize);
+    RectOf(card->title->gameObject()).Place({0.5f, 1}, layout.Point("title"), titleSize);
     for (int i = 0; i < CURRENCY_SLOTS; ++i) {
-        const float x = -120.0f + 120.0f * static_cast<float>(i);
-        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i), ColorManager::CoinColor(static_cast<BatteryState>(i)), {34, 34});
-        coin->cornerRadius = 17;
+        const float x = layout.Number("currencyStep") * static_cast<float>(i);
+        LayoutRect iconPlace = layout.Rect("currencyIcon");
+        iconPlace.position.x += x;
+        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i), ColorManager::CoinColor(static_cast<BatteryState>(i)), iconPlace.size);
+        coin->cornerRadius = iconPlace.size.x * 0.5f;
         coin->raycastTarget = false;
-        RectOf(coin->gameObject()).Place({0.5f, 1}, {x - 36, -86}, {34, 34});
-        Text* amount = Ui::CreateText(root, "Currency Text " + std::to_string(i), "", 26, {90, 36});
+        iconPlace.ApplyTo(RectOf(coin->gameObject()));
+        LayoutRect textPlace = layout.Rect("currencyText");
+        textPlace.position.x += x;
+        Text* amount = Ui::CreateText(root, "Currency Text " + std::to_string(i), "", layout.FontSize("currencyFont"), textPlace.size);
         amount->alignment = TextAnchor::MiddleLeft;
-        RectOf(amount->gameObject()).Place({0.5f, 1}, {x + 22, -86}, {90, 36});
+        textPlace.ApplyTo(RectOf(amount->gameObject()));
         card->currencyIcon.push_back(coin);
         card->currencyText.push_back(amount);
     }
-    const float slot = (size.x - 40) / PRIZE_SLOTS;
+    const float slot = inner / PRIZE_SLOTS;
+    const float outlineSide = slot - layout.Number("prizeOutlineGap");
+    const float iconSide = slot - layout.Number("prizeIconGap");
     for (int i = 0; i < PRIZE_SLOTS; ++i) {
-        const float x = -0.5f * (size.x - 40) + slot * (static_cast<float>(i) + 0.5f);
-        Image* outline = Ui::CreateImage(root, "Prize Outline " + std::to_string(i), Color::White(), {slot - 6, slot - 6});
-        outline->cornerRadius = (slot - 6) / 2;
+        const float x = -0.5f * inner + slot * (static_cast<float>(i) + 0.5f);
+        Image* outline = Ui::CreateImage(root, "Prize Outline " + std::to_string(i), Color::White(), Vec2(outlineSide));
+        outline->cornerRadius = outlineSide / 2;
         outline->raycastTarget = false;
-        RectOf(outline->gameObject()).Place({0.5f, 0}, {x, 26 + slot / 2}, {slot - 6, slot - 6});
-        Image* icon = Ui::CreateImage(outline->gameObject(), "Icon", Color::White(), {slot - 18, slot - 18});
-        icon->cornerRadius = (slot - 18) / 2;
+        RectOf(outline->gameObject()).Place({0.5f, 0}, {x, layout.Number("prizeRowBottom") + slot / 2}, Vec2(outlineSide));
+        Image* icon = Ui::CreateImage(outline->gameObject(), "Icon", Color::White(), Vec2(iconSide));
+        icon->cornerRadius = iconSide / 2;
         icon->raycastTarget = false;
-        Text* caption = Ui::CreateText(icon->gameObject(), "Caption", "", 14, {slot - 18, slot - 18});
+        Text* caption = Ui::CreateText(icon->gameObject(), "Caption", "", layout.FontSize("prizeCaptionFont"), Vec2(iconSide));
         caption->bestFit = true;
         caption->wrap = false;
-        caption->minSize = 8;
-        caption->maxSize = 16;
-        caption->color = Color(0.05f, 0.05f, 0.1f, 1);
+        caption->minSize = layout.FontSize("prizeCaptionMinFont");
+        caption->maxSize = layout.FontSize("prizeCaptionMaxFont");
+        caption->color = layout.Colour("prizeCaption");
         card->prizeOutlines.push_back(outline);
         card->prizeIcons.push_back(icon);
         card->prizeNames.push_back(caption);

@@ -25,6 +25,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -51,9 +52,6 @@ namespace zk {
 
 namespace {
 
-constexpr Color PANEL{0.07f, 0.09f, 0.16f, 0.94f};
-constexpr Color SCRIM{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color COIN_RIM{0.05f, 0.06f, 0.11f, 1.0f};
 constexpr float FADE_SECONDS = 0.15f;
 /// Above the screen's canvas, below the prize panel and the tutorial's hand.
 constexpr int HELP_SORTING_ORDER = 5;
@@ -71,20 +69,8 @@ Text* LabelOf(Button* button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-/// A panel that slides between two placements under `parent`.
-AnimatedUIMovement* Slide(GameObject& parent, GameObject& panel, Vec2 anchor, Vec2 shownAt, Vec2 hiddenAt, Vec2 size) {
-    GameObject* shown = Ui::CreateElement(parent, panel.name() + " Shown");
-    RectOf(*shown).Place(anchor, shownAt, size);
-    GameObject* hidden = Ui::CreateElement(parent, panel.name() + " Hidden");
-    RectOf(*hidden).Place(anchor, hiddenAt, size);
-    RectOf(panel).Place(anchor, hiddenAt, size);
-    auto* move = panel.AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    move->time = 0.3f;
-    move->ease = Ease::OutBack;
-    return move;
-}
+// The pinball screen's panels spring out a little past their place.
+const SlideStyle SPRING{.time = 0.3f, .ease = Ease::OutBack};
 
 CaseType TypeOfBattery(BatteryState state) {
     switch (state) {
@@ -119,6 +105,9 @@ void PinballUI::Awake() {
 }
 
 void PinballUI::Build() {
+    const Layout layout = Layout::Load("pinball");
+    const auto size = [&layout](std::string_view name) { return layout.Rect(name).size; };
+    const Color panel = layout.Colour("panel");
     GameObject& root = gameObject();
     root.SetLayer(5);
     RectOf(root);
@@ -129,16 +118,16 @@ void PinballUI::Build() {
     GameObject* controls = Ui::CreateElement(root, "Controls");
     RectOf(*controls).Stretch();
     controlGroup = controls->AddComponent<CanvasGroup>();
-    pumpButton = Ui::CreateButton(*controls, "Pump Button", RewardLabels::CurrentOr("pinballPump", "Pump"), {130, 130},
-                                  ColorManager::middleBatteryColor, 28);
+    pumpButton = Ui::CreateButton(*controls, "Pump Button", RewardLabels::CurrentOr("pinballPump", "Pump"), size("pumpButton"),
+                                  ColorManager::middleBatteryColor, layout.FontSize("pumpFont"));
     Image* pumpImage = pumpButton->gameObject().GetComponent<Image>();
-    if (pumpImage) pumpImage->cornerRadius = 65;
-    RectOf(pumpButton->gameObject()).Place({0, 0}, {80, 100}, {130, 130});
+    if (pumpImage) pumpImage->cornerRadius = size("pumpButton").x * 0.5f;
+    layout.Place(RectOf(pumpButton->gameObject()), "pumpButton");
     if (Text* pumpLabel = LabelOf(pumpButton)) {
         pumpLabel->wrap = false;
         pumpLabel->bestFit = true;
-        pumpLabel->maxSize = 28;
-        RectOf(pumpLabel->gameObject()).SetSizeDelta({112, 60});
+        pumpLabel->maxSize = layout.FontSize("pumpFont");
+        RectOf(pumpLabel->gameObject()).SetSizeDelta(layout.Point("pumpLabelSize"));
     }
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
     pumpEvents->OnPressed.Add([](const PointerEventData&) {
@@ -151,31 +140,31 @@ void PinballUI::Build() {
     // Hints the table shows and hides: how to launch while the ball waits on the plunger, then tap the pump.
     // Neither takes touches, so the drag that launches may start on them.
     GameObject* pullHint = Ui::CreateElement(*controls, "Launch Hint");
-    RectOf(*pullHint).Place({1, 0}, {-150, 300}, {280, 100});
-    Image* launchPill = Ui::CreateImage(*pullHint, "Launch Hint Back", Color(0.05f, 0.06f, 0.11f, 0.8f), {200, 96});
+    layout.Place(RectOf(*pullHint), "launchHint");
+    Image* launchPill = Ui::CreateImage(*pullHint, "Launch Hint Back", layout.Colour("launchHintBack"), size("launchHintBack"));
     launchPill->cornerRadius = 20;
     launchPill->raycastTarget = false;
-    RectOf(launchPill->gameObject()).Place({0, 0.5f}, {100, 0}, {200, 96});
-    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", RewardLabels::CurrentOr("pinballLaunchHint", "Drag down and let go to launch"), 24,
-                                    {184, 90});
+    layout.Place(RectOf(launchPill->gameObject()), "launchHintBack");
+    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", RewardLabels::CurrentOr("pinballLaunchHint", "Drag down and let go to launch"),
+                                    layout.FontSize("launchHintFont"), size("launchHintText"));
     launchHintText->wrap = true;
     launchHintText->bestFit = true;
-    launchHintText->maxSize = 24;
-    RectOf(launchHintText->gameObject()).Place({0, 0.5f}, {100, 0}, {184, 90});
+    launchHintText->maxSize = layout.FontSize("launchHintFont");
+    layout.Place(RectOf(launchHintText->gameObject()), "launchHintText");
     // The arrow runs down the launch lane, the way the finger goes.
-    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", 56, {70, 70});
+    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", layout.FontSize("launchHintArrowFont"), size("launchHintArrow"));
     RectTransform& arrowPlace = RectOf(arrow->gameObject());
-    arrowPlace.Place({1, 0.5f}, {-35, 20}, {70, 70});
+    layout.Place(arrowPlace, "launchHintArrow");
     Tween::Value(&arrow->gameObject(), 20.0f, -90.0f, 0.8f, [&arrowPlace, arrow](float y) {
         arrowPlace.SetAnchoredPosition({arrowPlace.anchoredPosition().x, y});
         arrow->color.a = std::clamp((y + 90.0f) / 60.0f, 0.0f, 1.0f);
     }).SetEase(Ease::InSine).SetRepeat(-1);
     pullHint->SetActive(false);
     pullHint_ = pullHint;
-    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", Color(1, 1, 1, 0.35f), {160, 160});
-    pumpHint->cornerRadius = 80;
+    Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", layout.Colour("pumpHint"), size("pumpHint"));
+    pumpHint->cornerRadius = size("pumpHint").x * 0.5f;
     pumpHint->raycastTarget = false;
-    RectOf(pumpHint->gameObject()).Place({0, 0}, {80, 100}, {160, 160});
+    layout.Place(RectOf(pumpHint->gameObject()), "pumpHint");
     pumpHint->gameObject().SetSiblingIndex(0);
     Tween::Scale(pumpHint->gameObject(), Vec3(1.15f), 0.5f).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
     pumpHint->gameObject().SetActive(false);
@@ -185,103 +174,114 @@ void PinballUI::Build() {
     GameObject* prompt = Ui::CreateElement(root, "Pinball Prompt");
     RectOf(*prompt).Stretch();
     pinballPrompt = prompt->AddComponent<CanvasGroup>();
-    promptScrim = &Ui::CreatePanel(*prompt, "Prompt Scrim", SCRIM)->gameObject();
+    promptScrim = &Ui::CreatePanel(*prompt, "Prompt Scrim", layout.Colour("scrim"))->gameObject();
 
-    reminderMask = Ui::CreateImage(*prompt, "Reminder Mask", Color(1, 1, 1, 0.0f), {520, 710});
+    reminderMask = Ui::CreateImage(*prompt, "Reminder Mask", layout.Colour("reminderMask"), size("reminderMask"));
     reminderMask->type = Image::Type::Filled;
     reminderMask->fillMethod = Image::FillMethod::Radial360;
     reminderMask->raycastTarget = false;
-    RectOf(reminderMask->gameObject()).Place({0.5f, 0.5f}, {0, -130}, {520, 710});
+    layout.Place(RectOf(reminderMask->gameObject()), "reminderMask");
 
-    Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", PANEL, {500, 680});
+    Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", panel, size("menuShown"));
     menu->cornerRadius = 28;
-    pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -130}, {0, -1100}, {500, 680});
+    pinballMenuAnim = AnimatedUIMovement::Between(*prompt, menu->gameObject(), layout.Rect("menuShown"), layout.Rect("menuHidden"), SPRING);
     GameObject& m = menu->gameObject();
 
-    Text* title = Ui::CreateText(m, "Title", RewardLabels::CurrentOr("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
-    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -36}, {460, 50});
+    Text* title = Ui::CreateText(m, "Title", RewardLabels::CurrentOr("pinballPrompt", "Open a case in Pinball!"), layout.FontSize("titleFont"), size("title"));
+    layout.Place(RectOf(title->gameObject()), "title");
 
-    caseCard = CaseHandlerUI::Create(m, "Case Card", {460, 190});
-    RectOf(caseCard->gameObject()).Place({0.5f, 1}, {0, -160}, {460, 190});
+    caseCard = CaseHandlerUI::Create(m, "Case Card", size("caseCard"));
+    layout.Place(RectOf(caseCard->gameObject()), "caseCard");
 
     // The preview of the chosen prize, above the row of prize toggles.
     preview = Ui::CreateElement(m, "Preview");
-    RectOf(*preview).Place({0.5f, 1}, {0, -320}, {460, 100});
+    layout.Place(RectOf(*preview), "preview");
     currentPreviewParent = Ui::CreateElement(*preview, "Preview Parent");
-    RectOf(*currentPreviewParent).Place({0.5f, 0.5f}, {-140, 0}, {130, 130});
-    previewIcon = Ui::CreateImage(*currentPreviewParent, "Preview Icon", Color::White(), {100, 100});
-    previewIcon->cornerRadius = 50;
+    layout.Place(RectOf(*currentPreviewParent), "previewParent");
+    previewIcon = Ui::CreateImage(*currentPreviewParent, "Preview Icon", Color::White(), size("previewIcon"));
+    previewIcon->cornerRadius = size("previewIcon").x * 0.5f;
     previewIcon->raycastTarget = false;
-    previewText = Ui::CreateText(*preview, "Preview Text", "", 30, {300, 100});
+    layout.Place(RectOf(previewIcon->gameObject()), "previewIcon");
+    previewText = Ui::CreateText(*preview, "Preview Text", "", layout.FontSize("previewFont"), size("previewText"));
     previewText->alignment = TextAnchor::MiddleLeft;
-    RectOf(previewText->gameObject()).Place({0.5f, 0.5f}, {70, 0}, {300, 100});
+    layout.Place(RectOf(previewText->gameObject()), "previewText");
     preview->SetActive(false);
 
-    const float slot = 76.0f;
+    const LayoutRect firstSlot = layout.Rect("prizeButton");
+    const float slot = firstSlot.size.x;
+    const float inset = layout.Number("prizeIconInset");
     for (int i = 0; i < CaseHandlerUI::PRIZE_SLOTS; ++i) {
-        Image* back = Ui::CreateImage(m, "Prize Button " + std::to_string(i), Color(1, 1, 1, 0.12f), {slot, slot});
+        Image* back = Ui::CreateImage(m, "Prize Button " + std::to_string(i), layout.Colour("prizeButton"), firstSlot.size);
         back->cornerRadius = 14;
-        RectOf(back->gameObject()).Place({0.5f, 1}, {(static_cast<float>(i) - 2.5f) * (slot + 6), -420}, {slot, slot});
+        LayoutRect place = firstSlot;
+        place.position.x += (static_cast<float>(i) - 2.5f) * (slot + layout.Number("prizeButtonGap"));
+        place.ApplyTo(RectOf(back->gameObject()));
         auto* toggle = back->gameObject().AddComponent<Toggle>();
-        Image* check = Ui::CreateImage(back->gameObject(), "Selected", Color(1, 1, 1, 0.35f), {slot, slot});
+        Image* check = Ui::CreateImage(back->gameObject(), "Selected", layout.Colour("prizeButtonSelected"), firstSlot.size);
         check->cornerRadius = 14;
         check->raycastTarget = false;
         toggle->graphic = &check->gameObject();
         toggle->SetIsOnWithoutNotify(false);
         check->gameObject().SetActive(false);
-        Image* icon = Ui::CreateImage(back->gameObject(), "Icon", Color::White(), {slot - 16, slot - 16});
-        icon->cornerRadius = (slot - 16) / 2;
+        Image* icon = Ui::CreateImage(back->gameObject(), "Icon", Color::White(), firstSlot.size - Vec2(inset));
+        icon->cornerRadius = (slot - inset) / 2;
         icon->raycastTarget = false;
         prizeButtons.push_back(toggle);
         prizeButtonIcons.push_back(icon);
         back->gameObject().SetActive(false);
     }
 
-    playButton = Ui::CreateButton(m, "Play Button", "", {300, 96}, ColorManager::highBatteryColor, 56);
-    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 100}, {300, 96});
+    playButton = Ui::CreateButton(m, "Play Button", "", size("playButton"), ColorManager::highBatteryColor, layout.FontSize("playButtonFont"));
+    layout.Place(RectOf(playButton->gameObject()), "playButton");
     // A dark rim round the coin, so a coin of the button's own colour still reads on it.
-    Image* coinRim = Ui::CreateImage(playButton->gameObject(), "Coin Rim", COIN_RIM, {68, 68});
-    coinRim->cornerRadius = 34;
+    Image* coinRim = Ui::CreateImage(playButton->gameObject(), "Coin Rim", layout.Colour("coinRim"), size("coinRim"));
+    coinRim->cornerRadius = size("coinRim").x * 0.5f;
     coinRim->raycastTarget = false;
-    RectOf(coinRim->gameObject()).Place({0.5f, 0.5f}, {-70, 0}, {68, 68});
+    layout.Place(RectOf(coinRim->gameObject()), "coinRim");
     playCoinRim_ = &coinRim->gameObject();
-    playCoinImage = Ui::CreateImage(coinRim->gameObject(), "Coin", Color::White(), {52, 52});
-    playCoinImage->cornerRadius = 26;
+    playCoinImage = Ui::CreateImage(coinRim->gameObject(), "Coin", Color::White(), size("coin"));
+    playCoinImage->cornerRadius = size("coin").x * 0.5f;
     playCoinImage->raycastTarget = false;
-    RectOf(playCoinImage->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {52, 52});
+    layout.Place(RectOf(playCoinImage->gameObject()), "coin");
     playButtonText = LabelOf(playButton);
-    if (playButtonText) RectOf(playButtonText->gameObject()).Place({0.5f, 0.5f}, {40, 0}, {170, 90});
-    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", RewardLabels::CurrentOr("notEnough", "Not enough coins"), 30, {280, 90});
+    if (playButtonText) layout.Place(RectOf(playButtonText->gameObject()), "playButtonText");
+    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", RewardLabels::CurrentOr("notEnough", "Not enough coins"),
+                                            layout.FontSize("playLabelFont"), size("playLabel"));
+    layout.Place(RectOf(playButtonLanguageText->gameObject()), "playLabel");
     playButtonLanguageText->gameObject().SetActive(false);
 
-    universalTag = &Ui::CreateImage(m, "Universal Tag", Color(0, 0, 0, 0.6f), {190, 44})->gameObject();
-    universalTag->GetComponent<Image>()->cornerRadius = 22;
-    RectOf(*universalTag).Place({0.5f, 0}, {0, 190}, {190, 44});
-    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal), {30, 30});
-    uniCoin->cornerRadius = 15;
+    universalTag = &Ui::CreateImage(m, "Universal Tag", layout.Colour("universalTag"), size("universalTag"))->gameObject();
+    universalTag->GetComponent<Image>()->cornerRadius = size("universalTag").y * 0.5f;
+    layout.Place(RectOf(*universalTag), "universalTag");
+    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal), size("universalCoin"));
+    uniCoin->cornerRadius = size("universalCoin").x * 0.5f;
     uniCoin->raycastTarget = false;
-    RectOf(uniCoin->gameObject()).Place({0.5f, 0.5f}, {-60, 0}, {30, 30});
-    universalTagText = Ui::CreateText(*universalTag, "Universal Tag Text", "", 26, {120, 40});
-    RectOf(universalTagText->gameObject()).Place({0.5f, 0.5f}, {20, 0}, {120, 40});
+    layout.Place(RectOf(uniCoin->gameObject()), "universalCoin");
+    universalTagText = Ui::CreateText(*universalTag, "Universal Tag Text", "", layout.FontSize("universalTagFont"), size("universalTagText"));
+    layout.Place(RectOf(universalTagText->gameObject()), "universalTagText");
     universalTag->SetActive(false);
 
-    caseTimerText = Ui::CreateText(m, "Case Timer", "", 24, {440, 70});
-    caseTimerText->color = Color(0.8f, 0.85f, 0.95f, 1);
-    RectOf(caseTimerText->gameObject()).Place({0.5f, 0}, {0, 26}, {440, 56});
+    caseTimerText = Ui::CreateText(m, "Case Timer", "", layout.FontSize("caseTimerFont"), size("caseTimer"));
+    caseTimerText->color = layout.Colour("caseTimer");
+    layout.Place(RectOf(caseTimerText->gameObject()), "caseTimer");
 
-    backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", {100, 90}, PANEL, 44);
-    pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -120}, {-120, -120}, {100, 90});
+    backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", size("backShown"), panel, layout.FontSize("backFont"));
+    pinballBackAnim = AnimatedUIMovement::Between(*prompt, backButton->gameObject(), layout.Rect("backShown"), layout.Rect("backHidden"), SPRING);
     backButton->OnClick.Add([this] { BackToGame(); }, this);
 
-    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", RewardLabels::CurrentOr("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
-    pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -120}, {160, -120}, {220, 90});
+    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", RewardLabels::CurrentOr("resetNow", "Reset Now"), size("resetShown"), panel,
+                                   layout.FontSize("resetFont"));
+    pinballResetAnim = AnimatedUIMovement::Between(*prompt, resetButton->gameObject(), layout.Rect("resetShown"), layout.Rect("resetHidden"), SPRING);
     resetText = LabelOf(resetButton);
     resetButton->OnClick.Add([this] { ReRollAd(); }, this);
 
     // A canvas of its own, drawn after the cameras, so the window covers the prize preview's model too.
     Canvas* helpCanvas = Ui::CreateCanvas(*root.scene(), "Pinball Help Canvas", HELP_SORTING_ORDER);
     helpButton = HelpButton::Create(*prompt, helpCanvas->gameObject(), "pinballHelp",
-                                    {.buttonAnchor = {0, 1}, .buttonPos = {170, -120}, .windowPos = {0, 40}, .windowSize = {470, 360}});
+                                    {.buttonAnchor = layout.Point("helpButtonAnchor"),
+                                     .buttonPos = layout.Point("helpButton"),
+                                     .windowPos = layout.Point("helpWindow"),
+                                     .windowSize = layout.Point("helpWindowSize")});
 
     playButton->OnClick.Add([this] {
         if (playable_) PlayCase();

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -32,18 +33,16 @@ const Vec3 STAGE_ORIGIN{0.0f, -5000.0f, 0.0f};
 /// Above every panel it may open over (the wheel, the game-over screen and the run's postcard tab at 60).
 constexpr int PANEL_SORTING_ORDER = 61;
 constexpr int BUTTON_SLOTS = 3;
-constexpr Color BAR{0.08f, 0.09f, 0.16f, 0.92f};
-constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
-constexpr Color BUTTON{0.19f, 0.78f, 0.0f, 1.0f};
 
 /// Shows `label` from the language tables when they are loaded; the English default stays otherwise.
 void Localise(GameObject* textObject, const char* label) {
     if (textObject) textObject->AddComponent<LanguageText>(label);
 }
 
-Text* MakeText(GameObject& parent, const char* name, int size, Vec2 pos, Vec2 box) {
-    Text* t = Ui::CreateText(parent, name, "", size, box);
-    RectOf(t->gameObject()).Place({0.5f, 0.5f}, pos, box);
+Text* MakeText(const Layout& layout, GameObject& parent, const char* name, std::string_view place, std::string_view font) {
+    const int size = layout.FontSize(font);
+    Text* t = Ui::CreateText(parent, name, "", size, layout.Rect(place).size);
+    layout.Place(RectOf(t->gameObject()), place);
     t->alignment = TextAnchor::MiddleCenter;
     t->wrap = false;
     t->bestFit = true;
@@ -52,21 +51,8 @@ Text* MakeText(GameObject& parent, const char* name, int size, Vec2 pos, Vec2 bo
     return t;
 }
 
-/// An element that slides between two placements; the placements are invisible siblings.
-AnimatedUIMovement* MakeSlider(GameObject& parent, GameObject& panel, Vec2 shownAt, Vec2 hiddenAt, Vec2 size, Vec3 hiddenScale) {
-    const std::string base = panel.name();
-    GameObject* shown = Ui::CreateElement(parent, base + " Shown");
-    RectOf(*shown).Place({0.5f, 0.5f}, shownAt, size);
-    GameObject* hidden = Ui::CreateElement(parent, base + " Hidden");
-    RectOf(*hidden).Place({0.5f, 0.5f}, hiddenAt, size);
-    hidden->transform().SetLocalScale(hiddenScale);
-    RectOf(panel).Place({0.5f, 0.5f}, hiddenAt, size);
-    auto* slide = panel.AddComponent<AnimatedUIMovement>();
-    slide->shown = &RectOf(*shown);
-    slide->hidden = &RectOf(*hidden);
-    slide->time = 0.2f;
-    return slide;
-}
+/// The panel's parts pop in quickly, growing from nothing or from a thin line.
+constexpr float POP_SECONDS = 0.2f;
 
 ParticleSystem* MakeSparkles(GameObject& parent, const char* name, float rate, float size, float speed) {
     GameObject* go = parent.AddChild(name);
@@ -138,20 +124,22 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group) {
     prizes.characterParticleParent->SetActive(false);
 }
 
-void BuildButtons(GameObject& root, PrizeManager& prizes) {
+void BuildButtons(const Layout& layout, GameObject& root, PrizeManager& prizes) {
     for (int i = 0; i < BUTTON_SLOTS; ++i) {
-        const Vec2 at(0, -290.0f - 88.0f * static_cast<float>(i));
-        const Vec2 size(320, 74);
-        Image* outline = Ui::CreateImage(root, "Button Outline " + std::to_string(i), GOLD, size + Vec2(14, 14));
+        LayoutRect place = layout.Rect("button");
+        place.position.y -= layout.Number("buttonStep") * static_cast<float>(i);
+        LayoutRect outlinePlace = place;
+        outlinePlace.size += Vec2(layout.Number("buttonOutline"));
+        Image* outline = Ui::CreateImage(root, "Button Outline " + std::to_string(i), layout.Colour("buttonOutline"), outlinePlace.size);
         outline->cornerRadius = 24;
         outline->raycastTarget = false;
-        RectOf(outline->gameObject()).Place({0.5f, 0.5f}, at, size + Vec2(14, 14));
+        outlinePlace.ApplyTo(RectOf(outline->gameObject()));
         auto* animation = outline->gameObject().AddComponent<PrizeButtonOutline>();
         animation->outline = outline;
         animation->SetShown(false);
 
-        Button* button = Ui::CreateButton(root, "Button " + std::to_string(i), "", size, BUTTON, 34);
-        RectOf(button->gameObject()).Place({0.5f, 0.5f}, at, size);
+        Button* button = Ui::CreateButton(root, "Button " + std::to_string(i), "", place.size, layout.Colour("button"), layout.FontSize("buttonFont"));
+        place.ApplyTo(RectOf(button->gameObject()));
         button->gameObject().AddComponent<SFXOnSelect>();
         button->gameObject().SetActive(false);
         GameObject* label = button->gameObject().Find("Label");
@@ -161,22 +149,22 @@ void BuildButtons(GameObject& root, PrizeManager& prizes) {
     }
 }
 
-void BuildLevelPart(GameObject& root, PrizeManager& prizes) {
+void BuildLevelPart(const Layout& layout, GameObject& root, PrizeManager& prizes) {
     GameObject* level = Ui::CreateElement(root, "Level Panel");
-    RectOf(*level).Place({0.5f, 0.5f}, {0, 385}, {420, 90});
-    prizes.levelText = MakeText(*level, "Level Text", 34, {0, 24}, {400, 44});
-    Image* back = Ui::CreateImage(*level, "Level Meter Back", Color(0.1f, 0.1f, 0.16f, 1), {360, 22});
+    layout.Place(RectOf(*level), "levelPanel");
+    prizes.levelText = MakeText(layout, *level, "Level Text", "levelText", "levelTextFont");
+    Image* back = Ui::CreateImage(*level, "Level Meter Back", layout.Colour("levelMeterBack"), layout.Rect("levelMeterBack").size);
     back->cornerRadius = 11;
-    RectOf(back->gameObject()).Place({0.5f, 0.5f}, {0, -16}, {360, 22});
-    Image* meter = Ui::CreateImage(*level, "Level Meter", GOLD, {356, 18});
-    RectOf(meter->gameObject()).Place({0.5f, 0.5f}, {0, -16}, {356, 18});
+    layout.Place(RectOf(back->gameObject()), "levelMeterBack");
+    Image* meter = Ui::CreateImage(*level, "Level Meter", layout.Colour("levelMeter"), layout.Rect("levelMeter").size);
+    layout.Place(RectOf(meter->gameObject()), "levelMeter");
     meter->cornerRadius = 9;
     meter->type = Image::Type::Filled;
     meter->fillMethod = Image::FillMethod::Horizontal;
     meter->fillOrigin = 0;
     meter->fillAmount = 0;
     prizes.levelMeter = meter;
-    prizes.expPercentage = MakeText(*level, "Exp Percentage", 20, {0, -16}, {200, 22});
+    prizes.expPercentage = MakeText(layout, *level, "Exp Percentage", "expPercentage", "expPercentageFont");
     level->SetActive(false);
     prizes.levelPanel = level;
 }
@@ -184,6 +172,7 @@ void BuildLevelPart(GameObject& root, PrizeManager& prizes) {
 }  // namespace
 
 PrizeManager* AddPrizeManager(Scene& scene) {
+    const Layout layout = Layout::Load("prizePanel");
     GameObject* root = scene.CreateGameObject("Prize Manager");
     root->SetLayer(PrizeManager::PRIZE_LAYER);
     RectOf(*root);
@@ -201,52 +190,59 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     BuildStage(scene, *prizes, *group);
 
     // The name bar with the borders sliding in from the sides.
-    Image* bar = Ui::CreateImage(*root, "Name Bar", BAR, {460, 96});
+    Image* bar = Ui::CreateImage(*root, "Name Bar", layout.Colour("nameBar"), layout.Rect("nameBarShown").size);
     bar->cornerRadius = 30;
-    prizes->nameBar = MakeSlider(*root, bar->gameObject(), {0, 250}, {0, 250}, {460, 96}, Vec3(0, 1, 1));
-    prizes->rewardName = MakeText(bar->gameObject(), "Reward Name", 46, {0, 0}, {420, 80});
-    Image* left = Ui::CreateImage(*root, "Left Border", GOLD, {14, 520});
+    prizes->nameBar = AnimatedUIMovement::Between(*root, bar->gameObject(), layout.Rect("nameBarShown"), layout.Rect("nameBarHidden"),
+                                                  {.hiddenScale = Vec3(0, 1, 1), .time = POP_SECONDS});
+    prizes->rewardName = MakeText(layout, bar->gameObject(), "Reward Name", "rewardName", "rewardNameFont");
+    Image* left = Ui::CreateImage(*root, "Left Border", layout.Colour("border"), layout.Rect("leftBorderShown").size);
     left->cornerRadius = 7;
-    prizes->leftBorder = MakeSlider(*root, left->gameObject(), {-236, 20}, {-330, 20}, {14, 520}, Vec3(1));
-    Image* right = Ui::CreateImage(*root, "Right Border", GOLD, {14, 520});
+    prizes->leftBorder = AnimatedUIMovement::Between(*root, left->gameObject(), layout.Rect("leftBorderShown"), layout.Rect("leftBorderHidden"),
+                                                     {.time = POP_SECONDS});
+    Image* right = Ui::CreateImage(*root, "Right Border", layout.Colour("border"), layout.Rect("rightBorderShown").size);
     right->cornerRadius = 7;
-    prizes->rightBorder = MakeSlider(*root, right->gameObject(), {236, 20}, {330, 20}, {14, 520}, Vec3(1));
+    prizes->rightBorder = AnimatedUIMovement::Between(*root, right->gameObject(), layout.Rect("rightBorderShown"),
+                                                      layout.Rect("rightBorderHidden"), {.time = POP_SECONDS});
 
     prizes->spriteParent = Ui::CreateElement(*root, "Sprite Holder");
-    RectOf(*prizes->spriteParent).Place({0.5f, 0.5f}, {0, 40}, {320, 320});
+    layout.Place(RectOf(*prizes->spriteParent), "spriteHolder");
     // Pictures are given in the large units of the original layout; this holder scales them to the panel.
-    prizes->spriteParent->transform().SetLocalScale(Vec3(0.4f, 0.4f, 1));
-    prizes->spriteIcon = Ui::CreateImage(*prizes->spriteParent, "Sprite Icon", Color::White(), {800, 800});
+    const float spriteScale = layout.Number("spriteScale");
+    prizes->spriteParent->transform().SetLocalScale(Vec3(spriteScale, spriteScale, 1));
+    prizes->spriteIcon = Ui::CreateImage(*prizes->spriteParent, "Sprite Icon", Color::White(), layout.Rect("spriteIcon").size);
+    layout.Place(RectOf(prizes->spriteIcon->gameObject()), "spriteIcon");
     prizes->spriteIcon->raycastTarget = false;
     prizes->trackSprite = PrizeModels::TrackSprite();
     prizes->spriteParent->SetActive(false);
 
     prizes->extraTextParent = Ui::CreateElement(*root, "Extra Texts");
-    RectOf(*prizes->extraTextParent).Stretch();
-    prizes->subText = MakeText(*prizes->extraTextParent, "Rarity Text", 36, {0, -150}, {440, 46});
-    prizes->flavorText = MakeText(*prizes->extraTextParent, "Flavor Text", 24, {0, -192}, {460, 32});
-    prizes->flavorText->color = Color(0.85f, 0.87f, 0.92f, 1);
+    layout.Place(RectOf(*prizes->extraTextParent), "extraTexts");
+    prizes->subText = MakeText(layout, *prizes->extraTextParent, "Rarity Text", "rarityText", "rarityTextFont");
+    prizes->flavorText = MakeText(layout, *prizes->extraTextParent, "Flavor Text", "flavorText", "flavorTextFont");
+    prizes->flavorText->color = layout.Colour("flavorText");
 
-    Text* duplicate = MakeText(*root, "Duplicate Text", 30, {0, 0}, {300, 40});
+    const SlideStyle grow{.hiddenScale = Vec3(0, 0, 1), .time = POP_SECONDS};
+    Text* duplicate = MakeText(layout, *root, "Duplicate Text", "duplicateShown", "duplicateFont");
     duplicate->SetText("Duplicate!");
-    duplicate->color = GOLD;
+    duplicate->color = layout.Colour("duplicate");
     Localise(&duplicate->gameObject(), "duplicate");
-    prizes->duplicateText = MakeSlider(*root, duplicate->gameObject(), {0, -232}, {0, -232}, {300, 40}, Vec3(0, 0, 1));
-    Image* coinIcon = Ui::CreateImage(*root, "Duplicate Coin", Color(0.55f, 0.85f, 1.0f, 1), {34, 34});
+    prizes->duplicateText = AnimatedUIMovement::Between(*root, duplicate->gameObject(), layout.Rect("duplicateShown"), layout.Rect("duplicateHidden"), grow);
+    Image* coinIcon = Ui::CreateImage(*root, "Duplicate Coin", layout.Colour("duplicateCoin"), layout.Rect("coinShown").size);
     coinIcon->cornerRadius = 17;
     coinIcon->raycastTarget = false;
-    prizes->coin = MakeSlider(*root, coinIcon->gameObject(), {-40, -268}, {-40, -268}, {34, 34}, Vec3(0, 0, 1));
-    prizes->plusTextLabel = MakeText(*root, "Plus Text", 30, {0, 0}, {120, 38});
-    prizes->plusText = MakeSlider(*root, prizes->plusTextLabel->gameObject(), {30, -268}, {30, -268}, {120, 38}, Vec3(0, 0, 1));
+    prizes->coin = AnimatedUIMovement::Between(*root, coinIcon->gameObject(), layout.Rect("coinShown"), layout.Rect("coinHidden"), grow);
+    prizes->plusTextLabel = MakeText(layout, *root, "Plus Text", "plusShown", "plusFont");
+    prizes->plusText = AnimatedUIMovement::Between(*root, prizes->plusTextLabel->gameObject(), layout.Rect("plusShown"), layout.Rect("plusHidden"), grow);
 
-    BuildLevelPart(*root, *prizes);
-    BuildButtons(*root, *prizes);
+    BuildLevelPart(layout, *root, *prizes);
+    BuildButtons(layout, *root, *prizes);
 
     // The prize postcard: its maker answers through an object of its own name.
     prizes->sharing = scene.CreateGameObject(SharingPrize::OBJECT_NAME)->AddComponent<SharingPrize>();
     prizes->sharing->makePrizeModel = [prizes](GameObject& parent) { return prizes->CopyShownModel(parent); };
-    Button* share = Ui::CreateButton(*root, "Share Button", "Share", {150, 60}, Color(0.25f, 0.55f, 1.0f, 1), 28);
-    RectOf(share->gameObject()).Place({1, 1}, {-95, -60}, {150, 60});
+    Button* share = Ui::CreateButton(*root, "Share Button", "Share", layout.Rect("shareButton").size, layout.Colour("shareButton"),
+                                     layout.FontSize("shareButtonFont"));
+    layout.Place(RectOf(share->gameObject()), "shareButton");
     share->gameObject().AddComponent<SFXOnSelect>();
     Localise(share->gameObject().Find("Label"), "share");
     share->OnClick.Add([prizes] { prizes->ShareButton(); }, prizes);

@@ -4,6 +4,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -15,41 +16,38 @@ namespace zk {
 
 namespace {
 
-constexpr Color BUTTON{0.98f, 0.80f, 0.22f, 1.0f};
-constexpr Color GLYPH{0.07f, 0.09f, 0.16f, 1.0f};
-constexpr Color WINDOW{0.10f, 0.13f, 0.22f, 0.97f};
-constexpr Color RIM{0.98f, 0.80f, 0.22f, 1.0f};
-constexpr Vec2 BUTTON_SIZE{76, 76};
-constexpr float RIM_WIDTH = 4.0f;
-constexpr float TEXT_MARGIN = 26.0f;
-constexpr int TEXT_SIZE = 30;
 
 }  // namespace
 
 HelpButton* HelpButton::Create(GameObject& buttonParent, GameObject& windowParent, const std::string& label, const HelpButtonPlacement& place) {
-    Button* button = Ui::CreateButton(buttonParent, "Help Button", "?", BUTTON_SIZE, BUTTON, 48);
-    RectOf(button->gameObject()).Place(place.buttonAnchor, place.buttonPos, BUTTON_SIZE);
-    if (Image* face = button->gameObject().GetComponent<Image>()) face->cornerRadius = BUTTON_SIZE.x * 0.5f;
+    const Layout layout = Layout::Load("helpButton");
+    const Vec2 buttonSize = layout.Point("buttonSize");
+    Button* button = Ui::CreateButton(buttonParent, "Help Button", "?", buttonSize, layout.Colour("button"), layout.FontSize("glyphFont"));
+    RectOf(button->gameObject()).Place(place.buttonAnchor, place.buttonPos, buttonSize);
+    if (Image* face = button->gameObject().GetComponent<Image>()) face->cornerRadius = buttonSize.x * 0.5f;
     if (GameObject* glyph = button->gameObject().Find("Label"))
-        if (Text* text = glyph->GetComponent<Text>()) text->color = GLYPH;
+        if (Text* text = glyph->GetComponent<Text>()) text->color = layout.Colour("glyph");
 
     GameObject* panel = Ui::CreateElement(windowParent, "Help Window Group");
     RectOf(*panel).Stretch();
     panel->AddComponent<CanvasGroup>();
     // A rim in the button's colour says which control the window came from.
-    Image* rim = Ui::CreateImage(*panel, "Help Window", RIM, place.windowSize);
+    Image* rim = Ui::CreateImage(*panel, "Help Window", layout.Colour("rim"), place.windowSize);
     rim->cornerRadius = 24;
     RectOf(rim->gameObject()).Place({0.5f, 0.5f}, place.windowPos, place.windowSize);
-    Image* face = Ui::CreatePanel(rim->gameObject(), "Face", WINDOW, 24 - RIM_WIDTH);
+    const LayoutRect faceRect = layout.Rect("face");
+    // The face's corners follow the rim's, inset by the rim's width.
+    Image* face = Ui::CreatePanel(rim->gameObject(), "Face", layout.Colour("window"), 24 - faceRect.offsetMin.x);
     face->raycastTarget = false;
-    RectOf(face->gameObject()).Stretch({RIM_WIDTH, RIM_WIDTH}, {-RIM_WIDTH, -RIM_WIDTH});
-    const Vec2 textBox = place.windowSize - Vec2(2 * TEXT_MARGIN);
-    Text* text = Ui::CreateText(rim->gameObject(), "Help Text", "", TEXT_SIZE, textBox);
+    faceRect.ApplyTo(RectOf(face->gameObject()));
+    const LayoutRect textRect = layout.Rect("text");
+    const Vec2 textBox = place.windowSize - textRect.offsetMin + textRect.offsetMax;
+    Text* text = Ui::CreateText(rim->gameObject(), "Help Text", "", layout.FontSize("textFont"), textBox);
     text->bestFit = true;
-    text->maxSize = TEXT_SIZE;
-    text->minSize = 14;
+    text->maxSize = layout.FontSize("textFont");
+    text->minSize = layout.FontSize("textMinFont");
     text->raycastTarget = false;
-    RectOf(text->gameObject()).Stretch({TEXT_MARGIN, TEXT_MARGIN}, {-TEXT_MARGIN, -TEXT_MARGIN});
+    textRect.ApplyTo(RectOf(text->gameObject()));
     text->gameObject().AddComponent<LanguageText>(label);
 
     auto* instructions = panel->AddComponent<ExtraInstructions>();

@@ -9,6 +9,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -27,11 +28,6 @@ namespace zk {
 namespace {
 
 constexpr int POPUP_SORTING_ORDER = 60;
-constexpr Color SHADE{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color CARD{0.09f, 0.10f, 0.14f, 1.0f};
-constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
-constexpr Color GOLD{0.95f, 0.71f, 0.18f, 1.0f};
-constexpr Color MUTED{0.32f, 0.34f, 0.42f, 1.0f};
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
 Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
@@ -42,8 +38,8 @@ Text* LocalisedText(GameObject& parent, const std::string& name, const std::stri
 }
 
 Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
-                        Vec2 size, Color color) {
-    Button* button = Ui::CreateButton(parent, name, english, size, color, 34);
+                        Vec2 size, Color color, int fontSize) {
+    Button* button = Ui::CreateButton(parent, name, english, size, color, fontSize);
     if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
     return button;
 }
@@ -94,29 +90,33 @@ void PopupManager::BuildWindow() {
 }
 
 void PopupManager::BuildRateUs(GameObject& window) {
-    Image* shade = Ui::CreatePanel(window, "Rate Us", SHADE);
+    const Layout layout = Layout::Load("rateUs");
+    Image* shade = Ui::CreatePanel(window, "Rate Us", layout.Colour("shade"));
     GameObject& page = shade->gameObject();
     auto* popup = page.AddComponent<PopupEventObject>();
     popup->eventType = PopupEventTypes::RateUs;
 
-    Image* card = Ui::CreateImage(page, "Card", CARD, {460, 420});
+    Image* card = Ui::CreateImage(page, "Card", layout.Colour("card"), layout.Rect("card").size);
     card->cornerRadius = 28;
-    RectOf(card->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {460, 420});
+    layout.Place(RectOf(card->gameObject()), "card");
     GameObject& body = card->gameObject();
-    Text* title = LocalisedText(body, "Title", "rateUs", "Rate Us", 52, {420, 80});
-    title->color = GOLD;
-    RectOf(title->gameObject()).Place({0.5f, 1.0f}, {0, -70}, {420, 80});
-    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", "Tell us what you think with a rating!", 32, {400, 140});
-    prompt->color = PAPER;
-    RectOf(prompt->gameObject()).Place({0.5f, 0.5f}, {0, 30}, {400, 140});
-    Button* rate = LocalisedButton(body, "Rate", "rateUs", "Rate Us", {300, 84}, GOLD);
-    RectOf(rate->gameObject()).Place({0.5f, 0.0f}, {0, 150}, {300, 84});
+    Text* title = LocalisedText(body, "Title", "rateUs", "Rate Us", layout.FontSize("titleFont"), layout.Rect("title").size);
+    title->color = layout.Colour("title");
+    layout.Place(RectOf(title->gameObject()), "title");
+    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", "Tell us what you think with a rating!", layout.FontSize("promptFont"),
+                                 layout.Rect("prompt").size);
+    prompt->color = layout.Colour("prompt");
+    layout.Place(RectOf(prompt->gameObject()), "prompt");
+    Button* rate = LocalisedButton(body, "Rate", "rateUs", "Rate Us", layout.Rect("rate").size, layout.Colour("rate"),
+                                   layout.FontSize("buttonFont"));
+    layout.Place(RectOf(rate->gameObject()), "rate");
     rate->OnClick.Add([] {
         Application::OpenURL(GameConfig::Current().storeUrl);
         if (instance) instance->TriggerPopupOff();
     });
-    Button* later = LocalisedButton(body, "Later", "no", "No", {300, 70}, MUTED);
-    RectOf(later->gameObject()).Place({0.5f, 0.0f}, {0, 60}, {300, 70});
+    Button* later = LocalisedButton(body, "Later", "no", "No", layout.Rect("later").size, layout.Colour("later"),
+                                    layout.FontSize("buttonFont"));
+    layout.Place(RectOf(later->gameObject()), "later");
     later->OnClick.Add([] {
         if (instance) instance->TriggerPopupOff();
     });

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -23,31 +24,20 @@ namespace zk {
 namespace {
 
 constexpr int SETTINGS_SORTING_ORDER = 40;
-constexpr Vec2 MENU_SIZE{480, 820};
-constexpr Color SHADE{0.0f, 0.0f, 0.0f, 0.55f};
-constexpr Color CARD{0.09f, 0.10f, 0.14f, 0.97f};
-constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
-constexpr Color GOLD{0.95f, 0.71f, 0.18f, 1.0f};
-constexpr Color ACCENT{0.18f, 0.62f, 0.95f, 1.0f};
-constexpr Color MUTED{0.26f, 0.28f, 0.36f, 1.0f};
-constexpr Color DANGER{0.85f, 0.25f, 0.25f, 1.0f};
-
-/// The languages as each calls itself, in the order of the tables.
 constexpr std::array<const char*, 7> LANGUAGE_NAMES{"English", "简体中文", "繁體中文", "Français",
                                                      "Italiano", "Deutsch",  "Español"};
-
-void Place(GameObject& object, Vec2 offset, Vec2 size) { RectOf(object).Place({0.5f, 0.5f}, offset, size); }
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
 void Localise(GameObject& text, const std::string& label) {
     if (!label.empty()) text.AddComponent<LanguageText>(label);
 }
 
-Text* Label(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 offset, Vec2 size) {
-    Text* text = Ui::CreateText(parent, name, name, fontSize, size);
-    text->color = PAPER;
+Text* Label(const Layout& layout, GameObject& parent, const std::string& name, const std::string& label, int fontSize,
+            std::string_view place) {
+    Text* text = Ui::CreateText(parent, name, name, fontSize, layout.Rect(place).size);
+    text->color = layout.Colour("paper");
     Localise(text->gameObject(), label);
-    Place(text->gameObject(), offset, size);
+    layout.Place(RectOf(text->gameObject()), place);
     return text;
 }
 
@@ -59,25 +49,25 @@ void FitOneLine(Text& text, int maxSize) {
     text.maxSize = maxSize;
 }
 
-Button* MakeButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 offset, Vec2 size,
-                   Color color, int fontSize = 30) {
-    Button* button = Ui::CreateButton(parent, name, name, size, color, fontSize);
-    Place(button->gameObject(), offset, size);
+Button* MakeButton(const Layout& layout, GameObject& parent, const std::string& name, const std::string& label, std::string_view place,
+                   Color color, int fontSize) {
+    Button* button = Ui::CreateButton(parent, name, name, layout.Rect(place).size, color, fontSize);
+    layout.Place(RectOf(button->gameObject()), place);
     if (GameObject* caption = button->gameObject().Find("Label")) Localise(*caption, label);
     return button;
 }
 
-Slider* MakeSlider(GameObject& parent, const std::string& name, Vec2 offset) {
-    Image* track = Ui::CreateImage(parent, name, MUTED, {360, 36});
+Slider* MakeSlider(const Layout& layout, GameObject& parent, const std::string& name, std::string_view place) {
+    Image* track = Ui::CreateImage(parent, name, layout.Colour("muted"), layout.Rect(place).size);
     track->cornerRadius = 18;
-    Place(track->gameObject(), offset, {360, 36});
+    layout.Place(RectOf(track->gameObject()), place);
     auto* slider = track->gameObject().AddComponent<Slider>();
-    Image* fill = Ui::CreateImage(track->gameObject(), "Fill", ACCENT, {360, 36});
+    Image* fill = Ui::CreateImage(track->gameObject(), "Fill", layout.Colour("accent"), layout.Rect(place).size);
     fill->cornerRadius = 18;
     fill->raycastTarget = false;
-    RectOf(fill->gameObject()).Stretch();
+    layout.Place(RectOf(fill->gameObject()), "sliderFill");
     slider->fillRect = &RectOf(fill->gameObject());
-    Image* handle = Ui::CreateImage(track->gameObject(), "Handle", PAPER, {44, 44});
+    Image* handle = Ui::CreateImage(track->gameObject(), "Handle", layout.Colour("paper"), layout.Rect("sliderHandle").size);
     handle->cornerRadius = 22;
     handle->raycastTarget = false;
     slider->handleRect = &RectOf(handle->gameObject());
@@ -85,115 +75,117 @@ Slider* MakeSlider(GameObject& parent, const std::string& name, Vec2 offset) {
 }
 
 /// A page of the menu that slides between its own place and one off to the side.
-AnimatedUIMovement* MakePage(GameObject& menu, const std::string& name, float hiddenX) {
-    GameObject* shown = Ui::CreateElement(menu, name + " Shown");
-    RectOf(*shown).Stretch();
-    GameObject* hidden = Ui::CreateElement(menu, name + " Hidden");
-    RectOf(*hidden).Stretch();
-    hidden->transform().SetLocalPosition({hiddenX, 0, 0});
+AnimatedUIMovement* MakePage(const Layout& layout, GameObject& menu, const std::string& name, std::string_view hidden) {
     GameObject* page = Ui::CreateElement(menu, name);
-    RectOf(*page).Stretch();
-    auto* move = page->AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    return move;
+    return AnimatedUIMovement::Between(menu, *page, layout.Rect("page"), layout.Rect(hidden));
 }
 
-void BuildMainPage(SettingsUI& ui, GameObject& page) {
+void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
+    const Color gold = layout.Colour("gold");
+    const Color accent = layout.Colour("accent");
+    const Color muted = layout.Colour("muted");
+    const int buttonFont = layout.FontSize("buttonFont");
+    const int captionFont = layout.FontSize("captionFont");
     // Narrow enough to stay clear of the close button; a long word shrinks instead.
-    Text* title = Label(page, "Settings", "settings", 50, {0, 350}, {280, 70});
-    title->color = GOLD;
-    FitOneLine(*title, 50);
-    ui.closeButton = MakeButton(page, "Close", "", {190, 350}, {70, 70}, MUTED, 34);
+    Text* title = Label(layout, page, "Settings", "settings", layout.FontSize("titleFont"), "title");
+    title->color = gold;
+    FitOneLine(*title, layout.FontSize("titleFont"));
+    ui.closeButton = MakeButton(layout, page, "Close", "", "closeButton", muted, layout.FontSize("closeButtonFont"));
     if (GameObject* caption = ui.closeButton->gameObject().Find("Label"))
         if (auto* text = caption->GetComponent<Text>()) text->SetText("X");
 
-    Label(page, "Sound Effects", "soundEffects", 30, {0, 270}, {360, 44});
-    ui.sfxSlider = MakeSlider(page, "SFX Slider", {0, 225});
-    Label(page, "Music", "backgroundMusic", 30, {0, 165}, {360, 44});
-    ui.bgmSlider = MakeSlider(page, "BGM Slider", {0, 120});
+    Label(layout, page, "Sound Effects", "soundEffects", captionFont, "soundEffects");
+    ui.sfxSlider = MakeSlider(layout, page, "SFX Slider", "sfxSlider");
+    Label(layout, page, "Music", "backgroundMusic", captionFont, "music");
+    ui.bgmSlider = MakeSlider(layout, page, "BGM Slider", "bgmSlider");
 
-    Image* row = Ui::CreateImage(page, "Vibration", Color(1, 1, 1, 0.06f), {360, 70});
+    Image* row = Ui::CreateImage(page, "Vibration", layout.Colour("vibrationRow"), layout.Rect("vibration").size);
     row->cornerRadius = 14;
-    Place(row->gameObject(), {0, 45}, {360, 70});
+    layout.Place(RectOf(row->gameObject()), "vibration");
     ui.vibrationToggle = row->gameObject().AddComponent<Toggle>();
-    Image* box = Ui::CreateImage(row->gameObject(), "Box", PAPER, {44, 44});
+    Image* box = Ui::CreateImage(row->gameObject(), "Box", layout.Colour("paper"), layout.Rect("vibrationBox").size);
     box->cornerRadius = 10;
     box->raycastTarget = false;
-    RectOf(box->gameObject()).Place({0, 0.5f}, {40, 0}, {44, 44});
-    Image* check = Ui::CreateImage(box->gameObject(), "Check", GOLD, {28, 28});
+    layout.Place(RectOf(box->gameObject()), "vibrationBox");
+    Image* check = Ui::CreateImage(box->gameObject(), "Check", gold, layout.Rect("vibrationCheck").size);
     check->cornerRadius = 6;
     check->raycastTarget = false;
+    layout.Place(RectOf(check->gameObject()), "vibrationCheck");
     ui.vibrationToggle->graphic = &check->gameObject();
-    Text* word = Ui::CreateText(row->gameObject(), "Caption", "Vibration", 30, {260, 60});
-    word->color = PAPER;
+    Text* word = Ui::CreateText(row->gameObject(), "Caption", "Vibration", captionFont, layout.Rect("vibrationCaption").size);
+    word->color = layout.Colour("paper");
     word->alignment = TextAnchor::MiddleLeft;
     Localise(word->gameObject(), "vibration");
-    RectOf(word->gameObject()).Place({0, 0.5f}, {210, 0}, {260, 60});
+    layout.Place(RectOf(word->gameObject()), "vibrationCaption");
 
-    Button* language = MakeButton(page, "Language", "language", {0, -35}, {360, 70}, ACCENT);
+    Button* language = MakeButton(layout, page, "Language", "language", "language", accent, buttonFont);
     language->OnClick.Add([&ui] { ui.Language(); });
 
-    Button* reset = MakeButton(page, "Reset Save", "", {0, -130}, {360, 100}, DANGER, 28);
+    Button* reset = MakeButton(layout, page, "Reset Save", "", "resetSave", layout.Colour("danger"), layout.FontSize("resetSaveFont"));
     if (GameObject* caption = reset->gameObject().Find("Label")) {
         ui.resetSaveText = caption->GetComponent<Text>();
         ui.resetSaveText->richText = true;
         ui.resetSaveText->bestFit = false;
-        ui.resetSaveText->fontSize = 26;
+        ui.resetSaveText->fontSize = layout.FontSize("resetSaveTextFont");
     }
     reset->OnClick.Add([&ui] { ui.ResetSavePress(); });
 
-    Button* credits = MakeButton(page, "Credits", "credits", {-95, -225}, {170, 66}, GOLD);
+    Button* credits = MakeButton(layout, page, "Credits", "credits", "credits", gold, buttonFont);
     credits->OnClick.Add([&ui] { ui.Credits(); });
-    Button* tutorial = MakeButton(page, "Tutorial", "tutorial", {95, -225}, {170, 66}, GOLD);
+    Button* tutorial = MakeButton(layout, page, "Tutorial", "tutorial", "tutorial", gold, buttonFont);
     tutorial->OnClick.Add([&ui] { ui.Tutorial(); });
 
-    Button* more = MakeButton(page, "More Games", "moreGames", {-138, -300}, {130, 56}, MUTED, 20);
+    const int linkFont = layout.FontSize("linkFont");
+    Button* more = MakeButton(layout, page, "More Games", "moreGames", "moreGames", muted, linkFont);
     more->OnClick.Add([&ui] { ui.MoreGamesURL(true); });
-    Button* terms = MakeButton(page, "Terms of Service", "termsOfService", {0, -300}, {130, 56}, MUTED, 20);
+    Button* terms = MakeButton(layout, page, "Terms of Service", "termsOfService", "termsOfService", muted, linkFont);
     terms->OnClick.Add([&ui] { ui.TermsOfService(); });
-    Button* privacy = MakeButton(page, "Privacy Policy", "privacyPolicy", {138, -300}, {130, 56}, MUTED, 20);
+    Button* privacy = MakeButton(layout, page, "Privacy Policy", "privacyPolicy", "privacyPolicy", muted, linkFont);
     privacy->OnClick.Add([&ui] { ui.PrivacyPolicy(); });
     // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
     for (Button* link : {more, terms, privacy})
         if (GameObject* caption = link->gameObject().Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) {
                 text->bestFit = true;
-                text->minSize = 10;
-                text->maxSize = 20;
+                text->minSize = layout.FontSize("linkMinFont");
+                text->maxSize = linkFont;
             }
 
     struct Social {
         const char* name;
         const char* mark;
         std::string SettingsUI::*url;
-        float x;
+        const char* place;
     };
-    const Social socials[] = {{"Facebook", "f", &SettingsUI::facebookUrl, -80},
-                              {"Twitter", "t", &SettingsUI::twitterUrl, 0},
-                              {"YouTube", "yt", &SettingsUI::youtubeUrl, 80}};
+    const Social socials[] = {{"Facebook", "f", &SettingsUI::facebookUrl, "facebook"},
+                              {"Twitter", "t", &SettingsUI::twitterUrl, "twitter"},
+                              {"YouTube", "yt", &SettingsUI::youtubeUrl, "youTube"}};
     for (const Social& social : socials) {
-        Button* button = MakeButton(page, social.name, "", {social.x, -362}, {60, 50}, ACCENT, 24);
+        Button* button = MakeButton(layout, page, social.name, "", social.place, accent, layout.FontSize("socialFont"));
         if (GameObject* caption = button->gameObject().Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) text->SetText(social.mark);
         button->OnClick.Add([&ui, url = social.url] { ui.OpenURL(ui.*url); });
     }
 
-    Text* version = Ui::CreateText(page, "Version", "", 18, {200, 26});
-    version->color = Color(1, 1, 1, 0.5f);
-    RectOf(version->gameObject()).Place({1, 0}, {-110, 18}, {200, 26});
+    Text* version = Ui::CreateText(page, "Version", "", layout.FontSize("versionFont"), layout.Rect("version").size);
+    version->color = layout.Colour("version");
+    layout.Place(RectOf(version->gameObject()), "version");
     version->gameObject().AddComponent<VersionNumber>()->text = version;
 }
 
-void BuildLanguagePage(SettingsUI& ui, GameObject& page) {
-    Text* title = Label(page, "Language", "language", 50, {0, 350}, {360, 70});
-    title->color = GOLD;
+void BuildLanguagePage(const Layout& layout, SettingsUI& ui, GameObject& page) {
+    Text* title = Label(layout, page, "Language", "language", layout.FontSize("titleFont"), "languageTitle");
+    title->color = layout.Colour("gold");
+    const LayoutRect first = layout.Rect("languageButton");
     for (size_t i = 0; i < LANGUAGE_NAMES.size(); ++i) {
-        const float y = 250.0f - static_cast<float>(i) * 82.0f;
-        Button* button = MakeButton(page, LANGUAGE_NAMES[i], "", {0, y}, {340, 68}, ACCENT);
+        LayoutRect place = first;
+        place.position.y -= static_cast<float>(i) * layout.Number("languageStep");
+        Button* button = Ui::CreateButton(page, LANGUAGE_NAMES[i], LANGUAGE_NAMES[i], place.size, layout.Colour("accent"),
+                                          layout.FontSize("buttonFont"));
+        place.ApplyTo(RectOf(button->gameObject()));
         button->OnClick.Add([&ui, i] { ui.SelectLanguage(static_cast<int>(i)); });
     }
-    Button* back = MakeButton(page, "Back", "back", {0, -340}, {220, 62}, MUTED);
+    Button* back = MakeButton(layout, page, "Back", "back", "back", layout.Colour("muted"), layout.FontSize("buttonFont"));
     back->OnClick.Add([&ui] {
         if (ui.mainPanel) ui.mainPanel->Show(false);
         if (ui.languagePanel) ui.languagePanel->Hide(false);
@@ -203,6 +195,7 @@ void BuildLanguagePage(SettingsUI& ui, GameObject& page) {
 }  // namespace
 
 SettingsUI* BuildSettingsScreen(Scene& scene) {
+    const Layout layout = Layout::Load("settings");
     Canvas* canvas = Ui::CreateCanvas(scene, "Settings Canvas", SETTINGS_SORTING_ORDER);
     GameObject& root = canvas->gameObject();
     auto* ui = root.AddComponent<SettingsUI>();
@@ -214,19 +207,20 @@ SettingsUI* BuildSettingsScreen(Scene& scene) {
     ui->settingsGroup->interactable = false;
     ui->settingsGroup->blocksRaycasts = false;
     // The shade takes the touches that miss the menu, so nothing behind reacts while the settings are open.
-    Ui::CreatePanel(*screen, "Shade", SHADE);
+    Ui::CreatePanel(*screen, "Shade", layout.Colour("shade"));
 
-    Image* card = Ui::CreateImage(*screen, "Menu", CARD, MENU_SIZE);
+    Image* card = Ui::CreateImage(*screen, "Menu", layout.Colour("card"), layout.Rect("menu").size);
     card->cornerRadius = 30;
-    Place(card->gameObject(), {0, 0}, MENU_SIZE);
+    layout.Place(RectOf(card->gameObject()), "menu");
     card->gameObject().AddComponent<RectMask>();
     ui->settingsMenu = &RectOf(card->gameObject());
 
-    ui->mainPanel = MakePage(card->gameObject(), "Main Page", -MENU_SIZE.x - 40.0f);
-    ui->languagePanel = MakePage(card->gameObject(), "Language Page", MENU_SIZE.x + 40.0f);
-    BuildMainPage(*ui, ui->mainPanel->gameObject());
-    BuildLanguagePage(*ui, ui->languagePanel->gameObject());
-    ui->languagePanel->gameObject().transform().SetLocalPosition({MENU_SIZE.x + 40.0f, 0, 0});
+    ui->mainPanel = MakePage(layout, card->gameObject(), "Main Page", "mainPageHidden");
+    // The menu opens on its main page.
+    layout.Place(RectOf(ui->mainPanel->gameObject()), "page");
+    ui->languagePanel = MakePage(layout, card->gameObject(), "Language Page", "languagePageHidden");
+    BuildMainPage(layout, *ui, ui->mainPanel->gameObject());
+    BuildLanguagePage(layout, *ui, ui->languagePanel->gameObject());
 
     ui->closeButton->OnClick.Add([ui] { ui->HideSettings(); });
     ui->sfxSlider->OnValueChanged.Add([ui](float) { ui->AdjustSFX(); });

@@ -44,6 +44,8 @@ public:
     LayoutRect Rect(std::string_view name) const;
     void Place(RectTransform& rect, std::string_view name) const;
     float Number(std::string_view name) const;
+    /// A number that is a font size, in whole points.
+    int FontSize(std::string_view name) const { return static_cast<int>(Number(name)); }
     Vec2 Point(std::string_view name) const;
     Color Colour(std::string_view name) const;
 

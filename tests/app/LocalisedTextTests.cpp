@@ -16,7 +16,7 @@
 #include "shell/LanguageFile.h"
 #include "shell/LanguageText.h"
 #include "credits/CreditsContent.h"
-#include "tests/support/EngineTest.h"
+#include "tests/app/WholeGame.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -91,28 +91,12 @@ void AssetLabels(const nlohmann::json& j, const std::string& file, std::vector<s
     }
 }
 
-class EveryScreen : public testing::EngineTest {
+class EveryScreen : public testing::WholeGameTest {
 protected:
     void SetUp() override {
-        EngineTest::SetUp();
-        Device::ForceBatteryLevel(1.0f);
-        savedAds_ = AdSettings::Current();
-        AdSettings::Current() = AdSettings{};
-        PlatformOptions options;
-        options.headless = true;
-        ASSERT_TRUE(InstallPlatformSystems(engine(), options));
-        RegisterGameScenes();
-        // The game's own boot: the long-lived managers, then the language tables.
-        for (const char* boot : {"SaveOnly", "InitialLoad"}) {
-            engine().scenes().LoadScene(boot);
-            Step(2);
-        }
+        WholeGameTest::SetUp();
+        BootGame();
         ASSERT_NE(LanguageController::instance, nullptr);
-    }
-    void TearDown() override {
-        EngineTest::TearDown();
-        Device::ForceBatteryLevel(-1.0f);
-        AdSettings::Current() = savedAds_;
     }
     /// Loads a scene with the game already in `language`; the Main scene also shows a rewarded ad over itself.
     void Show(const std::string& name, Language language) {
@@ -160,9 +144,6 @@ protected:
                 << "'" << label << "' (asked for by " << askedBy << ") has no text in " << table.languageLabel;
         }
     }
-
-private:
-    AdSettings savedAds_;
 };
 
 TEST_F(EveryScreen, EveryLabelTheContentNamesHasTextInEveryTable) {

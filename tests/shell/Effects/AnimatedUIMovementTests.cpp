@@ -97,5 +97,41 @@ TEST_F(GroupHelpers, ChildHelpersReachEveryChildButNotTheParent) {
     EXPECT_TRUE(parent->activeSelf());
 }
 
+// A panel made from two layout placements starts at the hidden one and travels to and from the shown one, for both
+// kinds of placement a layout file gives: anchored with a size, and stretched over the parent with insets.
+TEST_F(PanelMovement, APanelBetweenTwoPlacementsStartsHiddenAndReachesEach) {
+    struct Case {
+        const char* name;
+        LayoutRect shown;
+        LayoutRect hidden;
+        Vec2 shownCentre;
+        Vec2 hiddenCentre;
+        Vec2 shownSize;
+    };
+    const Case cases[] = {
+        {"anchored", {.anchor = {0.5f, 0}, .position = {0, 90}, .size = {260, 100}}, {.anchor = {0.5f, 0}, .position = {0, -160}, .size = {260, 100}},
+         {270, 90}, {270, -160}, {260, 100}},
+        {"stretched", {.stretch = true}, {.stretch = true, .offsetMin = {-520, 0}, .offsetMax = {-520, 0}}, {270, 480}, {-250, 480}, {540, 960}},
+    };
+    GameObject& root = *panel->gameObject().parent();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* object = Ui::CreateElement(root, c.name);
+        AnimatedUIMovement* move = AnimatedUIMovement::Between(root, *object, c.shown, c.hidden, {.hiddenScale = Vec3(0, 1, 1)});
+        const auto centre = [object] { return Vec2(object->transform().position()); };
+        EXPECT_NEAR(centre().x, c.hiddenCentre.x, 1e-3f);
+        EXPECT_NEAR(centre().y, c.hiddenCentre.y, 1e-3f);
+        ASSERT_NE(root.Find(std::string(c.name) + " Shown"), nullptr) << "the placements are siblings named after the panel";
+        move->Show(true);
+        EXPECT_NEAR(centre().x, c.shownCentre.x, 1e-3f);
+        EXPECT_NEAR(centre().y, c.shownCentre.y, 1e-3f);
+        EXPECT_NEAR(RectOf(*object).size().x, c.shownSize.x, 1e-3f);
+        EXPECT_NEAR(RectOf(*object).size().y, c.shownSize.y, 1e-3f);
+        move->Hide(true);
+        EXPECT_NEAR(centre().x, c.hiddenCentre.x, 1e-3f);
+        EXPECT_NEAR(object->transform().localScale().x, 0.0f, 1e-6f) << "hidden, it shrinks to the style's scale";
+    }
+}
+
 }  // namespace
 }  // namespace zk::testing
