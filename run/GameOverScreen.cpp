@@ -170,7 +170,7 @@ void GameOverScreen::Build() {
     backButton->onClick.Add([this] { BackToMain(); }, this);
 
     // Room for two rows under the card; the rest scrolls.
-    leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), layout.Point("leaderboardPosition"), layout.Point("leaderboardSize"));
+    leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), layout.Rect("leaderboard"));
 
     auto prompt = [&](const char* name, const char* caption, const char* label, std::string_view place, Image*& mask, GameObject*& icon, Button*& button) {
         GameObject* p = Ui::CreateElement(*card, name);
