@@ -31,20 +31,10 @@ constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
 constexpr Color POPUP{0.06f, 0.08f, 0.14f, 0.96f};
 constexpr float GRID_SPACING = 12.0f;
 
-/// A panel that slides between two placements under `parent`.
-AnimatedUIMovement* Slider(GameObject& parent, GameObject& panel, const std::string& name, Vec2 anchor, Vec2 shownPos, Vec2 hiddenPos, Vec2 size) {
-    GameObject* shown = Ui::CreateElement(parent, name + " Shown");
-    RectOf(*shown).Place(anchor, shownPos, size);
-    GameObject* hidden = Ui::CreateElement(parent, name + " Hidden");
-    RectOf(*hidden).Place(anchor, hiddenPos, size);
-    RectOf(panel).Place(anchor, hiddenPos, size);
-    auto* move = panel.AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    move->time = 0.3f;
-    move->ease = Ease::OutBack;
-    return move;
-}
+// The select screen's panels spring out a little past their place.
+const SlideStyle SPRING{.time = 0.3f, .ease = Ease::OutBack};
+
+LayoutRect At(Vec2 anchor, Vec2 position, Vec2 size) { return {.anchor = anchor, .position = position, .size = size}; }
 
 Text* Caption(GameObject& parent, const std::string& name, const std::string& text, const std::string& label, int size, Vec2 box) {
     Text* t = Ui::CreateText(parent, name, text, size, box);
@@ -144,7 +134,7 @@ void CharacterSelect::Build() {
     backButton->onClick.Add([this] { LockedCharacterBack(); }, this);
 
     Button* play = Ui::CreateButton(*safe, "Play Button", "", {260, 100}, ColorManager::highBatteryColor, 40);
-    playButton = Slider(*safe, play->gameObject(), "Play Button", {0.5f, 0}, {0, 90}, {0, -160}, {260, 100});
+    playButton = AnimatedUIMovement::Between(*safe, play->gameObject(), At({0.5f, 0}, {0, 90}, {260, 100}), At({0.5f, 0}, {0, -160}, {260, 100}), SPRING);
     playButtonIcon = ItemIcon::Create(play->gameObject(), "Character Icon", {70, 70});
     RectOf(playButtonIcon->gameObject()).Place({0, 0.5f}, {50, 0}, {70, 70});
     Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", 40, {150, 60});
@@ -169,7 +159,7 @@ void CharacterSelect::Build() {
     newItemsTracker = root.AddComponent<NewItemsTracker>();
     for (const TabSpec& spec : tabs) {
         Button* b = Ui::CreateButton(*safe, spec.name, "", {160, 96}, TAB, 26);
-        *spec.tab = Slider(*safe, b->gameObject(), spec.name, {0.5f, 0}, {spec.x, 210}, {spec.x, -160}, {160, 96});
+        *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), At({0.5f, 0}, {spec.x, 210}, {160, 96}), At({0.5f, 0}, {spec.x, -160}, {160, 96}), SPRING);
         Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, 24, {150, 34});
         RectOf(caption->gameObject()).Place({0.5f, 0}, {0, 20}, {150, 34});
         const CustomSelectState state = spec.state;
@@ -185,7 +175,7 @@ void CharacterSelect::Build() {
     // The skins and accessories popup: theme buttons over a scrolling grid.
     Image* customize = Ui::CreateImage(*safe, "Customize Popup", POPUP, {520, 470});
     customize->cornerRadius = 26;
-    customizePopup = Slider(*safe, customize->gameObject(), "Customize Popup", {0.5f, 0}, {0, 250}, {0, -400}, {520, 470});
+    customizePopup = AnimatedUIMovement::Between(*safe, customize->gameObject(), At({0.5f, 0}, {0, 250}, {520, 470}), At({0.5f, 0}, {0, -400}, {520, 470}), SPRING);
     GameObject& cp = customize->gameObject();
     titleText = Ui::CreateText(cp, "Title", "", 34, {360, 48});
     RectOf(titleText->gameObject()).Place({0.5f, 1}, {0, -34}, {360, 48});
@@ -221,7 +211,7 @@ void CharacterSelect::Build() {
     // The music popup: one toggle per track.
     Image* tracks = Ui::CreateImage(*safe, "Track Popup", POPUP, {520, 420});
     tracks->cornerRadius = 26;
-    trackPopup = Slider(*safe, tracks->gameObject(), "Track Popup", {0.5f, 0}, {0, 250}, {0, -400}, {520, 420});
+    trackPopup = AnimatedUIMovement::Between(*safe, tracks->gameObject(), At({0.5f, 0}, {0, 250}, {520, 420}), At({0.5f, 0}, {0, -400}, {520, 420}), SPRING);
     GameObject& tp = tracks->gameObject();
     Text* trackTitle = Caption(tp, "Title", "Music", "music", 34, {360, 48});
     RectOf(trackTitle->gameObject()).Place({0.5f, 1}, {0, -34}, {360, 48});

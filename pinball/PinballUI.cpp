@@ -76,20 +76,8 @@ Text* LabelOf(Button* button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-/// A panel that slides between two placements under `parent`.
-AnimatedUIMovement* Slide(GameObject& parent, GameObject& panel, Vec2 anchor, Vec2 shownAt, Vec2 hiddenAt, Vec2 size) {
-    GameObject* shown = Ui::CreateElement(parent, panel.name() + " Shown");
-    RectOf(*shown).Place(anchor, shownAt, size);
-    GameObject* hidden = Ui::CreateElement(parent, panel.name() + " Hidden");
-    RectOf(*hidden).Place(anchor, hiddenAt, size);
-    RectOf(panel).Place(anchor, hiddenAt, size);
-    auto* move = panel.AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    move->time = 0.3f;
-    move->ease = Ease::OutBack;
-    return move;
-}
+// The pinball screen's panels spring out a little past their place.
+const SlideStyle SPRING{.time = 0.3f, .ease = Ease::OutBack};
 
 CaseType TypeOfBattery(BatteryState state) {
     switch (state) {
@@ -200,7 +188,8 @@ void PinballUI::Build() {
 
     Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", PANEL, {500, 680});
     menu->cornerRadius = 28;
-    pinballMenuAnim = Slide(*prompt, menu->gameObject(), {0.5f, 0.5f}, {0, -130}, {0, -1100}, {500, 680});
+    pinballMenuAnim = AnimatedUIMovement::Between(*prompt, menu->gameObject(), {.anchor = {0.5f, 0.5f}, .position = {0, -130}, .size = {500, 680}},
+        {.anchor = {0.5f, 0.5f}, .position = {0, -1100}, .size = {500, 680}}, SPRING);
     GameObject& m = menu->gameObject();
 
     Text* title = Ui::CreateText(m, "Title", Localised("pinballPrompt", "Open a case in Pinball!"), 36, {460, 60});
@@ -275,11 +264,13 @@ void PinballUI::Build() {
     RectOf(caseTimerText->gameObject()).Place({0.5f, 0}, {0, 26}, {440, 56});
 
     backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", {100, 90}, PANEL, 44);
-    pinballBackAnim = Slide(*prompt, backButton->gameObject(), {0, 1}, {70, -120}, {-120, -120}, {100, 90});
+    pinballBackAnim = AnimatedUIMovement::Between(*prompt, backButton->gameObject(), {.anchor = {0, 1}, .position = {70, -120}, .size = {100, 90}},
+        {.anchor = {0, 1}, .position = {-120, -120}, .size = {100, 90}}, SPRING);
     backButton->onClick.Add([this] { BackToGame(); }, this);
 
     resetButton = Ui::CreateButton(*prompt, "Pinball Reset", Localised("resetNow", "Reset Now"), {220, 90}, PANEL, 28);
-    pinballResetAnim = Slide(*prompt, resetButton->gameObject(), {1, 1}, {-130, -120}, {160, -120}, {220, 90});
+    pinballResetAnim = AnimatedUIMovement::Between(*prompt, resetButton->gameObject(), {.anchor = {1, 1}, .position = {-130, -120}, .size = {220, 90}},
+        {.anchor = {1, 1}, .position = {160, -120}, .size = {220, 90}}, SPRING);
     resetText = LabelOf(resetButton);
     resetButton->onClick.Add([this] { ReRollAd(); }, this);
 

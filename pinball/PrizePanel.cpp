@@ -52,21 +52,7 @@ Text* MakeText(GameObject& parent, const char* name, int size, Vec2 pos, Vec2 bo
     return t;
 }
 
-/// An element that slides between two placements; the placements are invisible siblings.
-AnimatedUIMovement* MakeSlider(GameObject& parent, GameObject& panel, Vec2 shownAt, Vec2 hiddenAt, Vec2 size, Vec3 hiddenScale) {
-    const std::string base = panel.name();
-    GameObject* shown = Ui::CreateElement(parent, base + " Shown");
-    RectOf(*shown).Place({0.5f, 0.5f}, shownAt, size);
-    GameObject* hidden = Ui::CreateElement(parent, base + " Hidden");
-    RectOf(*hidden).Place({0.5f, 0.5f}, hiddenAt, size);
-    hidden->transform().SetLocalScale(hiddenScale);
-    RectOf(panel).Place({0.5f, 0.5f}, hiddenAt, size);
-    auto* slide = panel.AddComponent<AnimatedUIMovement>();
-    slide->shown = &RectOf(*shown);
-    slide->hidden = &RectOf(*hidden);
-    slide->time = 0.2f;
-    return slide;
-}
+LayoutRect Centred(Vec2 position, Vec2 size) { return {.position = position, .size = size}; }
 
 ParticleSystem* MakeSparkles(GameObject& parent, const char* name, float rate, float size, float speed) {
     GameObject* go = parent.AddChild(name);
@@ -203,14 +189,14 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     // The name bar with the borders sliding in from the sides.
     Image* bar = Ui::CreateImage(*root, "Name Bar", BAR, {460, 96});
     bar->cornerRadius = 30;
-    prizes->nameBar = MakeSlider(*root, bar->gameObject(), {0, 250}, {0, 250}, {460, 96}, Vec3(0, 1, 1));
+    prizes->nameBar = AnimatedUIMovement::Between(*root, bar->gameObject(), Centred({0, 250}, {460, 96}), Centred({0, 250}, {460, 96}), {.hiddenScale = Vec3(0, 1, 1), .time = 0.2f});
     prizes->rewardName = MakeText(bar->gameObject(), "Reward Name", 46, {0, 0}, {420, 80});
     Image* left = Ui::CreateImage(*root, "Left Border", GOLD, {14, 520});
     left->cornerRadius = 7;
-    prizes->leftBorder = MakeSlider(*root, left->gameObject(), {-236, 20}, {-330, 20}, {14, 520}, Vec3(1));
+    prizes->leftBorder = AnimatedUIMovement::Between(*root, left->gameObject(), Centred({-236, 20}, {14, 520}), Centred({-330, 20}, {14, 520}), {.time = 0.2f});
     Image* right = Ui::CreateImage(*root, "Right Border", GOLD, {14, 520});
     right->cornerRadius = 7;
-    prizes->rightBorder = MakeSlider(*root, right->gameObject(), {236, 20}, {330, 20}, {14, 520}, Vec3(1));
+    prizes->rightBorder = AnimatedUIMovement::Between(*root, right->gameObject(), Centred({236, 20}, {14, 520}), Centred({330, 20}, {14, 520}), {.time = 0.2f});
 
     prizes->spriteParent = Ui::CreateElement(*root, "Sprite Holder");
     RectOf(*prizes->spriteParent).Place({0.5f, 0.5f}, {0, 40}, {320, 320});
@@ -231,13 +217,13 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     duplicate->SetText("Duplicate!");
     duplicate->color = GOLD;
     Localise(&duplicate->gameObject(), "duplicate");
-    prizes->duplicateText = MakeSlider(*root, duplicate->gameObject(), {0, -232}, {0, -232}, {300, 40}, Vec3(0, 0, 1));
+    prizes->duplicateText = AnimatedUIMovement::Between(*root, duplicate->gameObject(), Centred({0, -232}, {300, 40}), Centred({0, -232}, {300, 40}), {.hiddenScale = Vec3(0, 0, 1), .time = 0.2f});
     Image* coinIcon = Ui::CreateImage(*root, "Duplicate Coin", Color(0.55f, 0.85f, 1.0f, 1), {34, 34});
     coinIcon->cornerRadius = 17;
     coinIcon->raycastTarget = false;
-    prizes->coin = MakeSlider(*root, coinIcon->gameObject(), {-40, -268}, {-40, -268}, {34, 34}, Vec3(0, 0, 1));
+    prizes->coin = AnimatedUIMovement::Between(*root, coinIcon->gameObject(), Centred({-40, -268}, {34, 34}), Centred({-40, -268}, {34, 34}), {.hiddenScale = Vec3(0, 0, 1), .time = 0.2f});
     prizes->plusTextLabel = MakeText(*root, "Plus Text", 30, {0, 0}, {120, 38});
-    prizes->plusText = MakeSlider(*root, prizes->plusTextLabel->gameObject(), {30, -268}, {30, -268}, {120, 38}, Vec3(0, 0, 1));
+    prizes->plusText = AnimatedUIMovement::Between(*root, prizes->plusTextLabel->gameObject(), Centred({30, -268}, {120, 38}), Centred({30, -268}, {120, 38}), {.hiddenScale = Vec3(0, 0, 1), .time = 0.2f});
 
     BuildLevelPart(*root, *prizes);
     BuildButtons(*root, *prizes);

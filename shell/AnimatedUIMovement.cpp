@@ -4,8 +4,25 @@
 #include "platform/core/Log.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiFactory.h"
 
 namespace zk {
+
+AnimatedUIMovement* AnimatedUIMovement::Between(GameObject& parent, GameObject& panel, const LayoutRect& shownAt,
+                                                const LayoutRect& hiddenAt, const SlideStyle& style) {
+    GameObject* shownPlace = Ui::CreateElement(parent, panel.name() + " Shown");
+    shownAt.ApplyTo(RectOf(*shownPlace));
+    GameObject* hiddenPlace = Ui::CreateElement(parent, panel.name() + " Hidden");
+    hiddenAt.ApplyTo(RectOf(*hiddenPlace));
+    hiddenPlace->transform().SetLocalScale(style.hiddenScale);
+    hiddenAt.ApplyTo(RectOf(panel));
+    auto* move = panel.AddComponent<AnimatedUIMovement>();
+    move->shown = &RectOf(*shownPlace);
+    move->hidden = &RectOf(*hiddenPlace);
+    move->time = style.time;
+    move->ease = style.ease;
+    return move;
+}
 
 void AnimatedUIMovement::Awake() {
     if (!rectTransform) rectTransform = &RectOf(gameObject());

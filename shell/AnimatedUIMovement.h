@@ -1,10 +1,18 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Easing.h"
+#include "platform/ui/Layout.h"
 
 namespace zk {
 
 class RectTransform;
+
+/// How a sliding panel moves: the scale it shrinks to when hidden, and its tweens' time and ease.
+struct SlideStyle {
+    Vec3 hiddenScale{1, 1, 1};
+    float time = 0.25f;
+    Ease ease = Ease::OutSine;
+};
 
 /// A panel that slides between a shown and a hidden placement: scale, local angles, position and size move
 /// together, at once or as tweens over `time` with `ease`. Showing waits `delay` first; hiding never waits.
@@ -19,6 +27,10 @@ public:
     RectTransform* rectTransform = nullptr;
     GameObject* icon = nullptr;
     GameObject* text = nullptr;
+
+    /// Gives `panel` its two placements, invisible siblings under `parent`, and puts it at the hidden one.
+    static AnimatedUIMovement* Between(GameObject& parent, GameObject& panel, const LayoutRect& shownAt, const LayoutRect& hiddenAt,
+                                       const SlideStyle& style = {});
 
     void Awake() override;
     void Show(bool instant);

@@ -86,17 +86,9 @@ Slider* MakeSlider(GameObject& parent, const std::string& name, Vec2 offset) {
 
 /// A page of the menu that slides between its own place and one off to the side.
 AnimatedUIMovement* MakePage(GameObject& menu, const std::string& name, float hiddenX) {
-    GameObject* shown = Ui::CreateElement(menu, name + " Shown");
-    RectOf(*shown).Stretch();
-    GameObject* hidden = Ui::CreateElement(menu, name + " Hidden");
-    RectOf(*hidden).Stretch();
-    hidden->transform().SetLocalPosition({hiddenX, 0, 0});
     GameObject* page = Ui::CreateElement(menu, name);
-    RectOf(*page).Stretch();
-    auto* move = page->AddComponent<AnimatedUIMovement>();
-    move->shown = &RectOf(*shown);
-    move->hidden = &RectOf(*hidden);
-    return move;
+    return AnimatedUIMovement::Between(menu, *page, {.stretch = true},
+                                       {.stretch = true, .offsetMin = {hiddenX, 0}, .offsetMax = {hiddenX, 0}});
 }
 
 void BuildMainPage(SettingsUI& ui, GameObject& page) {
@@ -223,10 +215,11 @@ SettingsUI* BuildSettingsScreen(Scene& scene) {
     ui->settingsMenu = &RectOf(card->gameObject());
 
     ui->mainPanel = MakePage(card->gameObject(), "Main Page", -MENU_SIZE.x - 40.0f);
+    // The menu opens on its main page.
+    RectOf(ui->mainPanel->gameObject()).Stretch();
     ui->languagePanel = MakePage(card->gameObject(), "Language Page", MENU_SIZE.x + 40.0f);
     BuildMainPage(*ui, ui->mainPanel->gameObject());
     BuildLanguagePage(*ui, ui->languagePanel->gameObject());
-    ui->languagePanel->gameObject().transform().SetLocalPosition({MENU_SIZE.x + 40.0f, 0, 0});
 
     ui->closeButton->onClick.Add([ui] { ui->HideSettings(); });
     ui->sfxSlider->onValueChanged.Add([ui](float) { ui->AdjustSFX(); });
