@@ -111,14 +111,21 @@ void GameOverScreen::Build() {
     const Color highlight = layout.Colour("highlight");
     const Color secondary = layout.Colour("secondaryButton");
 
-    // Continue for an ad.
+    // Both offers to continue show the run's score under their question and the count of continues.
     GameObject* card = nullptr;
-    continueAdGroup = MakeOverlay(root, "Continue Ad Prompt", card, layout, "offerCardSize");
-    Localise(Label(*card, "Title", "CONTINUE?", layout, "offerTitle"), "continueAdPrompt");
-    continueCounter.push_back(Label(*card, "Counter", "1/3", layout, "offerCounter"));
-    Localise(Label(*card, "Score Caption", "SCORE", layout, "offerScoreCaption"), "score");
-    card->Find("Score Caption")->GetComponent<Text>()->color = highlight;
-    currentScore.push_back(Label(*card, "Score", "0", layout, "offerScore"));
+    const auto offer = [&](const char* name, const char* titleLabel, const char* counter) {
+        CanvasGroup* group = MakeOverlay(root, name, card, layout, "offerCardSize");
+        Localise(Label(*card, "Title", "CONTINUE?", layout, "offerTitle"), titleLabel);
+        continueCounter.push_back(Label(*card, "Counter", counter, layout, "offerCounter"));
+        Text* caption = Label(*card, "Score Caption", "SCORE", layout, "offerScoreCaption");
+        Localise(caption, "score");
+        caption->color = highlight;
+        currentScore.push_back(Label(*card, "Score", "0", layout, "offerScore"));
+        return group;
+    };
+
+    // Continue for an ad.
+    continueAdGroup = offer("Continue Ad Prompt", "continueAdPrompt", "1/3");
     watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", layout, "offerButton", go);
     continueText = TextOf(watchAdButton);
     Localise(continueText, "Continue");
@@ -127,12 +134,7 @@ void GameOverScreen::Build() {
     Localise(TextOf(declineButtons.back()), "no");
 
     // Continue for universal coins.
-    coinsContinueAdGroup = MakeOverlay(root, "Coins Continue Prompt", card, layout, "offerCardSize");
-    Localise(Label(*card, "Title", "CONTINUE?", layout, "offerTitle"), "continueCoinsPrompt");
-    continueCounter.push_back(Label(*card, "Counter", "2/3", layout, "offerCounter"));
-    Localise(Label(*card, "Score Caption", "SCORE", layout, "offerScoreCaption"), "score");
-    card->Find("Score Caption")->GetComponent<Text>()->color = highlight;
-    currentScore.push_back(Label(*card, "Score", "0", layout, "offerScore"));
+    coinsContinueAdGroup = offer("Coins Continue Prompt", "continueCoinsPrompt", "2/3");
     payCoinsButton = MakeButton(*card, "Pay Coins Button", "", layout, "offerButton", go);
     continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", FontOf(layout, "continueCost"),
                                       layout.Rect("continueCost").size);

@@ -223,20 +223,13 @@ void PersistentUI::Build() {
     scoreText = MakeText(*topBar, "Score Text", "0", layout, "scoreText");
 
     // The panel of points just turned into experience slides in from the left.
-    GameObject* shownPlace = Ui::CreateElement(*topBar, "Exp Score Shown");
-    layout.Place(RectOf(*shownPlace), "expScoreShown");
-    GameObject* hiddenPlace = Ui::CreateElement(*topBar, "Exp Score Hidden");
-    layout.Place(RectOf(*hiddenPlace), "expScoreHidden");
     Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", pillColour, layout.Rect("expScoreHidden").size);
     expPanel->cornerRadius = layout.Number("expScoreRadius");
     expPanel->raycastTarget = false;
-    layout.Place(RectOf(expPanel->gameObject()), "expScoreHidden");
     expScore = MakeText(expPanel->gameObject(), "Exp Score", ExpScoreText(0), layout, "expScore");
     expScore->color = highlight;
-    expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();
-    expScorePanel->shown = &RectOf(*shownPlace);
-    expScorePanel->hidden = &RectOf(*hiddenPlace);
-    expScorePanel->time = 0.3f;
+    expScorePanel = AnimatedUIMovement::Between(*topBar, expPanel->gameObject(), layout.Rect("expScoreShown"),
+                                                layout.Rect("expScoreHidden"), {.time = 0.3f});
 
     GameObject* flights = Ui::CreateElement(root, "Coin Flights");
     RectOf(*flights).Stretch();

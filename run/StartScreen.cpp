@@ -122,29 +122,20 @@ void StartScreen::Build() {
                             {"Social Tab", "Leaders", "leaderboard", 0, &facebookButton, &facebookTab},
                             {"Pinball Tab", "Pinball", "pinball", 1, &pinballButton, &pinballTab}};
     const float tabSpacing = layout.Number("tabSpacing");
+    const SlideStyle slide{.time = 0.3f, .ease = Ease::OutBack};
     for (const TabSpec& spec : tabs) {
         LayoutRect shownRect = layout.Rect("tabShown");
         LayoutRect hiddenRect = layout.Rect("tabHidden");
         shownRect.position.x += spec.slot * tabSpacing;
         hiddenRect.position.x += spec.slot * tabSpacing;
-        GameObject* shownPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Shown");
-        shownRect.ApplyTo(RectOf(*shownPlace));
-        GameObject* hiddenPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Hidden");
-        hiddenRect.ApplyTo(RectOf(*hiddenPlace));
         Button* b = Ui::CreateButton(*safe, spec.name, spec.label, hiddenRect.size, tab, font("tabFont"));
-        hiddenRect.ApplyTo(RectOf(b->gameObject()));
         if (GameObject* label = b->gameObject().Find("Label"))
             if (auto* text = label->GetComponent<Text>()) {
                 text->wrap = false;
                 Localise(text, spec.textLabel);
             }
-        auto* move = b->gameObject().AddComponent<AnimatedUIMovement>();
-        move->shown = &RectOf(*shownPlace);
-        move->hidden = &RectOf(*hiddenPlace);
-        move->time = 0.3f;
-        move->ease = Ease::OutBack;
         *spec.button = b;
-        *spec.tab = move;
+        *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), shownRect, hiddenRect, slide);
     }
     customizeButton->onClick.Add([this] { CharacterSelectScreen(); }, this);
     facebookButton->onClick.Add([this] { LeaderboardButton(); }, this);
@@ -179,12 +170,7 @@ void StartScreen::Build() {
     wheelSpinAd->SetActive(false);
 
     // The settings open from their button opposite the wheel spin; the menu grows out of it.
-    GameObject* settingsShown = Ui::CreateElement(*safe, "Settings Button Shown");
-    layout.Place(RectOf(*settingsShown), "settingsShown");
-    GameObject* settingsHidden = Ui::CreateElement(*safe, "Settings Button Hidden");
-    layout.Place(RectOf(*settingsHidden), "settingsHidden");
     Button* settings = Ui::CreateButton(*safe, "Settings Button", "", layout.Rect("settingsHidden").size, tab, font("settingsFont"));
-    layout.Place(RectOf(settings->gameObject()), "settingsHidden");
     Image* gear = Ui::CreateImage(settings->gameObject(), "Gear", ColorManager::highBatteryColor, layout.Point("gearSize"));
     gear->cornerRadius = layout.Number("gearRadius");
     gear->raycastTarget = false;
@@ -194,12 +180,8 @@ void StartScreen::Build() {
     settings->onClick.Add([settings] {
         if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
     }, this);
-    auto* settingsMove = settings->gameObject().AddComponent<AnimatedUIMovement>();
-    settingsMove->shown = &RectOf(*settingsShown);
-    settingsMove->hidden = &RectOf(*settingsHidden);
-    settingsMove->time = 0.3f;
-    settingsMove->ease = Ease::OutBack;
-    moreButtons.push_back(settingsMove);
+    moreButtons.push_back(
+        AnimatedUIMovement::Between(*safe, settings->gameObject(), layout.Rect("settingsShown"), layout.Rect("settingsHidden"), slide));
 
     // Right under the level bar, between the best score and the wheel spin, where nothing else sits; the window opens
     // below it, so the "?" that closes it stays in sight. The window has a canvas of its own over the display's
