@@ -13,6 +13,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -36,8 +37,8 @@ namespace {
 /// World units per canvas unit of a credit line's own canvas.
 constexpr float LINE_CANVAS_SCALE = 0.01f;
 constexpr float LINE_HEIGHT = 0.7f;
-constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
-constexpr Color CARD{0.09f, 0.10f, 0.14f, 0.85f};
+/// A line's colour pulses from this one (`CreditsChunk`): it stays an exact float, since a byte colour would pulse a level apart.
+constexpr Color LINE_COLOUR{0.96f, 0.95f, 0.91f, 1.0f};
 
 CreditsPlayer* BuildHero(Scene& scene, const RunSceneValues& values) {
     GameObject* hero = scene.CreateGameObject("Player");
@@ -70,8 +71,9 @@ std::string ShownText(const CreditsContent::Line& line) {
     return RewardLabels::CurrentOr(line.label, line.text);
 }
 
-CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t index, float height, float xBound) {
-    const int fontSize = line.heading ? 52 : 38;
+CreditsChunk* BuildLine(Scene& scene, const Layout& layout, const CreditsContent::Line& line, size_t index, float height,
+                        float xBound) {
+    const int fontSize = layout.FontSize(line.heading ? "headingFont" : "lineFont");
     const std::string shown = ShownText(line);
     // Glyphs run about 0.6 of the font size wide (a byte of UTF-8 each); the block is as wide as its words, within the lane.
     const float width = std::min(2.0f * xBound, (static_cast<float>(shown.size()) * 0.6f * fontSize + 80.0f) * LINE_CANVAS_SCALE);
@@ -93,11 +95,11 @@ CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t i
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     RectOf(*face).SetSizeDelta({width / LINE_CANVAS_SCALE, LINE_HEIGHT / LINE_CANVAS_SCALE});
     face->transform().SetLocalScale(Vec3(LINE_CANVAS_SCALE));
-    Image* card = Ui::CreatePanel(*face, "Card", CARD, 30);
+    Image* card = Ui::CreatePanel(*face, "Card", layout.Colour("card"), layout.Number("cardRadius"));
     card->raycastTarget = false;
     Text* text = Ui::CreateText(*face, "Text", shown, fontSize, {width / LINE_CANVAS_SCALE, LINE_HEIGHT / LINE_CANVAS_SCALE});
     RectOf(text->gameObject()).Stretch();
-    text->color = line.heading ? ColorManager::highBatteryColor : PAPER;
+    text->color = line.heading ? ColorManager::highBatteryColor : LINE_COLOUR;
     text->wrap = false;
     chunk->text = text;
     chunk->rigidBody = body;
@@ -105,13 +107,14 @@ CreditsChunk* BuildLine(Scene& scene, const CreditsContent::Line& line, size_t i
     return chunk;
 }
 
-Button* BuildBackButton(Scene& scene) {
+Button* BuildBackButton(Scene& scene, const Layout& layout) {
     Canvas* canvas = Ui::CreateCanvas(scene, "Credits Canvas", 20);
     GameObject* safe = Ui::CreateElement(canvas->gameObject(), "Safe Area");
     RectOf(*safe).Stretch();
     RectOf(*safe).FitToSafeArea();
-    Button* back = Ui::CreateButton(*safe, "Back", "Back", {150, 70}, Color(0.26f, 0.28f, 0.36f, 0.9f), 30);
-    RectOf(back->gameObject()).Place({0, 1}, {95, -60}, {150, 70});
+    Button* back = Ui::CreateButton(*safe, "Back", "Back", layout.Rect("backButton").size, layout.Colour("backButton"),
+                                    layout.FontSize("backButtonFont"));
+    layout.Place(RectOf(back->gameObject()), "backButton");
     // In the player's language once the boot has loaded the tables; the English until then.
     if (GameObject* caption = back->gameObject().Find("Label"); caption && DataManager::instance)
         caption->AddComponent<LanguageText>("back");
@@ -140,10 +143,11 @@ CreditsController* BuildCreditsScene(Scene& scene, const std::string& assetsRoot
     auto* controller = scene.CreateGameObject("Credits Controller")->AddComponent<CreditsController>();
     controller->content = CreditsContent::Load(JoinPath(JoinPath(assetsRoot, "credits"), "credits.json"));
     controller->player = player;
+    const Layout layout = Layout::Load("credits");
     for (size_t i = 0; i < controller->content.lines.size(); ++i)
         controller->chunks.push_back(
-            BuildLine(scene, controller->content.lines[i], i, controller->content.HeightOf(i), values.xBound));
-    Button* back = BuildBackButton(scene);
+            BuildLine(scene, layout, controller->content.lines[i], i, controller->content.HeightOf(i), values.xBound));
+    Button* back = BuildBackButton(scene, layout);
     back->OnClick.Add([player] { player->EndCredits(); });
     controller->backButton = back;
     return controller;

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -47,16 +48,20 @@ const CharacterRewardObject* CharacterWithId(const std::string& id) {
 
 FriendReward* FriendReward::Create(GameObject& root, float laneWidth) {
     root.SetTag(TAG);
+    const Layout layout = Layout::Load("friendReward");
     GameObject* face = root.AddChild("Face");
     auto* canvas = face->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::WorldSpace;
     const float width = laneWidth / CANVAS_SCALE;
-    RectOf(*face).SetSizeDelta({width, 90});
+    RectOf(*face).SetSizeDelta({width, layout.Number("faceHeight")});
     face->transform().SetLocalScale(Vec3(CANVAS_SCALE));
 
     auto* marker = root.AddComponent<FriendReward>();
+    // Each bar fills half the lane less the gap the name and picture need.
+    const Vec2 barSize{width * 0.5f - layout.Number("barGap"), layout.Number("barHeight")};
+    const float barX = width * 0.25f + layout.Number("barOffset");
     auto makeBar = [&](const char* name, float x, Image::FillOrigin origin) {
-        Image* bar = Ui::CreateImage(*face, name, marker->friendRewardColor, {width * 0.5f - 170, 10});
+        Image* bar = Ui::CreateImage(*face, name, marker->friendRewardColor, barSize);
         bar->raycastTarget = false;
         bar->type = Image::Type::Filled;
         bar->fillMethod = Image::FillMethod::Horizontal;
@@ -65,19 +70,19 @@ FriendReward* FriendReward::Create(GameObject& root, float laneWidth) {
         return bar;
     };
     // Each bar empties towards the lane's edge, away from the name in the middle.
-    marker->leftBar = makeBar("Left Bar", -(width * 0.25f + 85), 0);
-    marker->rightBar = makeBar("Right Bar", width * 0.25f + 85, 1);
+    marker->leftBar = makeBar("Left Bar", -barX, 0);
+    marker->rightBar = makeBar("Right Bar", barX, 1);
     GameObject* group = face->AddChild("Labels");
     RectOf(*group).Stretch();
     marker->alphaFadeGroup = group->AddComponent<CanvasGroup>();
     marker->alphaFadeGroup->blocksRaycasts = false;
-    marker->icon = Ui::CreateImage(*group, "Icon", Color::White(), {44, 44});
+    marker->icon = Ui::CreateImage(*group, "Icon", Color::White(), layout.Point("iconSize"));
     marker->icon->raycastTarget = false;
-    RectOf(marker->icon->gameObject()).SetAnchoredPosition({-120, 0});
-    marker->friendName = Ui::CreateText(*group, "Name", "", 28, {200, 40});
-    RectOf(marker->friendName->gameObject()).SetAnchoredPosition({10, 18});
-    marker->scoreText = Ui::CreateText(*group, "Score", "", 30, {200, 40});
-    RectOf(marker->scoreText->gameObject()).SetAnchoredPosition({10, -20});
+    RectOf(marker->icon->gameObject()).SetAnchoredPosition(layout.Point("iconPosition"));
+    marker->friendName = Ui::CreateText(*group, "Name", "", layout.FontSize("nameFont"), layout.Point("nameSize"));
+    RectOf(marker->friendName->gameObject()).SetAnchoredPosition(layout.Point("namePosition"));
+    marker->scoreText = Ui::CreateText(*group, "Score", "", layout.FontSize("scoreFont"), layout.Point("scoreSize"));
+    RectOf(marker->scoreText->gameObject()).SetAnchoredPosition(layout.Point("scorePosition"));
     marker->localCollider = root.AddComponent<BoxCollider>();
     marker->localCollider->SetSize(Vec3(laneWidth, 0.5f, 4.0f));
     marker->localCollider->SetIsTrigger(true);

@@ -14,6 +14,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -39,18 +40,17 @@ namespace zk {
 
 namespace {
 
-constexpr Color DIM{0.0f, 0.0f, 0.0f, 0.6f};
-constexpr Color CARD{0.07f, 0.09f, 0.16f, 0.96f};
-constexpr Color GREY{0.32f, 0.35f, 0.42f, 1.0f};
-constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
-
 int HudScore() { return PersistentUI::instance ? PersistentUI::instance->score : 0; }
 
 SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
 
-Text* Label(GameObject& parent, const char* name, const std::string& text, int size, Vec2 pos, Vec2 box) {
-    Text* t = Ui::CreateText(parent, name, text, size, box);
-    RectOf(t->gameObject()).Place({0.5f, 0.5f}, pos, box);
+int FontOf(const Layout& layout, std::string_view entry) { return layout.FontSize(std::string(entry) + "Font"); }
+
+/// A one-line label at the layout's rectangle `entry`, its font size the number `entry` + "Font".
+Text* Label(GameObject& parent, const char* name, const std::string& text, const Layout& layout, std::string_view entry) {
+    const int size = FontOf(layout, entry);
+    Text* t = Ui::CreateText(parent, name, text, size, layout.Rect(entry).size);
+    layout.Place(RectOf(t->gameObject()), entry);
     t->wrap = false;
     t->bestFit = true;
     t->maxSize = size;
@@ -58,21 +58,21 @@ Text* Label(GameObject& parent, const char* name, const std::string& text, int s
     return t;
 }
 
-Button* MakeButton(GameObject& parent, const char* name, const std::string& caption, Vec2 pos, Vec2 size, Color color,
-                   int fontSize) {
-    Button* b = Ui::CreateButton(parent, name, caption, size, color, fontSize);
-    RectOf(b->gameObject()).Place({0.5f, 0.5f}, pos, size);
+Button* MakeButton(GameObject& parent, const char* name, const std::string& caption, const Layout& layout, std::string_view entry,
+                   Color color) {
+    Button* b = Ui::CreateButton(parent, name, caption, layout.Rect(entry).size, color, FontOf(layout, entry));
+    layout.Place(RectOf(b->gameObject()), entry);
     return b;
 }
 
 /// A group filling the screen: a dim backdrop that takes every touch under a centred card.
-CanvasGroup* MakeOverlay(GameObject& parent, const char* name, GameObject*& card, Vec2 cardSize) {
+CanvasGroup* MakeOverlay(GameObject& parent, const char* name, GameObject*& card, const Layout& layout, std::string_view cardSize) {
     GameObject* root = Ui::CreateElement(parent, name);
     RectOf(*root).Stretch();
     auto* group = root->AddComponent<CanvasGroup>();
-    Ui::CreatePanel(*root, "Backdrop", DIM);
-    Image* panel = Ui::CreateImage(*root, "Card", CARD, cardSize);
-    panel->cornerRadius = 36;
+    Ui::CreatePanel(*root, "Backdrop", layout.Colour("backdrop"));
+    Image* panel = Ui::CreateImage(*root, "Card", layout.Colour("card"), layout.Point(cardSize));
+    panel->cornerRadius = layout.Number("cardRadius");
     card = &panel->gameObject();
     return group;
 }
@@ -106,92 +106,99 @@ void GameOverScreen::Build() {
     RectOf(root);
     root.AddComponent<Canvas>()->sortingOrder = 20;
     const Color go = ColorManager::highBatteryColor;
+    const Layout layout = Layout::Load("gameOver");
+    const Color highlight = layout.Colour("highlight");
+    const Color secondary = layout.Colour("secondaryButton");
+
+    // Both offers to continue show the run's score under their question and the count of continues.
+    GameObject* card = nullptr;
+    const auto offer = [&](const char* name, const char* titleLabel, const char* counter) {
+        CanvasGroup* group = MakeOverlay(root, name, card, layout, "offerCardSize");
+        Localise(Label(*card, "Title", "CONTINUE?", layout, "offerTitle"), titleLabel);
+        continueCounter.push_back(Label(*card, "Counter", counter, layout, "offerCounter"));
+        Text* caption = Label(*card, "Score Caption", "SCORE", layout, "offerScoreCaption");
+        Localise(caption, "score");
+        caption->color = highlight;
+        currentScore.push_back(Label(*card, "Score", "0", layout, "offerScore"));
+        return group;
+    };
 
     // Continue for an ad.
-    GameObject* card = nullptr;
-    continueAdGroup = MakeOverlay(root, "Continue Ad Prompt", card, {460, 560});
-    Localise(Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {420, 70}), "continueAdPrompt");
-    continueCounter.push_back(Label(*card, "Counter", "1/3", 30, {0, 150}, {200, 40}));
-    Localise(Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34}), "score");
-    card->Find("Score Caption")->GetComponent<Text>()->color = GOLD;
-    currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
-    watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", {0, -85}, {340, 96}, go, 40);
+    continueAdGroup = offer("Continue Ad Prompt", "continueAdPrompt", "1/3");
+    watchAdButton = MakeButton(*card, "Watch Ad Button", "Watch Ad", layout, "offerButton", go);
     continueText = TextOf(watchAdButton);
     Localise(continueText, "Continue");
     watchAdButton->OnClick.Add([this] { WatchContinueAd(); }, this);
-    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", layout, "declineButton", secondary));
     Localise(TextOf(declineButtons.back()), "no");
 
     // Continue for universal coins.
-    coinsContinueAdGroup = MakeOverlay(root, "Coins Continue Prompt", card, {460, 560});
-    Localise(Label(*card, "Title", "CONTINUE?", 52, {0, 210}, {420, 70}), "continueCoinsPrompt");
-    continueCounter.push_back(Label(*card, "Counter", "2/3", 30, {0, 150}, {200, 40}));
-    Localise(Label(*card, "Score Caption", "SCORE", 26, {0, 95}, {300, 34}), "score");
-    card->Find("Score Caption")->GetComponent<Text>()->color = GOLD;
-    currentScore.push_back(Label(*card, "Score", "0", 76, {0, 35}, {400, 86}));
-    payCoinsButton = MakeButton(*card, "Pay Coins Button", "", {0, -85}, {340, 96}, go, 40);
-    continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", 44, {200, 80});
-    RectOf(continueCostText->gameObject()).Place({0.5f, 0.5f}, {-86, 0}, {200, 80});
+    coinsContinueAdGroup = offer("Coins Continue Prompt", "continueCoinsPrompt", "2/3");
+    payCoinsButton = MakeButton(*card, "Pay Coins Button", "", layout, "offerButton", go);
+    continueCostText = Ui::CreateText(payCoinsButton->gameObject(), "Cost", "25", FontOf(layout, "continueCost"),
+                                      layout.Rect("continueCost").size);
+    layout.Place(RectOf(continueCostText->gameObject()), "continueCost");
     continueCostText->alignment = TextAnchor::MiddleRight;
-    Image* coin = Ui::CreateImage(payCoinsButton->gameObject(), "Universal Coin", Color(1, 1, 1, 1), {44, 44});
-    coin->cornerRadius = 22;
+    Image* coin = Ui::CreateImage(payCoinsButton->gameObject(), "Universal Coin", layout.Colour("continueCoin"),
+                                  layout.Rect("continueCoin").size);
+    coin->cornerRadius = layout.Number("continueCoinRadius");
     coin->raycastTarget = false;
-    RectOf(coin->gameObject()).Place({0.5f, 0.5f}, {54, 0}, {44, 44});
+    layout.Place(RectOf(coin->gameObject()), "continueCoin");
     payCoinsButton->OnClick.Add([this] { UseCoinsToContinue(&RectOf(payCoinsButton->gameObject())); }, this);
-    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", {0, -205}, {260, 70}, GREY, 30));
+    declineButtons.push_back(MakeButton(*card, "Decline Button", "No thanks", layout, "declineButton", secondary));
     Localise(TextOf(declineButtons.back()), "no");
     for (Button* decline : declineButtons) decline->OnClick.Add([this] { DeclineContinueAd(); }, this);
 
     // The final panel and its prompts.
-    gameOverCanvas = MakeOverlay(root, "Game Over", card, {480, 600});
+    gameOverCanvas = MakeOverlay(root, "Game Over", card, layout, "finalCardSize");
     GameObject* finalRoot = Ui::CreateElement(*card, "Final Panel");
     RectOf(*finalRoot).Stretch();
     baseGameOverGroup = finalRoot->AddComponent<CanvasGroup>();
-    Localise(Label(*finalRoot, "Title", "GAME OVER", 56, {0, 235}, {440, 72}), "gameOver");
-    finalScoreText = Label(*finalRoot, "Score", "0", 110, {0, 145}, {440, 120});
-    finalBestText = Label(*finalRoot, "Best", BestText(0), 30, {0, 40}, {400, 40});
-    finalBestText->color = GOLD;
-    highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", 34, {0, 78}, {300, 40})->gameObject();
+    Localise(Label(*finalRoot, "Title", "GAME OVER", layout, "gameOverTitle"), "gameOver");
+    finalScoreText = Label(*finalRoot, "Score", "0", layout, "finalScore");
+    finalBestText = Label(*finalRoot, "Best", BestText(0), layout, "finalBest");
+    finalBestText->color = highlight;
+    highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", layout, "newHighScore")->gameObject();
     Localise(highScoreText->GetComponent<Text>(), "highScore");
-    highScoreText->GetComponent<Text>()->color = GOLD;
-    restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", {0, -150}, {340, 96}, go, 40);
+    highScoreText->GetComponent<Text>()->color = highlight;
+    restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", layout, "restartButton", go);
     Localise(TextOf(restartButton), "restart");
     restartButton->OnClick.Add([] {
         if (Player::instance) Player::instance->RestartGame();
     }, this);
-    backButton = MakeButton(*finalRoot, "Back Button", "Menu", {0, -250}, {240, 70}, GREY, 30);
+    backButton = MakeButton(*finalRoot, "Back Button", "Menu", layout, "backButton", secondary);
     Localise(TextOf(backButton), "back");
     backButton->OnClick.Add([this] { BackToMain(); }, this);
 
     // Room for two rows under the card; the rest scrolls.
-    leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), {0, 12}, {480, 160});
+    leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), layout.Rect("leaderboard"));
 
-    auto prompt = [&](const char* name, const char* caption, const char* label, Vec2 pos, Image*& mask, GameObject*& icon, Button*& button) {
+    auto prompt = [&](const char* name, const char* caption, const char* label, std::string_view place, Image*& mask, GameObject*& icon, Button*& button) {
         GameObject* p = Ui::CreateElement(*card, name);
-        RectOf(*p).Place({0.5f, 0.5f}, pos, {200, 84});
+        layout.Place(RectOf(*p), place);
         auto* group = p->AddComponent<CanvasGroup>();
-        mask = Ui::CreatePanel(*p, "Mask", Color(0.2f, 0.45f, 0.95f, 1), 20);
+        mask = Ui::CreatePanel(*p, "Mask", layout.Colour("promptMask"), layout.Number("promptMaskRadius"));
         mask->type = Image::Type::Filled;
         mask->fillMethod = Image::FillMethod::Radial360;
         mask->fillOrigin = 2;
         mask->fillAmount = 0;
         button = p->AddComponent<Button>();
-        Image* dot = Ui::CreateImage(*p, "Icon", Color(1, 1, 1, 1), {34, 34});
-        dot->cornerRadius = 17;
+        Image* dot = Ui::CreateImage(*p, "Icon", layout.Colour("promptIcon"), layout.Rect("promptIcon").size);
+        dot->cornerRadius = layout.Number("promptIconRadius");
         dot->raycastTarget = false;
-        RectOf(dot->gameObject()).Place({0, 0.5f}, {30, 0}, {34, 34});
+        layout.Place(RectOf(dot->gameObject()), "promptIcon");
         icon = &dot->gameObject();
-        Text* t = Ui::CreateText(*p, "Label", caption, 28, {140, 70});
+        Text* t = Ui::CreateText(*p, "Label", caption, FontOf(layout, "promptLabel"), layout.Rect("promptLabel").size);
         Localise(t, label);
-        RectOf(t->gameObject()).Place({1, 0.5f}, {-78, 0}, {140, 70});
+        layout.Place(RectOf(t->gameObject()), "promptLabel");
         t->bestFit = true;
-        t->maxSize = 28;
+        t->maxSize = FontOf(layout, "promptLabel");
         return group;
     };
     Button* leaderboardButton = nullptr;
-    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", {-110, -40}, leaderboardMask, leaderboardIcon, leaderboardButton);
+    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", "leaderboardPrompt", leaderboardMask, leaderboardIcon, leaderboardButton);
     leaderboardButton->OnClick.Add([this] { ShowLeaderboard(); }, this);
-    pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", {110, -40}, pinballMask, pinballIcon, pinballButton);
+    pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", "pinballPrompt", pinballMask, pinballIcon, pinballButton);
     pinballButton->OnClick.Add([] {
         if (!SceneManager::HasScene("Pinball")) {
             Log::Info("The pinball table is not in this build yet.");

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Text.h"
@@ -46,27 +47,29 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     GameObject& root = canvas->gameObject();
     auto* ui = root.AddComponent<LeaderboardUI>();
     ui->group = root.AddComponent<CanvasGroup>();
+    const Layout layout = Layout::Load("leaderboard");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
 
-    Image* shade = Ui::CreatePanel(root, "Shade", Color(0, 0, 0, 0.6f));
-    (void)shade;
-    Image* menu = Ui::CreatePanel(root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.98f), 24);
+    Ui::CreatePanel(root, "Shade", layout.Colour("shade"));
+    Image* menu = Ui::CreatePanel(root, "Leaderboard Menu", layout.Colour("menu"), layout.Number("menuRadius"));
     ui->leaderboardMenu = &RectOf(menu->gameObject());
-    ui->leaderboardMenu->Place({0.5f, 0.5f}, {0, 0}, {500, 760});
+    layout.Place(*ui->leaderboardMenu, "menu");
     GameObject& m = menu->gameObject();
 
-    ui->title = Ui::CreateText(m, "Title", "Leaderboard", 36, {440, 50});
+    ui->title = Ui::CreateText(m, "Title", "Leaderboard", font("titleFont"), layout.Rect("title").size);
     SetTitle(ui->title, "leaderboard", "Leaderboard");
-    RectOf(ui->title->gameObject()).Place({0.5f, 1.0f}, {0, -40}, {440, 50});
-    ui->friendTab = Ui::CreateButton(m, "Friends", "Friends", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
-    RectOf(ui->friendTab->gameObject()).Place({0.5f, 1.0f}, {-110, -105}, {200, 56});
-    ui->global = Ui::CreateButton(m, "Global", "Global", {200, 56}, Color(0.25f, 0.55f, 0.95f, 1.0f), 26);
-    RectOf(ui->global->gameObject()).Place({0.5f, 1.0f}, {110, -105}, {200, 56});
+    layout.Place(RectOf(ui->title->gameObject()), "title");
+    const Color tab = layout.Colour("tab");
+    ui->friendTab = Ui::CreateButton(m, "Friends", "Friends", layout.Rect("friendsTab").size, tab, font("tabFont"));
+    layout.Place(RectOf(ui->friendTab->gameObject()), "friendsTab");
+    ui->global = Ui::CreateButton(m, "Global", "Global", layout.Rect("globalTab").size, tab, font("tabFont"));
+    layout.Place(RectOf(ui->global->gameObject()), "globalTab");
     SetTitle(CaptionOf(ui->friendTab), "friends", "Friends");
     SetTitle(CaptionOf(ui->global), "global", "Global");
-    ui->closeButton = Ui::CreateButton(m, "Close", "X", {64, 64}, Color(0.85f, 0.25f, 0.25f, 1.0f), 30);
-    RectOf(ui->closeButton->gameObject()).Place({1.0f, 1.0f}, {-20, -20}, {64, 64}, {1.0f, 1.0f});
+    ui->closeButton = Ui::CreateButton(m, "Close", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"), font("closeFont"));
+    layout.Place(RectOf(ui->closeButton->gameObject()), "closeButton");
 
-    ui->BuildEntryList(m, {20, 20}, {-20, -145});
+    ui->BuildEntryList(m, layout.Rect("entryList"));
 
     ui->friendTab->OnClick.Add([ui] { ui->FriendLeaderboard(); }, ui);
     ui->global->OnClick.Add([ui] { ui->GlobalLeaderboard(); }, ui);
@@ -77,9 +80,9 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     return ui;
 }
 
-void LeaderboardUI::BuildEntryList(GameObject& parent, Vec2 insetMin, Vec2 insetMax) {
+void LeaderboardUI::BuildEntryList(GameObject& parent, const LayoutRect& place) {
     GameObject* view = parent.AddChild("Scroll View");
-    RectOf(*view).Stretch(insetMin, insetMax);
+    place.ApplyTo(RectOf(*view));
     view->AddComponent<RectMask>();
     leaderboardScrollbar = view->AddComponent<ScrollRect>();
     leaderboardScrollbar->vertical = true;
@@ -93,14 +96,15 @@ void LeaderboardUI::BuildEntryList(GameObject& parent, Vec2 insetMin, Vec2 inset
     leaderboardScrollbar->content = leaderboardEntryParent;
 }
 
-LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, Vec2 pos, Vec2 size) {
+LeaderboardUI* LeaderboardUI::BuildInPanel(GameObject& parent, const LayoutRect& place) {
+    const Layout layout = Layout::Load("leaderboard");
     GameObject* root = Ui::CreateElement(parent, "Leaderboard");
-    RectOf(*root).Place({0.5f, 0.0f}, pos, size, {0.5f, 0.0f});
+    place.ApplyTo(RectOf(*root));
     auto* ui = root->AddComponent<LeaderboardUI>(true);
     ui->group = root->AddComponent<CanvasGroup>();
-    Image* menu = Ui::CreatePanel(*root, "Leaderboard Menu", Color(0.1f, 0.11f, 0.15f, 0.96f), 24);
+    Image* menu = Ui::CreatePanel(*root, "Leaderboard Menu", layout.Colour("panelMenu"), layout.Number("panelMenuRadius"));
     ui->leaderboardMenu = &RectOf(menu->gameObject());
-    ui->BuildEntryList(menu->gameObject(), {10, 8}, {-10, -8});
+    ui->BuildEntryList(menu->gameObject(), layout.Rect("panelEntryList"));
     ui->leaderboardScrollbar->OnValueChanged.Add([ui](Vec2) { ui->CheckSpawnMore(); }, ui);
     ui->SetupMenuStartPositions();
     ui->Show(false);

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Math.h"
 #include "platform/core/Singleton.h"
+#include "platform/ui/Layout.h"
 #include "services/SocialManager.h"
 
 #include <vector>
@@ -30,8 +31,8 @@ public:
 
     /// Builds the panel (hidden) on its own canvas in `scene`.
     static LeaderboardUI* Build(Scene& scene);
-    /// Builds a hidden list of scores placed in `parent` at `pos` from its bottom centre, without tabs or close.
-    static LeaderboardUI* BuildInPanel(GameObject& parent, Vec2 pos, Vec2 size);
+    /// Builds a hidden list of scores placed in `parent` at `place`, without tabs or close.
+    static LeaderboardUI* BuildInPanel(GameObject& parent, const LayoutRect& place);
 
     void Awake() override;
     void OnDestroy() override;
@@ -68,8 +69,8 @@ public:
     int currentMax = 0;
 
 private:
-    /// The scrolling list the rows are spawned into, inset from `parent`'s edges.
-    void BuildEntryList(GameObject& parent, Vec2 insetMin, Vec2 insetMax);
+    /// The scrolling list the rows are spawned into, placed in `parent` at `place`.
+    void BuildEntryList(GameObject& parent, const LayoutRect& place);
     void Show(bool shown);
     void SetupLeaderboard();
     void MakeRows(int from, int to);

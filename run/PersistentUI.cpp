@@ -16,6 +16,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -30,13 +31,11 @@ namespace zk {
 
 namespace {
 
-constexpr Color PILL{0.05f, 0.06f, 0.10f, 0.55f};
-constexpr Color GOLD{1.0f, 0.75f, 0.0f, 1.0f};
-
-Text* MakeText(GameObject& parent, const char* name, const std::string& text, int size, Vec2 anchor, Vec2 pos, Vec2 box,
+/// A one-line text at the layout's rectangle `entry`, its font size the number `entry` + "Font".
+Text* MakeText(GameObject& parent, const char* name, const std::string& text, const Layout& layout, std::string_view entry,
                TextAnchor align = TextAnchor::MiddleCenter) {
-    Text* t = Ui::CreateText(parent, name, text, size, box);
-    RectOf(t->gameObject()).Place(anchor, pos, box);
+    Text* t = Ui::CreateText(parent, name, text, layout.FontSize(std::string(entry) + "Font"), layout.Rect(entry).size);
+    layout.Place(RectOf(t->gameObject()), entry);
     t->alignment = align;
     t->wrap = false;
     return t;
@@ -123,6 +122,9 @@ void PersistentUI::Build() {
     RectOf(root);
     canvas = root.AddComponent<Canvas>();
     canvas->sortingOrder = 10;
+    const Layout layout = Layout::Load("hud");
+    const Color pillColour = layout.Colour("pill");
+    const Color highlight = layout.Colour("highlight");
 
     GameObject* safe = Ui::CreateElement(root, "Safe Area");
     RectOf(*safe).Stretch();
@@ -130,24 +132,27 @@ void PersistentUI::Build() {
     topBar = Ui::CreateElement(*safe, "Top Bar");
     RectOf(*topBar).SetAnchors({0, 1}, {1, 1});
     RectOf(*topBar).SetPivot({0.5f, 1});
-    RectOf(*topBar).SetSizeDelta({0, 430});
+    RectOf(*topBar).SetSizeDelta({0, layout.Number("topBarHeight")});
     RectOf(*topBar).SetAnchoredPosition({0, 0});
 
     // Centred on the screen, so wider windows keep the display together. Four coin counters across the top: a pill with the coin's colour and its number.
     const Color coinColors[4] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor,
-                                 ColorManager::lowBatteryColor, Color(1, 1, 1, 1)};
+                                 ColorManager::lowBatteryColor, layout.Colour("universalCoin")};
     const char* names[4] = {"Green Coins", "Yellow Coins", "Red Coins", "Universal Coins"};
     Text* counters[4]{};
+    const float pillSpacing = layout.Number("coinPillSpacing");
     for (int i = 0; i < 4; ++i) {
-        Image* pill = Ui::CreateImage(*topBar, names[i], PILL, {122, 44});
-        pill->cornerRadius = 22;
+        LayoutRect pillRect = layout.Rect("coinPill");
+        pillRect.position.x += pillSpacing * static_cast<float>(i);
+        Image* pill = Ui::CreateImage(*topBar, names[i], pillColour, pillRect.size);
+        pill->cornerRadius = layout.Number("coinPillRadius");
         pill->raycastTarget = false;
-        RectOf(pill->gameObject()).Place({0.5f, 1}, {-198.0f + 132.0f * i, -34}, {122, 44});
-        Image* coin = Ui::CreateImage(pill->gameObject(), "Coin", coinColors[i], {28, 28});
-        coin->cornerRadius = 14;
+        pillRect.ApplyTo(RectOf(pill->gameObject()));
+        Image* coin = Ui::CreateImage(pill->gameObject(), "Coin", coinColors[i], layout.Rect("coinIcon").size);
+        coin->cornerRadius = layout.Number("coinIconRadius");
         coin->raycastTarget = false;
-        RectOf(coin->gameObject()).Place({0, 0.5f}, {22, 0}, {28, 28});
-        counters[i] = MakeText(pill->gameObject(), "Count", "0", 26, {1, 0.5f}, {-44, 0}, {76, 40}, TextAnchor::MiddleRight);
+        layout.Place(RectOf(coin->gameObject()), "coinIcon");
+        counters[i] = MakeText(pill->gameObject(), "Count", "0", layout, "coinCount", TextAnchor::MiddleRight);
     }
     greenCurrency = counters[0];
     yellowCurrency = counters[1];
@@ -156,71 +161,71 @@ void PersistentUI::Build() {
 
     // Battery gauge and level meter sit under the strip where the menu draws the title.
     batteryParent = Ui::CreateElement(*topBar, "Battery");
-    RectOf(*batteryParent).Place({0.5f, 1}, {-208, -232}, {84, 38});
-    Image* frame = Ui::CreatePanel(*batteryParent, "Frame", Color(1, 1, 1, 0.9f), 8);
+    layout.Place(RectOf(*batteryParent), "battery");
+    const Color frameColour = layout.Colour("batteryFrame");
+    Image* frame = Ui::CreatePanel(*batteryParent, "Frame", frameColour, layout.Number("batteryFrameRadius"));
     frame->raycastTarget = false;
-    Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", Color(0.05f, 0.06f, 0.1f, 1), 6);
+    Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", layout.Colour("batteryInner"), layout.Number("batteryInnerRadius"));
     inner->raycastTarget = false;
-    RectOf(inner->gameObject()).Stretch({4, 4}, {-4, -4});
-    batteryFillImage = Ui::CreatePanel(inner->gameObject(), "Fill", ColorManager::highBatteryColor, 4);
+    layout.Place(RectOf(inner->gameObject()), "batteryInner");
+    batteryFillImage = Ui::CreatePanel(inner->gameObject(), "Fill", ColorManager::highBatteryColor, layout.Number("batteryFillRadius"));
     batteryFillImage->raycastTarget = false;
-    RectOf(batteryFillImage->gameObject()).Stretch({3, 3}, {-3, -3});
+    layout.Place(RectOf(batteryFillImage->gameObject()), "batteryFill");
     batteryFillImage->type = Image::Type::Filled;
     batteryFillImage->fillMethod = Image::FillMethod::Horizontal;
     batteryFillImage->fillOrigin = 0;
-    Image* nub = Ui::CreateImage(*batteryParent, "Nub", Color(1, 1, 1, 0.9f), {8, 16});
+    Image* nub = Ui::CreateImage(*batteryParent, "Nub", frameColour, layout.Rect("batteryNub").size);
     nub->raycastTarget = false;
-    RectOf(nub->gameObject()).Place({1, 0.5f}, {4, 0}, {8, 16});
+    layout.Place(RectOf(nub->gameObject()), "batteryNub");
 
     // Level caption and meter with its experience particle.
-    levelText = MakeText(*topBar, "Level Text", "Level 1", 24, {0.5f, 1}, {-92, -232}, {110, 36}, TextAnchor::MiddleLeft);
-    Image* meterBack = Ui::CreateImage(*topBar, "Level Meter Back", PILL, {270, 20});
-    meterBack->cornerRadius = 10;
+    levelText = MakeText(*topBar, "Level Text", "Level 1", layout, "levelText", TextAnchor::MiddleLeft);
+    Image* meterBack = Ui::CreateImage(*topBar, "Level Meter Back", pillColour, layout.Rect("levelMeterBack").size);
+    meterBack->cornerRadius = layout.Number("levelMeterBackRadius");
     meterBack->raycastTarget = false;
-    RectOf(meterBack->gameObject()).Place({0.5f, 1}, {112, -232}, {270, 20});
-    levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", GOLD, 8);
+    layout.Place(RectOf(meterBack->gameObject()), "levelMeterBack");
+    levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", highlight, layout.Number("levelMeterRadius"));
     levelMeter->raycastTarget = false;
-    RectOf(levelMeter->gameObject()).Stretch({3, 3}, {-3, -3});
+    layout.Place(RectOf(levelMeter->gameObject()), "levelMeter");
     levelMeter->type = Image::Type::Filled;
     levelMeter->fillMethod = Image::FillMethod::Horizontal;
     levelMeter->fillAmount = 0;
-    levelledUpBar = Ui::CreatePanel(meterBack->gameObject(), "Levelled Up", Color(1, 0.95f, 0.6f, 0), 10);
+    levelledUpBar = Ui::CreatePanel(meterBack->gameObject(), "Levelled Up", layout.Colour("levelledUp"), layout.Number("levelledUpRadius"));
     levelledUpBar->raycastTarget = false;
     levelledUpBar->gameObject().SetActive(false);
-    const Vec2 pathPoints[4] = {{-132, 0}, {-132 + 264 * expPathBendOne, 0}, {-132 + 264 * expPathBendTwo, 3}, {132, 3}};
+    const Vec2 pathStart = layout.Point("expPathStart");
+    const Vec2 pathEnd = layout.Point("expPathEnd");
+    const float pathLength = pathEnd.x - pathStart.x;
+    const Vec2 pathPoints[4] = {pathStart,
+                                {pathStart.x + pathLength * expPathBendOne, pathStart.y},
+                                {pathStart.x + pathLength * expPathBendTwo, pathEnd.y},
+                                pathEnd};
     for (int i = 0; i < 4; ++i) {
         GameObject* p = Ui::CreateElement(meterBack->gameObject(), "Exp Path " + std::to_string(i));
-        RectOf(*p).SetSizeDelta({2, 2});
+        RectOf(*p).SetSizeDelta(layout.Point("expPathPointSize"));
         RectOf(*p).SetAnchoredPosition(pathPoints[i]);
         expParticlePath[i] = &RectOf(*p);
     }
-    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", Color(1, 1, 0.85f, 0.6f), {22, 22});
-    expParticle->cornerRadius = 11;
+    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", layout.Colour("expParticle"), layout.Point("expParticleSize"));
+    expParticle->cornerRadius = layout.Number("expParticleRadius");
     expParticle->raycastTarget = false;
-    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", 20, {0.5f, 1}, {112, -260}, {270, 26});
+    expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", layout, "expPercentage");
     expPercentage->gameObject().SetActive(false);
 
     // Score (or the best in the menu).
-    bestText = MakeText(*topBar, "Best Text", "BEST", 26, {0.5f, 1}, {0, -284}, {200, 32});
-    bestText->color = GOLD;
+    bestText = MakeText(*topBar, "Best Text", "BEST", layout, "bestText");
+    bestText->color = highlight;
     bestText->gameObject().AddComponent<LanguageText>("best");
-    scoreText = MakeText(*topBar, "Score Text", "0", 84, {0.5f, 1}, {0, -334}, {360, 92});
+    scoreText = MakeText(*topBar, "Score Text", "0", layout, "scoreText");
 
     // The panel of points just turned into experience slides in from the left.
-    GameObject* shownPlace = Ui::CreateElement(*topBar, "Exp Score Shown");
-    RectOf(*shownPlace).Place({0.5f, 1}, {0, -404}, {220, 48});
-    GameObject* hiddenPlace = Ui::CreateElement(*topBar, "Exp Score Hidden");
-    RectOf(*hiddenPlace).Place({0, 1}, {-160, -404}, {220, 48});
-    Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", PILL, {220, 48});
-    expPanel->cornerRadius = 24;
+    Image* expPanel = Ui::CreateImage(*topBar, "Exp Score Panel", pillColour, layout.Rect("expScoreHidden").size);
+    expPanel->cornerRadius = layout.Number("expScoreRadius");
     expPanel->raycastTarget = false;
-    RectOf(expPanel->gameObject()).Place({0, 1}, {-160, -404}, {220, 48});
-    expScore = MakeText(expPanel->gameObject(), "Exp Score", ExpScoreText(0), 28, {0.5f, 0.5f}, {0, 0}, {210, 44});
-    expScore->color = GOLD;
-    expScorePanel = expPanel->gameObject().AddComponent<AnimatedUIMovement>();
-    expScorePanel->shown = &RectOf(*shownPlace);
-    expScorePanel->hidden = &RectOf(*hiddenPlace);
-    expScorePanel->time = 0.3f;
+    expScore = MakeText(expPanel->gameObject(), "Exp Score", ExpScoreText(0), layout, "expScore");
+    expScore->color = highlight;
+    expScorePanel = AnimatedUIMovement::Between(*topBar, expPanel->gameObject(), layout.Rect("expScoreShown"),
+                                                layout.Rect("expScoreHidden"), {.time = 0.3f});
 
     GameObject* flights = Ui::CreateElement(root, "Coin Flights");
     RectOf(*flights).Stretch();

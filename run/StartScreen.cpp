@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -44,7 +45,6 @@ namespace zk {
 
 namespace {
 
-constexpr Color TAB{0.07f, 0.09f, 0.16f, 0.92f};
 /// Over the display (10) and the bundle banner, under the bundle, settings and wheel panels, which close the window.
 constexpr int HELP_SORTING_ORDER = 20;
 
@@ -86,9 +86,12 @@ void StartScreen::Build() {
     root.AddComponent<Canvas>()->sortingOrder = 5;
     canvasGroup = root.AddComponent<CanvasGroup>();
     const Color go = ColorManager::highBatteryColor;
+    const Layout layout = Layout::Load("start");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
+    const Color tab = layout.Colour("tab");
 
     // The whole screen starts a run; the panels in front take their own touches.
-    Image* touchArea = Ui::CreatePanel(root, "Touch To Start", Color(0, 0, 0, 0));
+    Image* touchArea = Ui::CreatePanel(root, "Touch To Start", layout.Colour("touchArea"));
     touchToStart = touchArea->gameObject().AddComponent<Button>();
     touchToStart->OnClick.Add([this] { OnStartGame(); }, this);
 
@@ -96,12 +99,13 @@ void StartScreen::Build() {
     RectOf(*safe).Stretch();
     RectOf(*safe).FitToSafeArea();
 
-    playButton = Ui::CreateButton(*safe, "Play Button", "PLAY", {260, 110}, go, 56);
-    RectOf(playButton->gameObject()).Place({0.5f, 0}, {0, 330}, {260, 110});
+    playButton = Ui::CreateButton(*safe, "Play Button", "PLAY", layout.Rect("playButton").size, go, font("playFont"));
+    layout.Place(RectOf(playButton->gameObject()), "playButton");
     playButton->OnClick.Add([this] { OnStartGame(); }, this);
     Localise(LabelOf(playButton), "play");
-    touchToStartText = Ui::CreateText(*safe, "Touch To Start Text", "TAP TO PLAY", 30, {400, 44});
-    RectOf(touchToStartText->gameObject()).Place({0.5f, 0}, {0, 250}, {400, 44});
+    touchToStartText = Ui::CreateText(*safe, "Touch To Start Text", "TAP TO PLAY", font("touchToStartFont"),
+                                      layout.Rect("touchToStartText").size);
+    layout.Place(RectOf(touchToStartText->gameObject()), "touchToStartText");
     touchToStartText->wrap = false;
     Localise(touchToStartText, "startPrompt");
 
@@ -110,57 +114,54 @@ void StartScreen::Build() {
         const char* name;
         const char* label;
         const char* textLabel;
-        float x;
+        float slot;
         Button** button;
         AnimatedUIMovement** tab;
     };
-    const TabSpec tabs[] = {{"Customize Tab", "Customize", "customize", -175, &customizeButton, &customizeTab},
+    const TabSpec tabs[] = {{"Customize Tab", "Customize", "customize", -1, &customizeButton, &customizeTab},
                             {"Social Tab", "Leaders", "leaderboard", 0, &facebookButton, &facebookTab},
-                            {"Pinball Tab", "Pinball", "pinball", 175, &pinballButton, &pinballTab}};
+                            {"Pinball Tab", "Pinball", "pinball", 1, &pinballButton, &pinballTab}};
+    const float tabSpacing = layout.Number("tabSpacing");
+    const SlideStyle slide{.time = 0.3f, .ease = Ease::OutBack};
     for (const TabSpec& spec : tabs) {
-        GameObject* shownPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Shown");
-        RectOf(*shownPlace).Place({0.5f, 0}, {spec.x, 80}, {160, 110});
-        GameObject* hiddenPlace = Ui::CreateElement(*safe, std::string(spec.name) + " Hidden");
-        RectOf(*hiddenPlace).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
-        Button* b = Ui::CreateButton(*safe, spec.name, spec.label, {160, 110}, TAB, 28);
-        RectOf(b->gameObject()).Place({0.5f, 0}, {spec.x, -120}, {160, 110});
+        LayoutRect shownRect = layout.Rect("tabShown");
+        LayoutRect hiddenRect = layout.Rect("tabHidden");
+        shownRect.position.x += spec.slot * tabSpacing;
+        hiddenRect.position.x += spec.slot * tabSpacing;
+        Button* b = Ui::CreateButton(*safe, spec.name, spec.label, hiddenRect.size, tab, font("tabFont"));
         if (GameObject* label = b->gameObject().Find("Label"))
             if (auto* text = label->GetComponent<Text>()) {
                 text->wrap = false;
                 Localise(text, spec.textLabel);
             }
-        auto* move = b->gameObject().AddComponent<AnimatedUIMovement>();
-        move->shown = &RectOf(*shownPlace);
-        move->hidden = &RectOf(*hiddenPlace);
-        move->time = 0.3f;
-        move->ease = Ease::OutBack;
         *spec.button = b;
-        *spec.tab = move;
+        *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), shownRect, hiddenRect, slide);
     }
     customizeButton->OnClick.Add([this] { CharacterSelectScreen(); }, this);
     facebookButton->OnClick.Add([this] { LeaderboardButton(); }, this);
     pinballButton->OnClick.Add([this] { PinballScreen(); }, this);
 
     // The wheel spin for an ad, right under the display's counters.
-    Button* wheel = Ui::CreateButton(*safe, "Wheel Spin Ad", "", {130, 150}, TAB, 24);
-    RectOf(wheel->gameObject()).Place({0.5f, 1}, {194, -472}, {130, 150});
+    Button* wheel = Ui::CreateButton(*safe, "Wheel Spin Ad", "", layout.Rect("wheelSpinButton").size, tab, font("wheelButtonFont"));
+    layout.Place(RectOf(wheel->gameObject()), "wheelSpinButton");
     wheelSpinButton = wheel;
     wheelSpinAd = &wheel->gameObject();
-    Image* wheelIcon = Ui::CreateImage(*wheelSpinAd, "Wheel", ColorManager::middleBatteryColor, {76, 76});
-    wheelIcon->cornerRadius = 38;
+    Image* wheelIcon = Ui::CreateImage(*wheelSpinAd, "Wheel", ColorManager::middleBatteryColor, layout.Rect("wheelIcon").size);
+    wheelIcon->cornerRadius = layout.Number("wheelIconRadius");
     wheelIcon->raycastTarget = false;
-    RectOf(wheelIcon->gameObject()).Place({0.5f, 1}, {0, -50}, {76, 76});
-    Image* spoke = Ui::CreateImage(wheelIcon->gameObject(), "Spoke", ColorManager::lowBatteryColor, {76, 12});
+    layout.Place(RectOf(wheelIcon->gameObject()), "wheelIcon");
+    Image* spoke = Ui::CreateImage(wheelIcon->gameObject(), "Spoke", ColorManager::lowBatteryColor, layout.Point("wheelSpokeSize"));
     spoke->raycastTarget = false;
-    Image* spoke2 = Ui::CreateImage(wheelIcon->gameObject(), "Spoke 2", ColorManager::highBatteryColor, {12, 76});
+    Image* spoke2 = Ui::CreateImage(wheelIcon->gameObject(), "Spoke 2", ColorManager::highBatteryColor, layout.Point("wheelSpoke2Size"));
     spoke2->raycastTarget = false;
     wheelSpinSprite = &RectOf(wheelIcon->gameObject());
     const char* captions[2] = {"Free Spin", "Can't Load"};
     for (int i = 0; i < 2; ++i) {
-        Text* t = Ui::CreateText(*wheelSpinAd, i == 0 ? "Caption" : "Failed Caption", captions[i], 24, {120, 36});
-        RectOf(t->gameObject()).Place({0.5f, 0}, {0, 26}, {120, 36});
+        Text* t = Ui::CreateText(*wheelSpinAd, i == 0 ? "Caption" : "Failed Caption", captions[i], font("wheelCaptionFont"),
+                                 layout.Rect("wheelCaption").size);
+        layout.Place(RectOf(t->gameObject()), "wheelCaption");
         t->bestFit = true;
-        t->maxSize = 24;
+        t->maxSize = font("wheelCaptionFont");
         wheelSpinText[i] = t;
         Localise(t, i == 0 ? "dailyBonusAd" : "failedAdLoadPrompt");
     }
@@ -169,34 +170,28 @@ void StartScreen::Build() {
     wheelSpinAd->SetActive(false);
 
     // The settings open from their button opposite the wheel spin; the menu grows out of it.
-    GameObject* settingsShown = Ui::CreateElement(*safe, "Settings Button Shown");
-    RectOf(*settingsShown).Place({0.5f, 1}, {-194, -430}, {96, 96});
-    GameObject* settingsHidden = Ui::CreateElement(*safe, "Settings Button Hidden");
-    RectOf(*settingsHidden).Place({0.5f, 1}, {-420, -430}, {96, 96});
-    Button* settings = Ui::CreateButton(*safe, "Settings Button", "", {96, 96}, TAB, 24);
-    RectOf(settings->gameObject()).Place({0.5f, 1}, {-420, -430}, {96, 96});
-    Image* gear = Ui::CreateImage(settings->gameObject(), "Gear", ColorManager::highBatteryColor, {56, 56});
-    gear->cornerRadius = 14;
+    Button* settings = Ui::CreateButton(*safe, "Settings Button", "", layout.Rect("settingsHidden").size, tab, font("settingsFont"));
+    Image* gear = Ui::CreateImage(settings->gameObject(), "Gear", ColorManager::highBatteryColor, layout.Point("gearSize"));
+    gear->cornerRadius = layout.Number("gearRadius");
     gear->raycastTarget = false;
-    Image* hub = Ui::CreateImage(gear->gameObject(), "Hub", TAB, {24, 24});
-    hub->cornerRadius = 12;
+    Image* hub = Ui::CreateImage(gear->gameObject(), "Hub", tab, layout.Point("hubSize"));
+    hub->cornerRadius = layout.Number("hubRadius");
     hub->raycastTarget = false;
     settings->OnClick.Add([settings] {
         if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
     }, this);
-    auto* settingsMove = settings->gameObject().AddComponent<AnimatedUIMovement>();
-    settingsMove->shown = &RectOf(*settingsShown);
-    settingsMove->hidden = &RectOf(*settingsHidden);
-    settingsMove->time = 0.3f;
-    settingsMove->ease = Ease::OutBack;
-    moreButtons.push_back(settingsMove);
+    moreButtons.push_back(
+        AnimatedUIMovement::Between(*safe, settings->gameObject(), layout.Rect("settingsShown"), layout.Rect("settingsHidden"), slide));
 
     // Right under the level bar, between the best score and the wheel spin, where nothing else sits; the window opens
     // below it, so the "?" that closes it stays in sight. The window has a canvas of its own over the display's
     // counters and the bundle banner, which are drawn after the menu.
     Canvas* helpCanvas = Ui::CreateCanvas(*root.scene(), "Start Help Canvas", HELP_SORTING_ORDER);
     helpButton = HelpButton::Create(*safe, helpCanvas->gameObject(), "startScreenHelp",
-                                    {.buttonAnchor = {1, 1}, .buttonPos = {-50, -300}, .windowPos = {0, -50}, .windowSize = {470, 360}});
+                                    {.buttonAnchor = layout.Point("helpButtonAnchor"),
+                                     .buttonPos = layout.Point("helpButtonPosition"),
+                                     .windowPos = layout.Point("helpWindowPosition"),
+                                     .windowSize = layout.Point("helpWindowSize")});
 }
 
 void StartScreen::Start() {

@@ -7,6 +7,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
@@ -23,10 +24,10 @@ namespace zk {
 
 namespace {
 
-constexpr Color INK{0.06f, 0.06f, 0.09f, 1.0f};
-constexpr Color PAPER{0.96f, 0.95f, 0.91f, 1.0f};
-constexpr Color GOLD{0.95f, 0.71f, 0.18f, 1.0f};
-constexpr Color ACCENT{0.18f, 0.62f, 0.95f, 1.0f};
+/// The glitch copies of the title are see-through, and the title fades: their colours stay exact floats, because
+/// byte colours would blend a level apart while it fades.
+constexpr Color GLITCH{0.0f, 0.95f, 1.0f, 0.55f};
+constexpr Color SUB_GLITCH{1.0f, 0.1f, 0.7f, 0.55f};
 
 /// A text element filled from a label.
 Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, int fontSize, Vec2 size) {
@@ -35,13 +36,11 @@ Text* LocalisedText(GameObject& parent, const std::string& name, const std::stri
     return text;
 }
 
-Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color) {
-    Button* button = Ui::CreateButton(parent, name, "", size, color, 34);
+Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color, int fontSize) {
+    Button* button = Ui::CreateButton(parent, name, "", size, color, fontSize);
     if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
     return button;
 }
-
-void Place(GameObject& object, Vec2 anchor, Vec2 offset, Vec2 size) { RectOf(object).Place(anchor, offset, size); }
 
 Camera* AddSceneCamera(Scene& scene, Color background) {
     GameObject* object = scene.CreateGameObject("Main Camera");
@@ -53,28 +52,28 @@ Camera* AddSceneCamera(Scene& scene, Color background) {
 }
 
 /// The maker's mark: a gold seal with a quill across it and the name beneath.
-GameObject* BuildMakerLogo(GameObject& parent) {
+GameObject* BuildMakerLogo(GameObject& parent, const Layout& layout) {
     GameObject* logo = Ui::CreateElement(parent, "Quillory Logo");
-    Place(*logo, {0.5f, 0.55f}, {0, 0}, {360, 420});
-    Image* seal = Ui::CreateImage(*logo, "Seal", GOLD, {220, 220});
-    seal->cornerRadius = 110;
-    Place(seal->gameObject(), {0.5f, 1.0f}, {0, -120}, {220, 220});
-    Image* inner = Ui::CreateImage(seal->gameObject(), "Inner", INK, {180, 180});
-    inner->cornerRadius = 90;
-    Image* quill = Ui::CreateImage(seal->gameObject(), "Quill", PAPER, {26, 170});
-    quill->cornerRadius = 13;
-    quill->transform().SetLocalEulerAngles({0, 0, -35});
-    Image* vane = Ui::CreateImage(quill->gameObject(), "Vane", PAPER, {56, 90});
-    vane->cornerRadius = 28;
-    Place(vane->gameObject(), {0.5f, 1.0f}, {0, -40}, {56, 90});
-    Image* nib = Ui::CreateImage(quill->gameObject(), "Nib", GOLD, {12, 30});
-    Place(nib->gameObject(), {0.5f, 0.0f}, {0, 10}, {12, 30});
+    layout.Place(RectOf(*logo), "makerLogo");
+    Image* seal = Ui::CreateImage(*logo, "Seal", layout.Colour("seal"), layout.Rect("seal").size);
+    seal->cornerRadius = layout.Number("sealRadius");
+    layout.Place(RectOf(seal->gameObject()), "seal");
+    Image* inner = Ui::CreateImage(seal->gameObject(), "Inner", layout.Colour("innerSeal"), layout.Point("innerSealSize"));
+    inner->cornerRadius = layout.Number("innerSealRadius");
+    Image* quill = Ui::CreateImage(seal->gameObject(), "Quill", layout.Colour("quill"), layout.Point("quillSize"));
+    quill->cornerRadius = layout.Number("quillRadius");
+    quill->transform().SetLocalEulerAngles({0, 0, layout.Number("quillAngle")});
+    Image* vane = Ui::CreateImage(quill->gameObject(), "Vane", layout.Colour("quill"), layout.Rect("vane").size);
+    vane->cornerRadius = layout.Number("vaneRadius");
+    layout.Place(RectOf(vane->gameObject()), "vane");
+    Image* nib = Ui::CreateImage(quill->gameObject(), "Nib", layout.Colour("nib"), layout.Rect("nib").size);
+    layout.Place(RectOf(nib->gameObject()), "nib");
     // The maker's name is part of its mark, the same in every language.
-    Text* name = Ui::CreateText(*logo, "Name", "QUILLORY", 56, {360, 80});
-    name->color = PAPER;
-    Place(name->gameObject(), {0.5f, 0.0f}, {0, 90}, {360, 80});
-    Image* rule = Ui::CreateImage(*logo, "Rule", GOLD, {200, 4});
-    Place(rule->gameObject(), {0.5f, 0.0f}, {0, 40}, {200, 4});
+    Text* name = Ui::CreateText(*logo, "Name", "QUILLORY", layout.FontSize("makerNameFont"), layout.Rect("makerName").size);
+    name->color = layout.Colour("makerName");
+    layout.Place(RectOf(name->gameObject()), "makerName");
+    Image* rule = Ui::CreateImage(*logo, "Rule", layout.Colour("rule"), layout.Rect("rule").size);
+    layout.Place(RectOf(rule->gameObject()), "rule");
     return logo;
 }
 
@@ -86,6 +85,8 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     GameObject& holder = *scene.CreateGameObject("Persistent UI");
     DeferredActivation::Add(&holder);
     auto* manager = holder.AddComponent<LoadingManager>();
+    const Layout layout = Layout::Load("loading");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
 
     // The title strip's camera draws nothing of its own: it runs the glitch effect over its strip of the screen,
     // after the title canvas given to it.
@@ -103,20 +104,23 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     titleCanvas->gameObject().SetParent(&holder, false);
     titleCanvas->renderCamera = camera;
     GameObject* title = Ui::CreateElement(titleCanvas->gameObject(), "Title");
-    Place(*title, {0.5f, 0.86f}, {0, 0}, {480, 130});
+    layout.Place(RectOf(*title), "title");
+    const Vec2 titleSize = layout.Rect("title").size;
+    const Vec2 glitchOffset = layout.Point("glitchOffset");
+    const Vec2 subGlitchOffset = layout.Point("subGlitchOffset");
     manager->titleGroup = title->AddComponent<CanvasGroup>();
     manager->titleGroup->alpha = 0.0f;
     manager->titleGroup->interactable = false;
     manager->titleGroup->blocksRaycasts = false;
     auto* glitch = title->AddComponent<GlitchAnimation>();
-    Text* cyan = LocalisedText(*title, "Glitch", "zapkin", 96, {480, 130});
-    cyan->color = Color(0.0f, 0.95f, 1.0f, 0.55f);
-    cyan->transform().SetLocalPosition({-4, 2, 0});
-    Text* magenta = LocalisedText(*title, "Sub Glitch", "zapkin", 96, {480, 130});
-    magenta->color = Color(1.0f, 0.1f, 0.7f, 0.55f);
-    magenta->transform().SetLocalPosition({4, -2, 0});
-    Text* logo = LocalisedText(*title, "Logo", "zapkin", 96, {480, 130});
-    logo->color = PAPER;
+    Text* cyan = LocalisedText(*title, "Glitch", "zapkin", font("titleFont"), titleSize);
+    cyan->color = GLITCH;
+    cyan->transform().SetLocalPosition({glitchOffset.x, glitchOffset.y, 0});
+    Text* magenta = LocalisedText(*title, "Sub Glitch", "zapkin", font("titleFont"), titleSize);
+    magenta->color = SUB_GLITCH;
+    magenta->transform().SetLocalPosition({subGlitchOffset.x, subGlitchOffset.y, 0});
+    Text* logo = LocalisedText(*title, "Logo", "zapkin", font("titleFont"), titleSize);
+    logo->color = layout.Colour("title");
     glitch->glitch = &cyan->gameObject();
     glitch->subGlitch = &magenta->gameObject();
 
@@ -127,27 +131,27 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     GameObject* loading = Ui::CreateElement(root, "Loading");
     RectOf(*loading).Stretch();
     manager->loadingGroup = loading->AddComponent<CanvasGroup>();
-    Image* background = Ui::CreatePanel(*loading, "Background", INK);
+    Image* background = Ui::CreatePanel(*loading, "Background", layout.Colour("background"));
     manager->loadingBG = background;
     GameObject* battery = Ui::CreateElement(*loading, "Battery");
-    Place(*battery, {0.5f, 0.5f}, {0, 40}, {130, 230});
-    Image* cap = Ui::CreateImage(*battery, "Cap", PAPER, {56, 22});
-    cap->cornerRadius = 6;
-    Place(cap->gameObject(), {0.5f, 1.0f}, {0, 8}, {56, 22});
-    Image* body = Ui::CreatePanel(*battery, "Body", PAPER, 18);
-    (void)body;
-    Image* well = Ui::CreatePanel(*battery, "Well", INK, 12);
-    RectOf(well->gameObject()).Stretch({10, 10}, {-10, -10});
-    Image* fill = Ui::CreatePanel(*battery, "Fill", Color::White(), 8);
-    RectOf(fill->gameObject()).Stretch({18, 18}, {-18, -18});
+    layout.Place(RectOf(*battery), "battery");
+    const Color batteryColour = layout.Colour("battery");
+    Image* cap = Ui::CreateImage(*battery, "Cap", batteryColour, layout.Rect("batteryCap").size);
+    cap->cornerRadius = layout.Number("batteryCapRadius");
+    layout.Place(RectOf(cap->gameObject()), "batteryCap");
+    Ui::CreatePanel(*battery, "Body", batteryColour, layout.Number("batteryBodyRadius"));
+    Image* well = Ui::CreatePanel(*battery, "Well", layout.Colour("batteryWell"), layout.Number("batteryWellRadius"));
+    layout.Place(RectOf(well->gameObject()), "batteryWell");
+    Image* fill = Ui::CreatePanel(*battery, "Fill", layout.Colour("batteryFill"), layout.Number("batteryFillRadius"));
+    layout.Place(RectOf(fill->gameObject()), "batteryFill");
     fill->type = Image::Type::Filled;
     fill->fillMethod = Image::FillMethod::Vertical;
     fill->fillOrigin = 0;
     fill->raycastTarget = false;
     manager->fillImage = fill;
-    Text* word = LocalisedText(*loading, "Loading Text", "loading", 44, {480, 70});
-    word->color = PAPER;
-    Place(word->gameObject(), {0.5f, 0.5f}, {0, -140}, {480, 70});
+    Text* word = LocalisedText(*loading, "Loading Text", "loading", font("loadingTextFont"), layout.Rect("loadingText").size);
+    word->color = layout.Colour("loadingText");
+    layout.Place(RectOf(word->gameObject()), "loadingText");
     manager->loadingText = word->GetComponent<LanguageText>();
 
     GameObject* mini = Ui::CreateElement(root, "Mini Load");
@@ -156,11 +160,11 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     manager->miniLoadGroup->alpha = 0.0f;
     manager->miniLoadGroup->interactable = false;
     manager->miniLoadGroup->blocksRaycasts = false;
-    Ui::CreatePanel(*mini, "Shade", Color(0, 0, 0, 0.55f));
-    Image* spinner = Ui::CreateImage(*mini, "Spinner", ACCENT, {90, 90});
-    spinner->cornerRadius = 22;
-    Image* hole = Ui::CreateImage(spinner->gameObject(), "Hole", INK, {44, 44});
-    hole->cornerRadius = 10;
+    Ui::CreatePanel(*mini, "Shade", layout.Colour("miniLoadShade"));
+    Image* spinner = Ui::CreateImage(*mini, "Spinner", layout.Colour("spinner"), layout.Point("spinnerSize"));
+    spinner->cornerRadius = layout.Number("spinnerRadius");
+    Image* hole = Ui::CreateImage(spinner->gameObject(), "Hole", layout.Colour("spinnerHole"), layout.Point("spinnerHoleSize"));
+    hole->cornerRadius = layout.Number("spinnerHoleRadius");
     auto* spin = spinner->gameObject().AddComponent<MiniLoadSpinner>();
     spin->SetEnabled(false);
     manager->miniLoadAnimator = spin;
@@ -177,55 +181,60 @@ QuillorySplash* BuildSplash(Scene& scene) {
     GameObject* holder = Ui::CreateElement(root, "Splash");
     RectOf(*holder).Stretch();
     auto* splash = holder->AddComponent<QuillorySplash>();
-    Ui::CreatePanel(*holder, "Background", INK)->raycastTarget = false;
+    const Layout layout = Layout::Load("splash");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
+    Ui::CreatePanel(*holder, "Background", layout.Colour("background"))->raycastTarget = false;
 
-    GameObject* maker = BuildMakerLogo(*holder);
+    GameObject* maker = BuildMakerLogo(*holder, layout);
     maker->SetActive(false);
     splash->quillorySplash = maker;
 
-    Image* fade = Ui::CreatePanel(*holder, "Fade", Color::Black());
+    Image* fade = Ui::CreatePanel(*holder, "Fade", layout.Colour("fade"));
     fade->raycastTarget = false;
     splash->fadeImage = fade;
 
-    Image* popup = Ui::CreatePanel(*holder, "First Time Popup", Color(0.09f, 0.10f, 0.14f, 1.0f));
+    Image* popup = Ui::CreatePanel(*holder, "First Time Popup", layout.Colour("popup"));
     GameObject& page = popup->gameObject();
-    Text* heading = LocalisedText(page, "Heading", "privacyPolicy", 48, {480, 80});
-    heading->color = GOLD;
-    Place(heading->gameObject(), {0.5f, 0.85f}, {0, 0}, {480, 80});
+    Text* heading = LocalisedText(page, "Heading", "privacyPolicy", font("headingFont"), layout.Rect("heading").size);
+    heading->color = layout.Colour("heading");
+    layout.Place(RectOf(heading->gameObject()), "heading");
     for (const char* name : {"EU Consent", "Global Consent"}) {
         GameObject* body = Ui::CreateElement(page, name);
-        Place(*body, {0.5f, 0.66f}, {0, 0}, {460, 220});
-        Text* description = LocalisedText(*body, "Description", "privacyPolicyDescription", 30, {460, 220});
-        description->color = PAPER;
+        layout.Place(RectOf(*body), "consentBody");
+        Text* description = LocalisedText(*body, "Description", "privacyPolicyDescription", font("consentBodyFont"),
+                                          layout.Rect("consentBody").size);
+        description->color = layout.Colour("consentBody");
         body->SetActive(false);
         (name[0] == 'E' ? splash->euGPDRConsent : splash->globalConsent) = body;
     }
-    Button* read = LocalisedButton(page, "Read Policy", "readPrivacyPolicy", {420, 80}, ACCENT);
-    Place(read->gameObject(), {0.5f, 0.52f}, {0, 0}, {420, 80});
+    Button* read = LocalisedButton(page, "Read Policy", "readPrivacyPolicy", layout.Rect("readPolicyButton").size,
+                                   layout.Colour("readPolicyButton"), font("buttonFont"));
+    layout.Place(RectOf(read->gameObject()), "readPolicyButton");
     read->OnClick.Add([splash] { splash->OnReadPolicy(); });
 
-    Image* row = Ui::CreateImage(page, "Consent Toggle", Color(1, 1, 1, 0.06f), {470, 110});
-    row->cornerRadius = 16;
-    Place(row->gameObject(), {0.5f, 0.4f}, {0, 0}, {470, 110});
+    Image* row = Ui::CreateImage(page, "Consent Toggle", layout.Colour("consentToggle"), layout.Rect("consentToggle").size);
+    row->cornerRadius = layout.Number("consentToggleRadius");
+    layout.Place(RectOf(row->gameObject()), "consentToggle");
     auto* toggle = row->gameObject().AddComponent<Toggle>();
-    Image* box = Ui::CreateImage(row->gameObject(), "Box", PAPER, {56, 56});
-    box->cornerRadius = 10;
+    Image* box = Ui::CreateImage(row->gameObject(), "Box", layout.Colour("consentBox"), layout.Rect("consentBox").size);
+    box->cornerRadius = layout.Number("consentBoxRadius");
     box->raycastTarget = false;
-    Place(box->gameObject(), {0.0f, 0.5f}, {44, 0}, {56, 56});
-    Image* check = Ui::CreateImage(box->gameObject(), "Check", GOLD, {36, 36});
-    check->cornerRadius = 8;
+    layout.Place(RectOf(box->gameObject()), "consentBox");
+    Image* check = Ui::CreateImage(box->gameObject(), "Check", layout.Colour("consentCheck"), layout.Point("consentCheckSize"));
+    check->cornerRadius = layout.Number("consentCheckRadius");
     check->raycastTarget = false;
     toggle->graphic = &check->gameObject();
     toggle->SetIsOnWithoutNotify(false);
     check->gameObject().SetActive(false);
-    Text* agree = LocalisedText(row->gameObject(), "Consent", "privacyPolicyConsent", 26, {370, 100});
-    agree->color = PAPER;
+    Text* agree = LocalisedText(row->gameObject(), "Consent", "privacyPolicyConsent", font("consentTextFont"), layout.Rect("consentText").size);
+    agree->color = layout.Colour("consentText");
     agree->alignment = TextAnchor::MiddleLeft;
-    Place(agree->gameObject(), {0.0f, 0.5f}, {270, 0}, {370, 100});
+    layout.Place(RectOf(agree->gameObject()), "consentText");
     splash->permission = toggle;
 
-    Button* next = LocalisedButton(page, "Continue", "Continue", {320, 90}, GOLD);
-    Place(next->gameObject(), {0.5f, 0.25f}, {0, 0}, {320, 90});
+    Button* next = LocalisedButton(page, "Continue", "Continue", layout.Rect("continueButton").size, layout.Colour("continueButton"),
+                                   font("buttonFont"));
+    layout.Place(RectOf(next->gameObject()), "continueButton");
     splash->continueButton = next;
     page.SetActive(false);
     splash->firstTimePopup = &page;

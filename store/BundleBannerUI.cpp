@@ -7,6 +7,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -45,24 +46,26 @@ void BundleBannerUI::Build() {
     GameObject* safe = Ui::CreateElement(root, "Safe Area");
     RectOf(*safe).Stretch();
     RectOf(*safe).FitToSafeArea();
-    button = Ui::CreateButton(*safe, "Bundle Banner", "", {230, 150}, Color(0.10f, 0.12f, 0.22f, 0.95f), 20);
-    RectOf(button->gameObject()).Place({0, 1}, {135, -330}, {230, 150});
+    const Layout layout = Layout::Load("bundleBanner");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
+    button = Ui::CreateButton(*safe, "Bundle Banner", "", layout.Rect("banner").size, layout.Colour("banner"), font("bannerFont"));
+    layout.Place(RectOf(button->gameObject()), "banner");
     bundleGroup = &button->gameObject();
-    icon = Ui::CreateImage(*bundleGroup, "Icon", Color(0.98f, 0.52f, 0.25f, 1), {60, 60});
-    icon->cornerRadius = 12;
+    icon = Ui::CreateImage(*bundleGroup, "Icon", layout.Colour("icon"), layout.Rect("icon").size);
+    icon->cornerRadius = layout.Number("iconRadius");
     icon->raycastTarget = false;
-    RectOf(icon->gameObject()).Place({0, 1}, {42, -42}, {60, 60});
-    title = Ui::CreateText(*bundleGroup, "Title", "", 22, {140, 56});
+    layout.Place(RectOf(icon->gameObject()), "icon");
+    title = Ui::CreateText(*bundleGroup, "Title", "", font("titleFont"), layout.Rect("title").size);
     title->bestFit = true;
     title->alignment = TextAnchor::MiddleLeft;
-    RectOf(title->gameObject()).Place({0, 1}, {150, -42}, {140, 56});
-    savedPercentage = Ui::CreateText(*bundleGroup, "Saving", "", 22, {210, 30});
+    layout.Place(RectOf(title->gameObject()), "title");
+    savedPercentage = Ui::CreateText(*bundleGroup, "Saving", "", font("savingFont"), layout.Rect("saving").size);
     savedPercentage->alignment = TextAnchor::MiddleCenter;
-    savedPercentage->color = Color(1, 0.9f, 0.35f, 1);
-    RectOf(savedPercentage->gameObject()).Place({0.5f, 0}, {0, 58}, {210, 30});
-    time = Ui::CreateText(*bundleGroup, "Time", "", 20, {210, 30});
+    savedPercentage->color = layout.Colour("saving");
+    layout.Place(RectOf(savedPercentage->gameObject()), "saving");
+    time = Ui::CreateText(*bundleGroup, "Time", "", font("timeFont"), layout.Rect("time").size);
     time->alignment = TextAnchor::MiddleCenter;
-    RectOf(time->gameObject()).Place({0.5f, 0}, {0, 24}, {210, 30});
+    layout.Place(RectOf(time->gameObject()), "time");
     button->OnClick.Add([this] { ShowBundle(&RectOf(*bundleGroup)); }, this);
     bundleGroup->SetActive(false);
 }

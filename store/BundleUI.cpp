@@ -18,6 +18,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -40,13 +41,16 @@ namespace {
 constexpr int POPUP_SORTING_ORDER = 35;
 constexpr int REWARD_PIECES = 5;
 const Color SHORTFALL_TINT{1, 0.5f, 0.5f, 1};
+/// The background's colour cycle; its keys stay exact floats because the blend between them lands between bytes.
+const Color MENU_CYCLE[3] = {{0.16f, 0.12f, 0.30f, 1}, {0.10f, 0.18f, 0.32f, 1}, {0.22f, 0.10f, 0.26f, 1}};
 
 SaveData* Save() { return SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr; }
 
-Text* MakeText(GameObject& parent, const char* name, int size, Vec2 anchor, Vec2 pos, Vec2 box) {
-    Text* text = Ui::CreateText(parent, name, "", size, box);
+/// A centred text at the layout's rectangle `entry`, its font size the number `entry` + "Font".
+Text* MakeText(GameObject& parent, const char* name, const Layout& layout, std::string_view entry) {
+    Text* text = Ui::CreateText(parent, name, "", layout.FontSize(std::string(entry) + "Font"), layout.Rect(entry).size);
     text->alignment = TextAnchor::MiddleCenter;
-    RectOf(text->gameObject()).Place(anchor, pos, box);
+    layout.Place(RectOf(text->gameObject()), entry);
     return text;
 }
 
@@ -77,68 +81,77 @@ void BundleUI::Build() {
     bundleGroup->alpha = 0.0f;
     bundleGroup->interactable = false;
     bundleGroup->blocksRaycasts = false;
-    Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.8f));
+    const Layout layout = Layout::Load("bundle");
+    bannerColour_ = layout.Colour("banner");
+    Ui::CreatePanel(root, "Dim", layout.Colour("dim"));
 
     GameObject& panel = *Ui::CreateElement(root, "Bundle Menu");
     bundleMenu = &RectOf(panel);
-    bundleMenu->Place({0.5f, 0.5f}, bundleStartPos, {480, 800});
+    LayoutRect menuRect = layout.Rect("menu");
+    menuRect.position = bundleStartPos;
+    menuRect.ApplyTo(*bundleMenu);
     panel.transform().SetLocalScale(Vec3(0, 0, 1));
     // The colour cycle cancels the tweens of its own object, so it runs on a background of its own, not on the moving menu.
-    Image* background = Ui::CreatePanel(panel, "Background", Color(0.16f, 0.12f, 0.30f, 1), 28);
+    Image* background = Ui::CreatePanel(panel, "Background", MENU_CYCLE[0], layout.Number("menuRadius"));
     menuAnimation = background->gameObject().AddComponent<GradientColor>();
-    menuAnimation->colorGradient = Gradient({{0, Color(0.16f, 0.12f, 0.30f, 1)}, {2, Color(0.10f, 0.18f, 0.32f, 1)}, {2, Color(0.22f, 0.10f, 0.26f, 1)}});
+    menuAnimation->colorGradient = Gradient({{0, MENU_CYCLE[0]}, {2, MENU_CYCLE[1]}, {2, MENU_CYCLE[2]}});
     menuAnimation->SetEnabled(false);
 
-    banner = Ui::CreateImage(panel, "Banner", Color(0.98f, 0.52f, 0.25f, 1), {440, 110});
-    banner->cornerRadius = 18;
+    banner = Ui::CreateImage(panel, "Banner", bannerColour_, layout.Rect("banner").size);
+    banner->cornerRadius = layout.Number("bannerRadius");
     banner->raycastTarget = false;
-    RectOf(banner->gameObject()).Place({0.5f, 1}, {0, -75}, {440, 110});
-    title = MakeText(panel, "Title", 38, {0.5f, 1}, {0, -75}, {420, 60});
-    timeLeft = MakeText(panel, "Time Left", 24, {0.5f, 1}, {0, -150}, {300, 34});
+    layout.Place(RectOf(banner->gameObject()), "banner");
+    title = MakeText(panel, "Title", layout, "title");
+    timeLeft = MakeText(panel, "Time Left", layout, "timeLeft");
 
-    spotlightSprite = Ui::CreateImage(panel, "Spotlight", Color(1, 1, 1, 1), {170, 170});
-    spotlightSprite->cornerRadius = 24;
+    spotlightSprite = Ui::CreateImage(panel, "Spotlight", layout.Colour("spotlight"), layout.Rect("spotlight").size);
+    spotlightSprite->cornerRadius = layout.Number("spotlightRadius");
     spotlightSprite->raycastTarget = false;
-    RectOf(spotlightSprite->gameObject()).Place({0.5f, 1}, {0, -270}, {170, 170});
-    spotlightText = MakeText(panel, "Spotlight Text", 30, {0.5f, 1}, {0, -380}, {420, 44});
+    layout.Place(RectOf(spotlightSprite->gameObject()), "spotlight");
+    spotlightText = MakeText(panel, "Spotlight Text", layout, "spotlightText");
 
+    const float pieceSpacing = layout.Number("rewardPieceSpacing");
     for (int i = 0; i < REWARD_PIECES; ++i) {
         GameObject* tile = Ui::CreateElement(panel, "Reward Piece " + std::to_string(i));
-        RectOf(*tile).Place({0.5f, 1}, {-180.0f + 90.0f * i, -470}, {84, 110});
+        LayoutRect tileRect = layout.Rect("rewardPiece");
+        tileRect.position.x += pieceSpacing * static_cast<float>(i);
+        tileRect.ApplyTo(RectOf(*tile));
         BundleRewardPiece* piece = tile->AddComponent<BundleRewardPiece>();
-        piece->Build();
+        piece->Build(layout);
         rewardPieces.push_back(piece);
     }
 
-    originalCoinImage = Ui::CreateImage(panel, "Original Coin", Color(1, 1, 1, 1), {30, 30});
-    originalCoinImage->cornerRadius = 15;
+    originalCoinImage = Ui::CreateImage(panel, "Original Coin", layout.Colour("originalCoin"), layout.Rect("originalCoin").size);
+    originalCoinImage->cornerRadius = layout.Number("originalCoinRadius");
     originalCoinImage->raycastTarget = false;
-    RectOf(originalCoinImage->gameObject()).Place({0.5f, 0}, {-80, 250}, {30, 30});
-    originalAmount = MakeText(panel, "Original Amount", 28, {0.5f, 0}, {10, 250}, {160, 40});
+    layout.Place(RectOf(originalCoinImage->gameObject()), "originalCoin");
+    originalAmount = MakeText(panel, "Original Amount", layout, "originalAmount");
     originalAmount->alignment = TextAnchor::MiddleLeft;
-    savedPercentage = MakeText(panel, "Saving", 30, {0.5f, 0}, {0, 205}, {300, 40});
-    savedPercentage->color = Color(1, 0.9f, 0.35f, 1);
+    savedPercentage = MakeText(panel, "Saving", layout, "saving");
+    savedPercentage->color = layout.Colour("saving");
 
     virtualPurchaseGroup = Ui::CreateElement(panel, "Virtual Purchase");
-    RectOf(*virtualPurchaseGroup).Place({0.5f, 0}, {0, 110}, {440, 140});
-    currentAmount = MakeText(*virtualPurchaseGroup, "Current Amount", 28, {0.5f, 1}, {-104, -22}, {200, 40});
+    layout.Place(RectOf(*virtualPurchaseGroup), "virtualPurchase");
+    currentAmount = MakeText(*virtualPurchaseGroup, "Current Amount", layout, "currentAmount");
     currentAmount->alignment = TextAnchor::MiddleRight;
-    purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", 28, {0.5f, 1}, {104, -22}, {200, 40});
+    purchaseAmount = MakeText(*virtualPurchaseGroup, "Purchase Amount", layout, "purchaseAmount");
     purchaseAmount->alignment = TextAnchor::MiddleLeft;
-    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", RewardLabels::CurrentOr("buy", "Buy"), {260, 76},
-                                             Color(0.30f, 0.80f, 0.45f, 1), 34);
-    RectOf(virtualPurchaseButton->gameObject()).Place({0.5f, 0}, {0, 40}, {260, 76});
+    virtualPurchaseButton = Ui::CreateButton(*virtualPurchaseGroup, "Purchase Button", RewardLabels::CurrentOr("buy", "Buy"),
+                                             layout.Rect("purchaseButton").size, layout.Colour("purchaseButton"),
+                                             layout.FontSize("purchaseButtonFont"));
+    layout.Place(RectOf(virtualPurchaseButton->gameObject()), "purchaseButton");
     if (GameObject* caption = virtualPurchaseButton->gameObject().Find("Label")) caption->AddComponent<LanguageText>("buy");
     virtualPurchaseButton->OnClick.Add([this] { Purchase(); }, this);
 
-    closeButton = Ui::CreateButton(panel, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
-    RectOf(closeButton->gameObject()).Place({1, 1}, {-20, -20}, {64, 64});
+    closeButton = Ui::CreateButton(panel, "Close Button", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"),
+                                   layout.FontSize("closeButtonFont"));
+    layout.Place(RectOf(closeButton->gameObject()), "closeButton");
     closeButton->OnClick.Add([this] { Hide(); }, this);
 }
 
 void BundleUI::Setup(const BundleObject& _bundle) {
     bundle = &_bundle;
-    banner->color = Color(0.98f, 0.52f, 0.25f, 1);
+    banner->color = bannerColour_;
     title->SetText(_bundle.BundleName());
 
     originalCoinImage->gameObject().SetActive(true);

@@ -61,6 +61,8 @@ public:
     RoutineHandle timerRoutine;
 
 private:
+    Color bannerColour_;
+
     void Build();
     void SetupSpotlight();
     void SetupPieces();

@@ -15,6 +15,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
@@ -34,13 +35,6 @@ namespace zk {
 namespace {
 
 constexpr int WHEEL_SORTING_ORDER = 45;
-constexpr float DISC_SIZE = 440.0f;
-// Upright squares turn against the disc, so any corner may point outward: radius + size·√2/2 stays inside the disc
-// (145 + 68 < 220), and neighbours 60° apart never touch.
-constexpr float SEGMENT_RADIUS = 145.0f;
-constexpr float SEGMENT_SIZE = 96.0f;
-constexpr float DAY_SPACING = 165.0f;
-constexpr float DAY_BOX = 400.0f;
 constexpr float DAY_SMALL = 0.3f;
 constexpr float DAY_LARGE = 0.4f;
 
@@ -80,43 +74,51 @@ void BonusManager::Build() {
     group->interactable = false;
     group->blocksRaycasts = false;
 
-    Ui::CreatePanel(root, "Dim", Color(0.02f, 0.03f, 0.08f, 0.88f));
-    title = Ui::CreateText(root, "Title", "", 48, {480, 70});
+    const Layout layout = Layout::Load("wheel");
+    const auto font = [&layout](std::string_view name) { return layout.FontSize(name); };
+    Ui::CreatePanel(root, "Dim", layout.Colour("dim"));
+    title = Ui::CreateText(root, "Title", "", font("titleFont"), layout.Rect("title").size);
     title->alignment = TextAnchor::MiddleCenter;
-    RectOf(title->gameObject()).Place({0.5f, 1}, {0, -170}, {480, 70});
+    layout.Place(RectOf(title->gameObject()), "title");
 
     // The wheel view: the disc turns under a fixed pointer at the top.
     GameObject* wheelView = Ui::CreateElement(root, "Prize Wheel");
     RectOf(*wheelView).Stretch();
     prizeWheelGroup = wheelView->AddComponent<CanvasGroup>();
-    Image* disc = Ui::CreateImage(*wheelView, "Wheel", Color(0.12f, 0.14f, 0.24f, 1), Vec2(DISC_SIZE));
-    disc->cornerRadius = DISC_SIZE * 0.5f;
-    RectOf(disc->gameObject()).Place({0.5f, 0.5f}, {0, 20}, Vec2(DISC_SIZE));
+    const Vec2 discSize = layout.Rect("disc").size;
+    Image* disc = Ui::CreateImage(*wheelView, "Wheel", layout.Colour("disc"), discSize);
+    disc->cornerRadius = discSize.x * 0.5f;
+    layout.Place(RectOf(disc->gameObject()), "disc");
     wheelMovement = disc->gameObject().AddComponent<WheelMovement>();
     wheelMovement->prizeWheel = &RectOf(disc->gameObject());
     wheelMovement->spinThreshold = content.spinThreshold;
     wheelMovement->friction = content.friction;
+    // Upright squares turn against the disc, so any corner may point outward: radius + size·√2/2 must stay inside the
+    // disc, and neighbours 60° apart must not touch.
+    const float segmentRadius = layout.Number("segmentRadius");
+    const float segmentSize = layout.Number("segmentSize");
     for (int i = 0; i < WheelContent::SEGMENTS; ++i) {
         // Segment k sits under the pointer (at 90°) when the wheel has turned 60·k degrees.
         const float radians = (90.0f - 60.0f * i) * 3.14159265358979f / 180.0f;
         GameObject* segment = Ui::CreateElement(disc->gameObject(), "Segment " + std::to_string(i));
-        RectOf(*segment).Place({0.5f, 0.5f}, {SEGMENT_RADIUS * std::cos(radians), SEGMENT_RADIUS * std::sin(radians)}, Vec2(SEGMENT_SIZE));
+        RectOf(*segment).Place({0.5f, 0.5f}, {segmentRadius * std::cos(radians), segmentRadius * std::sin(radians)}, Vec2(segmentSize));
         WheelItem* item = segment->AddComponent<WheelItem>();
-        item->Build(SEGMENT_SIZE / 130.0f);
+        item->Build(layout, segmentSize / 130.0f);
         wheelPrizes.push_back(item);
         wheelMovement->uprightItems.push_back(&segment->transform());
     }
-    Image* hub = Ui::CreateImage(disc->gameObject(), "Hub", Color(1, 1, 1, 1), {56, 56});
-    hub->cornerRadius = 28;
+    Image* hub = Ui::CreateImage(disc->gameObject(), "Hub", layout.Colour("hub"), layout.Rect("hub").size);
+    hub->cornerRadius = layout.Number("hubRadius");
     hub->raycastTarget = false;
-    RectOf(hub->gameObject()).Place({0.5f, 0.5f}, {0, 0}, {56, 56});
-    Image* pointer = Ui::CreateImage(*wheelView, "Pointer", Color(1, 0.95f, 0.4f, 1), {34, 56});
-    pointer->cornerRadius = 8;
+    layout.Place(RectOf(hub->gameObject()), "hub");
+    Image* pointer = Ui::CreateImage(*wheelView, "Pointer", layout.Colour("pointer"), layout.Rect("pointer").size);
+    pointer->cornerRadius = layout.Number("pointerRadius");
     pointer->raycastTarget = false;
-    RectOf(pointer->gameObject()).Place({0.5f, 0.5f}, {0, 262}, {34, 56});
+    layout.Place(RectOf(pointer->gameObject()), "pointer");
     wheelMovement->triangleBit = &RectOf(pointer->gameObject());
-    Button* spin = Ui::CreateButton(*wheelView, "Spin Button", RewardLabels::CurrentOr("spin", "Spin"), {220, 84}, Color(0.98f, 0.52f, 0.25f, 1), 40);
-    RectOf(spin->gameObject()).Place({0.5f, 0.5f}, {0, -300}, {220, 84});
+    Button* spin = Ui::CreateButton(*wheelView, "Spin Button", RewardLabels::CurrentOr("spin", "Spin"), layout.Rect("spinButton").size,
+                                    layout.Colour("spinButton"), font("spinFont"));
+    layout.Place(RectOf(spin->gameObject()), "spinButton");
     spin->OnClick.Add([this] {
         if (wheelMovement) wheelMovement->SpinButton();
     }, this);
@@ -125,39 +127,48 @@ void BonusManager::Build() {
     if (GameObject* caption = spinButton->Find("Label")) caption->AddComponent<LanguageText>("spin");
 
     // Closing before the spin lets the wheel go; once it turns, the prize is on its way and the wheel stays.
-    closeButton = Ui::CreateButton(root, "Close Button", "X", {64, 64}, Color(0.9f, 0.3f, 0.35f, 1), 32);
-    RectOf(closeButton->gameObject()).Place({1, 1}, {-50, -110}, {64, 64});
+    closeButton = Ui::CreateButton(root, "Close Button", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"), font("closeFont"));
+    layout.Place(RectOf(closeButton->gameObject()), "closeButton");
     closeButton->OnClick.Add([this] { CloseWheelPanel(); }, this);
 
     // The day strip: nine boxes of the streak, each previewing that day's six prizes.
     GameObject* strip = Ui::CreateElement(root, "Daily Selection");
     RectOf(*strip).Stretch();
     dailySelectionGroup = strip->AddComponent<CanvasGroup>();
+    const float daySpacing = layout.Number("daySpacing");
+    const Vec2 previewSpacing = layout.Point("dayPreviewSpacing");
+    const float previewScale = layout.Number("dayPreviewScale");
+    const Color dayBack = layout.Colour("dayBack");
     for (int day = 0; day < WheelContent::DAYS; ++day) {
         GameObject* box = Ui::CreateElement(*strip, "Day " + std::to_string(day + 1));
-        const float x = DAY_SPACING * static_cast<float>(day % 3 - 1);
-        const float y = 40.0f - DAY_SPACING * static_cast<float>(day / 3 - 1);
-        RectOf(*box).Place({0.5f, 0.5f}, {x, y}, {DAY_BOX, DAY_BOX});
+        // The middle box of the three by three sits at the layout's place, the others a spacing apart.
+        LayoutRect boxRect = layout.Rect("dayBox");
+        boxRect.position.x += daySpacing * static_cast<float>(day % 3 - 1);
+        boxRect.position.y -= daySpacing * static_cast<float>(day / 3 - 1);
+        boxRect.ApplyTo(RectOf(*box));
         box->transform().SetLocalScale(Vec3(DAY_SMALL, DAY_SMALL, 1));
         dailyPrizeGroups.push_back(box->AddComponent<CanvasGroup>());
-        Image* back = Ui::CreatePanel(*box, "Back", Color(0.15f, 0.18f, 0.30f, 1), 40);
+        Image* back = Ui::CreatePanel(*box, "Back", dayBack, layout.Number("dayBackRadius"));
         back->raycastTarget = false;
-        Text* caption = Ui::CreateText(*box, "Caption", "", 64, {380, 90});
+        Text* caption = Ui::CreateText(*box, "Caption", "", font("dayCaptionFont"), layout.Rect("dayCaption").size);
         caption->alignment = TextAnchor::MiddleCenter;
-        RectOf(caption->gameObject()).Place({0.5f, 1}, {0, -55}, {380, 90});
+        layout.Place(RectOf(caption->gameObject()), "dayCaption");
         dayTexts.push_back(caption);
         WheelItemList previews;
         for (int i = 0; i < WheelContent::SEGMENTS; ++i) {
             GameObject* cell = Ui::CreateElement(*box, "Preview " + std::to_string(i));
-            RectOf(*cell).Place({0.5f, 0.5f}, {-125.0f + 125.0f * (i % 3), 20.0f - 140.0f * (i / 3)}, {115, 125});
+            LayoutRect cellRect = layout.Rect("dayPreview");
+            cellRect.position.x += previewSpacing.x * static_cast<float>(i % 3);
+            cellRect.position.y -= previewSpacing.y * static_cast<float>(i / 3);
+            cellRect.ApplyTo(RectOf(*cell));
             WheelItem* item = cell->AddComponent<WheelItem>();
-            item->Build(1.6f);
+            item->Build(layout, previewScale);
             previews.wheelItems.push_back(item);
         }
         dailyPrizes.push_back(previews);
     }
-    dailySelectionIndicator = Ui::CreateImage(*strip, "Selection", Color(1, 0.95f, 0.4f, 0.6f), {150, 150});
-    dailySelectionIndicator->cornerRadius = 24;
+    dailySelectionIndicator = Ui::CreateImage(*strip, "Selection", layout.Colour("selection"), layout.Point("selectionSize"));
+    dailySelectionIndicator->cornerRadius = layout.Number("selectionRadius");
     dailySelectionIndicator->raycastTarget = false;
     SetGroupShown(dailySelectionGroup, false);
 }

@@ -4,36 +4,49 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Layout.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
 
 namespace zk {
 
-void WheelItem::Build(float scale) {
+void WheelItem::Build(const Layout& layout, float scale) {
     scale_ = scale;
+    // The layout's sizes are those of a full-size segment.
+    const auto scaled = [&layout, scale](std::string_view name) {
+        LayoutRect rect = layout.Rect(name);
+        rect.position = rect.position * scale;
+        rect.size = rect.size * scale;
+        return rect;
+    };
     GameObject& root = gameObject();
     canvasGroup = root.AddComponent<CanvasGroup>();
     GameObject* glow = Ui::CreateElement(root, "Highlight");
-    RectOf(*glow).Stretch({-8, -8}, {8, 8});
+    layout.Place(RectOf(*glow), "itemGlow");
     highlightGroup = glow->AddComponent<CanvasGroup>();
-    Image* glowImage = Ui::CreatePanel(*glow, "Glow", Color(1, 1, 1, 0.9f), 24 * scale);
+    Image* glowImage = Ui::CreatePanel(*glow, "Glow", layout.Colour("itemGlow"), layout.Number("itemGlowRadius") * scale);
     glowImage->raycastTarget = false;
-    image = Ui::CreatePanel(root, "Background", Color(1, 1, 1, 1), 20 * scale);
+    image = Ui::CreatePanel(root, "Background", layout.Colour("itemBackground"), layout.Number("itemBackgroundRadius") * scale);
     image->raycastTarget = false;
-    icon = Ui::CreateImage(root, "Icon", Color(1, 1, 1, 1), {coinSize * 0.4f * scale, coinSize * 0.4f * scale});
+    // `Setup` sizes the icon again for what it shows.
+    const LayoutRect iconRect = scaled("itemIcon");
+    icon = Ui::CreateImage(root, "Icon", layout.Colour("itemIcon"), iconRect.size);
     icon->raycastTarget = false;
-    RectOf(icon->gameObject()).Place({0.5f, 0.5f}, {0, 12 * scale}, {coinSize * 0.4f * scale, coinSize * 0.4f * scale});
-    countText = Ui::CreateText(root, "Count", "", static_cast<int>(26 * scale), {120 * scale, 34 * scale});
+    iconRect.ApplyTo(RectOf(icon->gameObject()));
+    const LayoutRect countRect = scaled("itemCount");
+    countText = Ui::CreateText(root, "Count", "", static_cast<int>(layout.Number("itemCountFont") * scale), countRect.size);
     countText->alignment = TextAnchor::MiddleCenter;
-    RectOf(countText->gameObject()).Place({0.5f, 0}, {0, 22 * scale}, {120 * scale, 34 * scale});
-    timerIcon = Ui::CreateImage(root, "Rental Mark", Color(1, 1, 1, 0.95f), {28 * scale, 28 * scale});
-    timerIcon->cornerRadius = 14 * scale;
+    countRect.ApplyTo(RectOf(countText->gameObject()));
+    const LayoutRect markRect = scaled("itemRentalMark");
+    timerIcon = Ui::CreateImage(root, "Rental Mark", layout.Colour("itemRentalMark"), markRect.size);
+    timerIcon->cornerRadius = layout.Number("itemRentalMarkRadius") * scale;
     timerIcon->raycastTarget = false;
-    RectOf(timerIcon->gameObject()).Place({1, 1}, {-18 * scale, -18 * scale}, {28 * scale, 28 * scale});
-    Image* hand = Ui::CreateImage(timerIcon->gameObject(), "Hand", Color(0.1f, 0.1f, 0.15f, 1), {4 * scale, 12 * scale});
+    markRect.ApplyTo(RectOf(timerIcon->gameObject()));
+    const LayoutRect handRect = scaled("itemRentalHand");
+    Image* hand = Ui::CreateImage(timerIcon->gameObject(), "Hand", layout.Colour("itemRentalHand"), handRect.size);
     hand->raycastTarget = false;
-    RectOf(hand->gameObject()).Place({0.5f, 0.5f}, {0, 4 * scale}, {4 * scale, 12 * scale});
+    handRect.ApplyTo(RectOf(hand->gameObject()));
     timerIcon->gameObject().SetActive(false);
     ResetHighlight();
 }

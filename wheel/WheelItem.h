@@ -9,6 +9,7 @@ namespace zk {
 
 class CanvasGroup;
 class Image;
+class Layout;
 class Text;
 
 /// One segment of the wheel (or a preview in a day box): a coin prize or an item to rent.
@@ -18,8 +19,8 @@ public:
     static constexpr float itemSize = 250.0f;
     static constexpr float deselectedAlpha = 0.25f;
 
-    /// Builds the segment's pieces under its object; `scale` shrinks icons and text for the previews.
-    void Build(float scale);
+    /// Builds the segment's pieces under its object from the wheel's `layout`; `scale` shrinks icons and text for the previews.
+    void Build(const Layout& layout, float scale);
 
     void Setup(std::shared_ptr<CoinRewardObject> _coins, BatteryState _color, int32_t _amount);
     void Setup(const RewardObject& _rental);
