@@ -12,6 +12,7 @@
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "shell/PopupEventObject.h"
@@ -513,6 +514,8 @@ void AutoPlay::TapGameOverScreen() {
         case GameOverScreen::State::Hidden: break;
     }
     if (!usable(target)) return;
+    // A continue is part of the run, so its replay presses the same button at the same frame.
+    if (RunReplay* replay = RunReplay::current()) replay->BotPressed(*target);
     target->Press();
     tapWait_ = TAP_PAUSE_SECONDS;
 }

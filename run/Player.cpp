@@ -13,6 +13,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/Tween.h"
@@ -28,6 +29,7 @@
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
 #include "run/RhythmManager.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -512,6 +514,9 @@ void Player::BurstCoinParticles(Vec3 worldPos, Color color) {
 }
 
 void Player::RestartGame() {
+    // Before the sheets are drawn again: the run's replay starts from here.
+    if (RunReplay* replay = RunReplay::current(); replay && gameObject().scene() && gameObject().scene()->name() == "Main")
+        replay->RunStarting(true);
     SetHudScore(0);
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
     if (sharing) sharing->SetSharingCameraEnabled(false);

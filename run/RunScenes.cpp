@@ -31,6 +31,7 @@
 #include "run/PersistentUI.h"
 #include "run/Player.h"
 #include "run/RhythmManager.h"
+#include "run/RunReplay.h"
 #include "run/RunSceneValues.h"
 #include "run/SheetLoader.h"
 #include "run/StartScreen.h"
@@ -124,6 +125,8 @@ void EnsureRunManagers(Scene& scene, const RunSceneValues& values) {
 }
 
 bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
+    RunReplay* replay = RunReplay::current();
+    if (replay) replay->SceneBuilding();
     std::vector<std::string> errors;
     RunSceneValues values;
     const std::string runDir = JoinPath(assetsRoot, "run");
@@ -158,6 +161,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
     AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
+    // Where the bot would stand, so what it did during its updates is fed at the same point of the frame.
+    if (replay && replay->playing()) scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
     return true;
 }
 
