@@ -84,12 +84,18 @@ int RunGame(const AppOptions& given) {
     // Only now: a line that stops the start before the log file is open must still reach someone.
     RunStart replayStart;
     ReplayLog replayLog;
+    std::string replayFolder;
     if (!options.replayPath.empty()) {
         if (auto refusal = RunReplay::Load(options.replayPath, replayStart, replayLog)) {
             Log::Error("{}", *refusal);
             Log::CloseFile();
             return 2;
         }
+        // The replay plays on the save its run found, in a copy of the folder; the player's own is never written.
+        auto folder = RunReplay::PrepareFolder(dataDir, replayStart);
+        if (!folder) return 1;
+        replayFolder = *folder;
+        Application::SetPersistentDataPath(replayFolder);
         // A replay keeps nothing: no coins, no best score, no experience, no analytics.
         SetGameFilesFrozen(true);
         options.scene = "Main";
@@ -284,6 +290,10 @@ int RunGame(const AppOptions& given) {
         engine.Shutdown();
     }
     Prefs::Close();
+    if (!replayFolder.empty()) {
+        std::error_code removeError;
+        std::filesystem::remove_all(replayFolder, removeError);
+    }
     // A screenshot or a recording that could not be written (logged where it failed) fails the run.
     if (RunReport::figures().contains("outputErrors")) exitCode = 1;
     if (!options.reportPath.empty() && !RunReport::Write(options.reportPath)) exitCode = 1;

@@ -310,12 +310,14 @@ void Player::SpawnLoseParticles() {
 void Player::OnBecameInvisible() {
     if (gameOver || !startedMoving || !gameStarted || !gameObject().activeInHierarchy()) return;
     if (AnalyticsManager::instance) AnalyticsManager::instance->DiedToScreen();
+    ++screenDeaths;
     StartCoroutine(GameOver());
 }
 
 void Player::TriggerEntered(Collider& other) {
     if (!stopMovement && other.CompareTag("Portal")) {
         if (CameraMovement::instance) CameraMovement::instance->SwitchGameCamera();
+        ++portalsPassed;
         SpecialPassed();
     }
     if (!gameOver && other.CompareTag("Obstacle") && !other.isTrigger() && isShielded && shieldDecayTimer > 10.0f) {

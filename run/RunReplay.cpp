@@ -1,9 +1,8 @@
 #include "run/RunReplay.h"
 
 #include "customisation/CharacterManager.h"
-#include "economy/CurrencyManager.h"
-#include "economy/LevelManager.h"
 #include "economy/SaveData.h"
+#include "economy/SaveFile.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -13,10 +12,13 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunReport.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "run/BatteryLevel.h"
+#include "run/Boost.h"
 #include "run/CameraMovement.h"
 #include "run/GameOverScreen.h"
 #include "run/ObstacleManager.h"
@@ -30,6 +32,9 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace zk {
@@ -60,6 +65,11 @@ std::vector<Button*> RunButtons() {
     return buttons;
 }
 
+nlohmann::ordered_json HappeningsJson(const RunStart::Happenings& h) {
+    return {{"boosts", h.boosts}, {"shields", h.shields}, {"portals", h.portals}, {"continues", h.continues},
+            {"screenDeaths", h.screenDeaths}, {"deaths", h.deaths}};
+}
+
 int RunNumberOf(const std::string& name) {
     if (name.rfind("run-", 0) != 0) return -1;
     return std::atoi(name.c_str() + 4);
@@ -73,10 +83,10 @@ std::string RunStart::ToJson() const {
                                 {"start", restart ? "restart" : "play"}, {"menuFrames", menuFrames},
                                 {"pressLate", pressLate}, {"dt", dt}, {"width", width}, {"height", height},
                                 {"battery", battery}, {"character", character}, {"skin", skin},
-                                {"accessory", accessory}, {"track", track}, {"speedReduction", speedReduction},
+                                {"accessory", accessory}, {"track", track}, {"speed", speed}, {"speedReduction", speedReduction},
                                 {"cameraIndex", cameraIndex}, {"specialIndex", specialIndex},
-                                {"powerupIndex", powerupIndex}, {"powerupOrder", powerupOrder}, {"ads", ads}, {"tutorialStep", tutorialStep},
-                                {"experience", experience}, {"highScore", highScore}, {"wallet", wallet},
+                                {"powerupIndex", powerupIndex}, {"powerupOrder", powerupOrder}, {"ads", ads}, {"save", save},
+                                {"happened", HappeningsJson(happened)},
                                 {"frames", frames}, {"score", score}, {"finished", finished}, {"stateHash", stateHash}};
     return j.dump();
 }
@@ -108,6 +118,7 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
     for (auto [key, out] : {std::pair{"character", &s.character}, {"skin", &s.skin}, {"accessory", &s.accessory},
                             {"track", &s.track}, {"ads", &s.ads}, {"stateHash", &s.stateHash}})
         read.Read(*root, key, *out, 128);
+    read.Read(*root, "speed", s.speed, -100.0, 100.0);
     read.Read(*root, "speedReduction", s.speedReduction, 0, 1000);
     read.Read(*root, "cameraIndex", s.cameraIndex, 0, 1000);
     read.Read(*root, "specialIndex", s.specialIndex, 0, 1000);
@@ -115,12 +126,7 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
     if (const auto* order = read.Array(*root, "powerupOrder"))
         for (size_t i = 0; i < order->size(); ++i)
             if (std::string name; read.At(i).Text((*order)[i], name, 128)) s.powerupOrder.push_back(name);
-    read.Read(*root, "tutorialStep", s.tutorialStep, 0, 100);
-    read.Read(*root, "experience", s.experience, 0, INT32_MAX);
-    read.Read(*root, "highScore", s.highScore, 0, INT32_MAX);
-    if (const auto* wallet = read.Array(*root, "wallet"))
-        for (size_t i = 0; i < wallet->size() && i < 4; ++i)
-            if (int v = 0; read.At(i).Integer((*wallet)[i], v, 0, INT32_MAX)) s.wallet.push_back(v);
+    read.Read(*root, "save", s.save, 4u << 20);
     read.Read(*root, "frames", s.frames, 0u, 100000000u);
     read.Read(*root, "score", s.score, 0, 100000000);
     read.Read(*root, "finished", s.finished);
@@ -171,6 +177,24 @@ std::optional<std::string> RunReplay::Load(const std::string& path, RunStart& st
     start = std::move(header);
     log = std::move(read);
     return std::nullopt;
+}
+
+std::optional<std::string> RunReplay::PrepareFolder(const std::string& dataDir, const RunStart& start) {
+    std::error_code ec;
+    std::string folder = (std::filesystem::temp_directory_path(ec) / "zapkin-replay-XXXXXX").string();
+    if (ec || !::mkdtemp(folder.data())) {
+        Log::Error("No folder for the replay to play in: {}", std::strerror(errno));
+        return std::nullopt;
+    }
+    // The player's settings, services and save as they are now; the log and the replays stay behind.
+    for (const std::string& path : SortedFilesIn(dataDir)) {
+        const std::string name = std::filesystem::path(path).filename().string();
+        if (name == "zapkin.log" || name.rfind("analytics", 0) == 0) continue;
+        std::filesystem::copy_file(path, JoinPath(folder, name), ec);
+    }
+    if (const auto save = FromBase64(start.save); save && !save->empty())
+        WriteFileAtomic(JoinPath(folder, "data.dat"), *save);
+    return folder;
 }
 
 void RunReplay::Play(RunStart start, ReplayLog log, bool quitWhenDone) {
@@ -236,7 +260,10 @@ void RunReplay::RunStarting(bool restart) {
             start_.accessory = IdOf(characters->currentCharacter.accessory);
             start_.track = IdOf(characters->currentCharacter.track);
         }
-        if (const Player* player = Player::instance) start_.speedReduction = player->speedReduction;
+        if (const Player* player = Player::instance) {
+            start_.speed = player->speed;
+            start_.speedReduction = player->speedReduction;
+        }
         if (const CameraMovement* camera = CameraMovement::instance) start_.cameraIndex = camera->currentCamIndex;
         if (const ObstacleManager* manager = ObstacleManager::instance) {
             start_.specialIndex = manager->specialIndex;
@@ -245,12 +272,8 @@ void RunReplay::RunStarting(bool restart) {
         }
         start_.ads = AdFillName();
         if (const SaveManager* saves = SaveManager::instance; saves && saves->saveData) {
-            start_.tutorialStep = static_cast<int>(saves->saveData->tutorialStep);
-            start_.highScore = saves->saveData->player_highScore;
+            start_.save = ToBase64(WriteSaveData(*saves->saveData));
         }
-        if (const LevelManager* levels = LevelManager::instance) start_.experience = levels->currentExp;
-        if (const CurrencyManager* coins = CurrencyManager::instance)
-            start_.wallet = {coins->Currency.green(), coins->Currency.yellow(), coins->Currency.red(), coins->Currency.universal()};
         log_.events.clear();
         lastFrameTime_ = frameTime_;
     }
@@ -258,6 +281,14 @@ void RunReplay::RunStarting(bool restart) {
     startFrame_ = Time::frameCount();
     runsAtStart_ = RunStats::runsFinished;
     hash_ = StateHash{};
+    seen_ = {};
+    wasBoosting_ = Boost::isBoosting;
+    const Player* player = Player::instance;
+    wasShielded_ = player && player->isShielded;
+    continuesAtStart_ = RunStats::continuesUsed;
+    screenDeathsAtStart_ = player ? player->screenDeaths : 0;
+    portalsAtStart_ = player ? player->portalsPassed : 0;
+    deathsAtStart_ = player ? player->deaths : 0;
 }
 
 void RunReplay::Record(const InputChange& change) {
@@ -317,16 +348,10 @@ void RunReplay::ApplyStart() {
     if (const CharacterManager* characters = CharacterManager::instance;
         characters && (IdOf(characters->currentCharacter.skin) != start_.skin || IdOf(characters->currentCharacter.accessory) != start_.accessory))
         Log::Warning("The replay was recorded in skin \"{}\" with \"{}\"; it plays in this save's.", start_.skin, start_.accessory);
-    // Only in memory: the files are frozen while a replay plays.
-    if (SaveManager* saves = SaveManager::instance; saves && saves->saveData) {
-        saves->saveData->tutorialStep = static_cast<TutorialStep>(start_.tutorialStep);
-        saves->saveData->player_highScore = start_.highScore;
-        saves->saveData->currentExp = start_.experience;
+    if (Player* player = Player::instance) {
+        player->speed = static_cast<float>(start_.speed);
+        player->speedReduction = start_.speedReduction;
     }
-    if (LevelManager* levels = LevelManager::instance) levels->currentExp = start_.experience;
-    if (CurrencyManager* coins = CurrencyManager::instance; coins && start_.wallet.size() == 4)
-        coins->Currency = Currency(start_.wallet[0], start_.wallet[1], start_.wallet[2], start_.wallet[3]);
-    if (Player* player = Player::instance) player->speedReduction = start_.speedReduction;
     if (CameraMovement* camera = CameraMovement::instance) camera->currentCamIndex = start_.cameraIndex;
     if (ObstacleManager* manager = ObstacleManager::instance) {
         manager->specialIndex = start_.specialIndex;
@@ -372,6 +397,11 @@ void RunReplay::BeforeUpdate() {
         log_.events.push_back({RunFrame(), false, 't', 0, frameTime_, 0});
     }
     if (!playing_) return;
+    // Made once the scene is awake, after the managers its Awakes add (the ad network), as the bot stands after them
+    // in a session that booted before it.
+    if (sceneBuilt_ && !driver_)
+        if (Engine* engine = Engine::current(); engine && engine->scenes().GetSceneByName("Main"))
+            driver_ = engine->scenes().GetSceneByName("Main")->CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
     if (!pressed_ && sceneBuilt_ && !start_.pressLate && Time::frameCount() - sceneFrame_ >= start_.menuFrames) Press();
     if (!active_) return;
     const uint32_t frame = RunFrame();
@@ -390,6 +420,14 @@ void RunReplay::FeedLate() {
 void RunReplay::EndFrame() {
     if (!active_) return;
     if (const Player* player = Player::instance) {
+        seen_.boosts += Boost::isBoosting && !wasBoosting_;
+        seen_.shields += player->isShielded && !wasShielded_;
+        wasBoosting_ = Boost::isBoosting;
+        wasShielded_ = player->isShielded;
+        seen_.continues = RunStats::continuesUsed - continuesAtStart_;
+        seen_.screenDeaths = player->screenDeaths - screenDeathsAtStart_;
+        seen_.portals = player->portalsPassed - portalsAtStart_;
+        seen_.deaths = player->deaths - deathsAtStart_;
         const Vec3 p = player->transform().position();
         hash_.FoldQuantised(p.x);
         hash_.FoldQuantised(p.y);
@@ -405,7 +443,10 @@ void RunReplay::EndFrame() {
 
 void RunReplay::OnSceneUnloading(Scene& scene) {
     if (scene.name() == "Main" && active_) EndRun(false);
-    if (scene.name() == "Main") sceneBuilt_ = false;
+    if (scene.name() == "Main") {
+        sceneBuilt_ = false;
+        driver_ = nullptr;
+    }
 }
 
 void RunReplay::OnShutdown() {
@@ -420,6 +461,7 @@ void RunReplay::EndRun(bool finished) {
         firstRunDone_ = true;
         RunReport::Set("stateHash", hash_.Hex());
         RunReport::Set("runScore", score);
+        RunReport::Set("runHappenings", nlohmann::json(HappeningsJson(seen_)));
     }
     if (playing_) {
         RunReport::Set("replayFrames", frames);
@@ -432,6 +474,7 @@ void RunReplay::EndRun(bool finished) {
         return;
     }
     start_.frames = frames;
+    start_.happened = seen_;
     start_.score = score;
     start_.finished = finished;
     start_.stateHash = hash_.Hex();

@@ -11,6 +11,7 @@
 namespace zk {
 
 class Button;
+class ReplayDriver;
 
 /// What a recorded run started from, and how it ended: the header line of its replay file.
 struct RunStart {
@@ -28,12 +29,17 @@ struct RunStart {
     int width = 540, height = 960;
     double battery = 1.0;
     std::string character, skin, accessory, track;
+    /// The hero's speed carried over from the run before (a restart in place keeps it).
+    double speed = 0;
     int speedReduction = 0, cameraIndex = 0, specialIndex = 0, powerupIndex = 0;
     std::vector<std::string> powerupOrder;
     std::string ads;
-    /// What of the save shapes a run's end: whether a continue is offered, the experience counted up, the coins.
-    int tutorialStep = 0, experience = 0, highScore = 0;
-    std::vector<int> wallet;
+    /// The save as the run found it (base64 of the file's bytes): the looks, level, coins and tutorial step a replay plays with.
+    std::string save;
+    /// What happened in the run, so a replay (and a test) can tell which parts of the game it went through.
+    struct Happenings {
+        int boosts = 0, shields = 0, portals = 0, continues = 0, screenDeaths = 0, deaths = 0;
+    } happened;
     uint32_t frames = 0;
     int score = 0;
     bool finished = false;
@@ -57,6 +63,9 @@ public:
 
     /// Reads a replay and checks it was recorded by this version on this content; a refusal is one line to show.
     static std::optional<std::string> Load(const std::string& path, RunStart& start, ReplayLog& log);
+    /// A private copy of the player's folder whose save is the one the run found, for a replay to play in (the
+    /// hero's looks, level and coins as they were); nothing when it cannot be made (logged).
+    static std::optional<std::string> PrepareFolder(const std::string& dataDir, const RunStart& start);
     /// Plays the loaded replay in the next "Main" built: nothing is recorded and the game's files are frozen.
     void Play(RunStart start, ReplayLog log, bool quitWhenDone);
     bool playing() const { return playing_; }
@@ -107,7 +116,12 @@ private:
     ReplayLog log_;
     size_t next_ = 0;
     StateHash hash_;
+    /// What the run went through so far, counted from the run's values at its start.
+    RunStart::Happenings seen_;
+    bool wasBoosting_ = false, wasShielded_ = false;
+    int continuesAtStart_ = 0, screenDeathsAtStart_ = 0, portalsAtStart_ = 0, deathsAtStart_ = 0;
     ListenerId inputListener_ = 0;
+    const Component* driver_ = nullptr;
 };
 
 /// Stands where the bot would in a replayed "Main", so what the bot did during its updates is fed at the same point.

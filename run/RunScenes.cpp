@@ -161,8 +161,6 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
     AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
-    // Where the bot would stand, so what it did during its updates is fed at the same point of the frame.
-    if (replay && replay->playing()) scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
     return true;
 }
 

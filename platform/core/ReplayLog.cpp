@@ -74,6 +74,48 @@ std::optional<std::string> ReplayLog::Parse(std::string_view text) {
     return std::nullopt;
 }
 
+namespace {
+constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+}  // namespace
+
+std::string ToBase64(std::string_view bytes) {
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) n |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) n |= static_cast<unsigned char>(bytes[i + 2]);
+        out += BASE64[(n >> 18) & 63];
+        out += BASE64[(n >> 12) & 63];
+        out += i + 1 < bytes.size() ? BASE64[(n >> 6) & 63] : '=';
+        out += i + 2 < bytes.size() ? BASE64[n & 63] : '=';
+    }
+    return out;
+}
+
+std::optional<std::string> FromBase64(std::string_view text) {
+    if (text.size() % 4 != 0) return std::nullopt;
+    std::string out;
+    out.reserve(text.size() / 4 * 3);
+    for (size_t i = 0; i < text.size(); i += 4) {
+        uint32_t n = 0;
+        int pads = 0;
+        for (size_t k = 0; k < 4; ++k) {
+            const char c = text[i + k];
+            const size_t v = BASE64.find(c);
+            if (c == '=' && i + 4 == text.size() && k >= 2)
+                ++pads;
+            else if (v == std::string_view::npos || pads > 0)
+                return std::nullopt;
+            n = (n << 6) | (c == '=' ? 0u : static_cast<uint32_t>(v));
+        }
+        out += static_cast<char>((n >> 16) & 0xff);
+        if (pads < 2) out += static_cast<char>((n >> 8) & 0xff);
+        if (pads < 1) out += static_cast<char>(n & 0xff);
+    }
+    return out;
+}
+
 void StateHash::Fold(int64_t v) {
     uint64_t bits = static_cast<uint64_t>(v);
     for (int i = 0; i < 8; ++i) {

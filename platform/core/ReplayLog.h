@@ -30,6 +30,10 @@ struct ReplayLog {
     std::optional<std::string> Parse(std::string_view text);
 };
 
+/// Bytes as base64 text (a snapshot in a header line), and back; nothing when the text is not base64.
+std::string ToBase64(std::string_view bytes);
+std::optional<std::string> FromBase64(std::string_view text);
+
 /// A 64-bit running hash of whole numbers (FNV-1a over their bytes), for comparing two runs frame by frame.
 struct StateHash {
     uint64_t value = 14695981039346656037ull;
