@@ -464,6 +464,8 @@ bool AutoPlay::TapCoveringPanel() {
         return true;
     }
     if (target && target->gameObject().activeInHierarchy() && target->IsInteractable()) {
+        // A prize panel over a finished climb is part of the run; its replay presses the same button then.
+        if (RunReplay* replay = RunReplay::current()) replay->BotPressed(*target);
         target->Press();
         tapWait_ = TAP_PAUSE_SECONDS;
     }

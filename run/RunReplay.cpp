@@ -4,6 +4,7 @@
 #include "economy/SaveData.h"
 #include "economy/SaveFile.h"
 #include "economy/SaveManager.h"
+#include "pinball/PrizeManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
 #include "platform/core/Engine.h"
@@ -28,6 +29,10 @@
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "services/AdSettings.h"
+#include "shell/PopupEventObject.h"
+#include "shell/PopupManager.h"
+#include "store/BundleUI.h"
+#include "wheel/BonusManager.h"
 
 #include <fmt/format.h>
 
@@ -55,12 +60,25 @@ const char* AdFillName() {
 
 std::string IdOf(const RewardObject* reward) { return reward ? reward->unlockId : std::string(); }
 
-/// The game-over screen's buttons the bot may press during a run, by the number a replay keeps.
+/// The buttons the bot may press by code during a run, each at the number a replay keeps: the game-over screen's
+/// (then its declines from 4), the prize panel's from 16, and the bundle, popup and wheel buttons at 32 on.
 std::vector<Button*> RunButtons() {
-    std::vector<Button*> buttons;
+    std::vector<Button*> buttons(40, nullptr);
     if (const GameOverScreen* screen = GameOverScreen::instance) {
-        buttons = {screen->watchAdButton, screen->payCoinsButton, screen->restartButton, screen->backButton};
-        buttons.insert(buttons.end(), screen->declineButtons.begin(), screen->declineButtons.end());
+        buttons[0] = screen->watchAdButton;
+        buttons[1] = screen->payCoinsButton;
+        buttons[2] = screen->restartButton;
+        buttons[3] = screen->backButton;
+        for (size_t i = 0; i < screen->declineButtons.size() && i < 12; ++i) buttons[4 + i] = screen->declineButtons[i];
+    }
+    if (const PrizeManager* prize = PrizeManager::instance)
+        for (size_t i = 0; i < prize->buttons.size() && i < 16; ++i) buttons[16 + i] = prize->buttons[i];
+    if (BundleUI::instance) buttons[32] = BundleUI::instance->closeButton;
+    if (const PopupManager* popups = PopupManager::instance)
+        if (const PopupEventObject* shown = popups->shownChild()) buttons[33] = shown->closeButton;
+    if (const BonusManager* bonus = BonusManager::instance) {
+        if (bonus->spinButton) buttons[34] = bonus->spinButton->GetComponent<Button>();
+        buttons[35] = bonus->closeButton;
     }
     return buttons;
 }
@@ -312,7 +330,10 @@ void RunReplay::BotPressed(const Button& button) {
     if (!active_ || playing_) return;
     const std::vector<Button*> buttons = RunButtons();
     const auto it = std::find(buttons.begin(), buttons.end(), &button);
-    if (it == buttons.end()) return;
+    if (it == buttons.end()) {
+        Log::Warning("The bot pressed a button the run's replay cannot name; the replay will differ from here.");
+        return;
+    }
     ReplayLog::Event e;
     e.frame = RunFrame();
     e.late = true;

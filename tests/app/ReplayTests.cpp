@@ -41,13 +41,15 @@ struct RecordedRun {
     const char* what;
     /// The session that records: its arguments past the data folder.
     const char* session;
-    /// What the first run must have gone through.
+    /// What the run must have gone through.
     const char* happening;
+    /// Which run of the session plays back: 1 is the one `--record` names, later ones are read from replays/.
+    int run = 1;
 };
 
 class ReplayTest : public ::testing::TestWithParam<RecordedRun> {};
 
-TEST_P(ReplayTest, TheFirstRunOfASessionReplaysFrameForFrameAndLeavesThePlayersFilesAlone) {
+TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone) {
     const RecordedRun& run = GetParam();
     TempDir dir;
     const std::string data = dir.File("data");
@@ -57,22 +59,30 @@ TEST_P(ReplayTest, TheFirstRunOfASessionReplaysFrameForFrameAndLeavesThePlayersF
         ASSERT_EQ(Play(dir, fmt::format("--autoplay --seed 5 --frames 6500 --data-dir '{}'", data)), 0);
         ASSERT_TRUE(WriteFileAtomic(dir.File("script.txt"), "6 tap 50% 50%\n7 down 0 50% 40%\n7.6 up 0\n"));
     }
-    const std::string session = fmt::format(fmt::runtime(run.session), fmt::arg("script", dir.File("script.txt")));
-    ASSERT_EQ(Play(dir, fmt::format("{} --data-dir '{}' --record '{}' --report '{}'", session, data, dir.File("run.txt"), dir.File("a.json"))), 0);
-    const json recorded = Report(dir.File("a.json"));
-    ASSERT_TRUE(recorded.contains("stateHash")) << run.what << ": no run was recorded";
-    EXPECT_GE(recorded["runHappenings"].value(run.happening, 0), 1) << run.what << ": " << recorded["runHappenings"].dump();
-    EXPECT_TRUE(std::filesystem::exists(data + "/replays/run-000001.txt"));
-    EXPECT_TRUE(std::filesystem::exists(data + "/replays/best.txt"));
+    const std::string arguments = fmt::format(fmt::runtime(run.session), fmt::arg("script", dir.File("script.txt")));
+    ASSERT_EQ(Play(dir, fmt::format("{} --data-dir '{}' --record '{}' --report '{}'", arguments, data, dir.File("run.txt"), dir.File("a.json"))), 0);
+    const json session = Report(dir.File("a.json"));
+    ASSERT_TRUE(session.contains("stateHash")) << run.what << ": no run was recorded";
+    const std::string file = run.run == 1 ? dir.File("run.txt") : fmt::format("{}/replays/run-{:06}.txt", data, run.run);
+    const std::string text = ReadFile(file).value_or("");
+    const json recorded = json::parse(text.substr(0, text.find('\n')), nullptr, false);
+    ASSERT_TRUE(recorded.is_object()) << file;
+    if (run.run == 1) {
+        EXPECT_EQ(recorded["stateHash"], session["stateHash"]);
+        EXPECT_EQ(recorded["score"].get<double>(), session.value("score", -1.0));
+        EXPECT_TRUE(std::filesystem::exists(data + "/replays/run-000001.txt"));
+        EXPECT_TRUE(std::filesystem::exists(data + "/replays/best.txt"));
+    }
+    EXPECT_GE(recorded["happened"].value(run.happening, 0), 1) << run.what << ": " << recorded["happened"].dump();
 
     const std::vector<std::string> before = PlayersFiles(data);
     std::string err;
-    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", dir.File("run.txt"), data, dir.File("b.json")), &err), 0)
-        << err;
+    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 0) << err;
     const json replayed = Report(dir.File("b.json"));
     EXPECT_EQ(replayed.value("stateHash", ""), recorded["stateHash"]) << run.what;
-    EXPECT_EQ(replayed.value("score", -1.0), recorded.value("score", -2.0)) << run.what;
-    EXPECT_GT(replayed.value("replayFrames", 0), 0);
+    EXPECT_EQ(replayed.value("score", -1.0), recorded["score"].get<double>()) << run.what;
+    EXPECT_EQ(replayed.value("replayFrames", 0), recorded["frames"].get<int>());
+    EXPECT_EQ(replayed["runHappenings"], recorded["happened"]) << run.what;
     EXPECT_EQ(PlayersFiles(data), before) << run.what << ": the replay wrote the player's files or kept itself as a run";
 }
 
@@ -80,6 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
     Runs, ReplayTest,
     ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
                       RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
+                      RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
+                      RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
                       RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"}),
     [](const auto& param) { return std::string(param.param.happening); });
 
