@@ -222,6 +222,7 @@ void RunReplay::Play(RunStart start, ReplayLog log, bool quitWhenDone) {
     playing_ = true;
     quitWhenDone_ = quitWhenDone;
     pressed_ = false;
+    warmedUp_ = false;
     sceneBuilt_ = false;
     next_ = 0;
     Device::ForceBatteryLevel(static_cast<float>(start_.battery));
@@ -389,20 +390,19 @@ void RunReplay::ApplyStart() {
     }
 }
 
+bool RunReplay::PressDue(bool late) const {
+    if (pressed_ || !sceneBuilt_ || start_.pressLate != late) return false;
+    const uint64_t since = Time::frameCount() - sceneFrame_;
+    if (!start_.restart) return since >= start_.menuFrames;
+    return warmedUp_ && Player::instance && Player::instance->gameStarted && since >= RESTART_AFTER_FRAMES;
+}
+
 void RunReplay::Press() {
     pressed_ = true;
     ApplyStart();
     if (!start_.restart) {
         if (StartScreen::instance) StartScreen::instance->StartGame();
     } else if (Player* player = Player::instance) {
-        // The menu a restart never showed must not take the run's touches.
-        if (StartScreen* menu = StartScreen::instance) {
-            menu->shown = false;
-            if (menu->canvasGroup) {
-                menu->canvasGroup->alpha = 0;
-                menu->canvasGroup->interactable = menu->canvasGroup->blocksRaycasts = false;
-            }
-        }
         player->RestartGame();
     }
     if (!active_) {
@@ -423,7 +423,13 @@ void RunReplay::BeforeUpdate() {
     if (sceneBuilt_ && !driver_)
         if (Engine* engine = Engine::current(); engine && engine->scenes().GetSceneByName("Main"))
             driver_ = engine->scenes().GetSceneByName("Main")->CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
-    if (!pressed_ && sceneBuilt_ && !start_.pressLate && Time::frameCount() - sceneFrame_ >= start_.menuFrames) Press();
+    // A restart comes after a climb: the replay first plays into one from the menu, so the camera, the menu and the
+    // hero are as a restart finds them, then restarts.
+    if (start_.restart && !warmedUp_ && sceneBuilt_ && StartScreen::instance && StartScreen::instance->shown) {
+        warmedUp_ = true;
+        StartScreen::instance->StartGame();
+    }
+    if (PressDue(false)) Press();
     if (!active_) return;
     const uint32_t frame = RunFrame();
     while (next_ < log_.events.size() && log_.events[next_].frame <= frame && !log_.events[next_].late) Feed(log_.events[next_++]);
@@ -431,7 +437,7 @@ void RunReplay::BeforeUpdate() {
 
 void RunReplay::FeedLate() {
     if (!playing_) return;
-    if (!pressed_ && sceneBuilt_ && start_.pressLate && Time::frameCount() - sceneFrame_ >= start_.menuFrames) Press();
+    if (PressDue(true)) Press();
     if (!active_) return;
     const uint32_t frame = RunFrame();
     // The early events of this frame went in before the updates; a late one waits for the late ones before it.

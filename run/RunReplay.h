@@ -91,6 +91,7 @@ public:
 private:
     void Record(const InputChange& change);
     void Feed(const ReplayLog::Event& e);
+    bool PressDue(bool late) const;
     void Press();
     void ApplyStart();
     void EndRun(bool finished);
@@ -104,6 +105,9 @@ private:
     bool quitWhenDone_ = false;
     bool active_ = false;
     bool pressed_ = false;
+    bool warmedUp_ = false;
+    /// A replayed restart waits this long into the climb it plays first.
+    static constexpr uint64_t RESTART_AFTER_FRAMES = 30;
     bool firstRunDone_ = false;
     bool sceneBuilt_ = false;
     uint64_t sceneFrame_ = 0;
