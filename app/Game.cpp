@@ -21,6 +21,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "run/AutoPlay.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "shell/LoadingManager.h"
 #include "shell/QuillorySplash.h"
@@ -65,7 +66,8 @@ nlohmann::json SceneReport(const SceneFigures& s) {
 }
 }  // namespace
 
-int RunGame(const AppOptions& options) {
+int RunGame(const AppOptions& given) {
+    AppOptions options = given;
     InstallStopSignals();
     Application::SetHeadless(options.headless);
     std::string dataDir = options.dataDir.empty() ? Application::DefaultDataPath() : options.dataDir;
@@ -81,6 +83,28 @@ int RunGame(const AppOptions& options) {
     Application::SetGeneratedAssetsPath(ZAPKIN_BUILD_ASSETS);
     Log::OpenFile(JoinPath(dataDir, "zapkin.log"));
     // Only now: a line that stops the start before the log file is open must still reach someone.
+    RunStart replayStart;
+    ReplayLog replayLog;
+    std::string replayFolder;
+    if (!options.replayPath.empty()) {
+        if (auto refusal = RunReplay::Load(options.replayPath, replayStart, replayLog)) {
+            Log::Error("{}", *refusal);
+            Log::CloseFile();
+            return 2;
+        }
+        // The replay plays on the save its run found, in a copy of the folder; the player's own is never written.
+        auto folder = RunReplay::PrepareFolder(dataDir, replayStart);
+        if (!folder) return 1;
+        replayFolder = *folder;
+        Application::SetPersistentDataPath(replayFolder);
+        // A replay keeps nothing: no coins, no best score, no experience, no analytics.
+        SetGameFilesFrozen(true);
+        options.scene = "Main";
+        options.autoplay = false;
+        options.dtSec = static_cast<float>(replayStart.dt);
+        options.width = replayStart.width;
+        options.height = replayStart.height;
+    }
     Log::SetQuiet(options.quiet);
     Prefs::Open(JoinPath(dataDir, "prefs.json"));
     if (options.battery >= 0) Device::ForceBatteryLevel(options.battery);
@@ -116,6 +140,11 @@ int RunGame(const AppOptions& options) {
             }
             engine.AddSystem(std::move(script));
         }
+        // Before the window and the interface, so a replay's touches reach them as the window's do.
+        auto replaySystem = std::make_unique<RunReplay>(options.recordPath);
+        RunReplay& replay = *replaySystem;
+        if (!options.replayPath.empty()) replay.Play(std::move(replayStart), std::move(replayLog), true);
+        engine.AddSystem(std::move(replaySystem));
         PlatformOptions platform;
         platform.headless = options.headless;
         platform.screenshotPath = options.screenshotPath;
@@ -155,6 +184,8 @@ int RunGame(const AppOptions& options) {
                 dt = std::min(0.1f, std::chrono::duration<float>(now - last).count());
                 last = now;
             }
+            dt = replay.FrameTime(dt);
+            replay.NoteFrameTime(dt);
             // A frame's own work is its step less the time spent in the GL driver.
             const auto stepStart = std::chrono::steady_clock::now();
             const double drawBeforeSec = renderer ? renderer->drawSeconds() : 0.0;
@@ -218,6 +249,11 @@ int RunGame(const AppOptions& options) {
         RunReport::Set("animatorStateChanges", Animator::stateChanges());
         RunReport::Set("particlesEmitted", ParticleSystem::emittedCount());
         RunStats::Publish();
+        // A recorded session reports the run its file holds, as its replay will.
+        if (!options.recordPath.empty() && RunReport::figures().contains("runScore")) {
+            RunReport::Set("sessionScore", RunReport::figures()["score"]);
+            RunReport::Set("score", RunReport::figures()["runScore"].get<double>());
+        }
         if (SaveManager::instance && SaveManager::instance->saveData)
             RunReport::Set("tutorialStep", TutorialStepName(SaveManager::instance->saveData->tutorialStep));
         // The guided run's stage means something only while its scene is up.
@@ -255,6 +291,10 @@ int RunGame(const AppOptions& options) {
         engine.Shutdown();
     }
     Prefs::Close();
+    if (!replayFolder.empty()) {
+        std::error_code removeError;
+        std::filesystem::remove_all(replayFolder, removeError);
+    }
     // A screenshot or a recording that could not be written (logged where it failed) fails the run.
     if (RunReport::figures().contains("outputErrors")) exitCode = 1;
     if (!options.reportPath.empty() && !RunReport::Write(options.reportPath)) exitCode = 1;

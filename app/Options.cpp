@@ -96,6 +96,10 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
         ->each([&out](const std::string&) { out.seedGiven = true; });
     app.add_option("--data-dir", out.dataDir, "Folder for the save file, preferences and log")->check(DataFolder());
     app.add_option("--script", out.scriptPath, "Text file of timed touch and key events (format below)")->check(RegularFile());
+    app.add_option("--record", out.recordPath, "Write the session's first run as a replay file here (every run also goes to replays/)")
+        ->check(OutputFile());
+    app.add_option("--replay", out.replayPath, "Play this replay file back in \"Main\" and stop when its run ends; nothing is saved")
+        ->check(RegularFile());
     app.add_option("--report", out.reportPath, "Write a JSON report of the run here at exit")->check(OutputFile());
     app.add_option("--battery", out.battery, "Force the battery reading (0 to 1)")->check(Within(0.0, 1.0));
     app.add_option("--scene", out.scene, "Start in this scene instead of the boot");

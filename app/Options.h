@@ -13,6 +13,9 @@ struct AppOptions {
     bool seedGiven = false;
     std::string dataDir;
     std::string scriptPath;
+    /// The session's first run is recorded here too; a replay file to play instead of a session.
+    std::string recordPath;
+    std::string replayPath;
     std::string reportPath;
     float battery = -1.0f;
     std::string scene;

@@ -135,6 +135,7 @@ void SaveManager::LoadFile(bool retry) {
 }
 
 bool SaveManager::KeepDamagedFile() {
+    if (GameFilesFrozen()) return false;
     const std::string path = PathOf();
     std::string kept = DamagedPath();
     // An older damaged copy may hold what the player had before it, so nothing standing there is replaced.
@@ -156,7 +157,7 @@ void SaveManager::Delete() {
     const std::string path = PathOf();
     std::error_code ec;
     // Only a save file is removed: a pipe or a folder in its place is not the game's to delete.
-    if (savingRefused_ || !std::filesystem::is_regular_file(path, ec)) return;
+    if (savingRefused_ || GameFilesFrozen() || !std::filesystem::is_regular_file(path, ec)) return;
     std::filesystem::remove(path, ec);
     saveData = std::make_unique<SaveData>();
     Save();

@@ -12,6 +12,7 @@
 #include "run/ObstacleManager.h"
 #include "run/ObstacleSheet.h"
 #include "run/Player.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "shell/PopupEventObject.h"
@@ -464,6 +465,8 @@ bool AutoPlay::TapCoveringPanel() {
         return true;
     }
     if (target && target->gameObject().activeInHierarchy() && target->IsInteractable()) {
+        // A prize panel over a finished climb is part of the run; its replay presses the same button then.
+        if (RunReplay* replay = RunReplay::current()) replay->BotPressed(*target);
         target->Press();
         tapWait_ = TAP_PAUSE_SECONDS;
     }
@@ -514,6 +517,8 @@ void AutoPlay::TapGameOverScreen() {
         case GameOverScreen::State::Hidden: break;
     }
     if (!usable(target)) return;
+    // A continue is part of the run, so its replay presses the same button at the same frame.
+    if (RunReplay* replay = RunReplay::current()) replay->BotPressed(*target);
     target->Press();
     tapWait_ = TAP_PAUSE_SECONDS;
 }

@@ -8,6 +8,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "run/ObstacleManager.h"
 #include "run/Player.h"
+#include "run/RunReplay.h"
 #include "shell/AudioManager.h"
 
 namespace zk {
@@ -99,7 +100,10 @@ void CameraMovement::CameraTween(GameObject& camToMove, const CameraPose& target
         .SetEase(CAMERA_EASE);
 }
 
-void CameraMovement::StartGame() { StartCoroutine(StartRoutine()); }
+void CameraMovement::StartGame() {
+    if (RunReplay* replay = RunReplay::current(); replay && InMain()) replay->RunStarting(false);
+    StartCoroutine(StartRoutine());
+}
 
 Routine CameraMovement::StartRoutine() {
     currentCamIndex = 0;

@@ -14,6 +14,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Application.h"
 #include "platform/core/Input.h"
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/WallClock.h"
 #include "platform/core/Tween.h"
@@ -29,6 +30,7 @@
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
 #include "run/RhythmManager.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -300,12 +302,14 @@ void Player::SpawnLoseParticles() {
 void Player::OnBecameInvisible() {
     if (gameOver || !startedMoving || !gameStarted || !gameObject().activeInHierarchy()) return;
     if (AnalyticsManager::instance) AnalyticsManager::instance->DiedToScreen();
+    ++screenDeaths;
     StartCoroutine(GameOver());
 }
 
 void Player::TriggerEntered(Collider& other) {
     if (!stopMovement && other.CompareTag("Portal")) {
         if (CameraMovement::instance) CameraMovement::instance->SwitchGameCamera();
+        ++portalsPassed;
         SpecialPassed();
     }
     if (!gameOver && other.CompareTag("Obstacle") && !other.isTrigger() && isShielded && shieldDecayTimer > 10.0f) {
@@ -503,6 +507,9 @@ void Player::BurstCoinParticles(Vec3 worldPos, Color color) {
 }
 
 void Player::RestartGame() {
+    // Before the sheets are drawn again: the run's replay starts from here.
+    if (RunReplay* replay = RunReplay::current(); replay && gameObject().scene() && gameObject().scene()->name() == "Main")
+        replay->RunStarting(true);
     SetHudScore(0);
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
     if (sharing) sharing->SetSharingCameraEnabled(false);

@@ -101,8 +101,10 @@ public:
     Sharing* sharing = nullptr;
     Vec3 inputPosition{0, 0, 0};
 
-    /// Deaths over the scene's life (for the run report).
+    /// Deaths over the scene's life (for the run report), those by falling out of view, and portals passed.
     int deaths = 0;
+    int screenDeaths = 0;
+    int portalsPassed = 0;
 
     /// Bursts the kept coin effect at `worldPos` in `color`, with the count its look gives.
     void BurstCoinParticles(Vec3 worldPos, Color color);

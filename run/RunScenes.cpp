@@ -32,6 +32,7 @@
 #include "run/PersistentUI.h"
 #include "run/Player.h"
 #include "run/RhythmManager.h"
+#include "run/RunReplay.h"
 #include "run/RunSceneValues.h"
 #include "run/SheetLoader.h"
 #include "run/StartScreen.h"
@@ -125,6 +126,8 @@ void EnsureRunManagers(Scene& scene, const RunSceneValues& values) {
 }
 
 bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
+    RunReplay* replay = RunReplay::current();
+    if (replay) replay->SceneBuilding();
     std::vector<std::string> errors;
     RunSceneValues values;
     const std::string runDir = JoinPath(assetsRoot, "run");

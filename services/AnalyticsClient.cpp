@@ -33,7 +33,7 @@ void AnalyticsClient::CheckAndFixDependenciesAsync(std::function<void(Dependency
         DependencyStatus status = DependencyStatus::Available;
         std::error_code ec;
         const auto sinkKind = std::filesystem::status(sinkPath_, ec).type();
-        if (sinkPath_.empty() || !std::filesystem::is_directory(dataDir_, ec)) {
+        if (sinkPath_.empty() || GameFilesFrozen() || !std::filesystem::is_directory(dataDir_, ec)) {
             status = DependencyStatus::UnavailableMissing;
         } else if (sinkKind != std::filesystem::file_type::not_found && sinkKind != std::filesystem::file_type::regular) {
             // A pipe in the file's place would hold this thread, and the game's exit with it.

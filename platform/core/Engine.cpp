@@ -67,6 +67,7 @@ void Engine::Step(float realDtSec) {
     WallClock::Advance(realDtSec);
     Input::BeginFrame();
     for (auto& system : systems_) system->BeforeUpdate();
+    inUpdates_ = true;
 
     RunStarts();
     CallFrameHook<false>();
@@ -84,6 +85,7 @@ void Engine::Step(float realDtSec) {
     CompactComponents();
     for (auto& system : systems_) system->EndFrame();
     Prefs::SaveIfDirty();
+    inUpdates_ = false;
 }
 
 void Engine::RebuildUpdateLists() {

@@ -54,6 +54,8 @@ public:
     void Step(float realDtSec);
     void RequestQuit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
+    /// True from the first Update of a frame to its end: input fed then is seen by the next frame's Updates.
+    bool inUpdates() const { return inUpdates_; }
     /// Tells every component that the app went to the background or came back.
     void SetPaused(bool paused);
     /// Calls OnApplicationQuit on every component, then tears everything down.
@@ -115,6 +117,7 @@ private:
     int routineDepth_ = 0;
     bool routinesHaveStopped_ = false;
     bool quitRequested_ = false;
+    bool inUpdates_ = false;
     bool shutDown_ = false;
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 
 #include <fcntl.h>
@@ -59,7 +60,16 @@ void FolderOf(const std::string& path, std::string& dir) {
 
 }  // namespace
 
+namespace {
+std::atomic<bool> gameFilesFrozen{false};
+}  // namespace
+
+void SetGameFilesFrozen(bool frozen) { gameFilesFrozen = frozen; }
+
+bool GameFilesFrozen() { return gameFilesFrozen; }
+
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error) {
+    if (gameFilesFrozen) return true;
     // Kept buffers: the game saves on every coin it pays, and a save must not allocate mid-run.
     thread_local std::string target, tmp, dir;
     target.assign(path);

@@ -12,6 +12,10 @@ namespace zk {
 /// folder) is refused and left as it is; a symbolic link to a regular file has its target replaced.
 /// A failure is logged, or, when `error` is given, described there instead (for callers off the main thread).
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+/// While frozen (a replay plays in the player's folder) the game's own files stay as they are: `WriteFileAtomic`
+/// reports success and writes nothing, and the save, the preferences and the services move and delete nothing.
+void SetGameFilesFrozen(bool frozen);
+bool GameFilesFrozen();
 /// The whole file, or nothing when it is missing, cannot be read, is larger than `maxBytes` or is not a
 /// regular file (a pipe or a device is never waited on; it is logged and left as it is).
 std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes = 64u << 20);

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Event.h"
 #include "platform/core/Math.h"
 
 #include <string>
@@ -28,8 +29,20 @@ struct InputState {
     std::vector<int> pendingUps;
 };
 
+/// One change fed to Input, as a recording of the run keeps it.
+struct InputChange {
+    enum class Kind : char { Down = 'd', Move = 'm', Up = 'u', KeyDown = 'k', KeyUp = 'K' };
+    Kind kind;
+    int fingerId = 0;
+    Vec2 position{0, 0};
+    Key key = Key::Unknown;
+};
+
 class Input {
 public:
+    /// Raised for every touch change and key stroke that reaches the state, whoever fed it.
+    static inline Event<const InputChange&> changed;
+
     static int touchCount() { return static_cast<int>(state.touches.size()); }
     static const Touch& GetTouch(int index) { return state.touches[static_cast<size_t>(index)]; }
     static const std::vector<Touch>& touches() { return state.touches; }

@@ -1,5 +1,7 @@
 #include "platform/core/JsonReader.h"
 
+#include "platform/core/FileUtil.h"
+
 #include "platform/core/Log.h"
 
 #include <fmt/format.h>
@@ -232,6 +234,7 @@ const JsonReader::json* JsonReader::Array(const json& object, std::string_view k
 }
 
 std::optional<std::string> KeepDamagedFile(const std::string& path) {
+    if (GameFilesFrozen()) return std::nullopt;
     std::error_code ec;
     // Only a file the game wrote is moved: a pipe or a device standing there is the player's, not damage.
     const auto type = std::filesystem::symlink_status(path, ec).type();

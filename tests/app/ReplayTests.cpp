@@ -1,0 +1,138 @@
+#include "platform/core/FileUtil.h"
+#include "tests/support/EngineTest.h"
+
+#include <fmt/format.h>
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace zk::testing {
+namespace {
+
+using nlohmann::json;
+
+/// Runs the game headless and quiet with these arguments; its exit code, its standard error in `err`.
+int Play(const TempDir& dir, const std::string& arguments, std::string* err = nullptr) {
+    const std::string errPath = dir.File("err.txt");
+    const std::string command = fmt::format("'{}' --headless --quiet {} </dev/null >/dev/null 2>'{}'", ZAPKIN_EXE, arguments, errPath);
+    const int status = std::system(command.c_str());
+    if (err) *err = ReadFile(errPath).value_or("");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+json Report(const std::string& path) { return json::parse(ReadFile(path).value_or("{}"), nullptr, false); }
+
+/// The files of the player's folder that a replay must leave byte for byte as they were.
+std::vector<std::string> PlayersFiles(const std::string& folder) {
+    std::vector<std::string> bytes;
+    for (const char* name : {"data.dat", "prefs.json", "analytics.jsonl", "gameservices.json", "notifications.json"})
+        bytes.push_back(ReadFile(folder + "/" + name).value_or("(none)"));
+    for (const std::string& kept : SortedFilesIn(folder + "/replays")) bytes.push_back(kept);
+    return bytes;
+}
+
+struct RecordedRun {
+    const char* what;
+    /// The session that records: its arguments past the data folder.
+    const char* session;
+    /// What the run must have gone through.
+    const char* happening;
+    /// Which run of the session plays back: 1 is the one `--record` names, later ones are read from replays/.
+    int run = 1;
+};
+
+class ReplayTest : public ::testing::TestWithParam<RecordedRun> {};
+
+TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone) {
+    const RecordedRun& run = GetParam();
+    TempDir dir;
+    const std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    if (std::string(run.what) == "a death by the camera") {
+        // A finished first session, so the menu comes straight up and the tutorial is behind.
+        ASSERT_EQ(Play(dir, fmt::format("--autoplay --seed 5 --frames 6500 --data-dir '{}'", data)), 0);
+        ASSERT_TRUE(WriteFileAtomic(dir.File("script.txt"), "6 tap 50% 50%\n7 down 0 50% 40%\n7.6 up 0\n"));
+    }
+    const std::string arguments = fmt::format(fmt::runtime(run.session), fmt::arg("script", dir.File("script.txt")));
+    ASSERT_EQ(Play(dir, fmt::format("{} --data-dir '{}' --record '{}' --report '{}'", arguments, data, dir.File("run.txt"), dir.File("a.json"))), 0);
+    const json session = Report(dir.File("a.json"));
+    ASSERT_TRUE(session.contains("stateHash")) << run.what << ": no run was recorded";
+    const std::string file = run.run == 1 ? dir.File("run.txt") : fmt::format("{}/replays/run-{:06}.txt", data, run.run);
+    const std::string text = ReadFile(file).value_or("");
+    const json recorded = json::parse(text.substr(0, text.find('\n')), nullptr, false);
+    ASSERT_TRUE(recorded.is_object()) << file;
+    if (run.run == 1) {
+        EXPECT_EQ(recorded["stateHash"], session["stateHash"]);
+        EXPECT_EQ(recorded["score"].get<double>(), session.value("score", -1.0));
+        EXPECT_TRUE(std::filesystem::exists(data + "/replays/run-000001.txt"));
+        EXPECT_TRUE(std::filesystem::exists(data + "/replays/best.txt"));
+    }
+    EXPECT_GE(recorded["happened"].value(run.happening, 0), 1) << run.what << ": " << recorded["happened"].dump();
+
+    const std::vector<std::string> before = PlayersFiles(data);
+    std::string err;
+    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 0) << err;
+    const json replayed = Report(dir.File("b.json"));
+    EXPECT_EQ(replayed.value("stateHash", ""), recorded["stateHash"]) << run.what;
+    EXPECT_EQ(replayed.value("score", -1.0), recorded["score"].get<double>()) << run.what;
+    EXPECT_EQ(replayed.value("replayFrames", 0), recorded["frames"].get<int>());
+    EXPECT_EQ(replayed["runHappenings"], recorded["happened"]) << run.what;
+    EXPECT_EQ(PlayersFiles(data), before) << run.what << ": the replay wrote the player's files or kept itself as a run";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ReplayTest,
+    ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
+                      RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
+                      RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
+                      RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
+                      RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"}),
+    [](const auto& param) { return std::string(param.param.happening); });
+
+TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
+    TempDir dir;
+    const std::string data = dir.File("data");
+    std::filesystem::create_directories(data);
+    ASSERT_EQ(Play(dir, fmt::format("--autoplay --seed 5 --frames 2000 --data-dir '{}' --record '{}'", data, dir.File("run.txt"))), 0);
+    const std::string good = ReadFile(dir.File("run.txt")).value_or("");
+    ASSERT_FALSE(good.empty());
+    const json header = json::parse(good.substr(0, good.find('\n')));
+    auto withHeader = [&](const std::string& key, const json& value) {
+        json changed = header;
+        changed[key] = value;
+        return changed.dump() + good.substr(good.find('\n'));
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        const char* says;
+    };
+    const std::vector<Case> cases{
+        {"a damaged event", good + "12 x 3\n", "damaged (line"},
+        {"no header", "not a replay\n", "damaged (line 1"},
+        {"a cut header", good.substr(0, 40), "damaged"},
+        {"other content", withHeader("content", "0123456789abcdef"), "recorded with other content"},
+        {"another version", withHeader("version", "0.0.1"), "recorded with version 0.0.1"},
+    };
+    for (const Case& c : cases) {
+        const std::string file = dir.File("bad.txt");
+        ASSERT_TRUE(WriteFileAtomic(file, c.text));
+        const std::vector<std::string> before = PlayersFiles(data);
+        std::string err;
+        EXPECT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 2) << c.what;
+        EXPECT_NE(err.find(fmt::format("replay {}: ", file)), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
+        EXPECT_NE(err.find("; it cannot be played back"), std::string::npos) << c.what << ": " << err;
+        EXPECT_FALSE(std::filesystem::exists(dir.File("b.json"))) << c.what << ": a refused replay played";
+        EXPECT_EQ(PlayersFiles(data), before) << c.what;
+    }
+}
+
+}  // namespace
+}  // namespace zk::testing
