@@ -57,12 +57,13 @@ SceneFigures& FiguresOf(std::vector<std::unique_ptr<SceneFigures>>& scenes, cons
 }
 
 nlohmann::json SceneReport(const SceneFigures& s) {
-    return {{"allocationsPerFrame", s.warmFrames > 0 ? static_cast<double>(s.warmAllocations) / static_cast<double>(s.warmFrames) : 0.0},
-            {"warmFrames", s.warmFrames},
-            {"frames", s.meter.frames()},
-            {"worstFrameMs", s.meter.worstMs()},
-            {"worstWarmFrameMs", s.worstWarmFrameMs},
-            {"medianFrameMs", s.meter.medianMs()}};
+    return {
+        {"allocationsPerFrame", s.warmFrames > 0 ? static_cast<double>(s.warmAllocations) / static_cast<double>(s.warmFrames) : 0.0},
+        {"warmFrames", s.warmFrames},
+        {"frames", s.meter.frames()},
+        {"worstFrameMs", s.meter.worstMs()},
+        {"worstWarmFrameMs", s.worstWarmFrameMs},
+        {"medianFrameMs", s.meter.medianMs()}};
 }
 }  // namespace
 
@@ -123,7 +124,8 @@ int RunGame(const AppOptions& given) {
     EngineConfig config;
     config.headless = options.headless;
     config.fixedFrameDtSec = options.dtSec;
-    config.seed = options.seedGiven ? options.seed : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    config.seed = options.seedGiven ? options.seed
+                                    : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
     RunReport::Clear();
 
     int exitCode = 0;
@@ -155,7 +157,8 @@ int RunGame(const AppOptions& given) {
 
         engine.scenes().LoadScene(startScene);
         // The bot follows the tutorial's hand on every screen, so it lives outside the scenes.
-        if (options.autoplay) engine.scenes().persistentScene().CreateGameObject("Tutorial Pointer Bot")->AddComponent<TutorialPointerBot>();
+        if (options.autoplay)
+            engine.scenes().persistentScene().CreateGameObject("Tutorial Pointer Bot")->AddComponent<TutorialPointerBot>();
         const auto wallStart = std::chrono::steady_clock::now();
         auto last = wallStart;
         // Allocations are counted from the end of the first second after the last scene load, once the
@@ -262,9 +265,9 @@ int RunGame(const AppOptions& given) {
         else
             RunReport::figures().erase("tutorialStage");
         // Every frame since the scene was warm, menus and game-over panels included.
-        const double allFrames = frames > warmFrame ? static_cast<double>(endAllocations - warmAllocations) /
-                                                          static_cast<double>(frames - warmFrame)
-                                                    : 0.0;
+        const double allFrames = frames > warmFrame
+                                     ? static_cast<double>(endAllocations - warmAllocations) / static_cast<double>(frames - warmFrame)
+                                     : 0.0;
         RunReport::Set("allocationsPerFrameAll", allFrames);
         // A session without a climb (another scene) reports every frame.
         RunReport::Set("allocationsPerFrame",

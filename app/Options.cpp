@@ -47,7 +47,7 @@ CLI::Validator Within(double min, double max) {
 CLI::Validator RegularFile() {
     return CLI::Validator(
         [](std::string& path) -> std::string {
-            struct stat st{};
+            struct stat st {};
             if (::stat(path.c_str(), &st) != 0) return fmt::format("{} does not exist", path);
             if (!S_ISREG(st.st_mode)) return fmt::format("{} is not a regular file", path);
             return {};
@@ -69,7 +69,7 @@ CLI::Validator DataFolder() {
     return CLI::Validator(
         [](std::string& path) -> std::string {
             if (path.empty()) return "no folder is given";
-            struct stat st{};
+            struct stat st {};
             if (::stat(path.c_str(), &st) != 0) return {};  // made at start; a failure stops the game there
             if (!S_ISDIR(st.st_mode)) return fmt::format("{} is not a folder", path);
             if (::access(path.c_str(), W_OK | X_OK) != 0) return fmt::format("the folder {} cannot be written to", path);
@@ -91,9 +91,9 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
     app.add_flag("--headless", out.headless, "No window, GPU or sound card; fixed frame time, as fast as possible");
     app.add_option("--frames", out.frames, "Stop after this many frames (0: run until quit)")->check(Count("number of frames"));
     app.add_option("--dt", out.dtSec, "Frame time in seconds for headless runs")->check(Within(0.0001, 1.0));
-    app.add_option("--seed", out.seed, "Seed of the random generator")
-        ->check(Count("seed"))
-        ->each([&out](const std::string&) { out.seedGiven = true; });
+    app.add_option("--seed", out.seed, "Seed of the random generator")->check(Count("seed"))->each([&out](const std::string&) {
+        out.seedGiven = true;
+    });
     app.add_option("--data-dir", out.dataDir, "Folder for the save file, preferences and log")->check(DataFolder());
     app.add_option("--script", out.scriptPath, "Text file of timed touch and key events (format below)")->check(RegularFile());
     app.add_option("--record", out.recordPath, "Write the session's first run as a replay file here (every run also goes to replays/)")

@@ -114,7 +114,8 @@ void BuildRenderDemoScene(Scene& scene) {
     particles->shapeRadius = 0.2f;
     particles->simulationSpace = SimulationSpace::World;
     particles->startColor = Color(1.0f, 0.8f, 0.3f);
-    particles->colorOverLifetime = Gradient({{0, Color(1, 1, 1, 1)}, {0.7f, Color(1, 0.5f, 0.2f, 0.8f)}, {1, Color(1, 0.2f, 0.1f, 0)}});
+    particles->colorOverLifetime = Gradient(
+        {{0, Color(1, 1, 1, 1)}, {0.7f, Color(1, 0.5f, 0.2f, 0.8f)}, {1, Color(1, 0.2f, 0.1f, 0)}});
     particles->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, 0.3f);
     particles->bursts.push_back({0.0f, 40});
     particles->material()->blendMode = BlendMode::Additive;

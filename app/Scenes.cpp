@@ -2,12 +2,12 @@
 #include "app/RenderDemoScene.h"
 
 #include "characterselect/SelectScenes.h"
-#include "platform/core/SceneManager.h"
+#include "credits/CreditsScenes.h"
 #include "pinball/PinballScenes.h"
 #include "pinball/table/PinballTable.h"
+#include "platform/core/SceneManager.h"
 #include "run/RunScenes.h"
 #include "shell/ShellScenes.h"
-#include "credits/CreditsScenes.h"
 #include "store/BundleCatalogue.h"
 #include "tutorial/TutorialScenes.h"
 

@@ -18,7 +18,7 @@ void OnStopSignal(int signal) { received = signal; }
 
 void InstallStopSignals() {
     received = 0;
-    struct sigaction action{};
+    struct sigaction action {};
     action.sa_handler = OnStopSignal;
     sigemptyset(&action.sa_mask);
     // Restarted calls keep the disk writes whole; reset-hand lets a second signal end a run that hangs.

@@ -1,26 +1,26 @@
 #include "characterselect/CharacterSelect.h"
 
-#include "customisation/CharacterManager.h"
-#include "customisation/CharacterRig.h"
-#include "customisation/ColorManager.h"
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ItemTogglePrefab.h"
 #include "characterselect/PurchasePopup.h"
 #include "characterselect/ScreenText.h"
 #include "characterselect/ThemeButtonPrefab.h"
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "customisation/NewItemsTracker.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/PinballCaseManager.h"
 #include "platform/audio/AudioSource.h"
-#include "platform/render/Camera.h"
 #include "platform/core/Engine.h"
 #include "platform/core/GameObject.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -32,8 +32,8 @@
 #include "shell/AnimatedUIMovement.h"
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
-#include "shell/HelpButton.h"
 #include "shell/Extensions.h"
+#include "shell/HelpButton.h"
 #include "shell/LoadingManager.h"
 #include "store/BundleBannerUI.h"
 
@@ -80,8 +80,9 @@ void CharacterSelect::Awake() {
     ConnectCarousel();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (UnlocksManager* unlocks = UnlocksManager::instance) {
-        unlocks->OnEquipmentReset.Add(
-            [this](const std::string& characterId, RewardType type, const std::string& newId) { OnEquipmentReset(characterId, type, newId); }, this);
+        unlocks->OnEquipmentReset.Add([this](const std::string& characterId, RewardType type,
+                                             const std::string& newId) { OnEquipmentReset(characterId, type, newId); },
+                                      this);
         unlocks->OnRentalCleared.Add([this] { OnRentalCleared(); }, this);
     }
 }
@@ -163,9 +164,12 @@ void CharacterSelect::SetupSelectScreen() {
     if (!CharacterManager::instance) return;
     character = CharacterManager::instance->currentCharacter;
     const CharacterRewardObject* shown = CharacterManager::instance->currentCharacterObject;
-    const RewardObject* named = character.skin && character.skin->character ? static_cast<const RewardObject*>(character.skin->character) : shown;
+    const RewardObject* named = character.skin && character.skin->character
+                                    ? static_cast<const RewardObject*>(character.skin->character)
+                                    : shown;
     if (characterName) characterName->SetText(named ? named->RewardName() : std::string());
-    if (playButtonIcon && shown) ItemIcon::Apply(playButtonIcon, ItemIcon::CaptionOf(playButtonIcon), shown->icon, shown->RewardName());
+    if (playButtonIcon && shown)
+        ItemIcon::Apply(playButtonIcon, ItemIcon::CaptionOf(playButtonIcon), shown->icon, shown->RewardName());
 
     const bool usable = Owned(character.charId, false);
     if (usable) {
@@ -301,7 +305,8 @@ void CharacterSelect::OnPlayButton() {
         LoadingManager::instance->LoadScene("Main", true, false);
     else if (Engine* engine = Engine::current())
         engine->scenes().LoadScene("Main");
-    if (UnlocksManager* unlocks = UnlocksManager::instance; unlocks && unlocks->newItems && unlocks->newItems->Contains(character.charId))
+    if (UnlocksManager* unlocks = UnlocksManager::instance;
+        unlocks && unlocks->newItems && unlocks->newItems->Contains(character.charId))
         unlocks->newItems->Remove(character.charId);
     if (AnalyticsManager* analytics = AnalyticsManager::instance) {
         auto english = [](const RewardObject* r) { return r ? r->GetEnglishRewardName() : std::string(); };
@@ -374,9 +379,9 @@ void CharacterSelect::OnEquipmentReset(const std::string& characterId, RewardTyp
         if (CharacterRig* rig = RigOf(characterId)) rig->ShowUnlockedVisuals(false);
     // The carousel model must change whatever popup is open, so the branch follows the item's own kind.
     const CustomSelectState was = currentState;
-    currentState = type == RewardType::Track ? CustomSelectState::Track
-                 : type == RewardType::Skin  ? CustomSelectState::Skins
-                                             : CustomSelectState::Accessory;
+    currentState = type == RewardType::Track  ? CustomSelectState::Track
+                   : type == RewardType::Skin ? CustomSelectState::Skins
+                                              : CustomSelectState::Accessory;
     OnChangeItem(newId, characterId);
     currentState = was;
 }
@@ -572,7 +577,8 @@ void CharacterSelect::ChangeItem(const std::string& unlockId, const std::string&
             if (const auto* skin = dynamic_cast<const SkinRewardObject*>(item)) {
                 if (owned && onShow) selectedCharData.character_skin = unlockId;
                 if (rig) rig->SetSkin(*skin);
-                if (onShow && skinsTabIcon) ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), skin->icon, skin->RewardName());
+                if (onShow && skinsTabIcon)
+                    ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), skin->icon, skin->RewardName());
             }
             break;
         case CustomSelectState::None: break;

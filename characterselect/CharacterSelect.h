@@ -1,6 +1,6 @@
 #pragma once
-#include "customisation/CharacterTypes.h"
 #include "characterselect/CustomSelectTypes.h"
+#include "customisation/CharacterTypes.h"
 #include "economy/CharacterSaveData.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"

@@ -1,12 +1,12 @@
-#include "customisation/ColorManager.h"
-#include "customisation/PlatformDrag.h"
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ItemTogglePrefab.h"
 #include "characterselect/PurchasePopup.h"
 #include "characterselect/ScreenText.h"
 #include "characterselect/ThemeButtonPrefab.h"
+#include "customisation/ColorManager.h"
 #include "customisation/NewItemsTracker.h"
+#include "customisation/PlatformDrag.h"
 #include "platform/core/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -63,7 +63,7 @@ void CharacterSelect::Build() {
     if (!root.GetComponent<Canvas>()) root.AddComponent<Canvas>()->sortingOrder = 4;
     masterCanvas = &RectOf(root);
     if (themes.empty())
-        themes = {{"all", RewardTheme::All}, {"face", RewardTheme::Face}, {"hats", RewardTheme::Hats},
+        themes = {{"all", RewardTheme::All},         {"face", RewardTheme::Face},     {"hats", RewardTheme::Hats},
                   {"eyewear", RewardTheme::Eyewear}, {"foot", RewardTheme::Footwear}, {"halloween", RewardTheme::Halloween}};
 
     GameObject* safe = Ui::CreateElement(root, "Safe Area");
@@ -76,7 +76,7 @@ void CharacterSelect::Build() {
     platformDrag = dragArea->gameObject().AddComponent<PlatformDrag>();
     platformDrag->platformHolder = platformHolder;
     Image* characterButtonArea = Ui::CreateImage(dragArea->gameObject(), "Character Button", Color(0, 0, 0, 0),
-                                                      SizeOf(layout, "characterButton"));
+                                                 SizeOf(layout, "characterButton"));
     layout.Place(RectOf(characterButtonArea->gameObject()), "characterButton");
     characterButtonArea->gameObject().AddComponent<Button>()->OnClick.Add([this] { OnCharacterButton(); }, this);
 
@@ -101,13 +101,16 @@ void CharacterSelect::Build() {
         const char* glyph;
         const char* place;
     };
-    const ArrowSpec arrows[] = {
-        {"Up Arrow", "^", "upArrow"}, {"Down Arrow", "v", "downArrow"}, {"Left Arrow", "<", "leftArrow"}, {"Right Arrow", ">", "rightArrow"}};
+    const ArrowSpec arrows[] = {{"Up Arrow", "^", "upArrow"},
+                                {"Down Arrow", "v", "downArrow"},
+                                {"Left Arrow", "<", "leftArrow"},
+                                {"Right Arrow", ">", "rightArrow"}};
     GameObject* controls = Ui::CreateElement(*safe, "Arrow Controls");
     RectOf(*controls).Stretch();
     platformDrag->controlsGroup = controls->AddComponent<CanvasGroup>();
     for (const ArrowSpec& spec : arrows) {
-        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, SizeOf(layout, spec.place), tab, layout.FontSize("arrowFont"));
+        Button* arrow = Ui::CreateButton(*controls, spec.name, spec.glyph, SizeOf(layout, spec.place), tab,
+                                         layout.FontSize("arrowFont"));
         layout.Place(RectOf(arrow->gameObject()), spec.place);
         platformArrows.push_back(&arrow->gameObject());
     }
@@ -116,10 +119,12 @@ void CharacterSelect::Build() {
     platformArrows[2]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(2); }, this);
     platformArrows[3]->GetComponent<Button>()->OnClick.Add([this] { StepCarousel(3); }, this);
 
-    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", SizeOf(layout, "rentalAdButton"), tab, layout.FontSize("rentalAdButtonFont"));
+    Button* rental = Ui::CreateButton(*safe, "Rental Ad Button", "", SizeOf(layout, "rentalAdButton"), tab,
+                                      layout.FontSize("rentalAdButtonFont"));
     layout.Place(RectOf(rental->gameObject()), "rentalAdButton");
     rentalAdButton = &rental->gameObject();
-    Image* wheel = Ui::CreateImage(*rentalAdButton, "Rental Wheel Spin", ColorManager::middleBatteryColor, SizeOf(layout, "rentalWheel"));
+    Image* wheel = Ui::CreateImage(*rentalAdButton, "Rental Wheel Spin", ColorManager::middleBatteryColor,
+                                   SizeOf(layout, "rentalWheel"));
     wheel->cornerRadius = 38;
     wheel->raycastTarget = false;
     layout.Place(RectOf(wheel->gameObject()), "rentalWheel");
@@ -139,10 +144,12 @@ void CharacterSelect::Build() {
 
     Button* play = Ui::CreateButton(*safe, "Play Button", "", SizeOf(layout, "playButtonShown"), ColorManager::highBatteryColor,
                                     layout.FontSize("playButtonFont"));
-    playButton = AnimatedUIMovement::Between(*safe, play->gameObject(), layout.Rect("playButtonShown"), layout.Rect("playButtonHidden"), SPRING);
+    playButton = AnimatedUIMovement::Between(*safe, play->gameObject(), layout.Rect("playButtonShown"),
+                                             layout.Rect("playButtonHidden"), SPRING);
     playButtonIcon = ItemIcon::Create(play->gameObject(), "Character Icon", SizeOf(layout, "playButtonIcon"));
     layout.Place(RectOf(playButtonIcon->gameObject()), "playButtonIcon");
-    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", layout.FontSize("playTextFont"), SizeOf(layout, "playText"));
+    Text* playLabel = Caption(play->gameObject(), "Play Text", "Play", "play", layout.FontSize("playTextFont"),
+                              SizeOf(layout, "playText"));
     layout.Place(RectOf(playLabel->gameObject()), "playText");
     Text* buyLabel = Caption(play->gameObject(), "Buy Text", "Buy", "buy", layout.FontSize("playTextFont"), SizeOf(layout, "buyText"));
     layout.Place(RectOf(buyLabel->gameObject()), "buyText");
@@ -167,7 +174,8 @@ void CharacterSelect::Build() {
     for (const TabSpec& spec : tabs) {
         Button* b = Ui::CreateButton(*safe, spec.name, "", SizeOf(layout, spec.shown), tab, layout.FontSize("tabFont"));
         *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), layout.Rect(spec.shown), layout.Rect(spec.hidden), SPRING);
-        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, layout.FontSize("tabCaptionFont"), SizeOf(layout, "tabCaption"));
+        Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, layout.FontSize("tabCaptionFont"),
+                                SizeOf(layout, "tabCaption"));
         layout.Place(RectOf(caption->gameObject()), "tabCaption");
         const CustomSelectState state = spec.state;
         b->OnClick.Add([this, state] { OnTabSelected(state); }, this);
@@ -220,7 +228,8 @@ void CharacterSelect::Build() {
     // The music popup: one toggle per track.
     Image* tracks = Ui::CreateImage(*safe, "Track Popup", popup, SizeOf(layout, "trackPopupShown"));
     tracks->cornerRadius = 26;
-    trackPopup = AnimatedUIMovement::Between(*safe, tracks->gameObject(), layout.Rect("trackPopupShown"), layout.Rect("trackPopupHidden"), SPRING);
+    trackPopup = AnimatedUIMovement::Between(*safe, tracks->gameObject(), layout.Rect("trackPopupShown"),
+                                             layout.Rect("trackPopupHidden"), SPRING);
     GameObject& tp = tracks->gameObject();
     Text* trackTitle = Caption(tp, "Title", "Music", "music", layout.FontSize("titleFont"), SizeOf(layout, "trackTitle"));
     layout.Place(RectOf(trackTitle->gameObject()), "trackTitle");

@@ -1,9 +1,9 @@
+#include "characterselect/CharacterSelect.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterPlatformHolder.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/CharacterRotatingPlatform.h"
 #include "customisation/PlatformDrag.h"
-#include "characterselect/CharacterSelect.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/GameObject.h"
@@ -45,7 +45,8 @@ bool CharacterSelect::IsDragging() const { return platformDrag && platformDrag->
 void CharacterSelect::LockedCharacterBack() {
     const SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
     if (!save || !save->player_characterSelected || !UnlocksManager::instance || !platformHolder) return;
-    const auto* saved = dynamic_cast<const CharacterRewardObject*>(UnlocksManager::instance->GetUnlockWithID(*save->player_characterSelected));
+    const auto* saved = dynamic_cast<const CharacterRewardObject*>(
+        UnlocksManager::instance->GetUnlockWithID(*save->player_characterSelected));
     if (saved) platformHolder->SnapTo(*saved);
 }
 

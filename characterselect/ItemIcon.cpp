@@ -17,8 +17,12 @@ Color ItemIcon::TintOf(const std::string& iconName) {
     for (unsigned char c : iconName) h = (h ^ c) * 16777619u;
     const float hue = static_cast<float>(h % 360u) / 60.0f;
     const float x = 1.0f - std::abs(std::fmod(hue, 2.0f) - 1.0f);
-    Vec3 rgb = hue < 1 ? Vec3(1, x, 0) : hue < 2 ? Vec3(x, 1, 0) : hue < 3 ? Vec3(0, 1, x)
-             : hue < 4 ? Vec3(0, x, 1) : hue < 5 ? Vec3(x, 0, 1) : Vec3(1, 0, x);
+    Vec3 rgb = hue < 1   ? Vec3(1, x, 0)
+               : hue < 2 ? Vec3(x, 1, 0)
+               : hue < 3 ? Vec3(0, 1, x)
+               : hue < 4 ? Vec3(0, x, 1)
+               : hue < 5 ? Vec3(x, 0, 1)
+                         : Vec3(1, 0, x);
     // Muted, so white initials stay readable on every tile.
     rgb = rgb * 0.55f + Vec3(0.18f);
     return Color(rgb.x, rgb.y, rgb.z, 1.0f);

@@ -1,9 +1,9 @@
 #include "characterselect/ItemTogglePrefab.h"
 
-#include "customisation/ColorManager.h"
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/ItemIcon.h"
 #include "characterselect/PurchasePopup.h"
+#include "customisation/ColorManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/GameObject.h"
@@ -103,7 +103,8 @@ void ItemTogglePrefab::Setup(const std::string& _unlockId, const std::string& _i
     const RewardObject* reward = unlocks ? unlocks->GetUnlockWithID(unlockId) : nullptr;
     // A character that wears no accessory at all wears the "none" entry.
     const auto* accessory = dynamic_cast<const AccessoryRewardObject*>(reward);
-    const bool worn = slot && (*slot ? **slot == unlockId : state == CustomSelectState::Accessory && accessory && accessory->WearsNothing());
+    const bool worn = slot &&
+                      (*slot ? **slot == unlockId : state == CustomSelectState::Accessory && accessory && accessory->WearsNothing());
     unselected->SetActive(!worn);
     SetRarityAnimation(worn);
     toggle->SetIsOn(worn);

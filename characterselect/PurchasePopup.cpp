@@ -1,10 +1,10 @@
 #include "characterselect/PurchasePopup.h"
 
-#include "customisation/CharacterRig.h"
-#include "customisation/ColorManager.h"
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
+#include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/RewardTypes.h"
@@ -34,9 +34,7 @@ Text* LabelOf(Button* button) {
     return label ? label->GetComponent<Text>() : nullptr;
 }
 
-const CharacterSaveData* WornData() {
-    return CharacterSelect::instance ? &CharacterSelect::instance->selectedCharData : nullptr;
-}
+const CharacterSaveData* WornData() { return CharacterSelect::instance ? &CharacterSelect::instance->selectedCharData : nullptr; }
 
 }  // namespace
 
@@ -84,7 +82,8 @@ void PurchasePopup::Build() {
     itemRarity = Ui::CreateText(g, "Item Rarity", "", layout.FontSize("itemRarityFont"), layout.Rect("itemRarity").size);
     layout.Place(RectOf(itemRarity->gameObject()), "itemRarity");
 
-    Text* priceCaption = Ui::CreateText(g, "Price Caption", "Price", layout.FontSize("priceCaptionFont"), layout.Rect("priceCaption").size);
+    Text* priceCaption = Ui::CreateText(g, "Price Caption", "Price", layout.FontSize("priceCaptionFont"),
+                                        layout.Rect("priceCaption").size);
     layout.Place(RectOf(priceCaption->gameObject()), "priceCaption");
     priceCaption->color = layout.Colour("priceCaption");
     ScreenText::Localise(priceCaption, "price");
@@ -93,7 +92,8 @@ void PurchasePopup::Build() {
     layout.Place(RectOf(*virtualParent), "costBoxes");
     const Color coinColors[3] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     for (int i = 0; i < 3; ++i) {
-        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), layout.Colour("costBox"), costBoxSize_);
+        Image* box = Ui::CreateImage(*virtualParent, std::string("Cost Box ") + std::to_string(i), layout.Colour("costBox"),
+                                     costBoxSize_);
         box->cornerRadius = 14;
         box->raycastTarget = false;
         layout.Place(RectOf(box->gameObject()), "costBox");
@@ -101,7 +101,8 @@ void PurchasePopup::Build() {
         coin->cornerRadius = 17;
         coin->raycastTarget = false;
         layout.Place(RectOf(coin->gameObject()), "costCoin");
-        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", layout.FontSize("costAmountFont"), layout.Rect("costAmount").size);
+        Text* amount = Ui::CreateText(box->gameObject(), "Amount", "", layout.FontSize("costAmountFont"),
+                                      layout.Rect("costAmount").size);
         layout.Place(RectOf(amount->gameObject()), "costAmount");
         amount->richText = true;
         costBoxes[static_cast<size_t>(i)] = &box->gameObject();
@@ -117,7 +118,7 @@ void PurchasePopup::Build() {
     const char* infoLabels[2] = {"useUniversalPrompt", "notEnough"};
     for (size_t i = 0; i < 2; ++i) {
         Text* info = Ui::CreateText(g, i == 0 ? "Universal Info" : "Not Enough Info", infoDefaults[i], layout.FontSize("infoFont"),
-                                     layout.Rect("info").size);
+                                    layout.Rect("info").size);
         layout.Place(RectOf(info->gameObject()), "info");
         ScreenText::Localise(info, infoLabels[i]);
         purchaseInfoText[i] = info;
@@ -137,7 +138,8 @@ void PurchasePopup::Build() {
         purchaseButtonText[i] = label;
     }
     if (Text* unused = LabelOf(purchaseButton)) unused->gameObject().SetActive(false);
-    purchaseShopIcon = Ui::CreateImage(purchaseButton->gameObject(), "Universal Icon", Color::White(), layout.Rect("universalIcon").size);
+    purchaseShopIcon = Ui::CreateImage(purchaseButton->gameObject(), "Universal Icon", Color::White(),
+                                       layout.Rect("universalIcon").size);
     purchaseShopIcon->cornerRadius = 18;
     purchaseShopIcon->raycastTarget = false;
     layout.Place(RectOf(purchaseShopIcon->gameObject()), "universalIcon");
@@ -156,9 +158,7 @@ void PurchasePopup::Build() {
     closeButton->OnClick.Add([this] { Hide(); }, this);
 }
 
-Currency PurchasePopup::Owned() const {
-    return CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();
-}
+Currency PurchasePopup::Owned() const { return CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency(); }
 
 void PurchasePopup::Setup(const std::string& _unlockId, bool _show) {
     targetReward = UnlocksManager::instance ? UnlocksManager::instance->GetUnlockWithID(_unlockId) : nullptr;
@@ -313,9 +313,12 @@ void PurchasePopup::Purchase(RectTransform* _buttonRect) {
     }
     if (CurrencyManager::instance) CurrencyManager::instance->RemoveCurrency(use);
     if (PrizeManager::instance) {
-        const std::string continueText =
-            RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
+        const std::string continueText = RewardLabels::CurrentOr(
+            LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
+        PrizeManager::instance->Show({.buttons = {{[] {
+                                                       if (PrizeManager::instance) PrizeManager::instance->Hide();
+                                                   },
+                                                   continueText}},
                                       .rewards = {PrizeManager::Borrow(reward)}});
     } else if (UnlocksManager::instance) {
         // A screen without the reveal still gives what was paid for.

@@ -1,9 +1,9 @@
 #include "characterselect/RentalPopup.h"
 
-#include "customisation/CharacterManager.h"
-#include "customisation/ColorManager.h"
 #include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
+#include "customisation/CharacterManager.h"
+#include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
@@ -111,7 +111,9 @@ void RentalPopup::BuildInto(GameObject& window) {
     Button* close = Ui::CreateButton(body, "Close Button", "X", size("closeButton"), layout.Colour("closeButton"),
                                      layout.FontSize("closeButtonFont"));
     layout.Place(RectOf(close->gameObject()), "closeButton");
-    close->OnClick.Add([] { if (PopupManager::instance) PopupManager::instance->TriggerPopupOff(); });
+    close->OnClick.Add([] {
+        if (PopupManager::instance) PopupManager::instance->TriggerPopupOff();
+    });
     popup->closeButton = close;
 }
 
@@ -193,9 +195,12 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
     if (CurrencyManager::instance) CurrencyManager::instance->RemoveCurrency(spend);
     if (PopupManager::instance) PopupManager::instance->TriggerPopupOff();
     if (PrizeManager::instance) {
-        const std::string continueText =
-            RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({.buttons = {{[] { if (PrizeManager::instance) PrizeManager::instance->Hide(); }, continueText}},
+        const std::string continueText = RewardLabels::CurrentOr(
+            LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
+        PrizeManager::instance->Show({.buttons = {{[] {
+                                                       if (PrizeManager::instance) PrizeManager::instance->Hide();
+                                                   },
+                                                   continueText}},
                                       .rewards = {PrizeManager::Borrow(rental)}});
     } else if (UnlocksManager::instance) {
         Log::Warning("No prize reveal on this screen; the rental '{}' is unlocked directly.", rental->unlockId);
@@ -204,9 +209,7 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
     if (CharacterManager* roster = CharacterManager::instance) {
         switch (rental->rewardType()) {
             case RewardType::Accessory:
-            case RewardType::Track:
-                roster->EquipRewardToCharacter(roster->currentCharacter.charId, *rental);
-                break;
+            case RewardType::Track: roster->EquipRewardToCharacter(roster->currentCharacter.charId, *rental); break;
             case RewardType::Skin:
                 if (const auto* skin = dynamic_cast<const SkinRewardObject*>(rental); skin && skin->character) {
                     // Equipping the current character announces the change itself; it is announced once.
@@ -215,9 +218,7 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
                     if (!current) roster->SetCurrentCharacter(skin->character->unlockId, true);
                 }
                 break;
-            case RewardType::Character:
-                roster->SetCurrentCharacter(rental->unlockId, true);
-                break;
+            case RewardType::Character: roster->SetCurrentCharacter(rental->unlockId, true); break;
             default: break;
         }
     }

@@ -1,11 +1,11 @@
 #include "characterselect/SelectScenes.h"
 
-#include "customisation/CharacterManager.h"
-#include "customisation/CharacterPlatformHolder.h"
-#include "customisation/ColorManager.h"
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/RentalPopup.h"
 #include "characterselect/SelectScreenValues.h"
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterPlatformHolder.h"
+#include "customisation/ColorManager.h"
 #include "economy/SaveManager.h"
 #include "pinball/PinballCaseManager.h"
 #include "pinball/PrizePanel.h"
@@ -36,7 +36,8 @@ GameObject* Pose(Scene& scene, const char* name, const ScreenPose& pose) {
 
 void BuildCharacterSelectScene(Scene& scene) {
     std::vector<std::string> errors;
-    SelectScreenValues values = SelectScreenValues::Load(JoinPath(JoinPath(Application::assetsPath(), "select"), "screen.json"), errors);
+    SelectScreenValues values = SelectScreenValues::Load(JoinPath(JoinPath(Application::assetsPath(), "select"), "screen.json"),
+                                                         errors);
     for (const std::string& e : errors) Log::Warning("{}", e);
 
     // The boot scenes make these; a screen started on its own makes its own.

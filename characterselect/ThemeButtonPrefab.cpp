@@ -45,7 +45,8 @@ void ThemeButtonPrefab::Setup(int _themeIndex) {
         const Layout& layout = layout_;
         GameObject* caption = icon->gameObject().Find("Caption");
         Text* text = caption ? caption->GetComponent<Text>()
-                             : Ui::CreateText(icon->gameObject(), "Caption", "", layout.FontSize("captionFont"), {side, layout.Number("captionHeight")});
+                             : Ui::CreateText(icon->gameObject(), "Caption", "", layout.FontSize("captionFont"),
+                                              {side, layout.Number("captionHeight")});
         layout.Place(RectOf(text->gameObject()), "caption");
         text->wrap = false;
         text->bestFit = true;

@@ -1,10 +1,10 @@
 #include "credits/CreditsController.h"
 
+#include "credits/CreditsPlayer.h"
 #include "customisation/ColorManager.h"
 #include "run/CameraMovement.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/LoadingManager.h"
-#include "credits/CreditsPlayer.h"
 #include "store/BundleBannerUI.h"
 
 namespace zk {

@@ -1,6 +1,6 @@
 #pragma once
-#include "platform/core/Singleton.h"
 #include "credits/CreditsContent.h"
+#include "platform/core/Singleton.h"
 
 #include <vector>
 

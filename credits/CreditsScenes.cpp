@@ -1,5 +1,8 @@
 #include "credits/CreditsScenes.h"
 
+#include "credits/CreditsChunk.h"
+#include "credits/CreditsController.h"
+#include "credits/CreditsPlayer.h"
 #include "customisation/ColorManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
@@ -24,9 +27,6 @@
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
-#include "credits/CreditsChunk.h"
-#include "credits/CreditsController.h"
-#include "credits/CreditsPlayer.h"
 
 #include <algorithm>
 

@@ -21,9 +21,9 @@
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <algorithm>
 #include <filesystem>
-#include <glm/gtc/matrix_transform.hpp>
 
 namespace zk {
 
@@ -31,15 +31,16 @@ namespace {
 
 using json = nlohmann::json;
 
-constexpr std::array<const char*, CHARACTER_LOOK_SLOT_COUNT> SLOT_NAMES{"body", "trim", "accent", "face", "eye", "detail", "metal", "glow"};
+constexpr std::array<const char*, CHARACTER_LOOK_SLOT_COUNT> SLOT_NAMES{"body", "trim",   "accent", "face",
+                                                                        "eye",  "detail", "metal",  "glow"};
 // Shading rows of the palette texture: the bottom row is the side turned from the light.
 constexpr int SHADE_ROWS = 16;
 constexpr std::string_view DEATH_SUFFIX = "_death";
 constexpr const char* SKIN_SHADER = "Mobile/Unlit (Supports Lightmap)";
 
-const CharacterLookPalette DEFAULT_PALETTE{Color(0.7f, 0.72f, 0.75f), Color(0.85f, 0.86f, 0.9f), Color(0.95f, 0.75f, 0.2f),
-                                  Color(0.08f, 0.08f, 0.1f),  Color(1, 1, 1),            Color(0.35f, 0.35f, 0.4f),
-                                  Color(0.82f, 0.84f, 0.88f), Color(1.0f, 0.95f, 0.6f)};
+const CharacterLookPalette DEFAULT_PALETTE{
+    Color(0.7f, 0.72f, 0.75f), Color(0.85f, 0.86f, 0.9f),  Color(0.95f, 0.75f, 0.2f), Color(0.08f, 0.08f, 0.1f), Color(1, 1, 1),
+    Color(0.35f, 0.35f, 0.4f), Color(0.82f, 0.84f, 0.88f), Color(1.0f, 0.95f, 0.6f)};
 
 std::unique_ptr<CharacterLooks>& SharedSlot() {
     static std::unique_ptr<CharacterLooks> shared;
@@ -101,7 +102,8 @@ CharacterLookShape ReadShape(const JsonReader& read, const json& j) {
         read.Fail("", "a shape", &j);
         return s;
     }
-    static const std::array<std::string_view, 8> kinds{"box", "roundedBox", "sphere", "cylinder", "capsule", "cone", "torus", "extrude"};
+    static const std::array<std::string_view, 8> kinds{"box",     "roundedBox", "sphere", "cylinder",
+                                                       "capsule", "cone",       "torus",  "extrude"};
     if (read.Read(j, "mesh", s.mesh, MAX_NAME_BYTES) && std::find(kinds.begin(), kinds.end(), s.mesh) == kinds.end())
         read.Fail("mesh", "a mesh kind (box, roundedBox, sphere, cylinder, capsule, cone, torus or extrude)", &j["mesh"]);
     Vec3At(read, j, "size", s.size);
@@ -144,9 +146,11 @@ CharacterLookPose ReadPose(const JsonReader& read, const json& j) {
 }
 
 bool ReadAnimation(const JsonReader& read, const json& value, ParticleAnimation& out) {
-    static const std::array<std::pair<std::string_view, ParticleAnimation>, 5> names{
-        {{"None", ParticleAnimation::None}, {"Quarter", ParticleAnimation::Quarter}, {"Half", ParticleAnimation::Half},
-         {"Full", ParticleAnimation::Full}, {"OnDash", ParticleAnimation::OnDash}}};
+    static const std::array<std::pair<std::string_view, ParticleAnimation>, 5> names{{{"None", ParticleAnimation::None},
+                                                                                      {"Quarter", ParticleAnimation::Quarter},
+                                                                                      {"Half", ParticleAnimation::Half},
+                                                                                      {"Full", ParticleAnimation::Full},
+                                                                                      {"OnDash", ParticleAnimation::OnDash}}};
     for (const auto& [key, animation] : names)
         if (value.is_string() && value.get_ref<const std::string&>() == key) {
             out = animation;
@@ -244,15 +248,18 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         for (const auto& [name, value] : entries->items()) {
             const JsonReader at = read.In(section).In(name);
             const size_t before = errors.size();
-            if (!value.is_object()) at.Fail("", "an object", &value);
-            else readOne(at, name, value, [&] { return at.CleanSince(before); });
+            if (!value.is_object())
+                at.Fail("", "an object", &value);
+            else
+                readOne(at, name, value, [&] { return at.CleanSince(before); });
         }
     };
     eachEntry("models", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterBodyLook look;
         look.shapes = ReadShapes(at, j);
         if (const json* anchors = at.Object(j, "anchors"))
-            for (const auto& [anchor, pose] : anchors->items()) look.anchors.emplace_back(anchor, ReadPose(at.In("anchors").In(anchor), pose));
+            for (const auto& [anchor, pose] : anchors->items())
+                look.anchors.emplace_back(anchor, ReadPose(at.In("anchors").In(anchor), pose));
         if (const json* trails = at.Array(j, "trails"))
             for (size_t i = 0; i < trails->size(); ++i) look.trails.push_back(ReadPose(at.In("trails").At(i), (*trails)[i]));
         if (const json* parts = at.Object(j, "parts"))
@@ -268,14 +275,17 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
                 look.parts.push_back(std::move(entry));
             }
         auto known = [&](const std::string& part) {
-            return part.empty() || std::any_of(look.parts.begin(), look.parts.end(), [&](const CharacterLookPart& p) { return p.name == part; });
+            return part.empty() ||
+                   std::any_of(look.parts.begin(), look.parts.end(), [&](const CharacterLookPart& p) { return p.name == part; });
         };
         for (const CharacterLookPart& p : look.parts)
-            if (!known(p.parent) || p.parent == p.name) at.Fail("parts", fmt::format("the part '{}' hangs on an unknown part '{}'", p.name, p.parent));
+            if (!known(p.parent) || p.parent == p.name)
+                at.Fail("parts", fmt::format("the part '{}' hangs on an unknown part '{}'", p.name, p.parent));
         for (const CharacterLookShape& shape : look.shapes)
             if (!known(shape.part)) at.Fail("shapes", fmt::format("a shape names the unknown part '{}'", shape.part));
         for (const auto& [anchorName, pose] : look.anchors)
-            if (!known(pose.part)) at.Fail("anchors", fmt::format("the anchor '{}' names the unknown part '{}'", anchorName, pose.part));
+            if (!known(pose.part))
+                at.Fail("anchors", fmt::format("the anchor '{}' names the unknown part '{}'", anchorName, pose.part));
         at.Read(j, "animator", look.animator, MAX_NAME_BYTES);
         CountAt(at, j, "numIdleAnims", look.numIdleAnims);
         if (clean()) models[name] = std::move(look);
@@ -294,7 +304,8 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
                 auto tags = std::make_shared<std::vector<ParticleAnimation>>();
                 if (const json* animation = in.Array(p, "animation"))
                     for (size_t t = 0; t < animation->size(); ++t)
-                        if (ParticleAnimation tag{}; ReadAnimation(in.In("animation").At(t), (*animation)[t], tag)) tags->push_back(tag);
+                        if (ParticleAnimation tag{}; ReadAnimation(in.In("animation").At(t), (*animation)[t], tag))
+                            tags->push_back(tag);
                 particle.animation = std::move(tags);
                 if (p.is_object()) CountAt(in, p, "emitStrength", particle.emitStrength);
                 look.particles.push_back(std::move(particle));
@@ -377,7 +388,8 @@ std::shared_ptr<Material> CharacterLooks::PaletteMaterial(const CharacterLookPal
     for (size_t slot = 0; slot < CHARACTER_LOOK_SLOT_COUNT; ++slot)
         for (int row = 0; row < SHADE_ROWS; ++row)
             texture->SetPixel(static_cast<int>(slot), row,
-                              Shade(palette[slot], static_cast<float>(row) / (SHADE_ROWS - 1), slot == static_cast<size_t>(CharacterLookSlot::Glow)));
+                              Shade(palette[slot], static_cast<float>(row) / (SHADE_ROWS - 1),
+                                    slot == static_cast<size_t>(CharacterLookSlot::Glow)));
     texture->SetFilter(FilterMode::Bilinear);
     texture->SetWrap(WrapMode::Clamp);
     auto material = Material::Create(SKIN_SHADER, Color::White());
@@ -447,7 +459,8 @@ void CharacterLooks::BuildModel(std::string_view prefabName, GameObject& root) {
     for (size_t placed = 0, pass = 0; placed < look->parts.size() && pass <= look->parts.size(); ++pass)
         for (const CharacterLookPart& part : look->parts) {
             const bool done = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.name; });
-            const bool parentReady = std::any_of(partObjects.begin(), partObjects.end(), [&](const auto& p) { return p.first == part.parent; });
+            const bool parentReady = std::any_of(partObjects.begin(), partObjects.end(),
+                                                 [&](const auto& p) { return p.first == part.parent; });
             if (done || !parentReady) continue;
             const auto [parent, parentPivot] = partOf(part.parent);
             GameObject* object = parent->AddChild(part.name);
@@ -569,7 +582,8 @@ const std::string& CharacterLooks::SkinLoseParticles(const SkinRewardObject& ski
 
 std::vector<const CharacterTrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {
     std::vector<std::string> names = skin.trailRenderer;
-    if (auto found = skins.find(skin.skinMat); found != skins.end()) names.insert(names.end(), found->second.trails.begin(), found->second.trails.end());
+    if (auto found = skins.find(skin.skinMat); found != skins.end())
+        names.insert(names.end(), found->second.trails.begin(), found->second.trails.end());
     std::vector<const CharacterTrailLook*> out;
     for (const std::string& name : names) {
         if (auto t = trails.find(name); t != trails.end())

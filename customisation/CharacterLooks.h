@@ -1,7 +1,7 @@
 #pragma once
 #include "customisation/CharacterTypes.h"
-#include "platform/core/GameObject.h"
 #include "platform/core/AnimationCurve.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 #include "platform/render/Gradient.h"
 

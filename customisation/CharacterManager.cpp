@@ -137,7 +137,8 @@ void CharacterManager::EquipRewardToCharacter(const std::string& charId, const R
     if (charId == currentCharacter.charId) SetCurrentCharacter(charId, true);
 }
 
-GameObject* CharacterManager::GenerateCharacterGameObject(const CharacterRewardObject& charReward, CharacterRig*& charRig, GameObject* parent) {
+GameObject* CharacterManager::GenerateCharacterGameObject(const CharacterRewardObject& charReward, CharacterRig*& charRig,
+                                                          GameObject* parent) {
     const auto [group, index] = Find(charReward.unlockId);
     const CharacterRewardObject& entry = group >= 0 ? *characters[static_cast<size_t>(group)][static_cast<size_t>(index)] : charReward;
     CharacterLooks& looks = CharacterLooks::Shared();

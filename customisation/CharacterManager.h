@@ -38,7 +38,8 @@ public:
     /// Records that the character wears the track, skin or accessory; other kinds change nothing. The caller saves.
     void EquipRewardToCharacter(const std::string& charId, const RewardObject& data);
     /// The character's model dressed in its saved skin and accessory, greyed when not owned. The caller owns it.
-    GameObject* GenerateCharacterGameObject(const CharacterRewardObject& charReward, CharacterRig*& charRig, GameObject* parent = nullptr);
+    GameObject* GenerateCharacterGameObject(const CharacterRewardObject& charReward, CharacterRig*& charRig,
+                                            GameObject* parent = nullptr);
     /// Group index, and index within the group, of the first entry with the character's id; 0 when absent.
     int32_t GetCharacterGroup(const CharacterRewardObject& _character) const;
     int32_t GetCharacterIndex(const CharacterRewardObject& _character) const;

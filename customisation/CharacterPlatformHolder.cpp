@@ -24,9 +24,7 @@ float ScreenHeight() { return static_cast<float>(std::max(1, Application::screen
 
 int32_t RoundHalfEven(float v) { return static_cast<int32_t>(std::nearbyint(v)); }
 
-int32_t CountOn(const CharacterRotatingPlatform* platform) {
-    return platform ? static_cast<int32_t>(platform->characters.size()) : 0;
-}
+int32_t CountOn(const CharacterRotatingPlatform* platform) { return platform ? static_cast<int32_t>(platform->characters.size()) : 0; }
 
 }  // namespace
 
@@ -160,7 +158,8 @@ void CharacterPlatformHolder::DragCamera(Vec2 deltaPosition) {
     const float top = platformDistance * static_cast<float>(PlatformCount() - 1);
     SetColumnHeight(std::clamp(dragPercentage + deltaPosition.y / ScreenHeight() * 2.5f, 0.0f, top));
     const int32_t j = RoundHalfEven(transform().position().y / platformDistance);
-    if (j >= 0 && j < PlatformCount() && characterPlatformChildren[static_cast<size_t>(j)] != currentCharacterPlatform) SelectPlatform(j);
+    if (j >= 0 && j < PlatformCount() && characterPlatformChildren[static_cast<size_t>(j)] != currentCharacterPlatform)
+        SelectPlatform(j);
 }
 
 void CharacterPlatformHolder::SelectPlatform(int32_t _index) {
@@ -202,7 +201,8 @@ void CharacterPlatformHolder::SnapTo(int32_t _platform, int32_t _character) {
     Tween::Cancel(platform.gameObject());
     SelectPlatform(_platform);
 
-    Tween::Value(&gameObject(), dragPercentage, platformDistance * static_cast<float>(_platform), 0.25f, [this](float v) { SetColumnHeight(v); })
+    Tween::Value(&gameObject(), dragPercentage, platformDistance * static_cast<float>(_platform), 0.25f,
+                 [this](float v) { SetColumnHeight(v); })
         .SetEase(Ease::Spring)
         .SetOnStart([this] { isSnapping = true; })
         .SetOnComplete([this] { isSnapping = false; });

@@ -44,7 +44,8 @@ void CharacterRig::SetSkin(const SkinRewardObject& skinReward) {
     particles.clear();
     for (CharacterParticle& entry : looks.SkinParticles(skinReward)) {
         if (particlesParent) {
-            GameObject* effect = Instantiate([&](GameObject& root) { looks.BuildParticles(entry.effect, root); }, entry.effect, particlesParent);
+            GameObject* effect = Instantiate([&](GameObject& root) { looks.BuildParticles(entry.effect, root); }, entry.effect,
+                                             particlesParent);
             entry.system = effect->GetComponent<ParticleSystem>();
         }
         particles.push_back(std::move(entry));

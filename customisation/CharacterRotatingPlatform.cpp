@@ -24,8 +24,8 @@ void CharacterRotatingPlatform::SetupPlatform() {
         const Vec3 templateScale = model->transform().lossyScale();
         model->SetParent(&gameObject(), true);
         const float theta = (offsetAngle + step * static_cast<float>(a)) * (3.1415927f / 180.0f);
-        model->transform().SetLocalPosition(
-            Vec3(startingLocalCenter.x + radius * std::cos(theta), startingLocalCenter.y, startingLocalCenter.z + radius * std::sin(theta)));
+        model->transform().SetLocalPosition(Vec3(startingLocalCenter.x + radius * std::cos(theta), startingLocalCenter.y,
+                                                 startingLocalCenter.z + radius * std::sin(theta)));
         model->transform().SetLocalEulerAngles(Vec3(0.0f, 180.0f - step * static_cast<float>(a), 0.0f));
         model->transform().SetLocalScale(templateScale / transform().lossyScale());
         const UnlocksManager* unlocks = UnlocksManager::instance;

@@ -29,8 +29,14 @@ struct Character {
     Character() = default;
     /// Copies the entry's name, id, cost, tier and themes; wears the entry's defaults.
     explicit Character(const CharacterRewardObject& reward)
-        : charName(reward.rewardLabel), charId(reward.unlockId), cost(reward.cost), tier(reward.tier), themes(reward.themes),
-          track(reward.defaultTrack), skin(reward.defaultSkin), accessory(reward.defaultAccessory) {}
+        : charName(reward.rewardLabel),
+          charId(reward.unlockId),
+          cost(reward.cost),
+          tier(reward.tier),
+          themes(reward.themes),
+          track(reward.defaultTrack),
+          skin(reward.defaultSkin),
+          accessory(reward.defaultAccessory) {}
 
     std::string charName;
     std::string charId;

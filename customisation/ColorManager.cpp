@@ -48,9 +48,7 @@ void ForEachLive(std::vector<Ref<T>>& targets, Fn&& fn) {
 
 Color WithOwnAlpha(const Color& c, float alpha) { return {c.r, c.g, c.b, alpha}; }
 
-Color PaletteEntry(const std::vector<Color>& colors, size_t index) {
-    return index < colors.size() ? colors[index] : Color::Black();
-}
+Color PaletteEntry(const std::vector<Color>& colors, size_t index) { return index < colors.size() ? colors[index] : Color::Black(); }
 
 }  // namespace
 
@@ -182,8 +180,7 @@ void ColorManager::ChangeThemedColors(int _palette) {
     }
     const float backgroundDim = 0.2f + 0.8f * b;
     ForEachLive(backgroundMaterials, [&](Material& m) { m.SetColor(backgroundColor * backgroundDim); });
-    ForEachLive(backgroundImages,
-                [&](Image& image) { image.color = WithOwnAlpha(backgroundColor * backgroundDim, image.color.a); });
+    ForEachLive(backgroundImages, [&](Image& image) { image.color = WithOwnAlpha(backgroundColor * backgroundDim, image.color.a); });
 }
 
 void ColorManager::SetFog(const FogValues& _fogValues) {

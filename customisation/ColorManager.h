@@ -69,7 +69,7 @@ public:
     FogValues gameFog{13, 18};
     FogValues characterSelectFog{6, 10};
     std::array<Color, RARITY_TIER_COUNT> rarityColors{Color(0.75f, 0.78f, 0.82f), Color(0.45f, 0.8f, 0.35f), Color(0.25f, 0.55f, 1.0f),
-                                                      Color(0.7f, 0.35f, 0.95f), Color(1.0f, 0.65f, 0.1f), Color(1.0f, 0.3f, 0.45f)};
+                                                      Color(0.7f, 0.35f, 0.95f),  Color(1.0f, 0.65f, 0.1f),  Color(1.0f, 0.3f, 0.45f)};
 
     /// The fog the screens last asked for (linear, distances) and its colour from the palette.
     FogValues fog{13, 18};

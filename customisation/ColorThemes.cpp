@@ -25,7 +25,8 @@ void ReadPalettes(const JsonReader& read, const json& doc, ColorThemes& out) {
         const json& p = (*list)[i];
         ColorPalette palette;
         bool usable = true;
-        for (const auto& [key, colors] : {std::pair{"obstacleColors", &palette.obstacleColors}, {"backgroundColors", &palette.backgroundColors}}) {
+        for (const auto& [key, colors] :
+             {std::pair{"obstacleColors", &palette.obstacleColors}, {"backgroundColors", &palette.backgroundColors}}) {
             const json* entries = at.Array(p, key, JsonReader::Presence::Required);
             if (entries && entries->size() < PALETTE_COLOR_COUNT)
                 at.Fail(key, fmt::format("a list of at least {} colours", PALETTE_COLOR_COUNT), entries);
@@ -62,8 +63,7 @@ void ReadRarity(const JsonReader& read, const json& doc, ColorThemes& out) {
             in.Fail(key, fmt::format("unknown tier \"{}\"; left out", key));
             continue;
         }
-        if (Color color; in.In(key).HexColor(value, color))
-            out.rarityColors[static_cast<size_t>(tier - TIER_NAMES.begin())] = color;
+        if (Color color; in.In(key).HexColor(value, color)) out.rarityColors[static_cast<size_t>(tier - TIER_NAMES.begin())] = color;
     }
 }
 

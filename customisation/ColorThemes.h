@@ -32,5 +32,4 @@ struct ColorThemes {
     static bool Parse(const std::string& file, std::string_view text, ColorThemes& out, std::vector<std::string>& errors);
 };
 
-
 }  // namespace zk

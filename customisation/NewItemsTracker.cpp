@@ -25,7 +25,9 @@ void NewItemsTracker::UpdateNewItemsList() {
     const UnlocksManager* unlocks = UnlocksManager::instance;
     const StringList* items = unlocks ? unlocks->newItems.get() : nullptr;
     const std::string current = CurrentCharacterId();
-    auto listed = [this](RewardType type) { return std::find(newRewardTypes.begin(), newRewardTypes.end(), type) != newRewardTypes.end(); };
+    auto listed = [this](RewardType type) {
+        return std::find(newRewardTypes.begin(), newRewardTypes.end(), type) != newRewardTypes.end();
+    };
     if (items) {
         for (const auto& id : *items) {
             const RewardObject* reward = id ? unlocks->GetUnlockWithID(*id) : nullptr;

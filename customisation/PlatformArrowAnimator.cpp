@@ -13,12 +13,13 @@ void PlatformArrowAnimator::Awake() {
 void PlatformArrowAnimator::OnEnable() {
     if (animId != -1) return;
     RectTransform* rect = &RectOf(gameObject());
-    animId = static_cast<int64_t>(Tween::Value(&gameObject(), startPos, targetPos, timing, [rect](Vec2 v) { rect->SetAnchoredPosition(v); })
-                                      .SetEase(easing)
-                                      .SetDelay(delayTiming)
-                                      .SetRepeat(-1)
-                                      .SetPingPong()
-                                      .id());
+    animId = static_cast<int64_t>(
+        Tween::Value(&gameObject(), startPos, targetPos, timing, [rect](Vec2 v) { rect->SetAnchoredPosition(v); })
+            .SetEase(easing)
+            .SetDelay(delayTiming)
+            .SetRepeat(-1)
+            .SetPingPong()
+            .id());
 }
 
 }  // namespace zk

@@ -53,7 +53,8 @@ void PlatformDrag::Drag(Vec2 position, Vec2 delta) {
     if (movementType == PlatformMovementType::none) {
         const float w = static_cast<float>(std::max(1, Application::screenWidth()));
         const float h = static_cast<float>(std::max(1, Application::screenHeight()));
-        movementType = std::fabs(delta.x / w) > std::fabs(delta.y / h) ? PlatformMovementType::Horizontal : PlatformMovementType::Vertical;
+        movementType = std::fabs(delta.x / w) > std::fabs(delta.y / h) ? PlatformMovementType::Horizontal
+                                                                       : PlatformMovementType::Vertical;
     }
     if (movementType == PlatformMovementType::Horizontal)
         platformHolder->RotatePlatform(delta);

@@ -78,7 +78,8 @@ void PlayerAnimation::IdleAnimation() {
 void PlayerAnimation::ParticleOnDash() {
     if (!targetCharRig) return;
     for (const CharacterParticle& particle : targetCharRig->particles) {
-        if (!particle.animation || std::find(particle.animation->begin(), particle.animation->end(), ParticleAnimation::OnDash) == particle.animation->end())
+        if (!particle.animation ||
+            std::find(particle.animation->begin(), particle.animation->end(), ParticleAnimation::OnDash) == particle.animation->end())
             continue;
         ParticleSystem* system = particle.system.get();
         if (!system) continue;

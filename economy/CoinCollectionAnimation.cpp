@@ -105,7 +105,8 @@ void CoinCollectionAnimation::Play(Vec2 screenPoint, BatteryState coinColor, std
     }
     if (auto* image = ball->GetComponent<Image>()) image->color = color;
     if (GameObject* glow = ball->Find("Glow"))
-        if (auto* halo = glow->GetComponent<Image>()) halo->color = Color(trails[trail][0].r, trails[trail][0].g, trails[trail][0].b, 0.35f);
+        if (auto* halo = glow->GetComponent<Image>())
+            halo->color = Color(trails[trail][0].r, trails[trail][0].g, trails[trail][0].b, 0.35f);
 
     const float dx = Random::Range(-anchorVariance, anchorVariance);
     const float dy = Random::Range(-anchorVariance, anchorVariance);

@@ -34,8 +34,10 @@ int32_t Currency::GetDeficitTotal() const {
 }
 
 Currency Currency::GetSpend(const Currency& price) const {
-    const int32_t shortfall = std::max(price.green_ - green_, 0) + std::max(price.yellow_ - yellow_, 0) + std::max(price.red_ - red_, 0);
-    return {std::min(green_, price.green_), std::min(yellow_, price.yellow_), std::min(red_, price.red_), std::min(universal_, shortfall)};
+    const int32_t shortfall = std::max(price.green_ - green_, 0) + std::max(price.yellow_ - yellow_, 0) +
+                              std::max(price.red_ - red_, 0);
+    return {std::min(green_, price.green_), std::min(yellow_, price.yellow_), std::min(red_, price.red_),
+            std::min(universal_, shortfall)};
 }
 
 bool Currency::CanPurchase(const Currency& price) const {

@@ -93,8 +93,10 @@ public:
             for (size_t t = 0; t < themes->size(); ++t) {
                 std::string name;
                 if (!at.In("themes").At(t).Text((*themes)[t], name, MAX_TEXT_BYTES)) continue;
-                if (const std::optional<RewardTheme> parsed = ParseRewardTheme(name)) reward.themes.push_back(*parsed);
-                else at.In("themes").At(t).Fail("", "a theme; left out", &(*themes)[t]);
+                if (const std::optional<RewardTheme> parsed = ParseRewardTheme(name))
+                    reward.themes.push_back(*parsed);
+                else
+                    at.In("themes").At(t).Fail("", "a theme; left out", &(*themes)[t]);
             }
         }
         if (reward.themes.empty()) reward.themes.push_back(RewardTheme::All);
@@ -254,8 +256,10 @@ void ReadCoins(EntryReader& reader, RewardCatalogue& catalogue) {
             continue;
         }
         const std::string color = TextOr(at, entries[i], "color", "Universal");
-        coins->color = color == "Green" ? BatteryState::Green : color == "Yellow" ? BatteryState::Yellow
-                     : color == "Red"   ? BatteryState::Red   : BatteryState::Universal;
+        coins->color = color == "Green"    ? BatteryState::Green
+                       : color == "Yellow" ? BatteryState::Yellow
+                       : color == "Red"    ? BatteryState::Red
+                                           : BatteryState::Universal;
         reader.Accept(*coins);
         catalogue.coins.push_back(std::move(coins));
     }

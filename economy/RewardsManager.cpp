@@ -41,7 +41,8 @@ const PinballRewards* RewardsManager::PoolOf(RewardTier tier) const {
     return nullptr;
 }
 
-const RewardObject* RewardsManager::GetRandomRewards(const std::vector<RewardTier>& rarities, const std::vector<int32_t>& chance) const {
+const RewardObject* RewardsManager::GetRandomRewards(const std::vector<RewardTier>& rarities,
+                                                     const std::vector<int32_t>& chance) const {
     std::vector<const RewardObject*> tickets;
     for (size_t i = 0; i < rarities.size() && i < chance.size(); ++i) {
         const PinballRewards* pool = PoolOf(rarities[i]);
@@ -67,7 +68,8 @@ std::vector<const RewardObject*> RewardsManager::GetRandomRewards(int32_t reward
 
 void RewardsManager::Shuffle(std::vector<const RewardObject*>& rewards) {
     const int count = static_cast<int>(rewards.size());
-    for (int i = 0; i + 1 < count; ++i) std::swap(rewards[static_cast<size_t>(i)], rewards[static_cast<size_t>(Random::Range(i, count))]);
+    for (int i = 0; i + 1 < count; ++i)
+        std::swap(rewards[static_cast<size_t>(i)], rewards[static_cast<size_t>(Random::Range(i, count))]);
 }
 
 }  // namespace zk

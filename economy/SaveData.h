@@ -100,11 +100,17 @@ public:
 
 private:
     template <typename T>
-    static const T& Deref(const T& value) { return value; }
+    static const T& Deref(const T& value) {
+        return value;
+    }
     template <typename T>
-    static const T& Deref(const T* value) { return *value; }
+    static const T& Deref(const T* value) {
+        return *value;
+    }
     template <typename T>
-    static const T& Deref(const std::shared_ptr<T>& value) { return *value; }
+    static const T& Deref(const std::shared_ptr<T>& value) {
+        return *value;
+    }
 
     template <typename Rewards>
     void AddMissing(UnlockDictionary& dictionary, const Rewards& rewards) {
@@ -124,7 +130,8 @@ void SaveData::ValidateCharacters(const Characters& characters) {
     for (const auto& entry : characters) {
         const auto& character = Deref(entry);
         if (!player_characters->ContainsKey(character.unlockId))
-            player_characters->Add(character.unlockId, std::make_shared<CharacterSaveData>(CharacterSaveData::FromCharacter(character)));
+            player_characters->Add(character.unlockId,
+                                   std::make_shared<CharacterSaveData>(CharacterSaveData::FromCharacter(character)));
         if (!player_unlocks->ContainsKey(character.unlockId)) player_unlocks->Add(character.unlockId, false);
     }
     SaveAfterValidation();

@@ -32,7 +32,9 @@ constexpr char STRING_COMPARER = 0;
 MemberLayout Int32Member(std::string_view name) { return {name, BinaryType::Primitive, PrimitiveType::Int32}; }
 MemberLayout Primitive(std::string_view name, PrimitiveType type) { return {name, BinaryType::Primitive, type}; }
 MemberLayout StringMember(std::string_view name) { return {name, BinaryType::String}; }
-MemberLayout SystemMember(std::string_view name, std::string_view type) { return {name, BinaryType::SystemClass, PrimitiveType::None, type}; }
+MemberLayout SystemMember(std::string_view name, std::string_view type) {
+    return {name, BinaryType::SystemClass, PrimitiveType::None, type};
+}
 MemberLayout ClassMember(std::string_view name, std::string_view type) { return {name, BinaryType::Class, PrimitiveType::None, type}; }
 
 /// The class layouts of one library name, built once and kept: the writer refers to them by address.
@@ -180,8 +182,10 @@ void WriteListItems(nrbf::GraphWriter& w, int32_t id, const void* object, const 
 void WriteList(nrbf::GraphWriter& w, int32_t id, const void* object, const void* context) {
     const auto& list = *static_cast<const StringList*>(object);
     w.ClassRecord(id, L(context).list);
-    if (list.Capacity() == 0) w.Reference(&EMPTY_ITEMS, KIND_LIST_ITEMS, WriteListItems, context);
-    else w.Reference(&list, KIND_LIST_ITEMS, WriteListItems, context);
+    if (list.Capacity() == 0)
+        w.Reference(&EMPTY_ITEMS, KIND_LIST_ITEMS, WriteListItems, context);
+    else
+        w.Reference(&list, KIND_LIST_ITEMS, WriteListItems, context);
     w.Int32(list.Count());
     w.Int32(list.version());
 }
@@ -197,8 +201,10 @@ void WritePairs(nrbf::GraphWriter& w, int32_t id, const void* object, const void
     for (const auto& [key, value] : dictionary) {
         w.ValueTypeRecord(characters ? layouts.pairChar : layouts.pairBool);
         w.String(std::string_view(key));
-        if constexpr (characters) w.Reference(value.get(), KIND_CHARACTER, WriteCharacter, context);
-        else w.Boolean(value);
+        if constexpr (characters)
+            w.Reference(value.get(), KIND_CHARACTER, WriteCharacter, context);
+        else
+            w.Boolean(value);
     }
 }
 

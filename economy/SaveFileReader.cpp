@@ -84,7 +84,8 @@ private:
     /// A key: a string the graph holds, viewed rather than copied.
     std::string_view Key(std::string_view member, const Value& v) const {
         const Object* o = graph_.Deref(v);
-        if (!o || o->kind != Object::Kind::String) throw FormatError(fmt::format("dictionary {} has a key that is not a string", member));
+        if (!o || o->kind != Object::Kind::String)
+            throw FormatError(fmt::format("dictionary {} has a key that is not a string", member));
         return graph_.Text(*o);
     }
     const Object& ClassObject(std::string_view member, const Value& v) const {
@@ -144,7 +145,8 @@ private:
             if (!array || array->kind != Object::Kind::Array) Wrong(member, "a list with an item array");
             const auto slots = graph_.Values(*array);
             capacity = static_cast<int32_t>(slots.size());
-            if (size < 0 || size > capacity) throw FormatError(fmt::format("list {} holds {} items in {} slots", member, size, capacity));
+            if (size < 0 || size > capacity)
+                throw FormatError(fmt::format("list {} holds {} items in {} slots", member, size, capacity));
             items.reserve(static_cast<size_t>(size));
             for (int32_t i = 0; i < size; ++i) items.push_back(String(member, slots[static_cast<size_t>(i)]));
         } else if (size != 0) {
@@ -165,7 +167,8 @@ private:
             const Value* field = graph_.Member(o, name);
             return field ? String(name, *field) : std::nullopt;
         };
-        auto character = std::make_shared<CharacterSaveData>(part("character_track"), part("character_skin"), part("character_accessory"));
+        auto character = std::make_shared<CharacterSaveData>(part("character_track"), part("character_skin"),
+                                                             part("character_accessory"));
         Remember(o, character);
         return character;
     }
@@ -209,8 +212,10 @@ private:
             const std::string_view key = Key(member, fields[keyAt]);
             const Value& value = fields[valueAt];
             bool added;
-            if constexpr (std::is_same_v<V, bool>) added = dictionary->Add(key, Boolean(member, value));
-            else added = dictionary->Add(key, Character(member, value));
+            if constexpr (std::is_same_v<V, bool>)
+                added = dictionary->Add(key, Boolean(member, value));
+            else
+                added = dictionary->Add(key, Character(member, value));
             if (!added) throw FormatError(fmt::format("dictionary {} has the key \"{}\" twice", member, key));
         }
         dictionary->EndRestore(version);
@@ -218,35 +223,64 @@ private:
     }
 
     void ReadMember(SaveData& d, std::string_view name, const Value& v) {
-        if (name == "tutorialStep") d.tutorialStep = static_cast<TutorialStep>(Enum(name, v));
-        else if (name == "player_currency") d.player_currency = ReadCurrency(name, v);
-        else if (name == "player_highScore") d.player_highScore = Int32(name, v);
-        else if (name == "player_highscore_character") d.player_highscore_character = String(name, v);
-        else if (name == "player_characterSelected") d.player_characterSelected = String(name, v);
-        else if (name == "player_newItems") d.player_newItems = List(name, v);
-        else if (name == "player_unlocks") d.player_unlocks = Dictionary<bool>(name, v);
-        else if (name == "player_characters") d.player_characters = Dictionary<std::shared_ptr<CharacterSaveData>>(name, v);
-        else if (name == "player_consent") d.player_consent = Boolean(name, v);
-        else if (name == "loginCount") d.loginCount = Int32(name, v);
-        else if (name == "moreGamesPressed") d.moreGamesPressed = Boolean(name, v);
-        else if (name == "player_bundles") d.player_bundles = Dictionary<bool>(name, v);
-        else if (name == "player_first_open") d.player_first_open = Date(name, v);
-        else if (name == "sfxSetting") d.sfxSetting = Single(name, v);
-        else if (name == "bgmSetting") d.bgmSetting = Single(name, v);
-        else if (name == "bloomSetting") d.bloomSetting = Int32(name, v);
-        else if (name == "facebookAutoLogin") d.facebookAutoLogin = Boolean(name, v);
-        else if (name == "languageSetting") d.languageSetting = static_cast<Language>(Enum(name, v));
-        else if (name == "lastCaseGeneration") d.lastCaseGeneration = Date(name, v);
-        else if (name == "startEasyCaseIndex") d.startEasyCaseIndex = Int32(name, v);
-        else if (name == "multiCaseIndex") d.multiCaseIndex = Int32(name, v);
-        else if (name == "greenCaseRewards") d.greenCaseRewards = List(name, v);
-        else if (name == "yellowCaseRewards") d.yellowCaseRewards = List(name, v);
-        else if (name == "redCaseRewards") d.redCaseRewards = List(name, v);
-        else if (name == "multiCaseRewards") d.multiCaseRewards = List(name, v);
-        else if (name == "friendsPassed") d.friendsPassed = Int32(name, v);
-        else if (name == "currentExp") d.currentExp = Int32(name, v);
-        else if (name == "currentBundleID") d.currentBundleID = String(name, v);
-        else if (name == "lastBundlePicked") d.lastBundlePicked = Date(name, v);
+        if (name == "tutorialStep")
+            d.tutorialStep = static_cast<TutorialStep>(Enum(name, v));
+        else if (name == "player_currency")
+            d.player_currency = ReadCurrency(name, v);
+        else if (name == "player_highScore")
+            d.player_highScore = Int32(name, v);
+        else if (name == "player_highscore_character")
+            d.player_highscore_character = String(name, v);
+        else if (name == "player_characterSelected")
+            d.player_characterSelected = String(name, v);
+        else if (name == "player_newItems")
+            d.player_newItems = List(name, v);
+        else if (name == "player_unlocks")
+            d.player_unlocks = Dictionary<bool>(name, v);
+        else if (name == "player_characters")
+            d.player_characters = Dictionary<std::shared_ptr<CharacterSaveData>>(name, v);
+        else if (name == "player_consent")
+            d.player_consent = Boolean(name, v);
+        else if (name == "loginCount")
+            d.loginCount = Int32(name, v);
+        else if (name == "moreGamesPressed")
+            d.moreGamesPressed = Boolean(name, v);
+        else if (name == "player_bundles")
+            d.player_bundles = Dictionary<bool>(name, v);
+        else if (name == "player_first_open")
+            d.player_first_open = Date(name, v);
+        else if (name == "sfxSetting")
+            d.sfxSetting = Single(name, v);
+        else if (name == "bgmSetting")
+            d.bgmSetting = Single(name, v);
+        else if (name == "bloomSetting")
+            d.bloomSetting = Int32(name, v);
+        else if (name == "facebookAutoLogin")
+            d.facebookAutoLogin = Boolean(name, v);
+        else if (name == "languageSetting")
+            d.languageSetting = static_cast<Language>(Enum(name, v));
+        else if (name == "lastCaseGeneration")
+            d.lastCaseGeneration = Date(name, v);
+        else if (name == "startEasyCaseIndex")
+            d.startEasyCaseIndex = Int32(name, v);
+        else if (name == "multiCaseIndex")
+            d.multiCaseIndex = Int32(name, v);
+        else if (name == "greenCaseRewards")
+            d.greenCaseRewards = List(name, v);
+        else if (name == "yellowCaseRewards")
+            d.yellowCaseRewards = List(name, v);
+        else if (name == "redCaseRewards")
+            d.redCaseRewards = List(name, v);
+        else if (name == "multiCaseRewards")
+            d.multiCaseRewards = List(name, v);
+        else if (name == "friendsPassed")
+            d.friendsPassed = Int32(name, v);
+        else if (name == "currentExp")
+            d.currentExp = Int32(name, v);
+        else if (name == "currentBundleID")
+            d.currentBundleID = String(name, v);
+        else if (name == "lastBundlePicked")
+            d.lastBundlePicked = Date(name, v);
         // Any other member belongs to another version of the class and is skipped.
     }
 
@@ -278,8 +312,10 @@ std::string Shown(std::string_view text) {
     std::string out;
     for (const char ch : text) {
         const auto c = static_cast<unsigned char>(ch);
-        if (c >= 0x20 && c < 0x7F && c != '\\') out += ch;
-        else out += fmt::format("\\x{:02X}", c);
+        if (c >= 0x20 && c < 0x7F && c != '\\')
+            out += ch;
+        else
+            out += fmt::format("\\x{:02X}", c);
     }
     return out;
 }
@@ -386,7 +422,8 @@ std::unique_ptr<SaveData> ReadSaveData(std::string_view bytes, std::string& erro
     try {
         auto data = SaveReader(graph).Read();
         if (notes && graph.streamBytes() < bytes.size())
-            notes->push_back(fmt::format("{} bytes follow the end of the save's stream; they are ignored", bytes.size() - graph.streamBytes()));
+            notes->push_back(
+                fmt::format("{} bytes follow the end of the save's stream; they are ignored", bytes.size() - graph.streamBytes()));
         graph.Reset();
         return data;
     } catch (const FormatError& e) {

@@ -109,10 +109,14 @@ std::shared_ptr<CharacterSaveData> ReadCharacter(std::string_view key, const Jso
     if (!j.is_object()) Wrong(key, "an object or null");
     auto c = std::make_shared<CharacterSaveData>();
     for (const auto& [name, value] : j.items()) {
-        if (name == "character_track") c->character_track = OptText(name, value);
-        else if (name == "character_skin") c->character_skin = OptText(name, value);
-        else if (name == "character_accessory") c->character_accessory = OptText(name, value);
-        else throw JsonError(fmt::format("\"{}\" has an unknown member \"{}\"", key, name));
+        if (name == "character_track")
+            c->character_track = OptText(name, value);
+        else if (name == "character_skin")
+            c->character_skin = OptText(name, value);
+        else if (name == "character_accessory")
+            c->character_accessory = OptText(name, value);
+        else
+            throw JsonError(fmt::format("\"{}\" has an unknown member \"{}\"", key, name));
     }
     return c;
 }
@@ -143,36 +147,66 @@ Currency ReadCurrency(std::string_view key, const Json& j) {
 }
 
 void ReadMember(SaveData& d, const std::string& key, const Json& v) {
-    if (key == "tutorialStep") d.tutorialStep = static_cast<TutorialStep>(Int(key, v));
-    else if (key == "player_currency") d.player_currency = ReadCurrency(key, v);
-    else if (key == "player_highScore") d.player_highScore = Int(key, v);
-    else if (key == "player_highscore_character") d.player_highscore_character = OptText(key, v);
-    else if (key == "player_characterSelected") d.player_characterSelected = OptText(key, v);
-    else if (key == "player_newItems") d.player_newItems = ReadList(key, v);
-    else if (key == "player_unlocks") d.player_unlocks = ReadDictionary<bool>(key, v, Bool);
-    else if (key == "player_characters") d.player_characters = ReadDictionary<std::shared_ptr<CharacterSaveData>>(key, v, ReadCharacter);
-    else if (key == "player_consent") d.player_consent = Bool(key, v);
-    else if (key == "loginCount") d.loginCount = Int(key, v);
-    else if (key == "moreGamesPressed") d.moreGamesPressed = Bool(key, v);
-    else if (key == "player_bundles") d.player_bundles = ReadDictionary<bool>(key, v, Bool);
-    else if (key == "player_first_open") d.player_first_open = ReadDate(key, v);
-    else if (key == "sfxSetting") d.sfxSetting = Float(key, v);
-    else if (key == "bgmSetting") d.bgmSetting = Float(key, v);
-    else if (key == "bloomSetting") d.bloomSetting = Int(key, v);
-    else if (key == "facebookAutoLogin") d.facebookAutoLogin = Bool(key, v);
-    else if (key == "languageSetting") d.languageSetting = static_cast<Language>(Int(key, v));
-    else if (key == "lastCaseGeneration") d.lastCaseGeneration = ReadDate(key, v);
-    else if (key == "startEasyCaseIndex") d.startEasyCaseIndex = Int(key, v);
-    else if (key == "multiCaseIndex") d.multiCaseIndex = Int(key, v);
-    else if (key == "greenCaseRewards") d.greenCaseRewards = ReadList(key, v);
-    else if (key == "yellowCaseRewards") d.yellowCaseRewards = ReadList(key, v);
-    else if (key == "redCaseRewards") d.redCaseRewards = ReadList(key, v);
-    else if (key == "multiCaseRewards") d.multiCaseRewards = ReadList(key, v);
-    else if (key == "friendsPassed") d.friendsPassed = Int(key, v);
-    else if (key == "currentExp") d.currentExp = Int(key, v);
-    else if (key == "currentBundleID") d.currentBundleID = OptText(key, v);
-    else if (key == "lastBundlePicked") d.lastBundlePicked = ReadDate(key, v);
-    else throw JsonError(fmt::format("\"{}\" is not a member of the save", key));
+    if (key == "tutorialStep")
+        d.tutorialStep = static_cast<TutorialStep>(Int(key, v));
+    else if (key == "player_currency")
+        d.player_currency = ReadCurrency(key, v);
+    else if (key == "player_highScore")
+        d.player_highScore = Int(key, v);
+    else if (key == "player_highscore_character")
+        d.player_highscore_character = OptText(key, v);
+    else if (key == "player_characterSelected")
+        d.player_characterSelected = OptText(key, v);
+    else if (key == "player_newItems")
+        d.player_newItems = ReadList(key, v);
+    else if (key == "player_unlocks")
+        d.player_unlocks = ReadDictionary<bool>(key, v, Bool);
+    else if (key == "player_characters")
+        d.player_characters = ReadDictionary<std::shared_ptr<CharacterSaveData>>(key, v, ReadCharacter);
+    else if (key == "player_consent")
+        d.player_consent = Bool(key, v);
+    else if (key == "loginCount")
+        d.loginCount = Int(key, v);
+    else if (key == "moreGamesPressed")
+        d.moreGamesPressed = Bool(key, v);
+    else if (key == "player_bundles")
+        d.player_bundles = ReadDictionary<bool>(key, v, Bool);
+    else if (key == "player_first_open")
+        d.player_first_open = ReadDate(key, v);
+    else if (key == "sfxSetting")
+        d.sfxSetting = Float(key, v);
+    else if (key == "bgmSetting")
+        d.bgmSetting = Float(key, v);
+    else if (key == "bloomSetting")
+        d.bloomSetting = Int(key, v);
+    else if (key == "facebookAutoLogin")
+        d.facebookAutoLogin = Bool(key, v);
+    else if (key == "languageSetting")
+        d.languageSetting = static_cast<Language>(Int(key, v));
+    else if (key == "lastCaseGeneration")
+        d.lastCaseGeneration = ReadDate(key, v);
+    else if (key == "startEasyCaseIndex")
+        d.startEasyCaseIndex = Int(key, v);
+    else if (key == "multiCaseIndex")
+        d.multiCaseIndex = Int(key, v);
+    else if (key == "greenCaseRewards")
+        d.greenCaseRewards = ReadList(key, v);
+    else if (key == "yellowCaseRewards")
+        d.yellowCaseRewards = ReadList(key, v);
+    else if (key == "redCaseRewards")
+        d.redCaseRewards = ReadList(key, v);
+    else if (key == "multiCaseRewards")
+        d.multiCaseRewards = ReadList(key, v);
+    else if (key == "friendsPassed")
+        d.friendsPassed = Int(key, v);
+    else if (key == "currentExp")
+        d.currentExp = Int(key, v);
+    else if (key == "currentBundleID")
+        d.currentBundleID = OptText(key, v);
+    else if (key == "lastBundlePicked")
+        d.lastBundlePicked = ReadDate(key, v);
+    else
+        throw JsonError(fmt::format("\"{}\" is not a member of the save", key));
 }
 
 }  // namespace

@@ -28,7 +28,8 @@ std::string RewardBundle::GetEnglishBundleName() const {
 void UnlocksManager::Awake() {
     if (!RegisterInstance()) return;
     if (catalogue_.characters.empty()) {
-        const std::string directory = catalogueDirectory.empty() ? JoinPath(Application::assetsPath(), "catalogue") : catalogueDirectory;
+        const std::string directory = catalogueDirectory.empty() ? JoinPath(Application::assetsPath(), "catalogue")
+                                                                 : catalogueDirectory;
         SetCatalogue(RewardCatalogue::Load(directory));
     }
     if (bundles.empty() && bundleSource) bundles = bundleSource();
@@ -167,8 +168,10 @@ void UnlocksManager::UnlockWithoutSaving(const RewardObject& unlockable) {
     int owned = 0;
     for (const CharacterRewardObject* character : characters)
         if (CheckUnlocked(*character, false)) ++owned;
-    if (owned >= COLLECTOR_CHARACTERS) OnCollectorProgress.Invoke(100.0f);
-    else if (owned > 0) OnCollectorProgress.Invoke(static_cast<float>(owned) * 100.0f / COLLECTOR_CHARACTERS);
+    if (owned >= COLLECTOR_CHARACTERS)
+        OnCollectorProgress.Invoke(100.0f);
+    else if (owned > 0)
+        OnCollectorProgress.Invoke(static_cast<float>(owned) * 100.0f / COLLECTOR_CHARACTERS);
 }
 
 void UnlocksManager::Unlock(const RewardObject& unlockable) {
@@ -200,7 +203,9 @@ void UnlocksManager::ClearRental() {
             if (candidate->unlockId == characterId) character = candidate;
         if (!character || !equipped) continue;
         const std::string id = characterId;
-        auto idOf = [](const RewardObject* reward) { return reward ? CharacterSaveData::Id(reward->unlockId) : CharacterSaveData::Id(); };
+        auto idOf = [](const RewardObject* reward) {
+            return reward ? CharacterSaveData::Id(reward->unlockId) : CharacterSaveData::Id();
+        };
         struct Slot {
             CharacterSaveData::Id& worn;
             CharacterSaveData::Id wornWhenNew;

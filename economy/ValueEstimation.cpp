@@ -2,7 +2,6 @@
 
 #include "economy/UnlocksManager.h"
 
-
 namespace zk {
 
 int32_t ValueEstimation::GetItemCoinValue(const RewardObject& reward) {

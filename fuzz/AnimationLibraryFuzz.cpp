@@ -25,7 +25,8 @@ void CheckClip(const zk::AnimationClip* clip) {
     if (!clip) return;
     if (!(clip->lengthSec > 0 && clip->lengthSec <= 3600)) std::abort();
     for (const zk::PartTrack& t : clip->tracks) {
-        if (!Ordered(t.position) || !Ordered(t.rotation) || !Ordered(t.scale) || !Ordered(t.visible) || !Ordered(t.material)) std::abort();
+        if (!Ordered(t.position) || !Ordered(t.rotation) || !Ordered(t.scale) || !Ordered(t.visible) || !Ordered(t.material))
+            std::abort();
         for (const auto* channel : {&t.position, &t.rotation, &t.scale})
             for (const zk::Vec3Key& k : *channel)
                 if (!(std::abs(k.value.x) <= 10000 && std::abs(k.value.y) <= 10000 && std::abs(k.value.z) <= 10000)) std::abort();
@@ -37,7 +38,8 @@ void CheckController(const zk::AnimatorController* c) {
     if (c->layers.empty()) std::abort();
     for (const zk::AnimatorLayer& layer : c->layers) {
         const int states = static_cast<int>(layer.states.size());
-        if (states == 0 || layer.defaultState < 0 || layer.defaultState >= states || !(layer.weight >= 0 && layer.weight <= 1)) std::abort();
+        if (states == 0 || layer.defaultState < 0 || layer.defaultState >= states || !(layer.weight >= 0 && layer.weight <= 1))
+            std::abort();
         for (const zk::AnimatorState& s : layer.states) CheckClip(s.clip);
         for (const zk::AnimatorTransition& t : layer.transitions) {
             if (t.from >= states || (t.from < 0 && t.from != zk::ANY_STATE) || t.to < 0 || t.to >= states) std::abort();

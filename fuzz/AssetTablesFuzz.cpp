@@ -1,9 +1,10 @@
 // Any text standing for one of the shipped tables must be read by each table's reader into values it can
 // use or logged lines, never a throw or a crash: scene values, the pinball table and cases, colours, the
 // select stage, the credits, the wheel, the catalogue, the bundles, character looks and a language table.
+#include "characterselect/SelectScreenValues.h"
+#include "credits/CreditsContent.h"
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorThemes.h"
-#include "characterselect/SelectScreenValues.h"
 #include "economy/RewardCatalogue.h"
 #include "pinball/CaseTemplate.h"
 #include "pinball/table/PinballTableConfig.h"
@@ -11,7 +12,6 @@
 #include "platform/core/Log.h"
 #include "run/RunSceneValues.h"
 #include "shell/LanguageFile.h"
-#include "credits/CreditsContent.h"
 #include "store/BundleCatalogue.h"
 #include "wheel/WheelTypes.h"
 
@@ -39,9 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     zk::CreditsContent::Parse(text, "credits.json");
     const zk::WheelContent wheel = zk::WheelContent::Parse(text, "wheel.json");
     if (!(wheel.friction > 0.0f && wheel.friction < 1.0f && wheel.spinThreshold >= 0.0f)) std::abort();
-    const zk::RewardCatalogue catalogue =
-        zk::RewardCatalogue::Parse({{"tracks.json", text}, {"accessories.json", text}, {"characters.json", text}, {"coins.json", text}});
-    for (const auto& bundle : zk::BundleCatalogue::Parse(text, "bundles.json", [&](std::string_view id) { return catalogue.Find(id); }))
+    const zk::RewardCatalogue catalogue = zk::RewardCatalogue::Parse(
+        {{"tracks.json", text}, {"accessories.json", text}, {"characters.json", text}, {"coins.json", text}});
+    for (const auto& bundle :
+         zk::BundleCatalogue::Parse(text, "bundles.json", [&](std::string_view id) { return catalogue.Find(id); }))
         if (bundle->unlockId.empty() || bundle->rewards.empty()) std::abort();
     std::string why;
     zk::LanguageFile::Read("English.json", text, why);

@@ -19,6 +19,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto& events = script.events();
     for (const auto& e : events)
         if (!std::isfinite(e.timeSec) || e.timeSec < 0 || e.finger < 0) std::abort();
-    if (!std::is_sorted(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.timeSec < b.timeSec; })) std::abort();
+    if (!std::is_sorted(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.timeSec < b.timeSec; }))
+        std::abort();
     return 0;
 }

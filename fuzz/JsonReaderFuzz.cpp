@@ -27,8 +27,10 @@ void Walk(const JsonReader& read, const json& value, int depth) {
             else
                 Expect(f == -7.0f && read.errorCount() == before + 1);
             int i = 3;
-            if (read.Read(value, key, i, -5, 5)) Expect(i >= -5 && i <= 5);
-            else Expect(i == 3);
+            if (read.Read(value, key, i, -5, 5))
+                Expect(i >= -5 && i <= 5);
+            else
+                Expect(i == 3);
             bool b = false;
             read.Read(value, key, b);
             std::string s;

@@ -22,7 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto again = zk::ReadSaveData(written, error);
     if (!again) std::abort();
     // Compared as text: a NaN setting is null there, and odd bytes in strings are replaced alike.
-    const auto text = [](const zk::SaveData& d) { return zk::SaveDataToJson(d).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace); };
+    const auto text = [](const zk::SaveData& d) {
+        return zk::SaveDataToJson(d).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    };
     if (text(*again) != text(*save)) std::abort();
     if (zk::WriteSaveData(*again) != written) std::abort();
     zk::CheckRanges(*again);

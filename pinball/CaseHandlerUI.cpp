@@ -62,7 +62,8 @@ CaseHandlerUI* CaseHandlerUI::Create(GameObject& parent, const char* name, Vec2 
         const float x = layout.Number("currencyStep") * static_cast<float>(i);
         LayoutRect iconPlace = layout.Rect("currencyIcon");
         iconPlace.position.x += x;
-        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i), ColorManager::CoinColor(static_cast<BatteryState>(i)), iconPlace.size);
+        Image* coin = Ui::CreateImage(root, "Currency Icon " + std::to_string(i),
+                                      ColorManager::CoinColor(static_cast<BatteryState>(i)), iconPlace.size);
         coin->cornerRadius = iconPlace.size.x * 0.5f;
         coin->raycastTarget = false;
         iconPlace.ApplyTo(RectOf(coin->gameObject()));

@@ -125,8 +125,10 @@ GameObject* CasePrizePreview::BuildModel(const RewardObject& reward) {
                     if (body) body->SetEnabled(false);
                 rig->SetParticlesState(false);
             } else {
-                if (reward.rewardType() == RewardType::Skin) rig->SetSkin(static_cast<const SkinRewardObject&>(reward));
-                else if (character->defaultSkin) rig->SetSkin(*character->defaultSkin);
+                if (reward.rewardType() == RewardType::Skin)
+                    rig->SetSkin(static_cast<const SkinRewardObject&>(reward));
+                else if (character->defaultSkin)
+                    rig->SetSkin(*character->defaultSkin);
                 rig->ShowUnlockedVisuals(true);
             }
         }

@@ -79,7 +79,8 @@ CaseTemplates CaseTemplates::Parse(const std::string& text, const std::string& s
     if (const json* tutorial = read.Array(*root, "tutorialPrizes")) {
         std::vector<std::string> ids(tutorial->size());
         bool valid = true;
-        for (size_t i = 0; valid && i < tutorial->size(); ++i) valid = read.In("tutorialPrizes").At(i).Text((*tutorial)[i], ids[i], MAX_NAME_BYTES);
+        for (size_t i = 0; valid && i < tutorial->size(); ++i)
+            valid = read.In("tutorialPrizes").At(i).Text((*tutorial)[i], ids[i], MAX_NAME_BYTES);
         if (valid) looks.tutorialPrizes = std::move(ids);
     }
     LogReadErrors(errors);

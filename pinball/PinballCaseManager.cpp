@@ -60,13 +60,14 @@ DateTime PinballCaseManager::Now() { return clock ? clock() : DateTime::Now(); }
 
 void PinballCaseManager::Awake() {
     if (!RegisterInstance()) return;
-    templates = CaseTemplates::Load(templatesPath.empty() ? JoinPath(Application::assetsPath(), "pinball/cases.json")
-                                                          : templatesPath);
+    templates = CaseTemplates::Load(templatesPath.empty() ? JoinPath(Application::assetsPath(), "pinball/cases.json") : templatesPath);
     // A reset of the save data starts the player on new cases.
-    SettingsUI::OnSaveReset.Add([this] {
-        GenerateNewCases();
-        if (SaveManager::instance) SaveManager::instance->Save();
-    }, this);
+    SettingsUI::OnSaveReset.Add(
+        [this] {
+            GenerateNewCases();
+            if (SaveManager::instance) SaveManager::instance->Save();
+        },
+        this);
 }
 
 void PinballCaseManager::OnDestroy() { SettingsUI::OnSaveReset.RemoveOwner(this); }
@@ -153,9 +154,12 @@ void PinballCaseManager::BuildCases(int32_t startEasyCaseIndex, int32_t multiCas
     for (int32_t i = 0; i < 3; ++i) {
         const int32_t index = (startEasyCaseIndex + i) % easyCount;
         CaseHandler* handler = MakeCase(templates.easyCases[static_cast<size_t>(index)], index, EASY_TYPES[i], true);
-        if (i == 0) currentGreenCase = handler;
-        else if (i == 1) currentYellowCase = handler;
-        else currentRedCase = handler;
+        if (i == 0)
+            currentGreenCase = handler;
+        else if (i == 1)
+            currentYellowCase = handler;
+        else
+            currentRedCase = handler;
     }
     currentMultiCase = MakeCase(templates.hardCases[static_cast<size_t>(multiCaseIndex)], multiCaseIndex, CaseType::Multi, false);
 }
@@ -185,9 +189,8 @@ void PinballCaseManager::PopulateCasePrizes() {
     for (CaseType type : EASY_TYPES) {
         CasePrizes prizes;
         if (rewards)
-            for (const RewardObject* reward :
-                 rewards->GetRandomRewards(EASY_CASE_PRIZES, {RewardTier::Common, RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary},
-                                           {6, 4, 2, 1}))
+            for (const RewardObject* reward : rewards->GetRandomRewards(
+                     EASY_CASE_PRIZES, {RewardTier::Common, RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary}, {6, 4, 2, 1}))
                 prizes.push_back(Borrow(reward));
         StoreIds(type, prizes);
         MutablePrizesOf(type) = std::move(prizes);
@@ -195,7 +198,8 @@ void PinballCaseManager::PopulateCasePrizes() {
     CasePrizes multi;
     if (rewards) {
         for (int i = 0; i < 4; ++i)
-            if (const RewardObject* reward = rewards->GetRandomRewards({RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary}, {2, 3, 1}))
+            if (const RewardObject* reward = rewards->GetRandomRewards({RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary},
+                                                                       {2, 3, 1}))
                 multi.push_back(Borrow(reward));
         for (int i = 0; i < 2; ++i)
             if (const RewardObject* reward = rewards->GetRandomRewards({RewardTier::Epic, RewardTier::Legendary}, {1, 1}))

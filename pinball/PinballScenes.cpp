@@ -28,7 +28,8 @@ PinballUI* BuildPinballScene(Scene& scene) {
 }
 
 void RegisterPinballScenes() {
-    BootInstances::AddMaker("PinballCaseManager", [](Scene& scene) { EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager"); });
+    BootInstances::AddMaker("PinballCaseManager",
+                            [](Scene& scene) { EnsureSingleton<PinballCaseManager>(scene, "PinballCaseManager"); });
     SceneManager::RegisterScene("Pinball", [](Scene& scene) { BuildPinballScene(scene); });
 }
 

@@ -20,8 +20,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "platform/core/Tween.h"
-#include "platform/ui/Button.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -130,12 +130,16 @@ void PinballUI::Build() {
         RectOf(pumpLabel->gameObject()).SetSizeDelta(layout.Point("pumpLabelSize"));
     }
     auto* pumpEvents = pumpButton->gameObject().AddComponent<PointerEvents>();
-    pumpEvents->OnPressed.Add([](const PointerEventData&) {
-        if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
-    }, this);
-    pumpEvents->OnReleased.Add([](const PointerEventData&) {
-        if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
-    }, this);
+    pumpEvents->OnPressed.Add(
+        [](const PointerEventData&) {
+            if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->Pump();
+        },
+        this);
+    pumpEvents->OnReleased.Add(
+        [](const PointerEventData&) {
+            if (PinballController::instance && PinballController::instance->pump) PinballController::instance->pump->ReleasePump();
+        },
+        this);
 
     // Hints the table shows and hides: how to launch while the ball waits on the plunger, then tap the pump.
     // Neither takes touches, so the drag that launches may start on them.
@@ -145,20 +149,25 @@ void PinballUI::Build() {
     launchPill->cornerRadius = 20;
     launchPill->raycastTarget = false;
     layout.Place(RectOf(launchPill->gameObject()), "launchHintBack");
-    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text", RewardLabels::CurrentOr("pinballLaunchHint", "Drag down and let go to launch"),
+    launchHintText = Ui::CreateText(*pullHint, "Launch Hint Text",
+                                    RewardLabels::CurrentOr("pinballLaunchHint", "Drag down and let go to launch"),
                                     layout.FontSize("launchHintFont"), size("launchHintText"));
     launchHintText->wrap = true;
     launchHintText->bestFit = true;
     launchHintText->maxSize = layout.FontSize("launchHintFont");
     layout.Place(RectOf(launchHintText->gameObject()), "launchHintText");
     // The arrow runs down the launch lane, the way the finger goes.
-    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", layout.FontSize("launchHintArrowFont"), size("launchHintArrow"));
+    Text* arrow = Ui::CreateText(*pullHint, "Launch Hint Arrow", "\u25BC", layout.FontSize("launchHintArrowFont"),
+                                 size("launchHintArrow"));
     RectTransform& arrowPlace = RectOf(arrow->gameObject());
     layout.Place(arrowPlace, "launchHintArrow");
-    Tween::Value(&arrow->gameObject(), 20.0f, -90.0f, 0.8f, [&arrowPlace, arrow](float y) {
-        arrowPlace.SetAnchoredPosition({arrowPlace.anchoredPosition().x, y});
-        arrow->color.a = std::clamp((y + 90.0f) / 60.0f, 0.0f, 1.0f);
-    }).SetEase(Ease::InSine).SetRepeat(-1);
+    Tween::Value(&arrow->gameObject(), 20.0f, -90.0f, 0.8f,
+                 [&arrowPlace, arrow](float y) {
+                     arrowPlace.SetAnchoredPosition({arrowPlace.anchoredPosition().x, y});
+                     arrow->color.a = std::clamp((y + 90.0f) / 60.0f, 0.0f, 1.0f);
+                 })
+        .SetEase(Ease::InSine)
+        .SetRepeat(-1);
     pullHint->SetActive(false);
     pullHint_ = pullHint;
     Image* pumpHint = Ui::CreateImage(*controls, "Pump Hint", layout.Colour("pumpHint"), size("pumpHint"));
@@ -184,10 +193,12 @@ void PinballUI::Build() {
 
     Image* menu = Ui::CreateImage(*prompt, "Pinball Menu", panel, size("menuShown"));
     menu->cornerRadius = 28;
-    pinballMenuAnim = AnimatedUIMovement::Between(*prompt, menu->gameObject(), layout.Rect("menuShown"), layout.Rect("menuHidden"), SPRING);
+    pinballMenuAnim = AnimatedUIMovement::Between(*prompt, menu->gameObject(), layout.Rect("menuShown"), layout.Rect("menuHidden"),
+                                                  SPRING);
     GameObject& m = menu->gameObject();
 
-    Text* title = Ui::CreateText(m, "Title", RewardLabels::CurrentOr("pinballPrompt", "Open a case in Pinball!"), layout.FontSize("titleFont"), size("title"));
+    Text* title = Ui::CreateText(m, "Title", RewardLabels::CurrentOr("pinballPrompt", "Open a case in Pinball!"),
+                                 layout.FontSize("titleFont"), size("title"));
     layout.Place(RectOf(title->gameObject()), "title");
 
     caseCard = CaseHandlerUI::Create(m, "Case Card", size("caseCard"));
@@ -231,7 +242,8 @@ void PinballUI::Build() {
         back->gameObject().SetActive(false);
     }
 
-    playButton = Ui::CreateButton(m, "Play Button", "", size("playButton"), ColorManager::highBatteryColor, layout.FontSize("playButtonFont"));
+    playButton = Ui::CreateButton(m, "Play Button", "", size("playButton"), ColorManager::highBatteryColor,
+                                  layout.FontSize("playButtonFont"));
     layout.Place(RectOf(playButton->gameObject()), "playButton");
     // A dark rim round the coin, so a coin of the button's own colour still reads on it.
     Image* coinRim = Ui::CreateImage(playButton->gameObject(), "Coin Rim", layout.Colour("coinRim"), size("coinRim"));
@@ -245,19 +257,22 @@ void PinballUI::Build() {
     layout.Place(RectOf(playCoinImage->gameObject()), "coin");
     playButtonText = LabelOf(playButton);
     if (playButtonText) layout.Place(RectOf(playButtonText->gameObject()), "playButtonText");
-    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label", RewardLabels::CurrentOr("notEnough", "Not enough coins"),
-                                            layout.FontSize("playLabelFont"), size("playLabel"));
+    playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label",
+                                            RewardLabels::CurrentOr("notEnough", "Not enough coins"), layout.FontSize("playLabelFont"),
+                                            size("playLabel"));
     layout.Place(RectOf(playButtonLanguageText->gameObject()), "playLabel");
     playButtonLanguageText->gameObject().SetActive(false);
 
     universalTag = &Ui::CreateImage(m, "Universal Tag", layout.Colour("universalTag"), size("universalTag"))->gameObject();
     universalTag->GetComponent<Image>()->cornerRadius = size("universalTag").y * 0.5f;
     layout.Place(RectOf(*universalTag), "universalTag");
-    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal), size("universalCoin"));
+    Image* uniCoin = Ui::CreateImage(*universalTag, "Universal Coin", ColorManager::CoinColor(BatteryState::Universal),
+                                     size("universalCoin"));
     uniCoin->cornerRadius = size("universalCoin").x * 0.5f;
     uniCoin->raycastTarget = false;
     layout.Place(RectOf(uniCoin->gameObject()), "universalCoin");
-    universalTagText = Ui::CreateText(*universalTag, "Universal Tag Text", "", layout.FontSize("universalTagFont"), size("universalTagText"));
+    universalTagText = Ui::CreateText(*universalTag, "Universal Tag Text", "", layout.FontSize("universalTagFont"),
+                                      size("universalTagText"));
     layout.Place(RectOf(universalTagText->gameObject()), "universalTagText");
     universalTag->SetActive(false);
 
@@ -266,12 +281,14 @@ void PinballUI::Build() {
     layout.Place(RectOf(caseTimerText->gameObject()), "caseTimer");
 
     backButton = Ui::CreateButton(*prompt, "Pinball Back", "<", size("backShown"), panel, layout.FontSize("backFont"));
-    pinballBackAnim = AnimatedUIMovement::Between(*prompt, backButton->gameObject(), layout.Rect("backShown"), layout.Rect("backHidden"), SPRING);
+    pinballBackAnim = AnimatedUIMovement::Between(*prompt, backButton->gameObject(), layout.Rect("backShown"),
+                                                  layout.Rect("backHidden"), SPRING);
     backButton->OnClick.Add([this] { BackToGame(); }, this);
 
-    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", RewardLabels::CurrentOr("resetNow", "Reset Now"), size("resetShown"), panel,
-                                   layout.FontSize("resetFont"));
-    pinballResetAnim = AnimatedUIMovement::Between(*prompt, resetButton->gameObject(), layout.Rect("resetShown"), layout.Rect("resetHidden"), SPRING);
+    resetButton = Ui::CreateButton(*prompt, "Pinball Reset", RewardLabels::CurrentOr("resetNow", "Reset Now"), size("resetShown"),
+                                   panel, layout.FontSize("resetFont"));
+    pinballResetAnim = AnimatedUIMovement::Between(*prompt, resetButton->gameObject(), layout.Rect("resetShown"),
+                                                   layout.Rect("resetHidden"), SPRING);
     resetText = LabelOf(resetButton);
     resetButton->OnClick.Add([this] { ReRollAd(); }, this);
 
@@ -283,9 +300,11 @@ void PinballUI::Build() {
                                      .windowPos = layout.Point("helpWindow"),
                                      .windowSize = layout.Point("helpWindowSize")});
 
-    playButton->OnClick.Add([this] {
-        if (playable_) PlayCase();
-    }, this);
+    playButton->OnClick.Add(
+        [this] {
+            if (playable_) PlayCase();
+        },
+        this);
 }
 
 void PinballUI::Start() {
@@ -702,8 +721,10 @@ void PinballUI::LoadScene(const char* name) {
     if (LoadingManager::instance) {
         LoadingManager::instance->LoadScene(name, true, false);
     } else if (Engine* engine = Engine::current()) {
-        if (SceneManager::HasScene(name)) engine->scenes().LoadScene(name);
-        else Log::Warning("PinballUI: the scene \"{}\" is not in this build", name);
+        if (SceneManager::HasScene(name))
+            engine->scenes().LoadScene(name);
+        else
+            Log::Warning("PinballUI: the scene \"{}\" is not in this build", name);
     }
 }
 

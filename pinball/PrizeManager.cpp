@@ -75,12 +75,14 @@ void SetTextColor(Text* text, Color color) {
 
 void PrizeManager::Awake() {
     if (!instance) RegisterInstance();
-    LevelManager::OnLevelRewardsReady.Add([this] {
-        if (instance != this || !LevelManager::instance || LevelManager::instance->pendingLevelRewards.empty()) return;
-        std::vector<LevelReward> rewards = std::move(LevelManager::instance->pendingLevelRewards);
-        LevelManager::instance->pendingLevelRewards.clear();
-        ShowLevelRewards(rewards);
-    }, this);
+    LevelManager::OnLevelRewardsReady.Add(
+        [this] {
+            if (instance != this || !LevelManager::instance || LevelManager::instance->pendingLevelRewards.empty()) return;
+            std::vector<LevelReward> rewards = std::move(LevelManager::instance->pendingLevelRewards);
+            LevelManager::instance->pendingLevelRewards.clear();
+            ShowLevelRewards(rewards);
+        },
+        this);
 }
 
 void PrizeManager::Start() {
@@ -112,15 +114,15 @@ PrizeReward PrizeManager::Coins(BatteryState color, int32_t amount) {
     return reward;
 }
 
-PrizeReward PrizeManager::Borrow(const RewardObject* reward) {
-    return PrizeReward(std::shared_ptr<const RewardObject>(), reward);
-}
+PrizeReward PrizeManager::Borrow(const RewardObject* reward) { return PrizeReward(std::shared_ptr<const RewardObject>(), reward); }
 
 bool PrizeManager::IsShowing() const { return open_; }
 
 void PrizeManager::ShowWithContinue(std::vector<PrizeReward> rewards, bool rental) {
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}}, .rewards = std::move(rewards), .rental = rental});
+    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}},
+          .rewards = std::move(rewards),
+          .rental = rental});
 }
 
 void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
@@ -137,7 +139,9 @@ void PrizeManager::ShowLevelRewards(const std::vector<LevelReward>& rewards) {
     if (coins.empty()) return;
     SetActive(levelPanel, true);
     const std::string label = Labels() ? Labels()->continueLabel : std::string("Continue");
-    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}}, .rewards = std::move(coins), .forcedNames = std::move(names)});
+    Show({.buttons = {{[this] { Hide(); }, RewardLabels::CurrentOr(label, "Continue")}},
+          .rewards = std::move(coins),
+          .forcedNames = std::move(names)});
     SetTextColor(rewardName, GOLD);
 }
 
@@ -229,12 +233,14 @@ void PrizeManager::PresentCoins(const CoinRewardObject& coins) {
         case BatteryState::Green:
             material = 0;
             name = RewardLabels::CurrentOr(labels ? labels->greenLabel : "green", "Green");
-            description = RewardLabels::CurrentOr(labels ? labels->greenCurrencyLabel : "coinRewardHigh", "Collected with a full battery");
+            description = RewardLabels::CurrentOr(labels ? labels->greenCurrencyLabel : "coinRewardHigh",
+                                                  "Collected with a full battery");
             break;
         case BatteryState::Yellow:
             material = 1;
             name = RewardLabels::CurrentOr(labels ? labels->yellowLabel : "yellow", "Yellow");
-            description = RewardLabels::CurrentOr(labels ? labels->yellowCurrencyLabel : "coinRewardMed", "Collected with a half battery");
+            description = RewardLabels::CurrentOr(labels ? labels->yellowCurrencyLabel : "coinRewardMed",
+                                                  "Collected with a half battery");
             break;
         case BatteryState::Red:
             material = 2;
@@ -246,7 +252,8 @@ void PrizeManager::PresentCoins(const CoinRewardObject& coins) {
             description = RewardLabels::CurrentOr(labels ? labels->universalCurrencyLabel : "coinRewardUni", description);
             break;
     }
-    if (coinModel && static_cast<size_t>(material) < coinMaterials.size()) coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(material)]);
+    if (coinModel && static_cast<size_t>(material) < coinMaterials.size())
+        coinModel->SetSharedMaterial(coinMaterials[static_cast<size_t>(material)]);
     SetText(rewardName, name);
     SetText(flavorText, description);
     SetActive(flavorText, true);
@@ -290,8 +297,10 @@ GameObject* PrizeManager::BuildModel(const RewardObject& reward) {
         const RewardObject* found = unlocks->GetUnlockWithID(selected);
         if (found && found->rewardType() == RewardType::Character) character = static_cast<const CharacterRewardObject*>(found);
     }
-    if (!roster || !character) return PrizeModels::BuildPrizeBox(*characterModelParent, ColorManager::instance
-        ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color::White());
+    if (!roster || !character)
+        return PrizeModels::BuildPrizeBox(
+            *characterModelParent,
+            ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color::White());
     CharacterRig* rig = nullptr;
     GameObject* model = roster->GenerateCharacterGameObject(*character, rig, characterModelParent);
     if (!model || !rig) return model;
@@ -308,8 +317,7 @@ GameObject* PrizeManager::BuildModel(const RewardObject& reward) {
             rig->SetSkin(static_cast<const SkinRewardObject&>(reward));
             rig->ShowUnlockedVisuals(true);
             break;
-        default:
-            break;
+        default: break;
     }
     return model;
 }
@@ -476,7 +484,8 @@ void PrizeManager::Hide(bool hideCanvasGroup) {
         return;
     }
     // Bottom centre, just below the screen: viewport (0.5, -0.1) of the canvas.
-    giver.PayCollected(Vec2(0.5f * static_cast<float>(Application::screenWidth()), -0.1f * static_cast<float>(Application::screenHeight())));
+    giver.PayCollected(
+        Vec2(0.5f * static_cast<float>(Application::screenWidth()), -0.1f * static_cast<float>(Application::screenHeight())));
     ForgetBackButton();
     open_ = false;
     if (hideCanvasGroup) {
@@ -555,9 +564,7 @@ void PrizeManager::EquipButton() {
                 if (playTrack) playTrack(static_cast<const TrackRewardObject&>(*reward));
                 equipped = true;
                 break;
-            default:
-                Log::Error("Tried to equip non-equippable item of type '{}'", type);
-                break;
+            default: Log::Error("Tried to equip non-equippable item of type '{}'", type); break;
         }
     }
     if (equipped) {

@@ -130,7 +130,8 @@ void BuildButtons(const Layout& layout, GameObject& root, PrizeManager& prizes) 
         place.position.y -= layout.Number("buttonStep") * static_cast<float>(i);
         LayoutRect outlinePlace = place;
         outlinePlace.size += Vec2(layout.Number("buttonOutline"));
-        Image* outline = Ui::CreateImage(root, "Button Outline " + std::to_string(i), layout.Colour("buttonOutline"), outlinePlace.size);
+        Image* outline = Ui::CreateImage(root, "Button Outline " + std::to_string(i), layout.Colour("buttonOutline"),
+                                         outlinePlace.size);
         outline->cornerRadius = 24;
         outline->raycastTarget = false;
         outlinePlace.ApplyTo(RectOf(outline->gameObject()));
@@ -138,7 +139,8 @@ void BuildButtons(const Layout& layout, GameObject& root, PrizeManager& prizes) 
         animation->outline = outline;
         animation->SetShown(false);
 
-        Button* button = Ui::CreateButton(root, "Button " + std::to_string(i), "", place.size, layout.Colour("button"), layout.FontSize("buttonFont"));
+        Button* button = Ui::CreateButton(root, "Button " + std::to_string(i), "", place.size, layout.Colour("button"),
+                                          layout.FontSize("buttonFont"));
         place.ApplyTo(RectOf(button->gameObject()));
         button->gameObject().AddComponent<SFXOnSelect>();
         button->gameObject().SetActive(false);
@@ -197,8 +199,8 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     prizes->rewardName = MakeText(layout, bar->gameObject(), "Reward Name", "rewardName", "rewardNameFont");
     Image* left = Ui::CreateImage(*root, "Left Border", layout.Colour("border"), layout.Rect("leftBorderShown").size);
     left->cornerRadius = 7;
-    prizes->leftBorder = AnimatedUIMovement::Between(*root, left->gameObject(), layout.Rect("leftBorderShown"), layout.Rect("leftBorderHidden"),
-                                                     {.time = POP_SECONDS});
+    prizes->leftBorder = AnimatedUIMovement::Between(*root, left->gameObject(), layout.Rect("leftBorderShown"),
+                                                     layout.Rect("leftBorderHidden"), {.time = POP_SECONDS});
     Image* right = Ui::CreateImage(*root, "Right Border", layout.Colour("border"), layout.Rect("rightBorderShown").size);
     right->cornerRadius = 7;
     prizes->rightBorder = AnimatedUIMovement::Between(*root, right->gameObject(), layout.Rect("rightBorderShown"),
@@ -226,13 +228,16 @@ PrizeManager* AddPrizeManager(Scene& scene) {
     duplicate->SetText("Duplicate!");
     duplicate->color = layout.Colour("duplicate");
     Localise(&duplicate->gameObject(), "duplicate");
-    prizes->duplicateText = AnimatedUIMovement::Between(*root, duplicate->gameObject(), layout.Rect("duplicateShown"), layout.Rect("duplicateHidden"), grow);
+    prizes->duplicateText = AnimatedUIMovement::Between(*root, duplicate->gameObject(), layout.Rect("duplicateShown"),
+                                                        layout.Rect("duplicateHidden"), grow);
     Image* coinIcon = Ui::CreateImage(*root, "Duplicate Coin", layout.Colour("duplicateCoin"), layout.Rect("coinShown").size);
     coinIcon->cornerRadius = 17;
     coinIcon->raycastTarget = false;
-    prizes->coin = AnimatedUIMovement::Between(*root, coinIcon->gameObject(), layout.Rect("coinShown"), layout.Rect("coinHidden"), grow);
+    prizes->coin = AnimatedUIMovement::Between(*root, coinIcon->gameObject(), layout.Rect("coinShown"), layout.Rect("coinHidden"),
+                                               grow);
     prizes->plusTextLabel = MakeText(layout, *root, "Plus Text", "plusShown", "plusFont");
-    prizes->plusText = AnimatedUIMovement::Between(*root, prizes->plusTextLabel->gameObject(), layout.Rect("plusShown"), layout.Rect("plusHidden"), grow);
+    prizes->plusText = AnimatedUIMovement::Between(*root, prizes->plusTextLabel->gameObject(), layout.Rect("plusShown"),
+                                                   layout.Rect("plusHidden"), grow);
 
     BuildLevelPart(layout, *root, *prizes);
     BuildButtons(layout, *root, *prizes);

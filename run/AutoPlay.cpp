@@ -94,11 +94,13 @@ ScreenShape ScreenShape::FromPoints(const Vec3* points, int count) {
     std::array<Vec2, 32> hull;
     int k = 0;
     for (int i = 0; i < count; ++i) {
-        while (k >= 2 && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0) --k;
+        while (k >= 2 && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0)
+            --k;
         hull[static_cast<size_t>(k++)] = flat[static_cast<size_t>(i)];
     }
     for (int i = count - 2, t = k + 1; i >= 0; --i) {
-        while (k >= t && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0) --k;
+        while (k >= t && Cross(hull[static_cast<size_t>(k - 2)], hull[static_cast<size_t>(k - 1)], flat[static_cast<size_t>(i)]) <= 0)
+            --k;
         hull[static_cast<size_t>(k++)] = flat[static_cast<size_t>(i)];
     }
     shape.count = std::max(1, std::min(8, k - 1));
@@ -111,8 +113,7 @@ ScreenShape ScreenShape::FromPoints(const Vec3* points, int count) {
     return shape;
 }
 
-bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed,
-                      float& laneX) {
+bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed, float& laneX) {
     // A grid of the lane around the hero: which places the hero's body could be without touching anything,
     // then a breadth-first search for the highest place it can reach by climbing, sliding or sinking.
     constexpr int COLUMNS = 33;
@@ -202,7 +203,8 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
     // Along the way found, from the hero: the first sideways step and the first step down, if any.
     std::array<int16_t, PADDED> path;
     int length = 0;
-    for (int cell = best; cell != start; cell = parent[static_cast<size_t>(cell)]) path[static_cast<size_t>(length++)] = static_cast<int16_t>(cell);
+    for (int cell = best; cell != start; cell = parent[static_cast<size_t>(cell)])
+        path[static_cast<size_t>(length++)] = static_cast<int16_t>(cell);
     std::reverse(path.begin(), path.begin() + length);
     const float stopping = 3.0f * std::max(speed, 0.0f) * std::max(speed, 0.0f) / 32.0f;
     int previous = start;
@@ -389,8 +391,8 @@ void AutoPlay::ReadObstacles() {
                     std::array<Vec3, 8> disc;
                     for (int k = 0; k < 8; ++k) {
                         const float a = Mathf::PI / 4.0f * static_cast<float>(k);
-                        disc[static_cast<size_t>(k)] =
-                            Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a), k % 2 ? shape.minZ : shape.maxZ);
+                        disc[static_cast<size_t>(k)] = Vec3(pivot.x + radius * std::cos(a), pivot.y + radius * std::sin(a),
+                                                            k % 2 ? shape.minZ : shape.maxZ);
                     }
                     shape = ScreenShape::FromPoints(disc.data(), 8);
                 }
@@ -449,8 +451,8 @@ bool AutoPlay::TapCoveringPanel() {
     // A person deals with whatever covers the menu first: spins the wheel, takes the prize, closes an offer or a popup.
     Button* target = nullptr;
     if (const BonusManager* bonus = BonusManager::instance; bonus && bonus->IsOpen()) {
-        if (bonus->spinButton && bonus->wheelMovement && !bonus->wheelMovement->isSpinning &&
-            !bonus->wheelMovement->finishedSpinning) target = bonus->spinButton->GetComponent<Button>();
+        if (bonus->spinButton && bonus->wheelMovement && !bonus->wheelMovement->isSpinning && !bonus->wheelMovement->finishedSpinning)
+            target = bonus->spinButton->GetComponent<Button>();
     } else if (const PrizeManager* prize = PrizeManager::instance; prize && prize->IsShowing()) {
         if (!prize->buttons.empty()) target = prize->buttons.front();
     } else if (BundleUI::instance && BundleUI::instance->IsOpen) {
@@ -503,8 +505,8 @@ void AutoPlay::TapGameOverScreen() {
         case GameOverScreen::State::AdOffer: target = screen->watchAdButton; break;
         case GameOverScreen::State::CoinOffer: {
             const int count = Player::instance ? Player::instance->continueCount : 0;
-            const bool affordable = CurrencyManager::instance &&
-                                    CurrencyManager::instance->Currency.CanPurchase(Currency(0, 0, 0, GameOverScreen::ContinueCost(count)));
+            const bool affordable = CurrencyManager::instance && CurrencyManager::instance->Currency.CanPurchase(
+                                                                     Currency(0, 0, 0, GameOverScreen::ContinueCost(count)));
             if (affordable) target = screen->payCoinsButton;
             for (Button* b : screen->declineButtons)
                 if (!target && usable(b)) target = b;
@@ -512,7 +514,8 @@ void AutoPlay::TapGameOverScreen() {
         }
         case GameOverScreen::State::FinalPanel:
             // Now and then back to the menu, as a person does, where a new day's wheel and the popups wait.
-            target = (RunStats::runsFinished % MENU_EVERY_RUNS == 0 && usable(screen->backButton)) ? screen->backButton : screen->restartButton;
+            target = (RunStats::runsFinished % MENU_EVERY_RUNS == 0 && usable(screen->backButton)) ? screen->backButton
+                                                                                                   : screen->restartButton;
             break;
         case GameOverScreen::State::Hidden: break;
     }
@@ -569,6 +572,3 @@ void AutoPlay::Update() {
 }
 
 }  // namespace zk
-
-
-

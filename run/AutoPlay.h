@@ -47,8 +47,7 @@ public:
     void OnDisable() override;
 
     /// Picks the lane x to steer to, or returns false to lift the finger. `shapes` are the obstacles in view.
-    static bool Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed,
-                       float& laneX);
+    static bool Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed, float& laneX);
 
 private:
     void ReadObstacles();

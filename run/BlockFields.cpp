@@ -72,9 +72,12 @@ bool BlockFields::ParseCurve(const nlohmann::json& value, AnimationCurve& out, s
         keys = &*k;
         if (auto w = value.find("wrap"); w != value.end()) {
             const std::string name = w->is_string() ? w->get<std::string>() : "";
-            if (name == "Clamp") wrap = AnimationCurve::Wrap::Clamp;
-            else if (name == "Loop") wrap = AnimationCurve::Wrap::Loop;
-            else if (name == "PingPong") wrap = AnimationCurve::Wrap::PingPong;
+            if (name == "Clamp")
+                wrap = AnimationCurve::Wrap::Clamp;
+            else if (name == "Loop")
+                wrap = AnimationCurve::Wrap::Loop;
+            else if (name == "PingPong")
+                wrap = AnimationCurve::Wrap::PingPong;
             else {
                 error = "wrap must be \"Clamp\", \"Loop\" or \"PingPong\"";
                 return false;
@@ -89,8 +92,8 @@ bool BlockFields::ParseCurve(const nlohmann::json& value, AnimationCurve& out, s
     bool withTangents = false;
     for (const auto& key : *keys) {
         const bool numbers = key.is_array() && std::all_of(key.begin(), key.end(), [](const auto& n) {
-            return n.is_number() && std::abs(n.template get<double>()) <= MAX_CURVE_NUMBER;
-        });
+                                 return n.is_number() && std::abs(n.template get<double>()) <= MAX_CURVE_NUMBER;
+                             });
         if (!numbers || (key.size() != 2 && key.size() != 4)) {
             error = fmt::format("each key is [time, value] or [time, value, inTangent, outTangent], numbers from {} to {}",
                                 -MAX_CURVE_NUMBER, MAX_CURVE_NUMBER);

@@ -25,8 +25,7 @@ MeshData Scaled(const MeshData& unit, Vec3 size) {
 MeshData BuildMesh(ModelShape shape, Vec3 size) {
     switch (shape) {
         case ModelShape::Box: return Meshes::Box(size);
-        case ModelShape::RoundedBox:
-            return Meshes::RoundedBox(size, 0.25f * std::min({size.x, size.y, size.z}), 2);
+        case ModelShape::RoundedBox: return Meshes::RoundedBox(size, 0.25f * std::min({size.x, size.y, size.z}), 2);
         case ModelShape::Cylinder: return Scaled(Meshes::Cylinder(0.5f, 1.0f, 16), size);
         case ModelShape::Sphere: return Scaled(Meshes::Sphere(0.5f, 16, 10), size);
         case ModelShape::Disc: {

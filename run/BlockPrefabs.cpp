@@ -8,16 +8,16 @@
 #include "run/BumperBlock.h"
 #include "run/Coin.h"
 #include "run/ElectricGate.h"
-#include "run/Magnet.h"
-#include "run/Portal.h"
-#include "run/Shield.h"
-#include "run/SpinningElectricGate.h"
 #include "run/Fan.h"
 #include "run/Field.h"
 #include "run/Lines.h"
+#include "run/Magnet.h"
 #include "run/Mole.h"
+#include "run/Portal.h"
+#include "run/Shield.h"
 #include "run/SideLift.h"
 #include "run/Spinner.h"
+#include "run/SpinningElectricGate.h"
 #include "run/Thwomp.h"
 #include "run/Wall.h"
 
@@ -71,8 +71,7 @@ void BuildGate(GameObject& root, ElectricGate& gate, float halfWidth, int rings)
 }
 
 void AddArrow(GameObject& parent, std::string name, Vec3 localPos, std::vector<GameObject*>& out) {
-    out.push_back(AddPart(parent, std::move(name), localPos, ModelShape::Cone, Vec3(0.5f, 0.35f, 0.15f),
-                          BlockColors::ARROW_ON, ""));
+    out.push_back(AddPart(parent, std::move(name), localPos, ModelShape::Cone, Vec3(0.5f, 0.35f, 0.15f), BlockColors::ARROW_ON, ""));
 }
 
 }  // namespace
@@ -208,8 +207,10 @@ void BuildMagnetBlock(GameObject& root) {
     trigger->SetRadius(0.6f);
     // A horseshoe: two legs and the bend between them, with white tips.
     magnet->magnet = root.AddChild("Magnet");
-    AddPart(*magnet->magnet, "Left Leg", Vec3(-0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD, "");
-    AddPart(*magnet->magnet, "Right Leg", Vec3(0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD, "");
+    AddPart(*magnet->magnet, "Left Leg", Vec3(-0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD,
+            "");
+    AddPart(*magnet->magnet, "Right Leg", Vec3(0.42f, 0.12f, 0), ModelShape::RoundedBox, Vec3(0.32f, 0.9f, 0.32f), BlockColors::HAZARD,
+            "");
     AddPart(*magnet->magnet, "Bend", Vec3(0, -0.42f, 0), ModelShape::RoundedBox, Vec3(1.16f, 0.32f, 0.32f), BlockColors::HAZARD, "");
     AddPart(root, "Left Tip", Vec3(-0.42f, 0.62f, 0), ModelShape::Box, Vec3(0.33f, 0.16f, 0.33f), BlockColors::ARROW_ON, "");
     AddPart(root, "Right Tip", Vec3(0.42f, 0.62f, 0), ModelShape::Box, Vec3(0.33f, 0.16f, 0.33f), BlockColors::ARROW_ON, "");

@@ -15,8 +15,8 @@ class ObstacleBlock;
 /// Number of block categories a sheet holds, in the fixed order of `BLOCK_CATEGORY_NAMES`.
 inline constexpr int BLOCK_CATEGORY_COUNT = 17;
 inline constexpr std::array<std::string_view, BLOCK_CATEGORY_COUNT> BLOCK_CATEGORY_NAMES = {
-    "Coins", "Walls", "Portals", "Lifts", "Thwomps", "Fields", "Spinners", "Bumpers", "Gates",
-    "Spinning Gates", "Moles", "Lines", "Boost", "Shield", "Magnet", "Tutorial", "Fan"};
+    "Coins",          "Walls", "Portals", "Lifts", "Thwomps", "Fields", "Spinners", "Bumpers", "Gates",
+    "Spinning Gates", "Moles", "Lines",   "Boost", "Shield",  "Magnet", "Tutorial", "Fan"};
 
 /// One kind of block a sheet file may name.
 struct BlockKind {

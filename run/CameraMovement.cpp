@@ -96,8 +96,9 @@ void CameraMovement::CameraTween(GameObject& camToMove, const CameraPose& target
     Tween::Move(camToMove, targetCam.position, time).SetEase(CAMERA_EASE);
     Tween::Rotate(camToMove, targetCam.eulerAngles, time).SetEase(CAMERA_EASE);
     GameObject* cam = &camToMove;
-    Tween::Value(cam, FieldOfView(camToMove), targetCam.fieldOfView, time, [cam](float fov) { SetFieldOfView(*cam, fov); })
-        .SetEase(CAMERA_EASE);
+    Tween::Value(cam, FieldOfView(camToMove), targetCam.fieldOfView, time, [cam](float fov) {
+        SetFieldOfView(*cam, fov);
+    }).SetEase(CAMERA_EASE);
 }
 
 void CameraMovement::StartGame() {

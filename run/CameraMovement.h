@@ -1,7 +1,7 @@
 #pragma once
+#include "platform/core/Easing.h"
 #include "platform/core/Math.h"
 #include "platform/core/Singleton.h"
-#include "platform/core/Easing.h"
 
 #include <functional>
 #include <optional>

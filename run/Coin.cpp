@@ -41,9 +41,7 @@ void Coin::FollowBatteryColours() {
 
 void Coin::Awake() { FollowBatteryColours(); }
 
-void Coin::OnEnable() {
-    transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));
-}
+void Coin::OnEnable() { transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0)); }
 
 void Coin::LateUpdate() {
     if (spinRate != turnRate_) {
@@ -70,7 +68,8 @@ void Coin::OnTriggerEnter(Collider& other) {
     gameObject().SetActive(false);
     Vibration::Vibrate(4);
     // The burst shows the colour that pays, the one the coin was drawn in at this moment.
-    const Color paying = ColorManager::instance ? ColorManager::instance->GetBatteryColorForState(state) : ColorManager::middleBatteryColor;
+    const Color paying = ColorManager::instance ? ColorManager::instance->GetBatteryColorForState(state)
+                                                : ColorManager::middleBatteryColor;
     hero->BurstCoinParticles(transform().position(), paying);
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::Collect, 1.0f);
     // Paid when the flying coin lands; the value is captured, since this pooled coin may be reused by then.

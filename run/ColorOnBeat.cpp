@@ -47,11 +47,9 @@ void ColorOnBeat::Update() {
     const Color from = forward ? halfBeatColor : fullBeatColor;
     const Color to = forward ? fullBeatColor : halfBeatColor;
     Material* material = tweenMat.get();
-    Tween::Value(&gameObject(), from, to, std::max(0.0f, frequency - restTime),
-                 [material](Color c) {
-                     if (material) material->SetColor("_EmissionColor", c);
-                 })
-        .SetEase(forward ? Ease::InSine : Ease::OutSine);
+    Tween::Value(&gameObject(), from, to, std::max(0.0f, frequency - restTime), [material](Color c) {
+        if (material) material->SetColor("_EmissionColor", c);
+    }).SetEase(forward ? Ease::InSine : Ease::OutSine);
     forward = !forward;
 }
 

@@ -53,8 +53,10 @@ void ElectricGate::Update() {
             case Phase::On: TurnOff(); break;
             case Phase::Off:
                 if (nextRing_ < ringParts.size()) LightRing(ringParts[nextRing_++], true);
-                if (nextRing_ < ringParts.size()) timer_.Chain(offTime / static_cast<float>(ringParts.size()));
-                else TurnOn();
+                if (nextRing_ < ringParts.size())
+                    timer_.Chain(offTime / static_cast<float>(ringParts.size()));
+                else
+                    TurnOn();
                 break;
         }
     }

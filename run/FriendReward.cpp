@@ -119,7 +119,8 @@ void FriendReward::Setup(const zk::FriendScore& score) {
             picture = score.picture;
         } else {
             SaveData* save = SaveManager::instance ? SaveManager::instance->saveData.get() : nullptr;
-            const CharacterRewardObject* character = save ? CharacterWithId(save->player_highscore_character.value_or(std::string())) : nullptr;
+            const CharacterRewardObject* character = save ? CharacterWithId(save->player_highscore_character.value_or(std::string()))
+                                                          : nullptr;
             if (!character && CharacterManager::instance) {
                 character = CharacterManager::instance->currentCharacterObject;
                 if (character && save) save->player_highscore_character = character->unlockId;

@@ -83,9 +83,7 @@ void Localise(Text* text, const char* label) {
 }
 
 /// The best score after the word for it in the player's language.
-std::string BestText(int best) {
-    return RewardLabels::CurrentOr("best", "Best") + " " + FormatN0(best);
-}
+std::string BestText(int best) { return RewardLabels::CurrentOr("best", "Best") + " " + FormatN0(best); }
 
 Text* TextOf(Button* button) {
     GameObject* label = button ? button->gameObject().Find("Label") : nullptr;
@@ -163,9 +161,11 @@ void GameOverScreen::Build() {
     highScoreText->GetComponent<Text>()->color = highlight;
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", layout, "restartButton", go);
     Localise(TextOf(restartButton), "restart");
-    restartButton->OnClick.Add([] {
-        if (Player::instance) Player::instance->RestartGame();
-    }, this);
+    restartButton->OnClick.Add(
+        [] {
+            if (Player::instance) Player::instance->RestartGame();
+        },
+        this);
     backButton = MakeButton(*finalRoot, "Back Button", "Menu", layout, "backButton", secondary);
     Localise(TextOf(backButton), "back");
     backButton->OnClick.Add([this] { BackToMain(); }, this);
@@ -173,7 +173,8 @@ void GameOverScreen::Build() {
     // Room for two rows under the card; the rest scrolls.
     leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), layout.Rect("leaderboard"));
 
-    auto prompt = [&](const char* name, const char* caption, const char* label, std::string_view place, Image*& mask, GameObject*& icon, Button*& button) {
+    auto prompt = [&](const char* name, const char* caption, const char* label, std::string_view place, Image*& mask,
+                      GameObject*& icon, Button*& button) {
         GameObject* p = Ui::CreateElement(*card, name);
         layout.Place(RectOf(*p), place);
         auto* group = p->AddComponent<CanvasGroup>();
@@ -196,19 +197,22 @@ void GameOverScreen::Build() {
         return group;
     };
     Button* leaderboardButton = nullptr;
-    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", "leaderboardPrompt", leaderboardMask, leaderboardIcon, leaderboardButton);
+    leaderboardPromptGroup = prompt("Leaderboard Prompt", "Leaders", "leaderboard", "leaderboardPrompt", leaderboardMask,
+                                    leaderboardIcon, leaderboardButton);
     leaderboardButton->OnClick.Add([this] { ShowLeaderboard(); }, this);
     pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", "pinballPrompt", pinballMask, pinballIcon, pinballButton);
-    pinballButton->OnClick.Add([] {
-        if (!SceneManager::HasScene("Pinball")) {
-            Log::Info("The pinball table is not in this build yet.");
-            return;
-        }
-        if (LoadingManager::instance)
-            LoadingManager::instance->LoadScene("Pinball", true, false);
-        else if (Engine* engine = Engine::current())
-            engine->scenes().LoadScene("Pinball");
-    }, this);
+    pinballButton->OnClick.Add(
+        [] {
+            if (!SceneManager::HasScene("Pinball")) {
+                Log::Info("The pinball table is not in this build yet.");
+                return;
+            }
+            if (LoadingManager::instance)
+                LoadingManager::instance->LoadScene("Pinball", true, false);
+            else if (Engine* engine = Engine::current())
+                engine->scenes().LoadScene("Pinball");
+        },
+        this);
 }
 
 GameOverScreen::State GameOverScreen::state() const {
@@ -321,8 +325,9 @@ void GameOverScreen::ShowGameOverScreen() {
 void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay) {
     Extensions::Show(group);
     if (mask)
-        Tween::Value(&mask->gameObject(), mask->fillAmount, 1.0f, animationTime, [mask](float v) { mask->fillAmount = v; })
-            .SetDelay(animationTime);
+        Tween::Value(&mask->gameObject(), mask->fillAmount, 1.0f, animationTime, [mask](float v) {
+            mask->fillAmount = v;
+        }).SetDelay(animationTime);
     if (icon) {
         icon->transform().SetLocalScale(Vec3(0, 0, 1));
         Tween::Scale(*icon, Vec3(1), 0.15f).SetDelay(iconDelay).SetEase(Ease::InOutSine);
@@ -337,8 +342,7 @@ Routine GameOverScreen::ShowRoutine() {
     SaveData* save = Save();
     const int best = save ? std::max(save->player_highScore, score) : score;
     if (finalBestText) finalBestText->SetText(BestText(best));
-    if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance &&
-        LevelManager::instance->GetCurrentLevel() > 1) {
+    if (save && save->tutorialStep == TutorialStep::Game && LevelManager::instance && LevelManager::instance->GetCurrentLevel() > 1) {
         save->tutorialStep = TutorialStep::Pinball;
         if (AnalyticsManager::instance) AnalyticsManager::instance->TutorialStep(save->tutorialStep);
         if (restartButton) restartButton->interactable = false;

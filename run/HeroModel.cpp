@@ -57,10 +57,12 @@ void BuildHeroModel(GameObject& root, float radius) {
     Part(root, "Bottom Cap", Meshes::Cylinder(r * 0.98f, bodyHeight * 0.12f, 24), metal, Vec3(0, -bodyHeight * 0.45f, 0));
     Part(root, "Terminal", Meshes::Cylinder(r * 0.35f, bodyHeight * 0.14f, 16), metal, Vec3(0, bodyHeight * 0.57f, 0));
     for (float side : {-1.0f, 1.0f}) {
-        GameObject* eye = Part(root, "Eye", Meshes::Sphere(r * 0.22f, 12, 8), white, Vec3(side * r * 0.38f, bodyHeight * 0.1f, -r * 0.9f));
+        GameObject* eye = Part(root, "Eye", Meshes::Sphere(r * 0.22f, 12, 8), white,
+                               Vec3(side * r * 0.38f, bodyHeight * 0.1f, -r * 0.9f));
         Part(*eye, "Pupil", Meshes::Sphere(r * 0.11f, 10, 6), dark, Vec3(0, 0, -r * 0.14f));
     }
-    Part(root, "Bolt", Meshes::Box(Vec3(r * 0.5f, r * 0.14f, r * 0.06f)), dark, Vec3(0, -bodyHeight * 0.18f, -r * 1.0f), Vec3(0, 0, 60));
+    Part(root, "Bolt", Meshes::Box(Vec3(r * 0.5f, r * 0.14f, r * 0.06f)), dark, Vec3(0, -bodyHeight * 0.18f, -r * 1.0f),
+         Vec3(0, 0, 60));
 }
 
 void BuildHeroGlow(GameObject& hero, float radius) {
@@ -89,10 +91,11 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
     main->cullingMask = LayerMask::EVERYTHING & ~LayerMask::Of(BACKGROUND_LAYER);
     main->farClipPlane = 60.0f;
     // The background wall rides with its camera, far behind the lane.
-    GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)), Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)),
-                            Vec3(0, 0, 30));
+    GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)),
+                            Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)), Vec3(0, 0, 30));
     wall->SetLayer(BACKGROUND_LAYER);
-    if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
+    if (ColorManager::instance)
+        ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
 }
 
 void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& values) {
@@ -150,7 +153,8 @@ void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     rail->SetColor("_EmissionColor", Color(0.05f, 0.08f, 0.15f));
     if (ColorManager::instance) ColorManager::instance->obstacleMaterialsSecondary.push_back(rail);
     for (float side : {-1.0f, 1.0f})
-        Part(*lane, side < 0 ? "Left Rail" : "Right Rail", Meshes::Box(Vec3(0.12f, 60.0f, 0.6f)), rail, Vec3(side * (xBound + 0.35f), 0, 0));
+        Part(*lane, side < 0 ? "Left Rail" : "Right Rail", Meshes::Box(Vec3(0.12f, 60.0f, 0.6f)), rail,
+             Vec3(side * (xBound + 0.35f), 0, 0));
     // The rails glow to the battery's rhythm.
     lane->AddComponent<ColorOnBeat>()->tweenMat = rail;
     auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));

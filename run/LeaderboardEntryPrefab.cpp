@@ -38,7 +38,8 @@ void LeaderboardEntryPrefab::Setup(const FriendScore& entry, int rankNumber) {
         profilePic->sprite = entry.picture;
         profilePic->color = entry.picture ? Color::White() : Color(0.55f, 0.58f, 0.66f, 1.0f);
     }
-    if (background) background->color = entry.isLocalUser ? backgroundColors[2] : backgroundColors[static_cast<size_t>(rankNumber % 2)];
+    if (background)
+        background->color = entry.isLocalUser ? backgroundColors[2] : backgroundColors[static_cast<size_t>(rankNumber % 2)];
     if (displayName) displayName->SetText(entry.name);
     if (score) score->SetText(std::to_string(entry.score));
 }

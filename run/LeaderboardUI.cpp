@@ -66,7 +66,8 @@ LeaderboardUI* LeaderboardUI::Build(Scene& scene) {
     layout.Place(RectOf(ui->global->gameObject()), "globalTab");
     SetTitle(CaptionOf(ui->friendTab), "friends", "Friends");
     SetTitle(CaptionOf(ui->global), "global", "Global");
-    ui->closeButton = Ui::CreateButton(m, "Close", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"), font("closeFont"));
+    ui->closeButton = Ui::CreateButton(m, "Close", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"),
+                                       font("closeFont"));
     layout.Place(RectOf(ui->closeButton->gameObject()), "closeButton");
 
     ui->BuildEntryList(m, layout.Rect("entryList"));
@@ -237,8 +238,9 @@ void LeaderboardUI::MakeRows(int from, int to) {
     if (!leaderboardEntryParent || !activeScores) return;
     for (int i = from; i < to; ++i) {
         LeaderboardEntryPrefab* row = LeaderboardEntryPrefab::Create(leaderboardEntryParent->gameObject(), ROW_WIDTH);
-        RectOf(row->gameObject()).Place({0.5f, 1.0f}, {0, -LeaderboardEntryPrefab::ROW_HEIGHT * (static_cast<float>(i) + 0.5f)},
-                                        {ROW_WIDTH, LeaderboardEntryPrefab::ROW_HEIGHT - 6});
+        RectOf(row->gameObject())
+            .Place({0.5f, 1.0f}, {0, -LeaderboardEntryPrefab::ROW_HEIGHT * (static_cast<float>(i) + 0.5f)},
+                   {ROW_WIDTH, LeaderboardEntryPrefab::ROW_HEIGHT - 6});
         row->Setup((*activeScores)[static_cast<size_t>(i)], i + 1);
         entries.push_back(row);
     }

@@ -34,8 +34,9 @@ void Mole::Update() {
     // Seen from the front a raised and a lowered mole differ little: it glows while it can hit, from
     // the start of its rise to the end of its fall.
     if (!isRaised) SetLookLit(*mole, true);
-    Tween::MoveLocal(*mole, GetMoleLocalPositionForState(!isRaised, mole->transform()), 0.15f)
-        .SetOnComplete([this] { OnAnimationComplete(); });
+    Tween::MoveLocal(*mole, GetMoleLocalPositionForState(!isRaised, mole->transform()), 0.15f).SetOnComplete([this] {
+        OnAnimationComplete();
+    });
 }
 
 void Mole::OnAnimationComplete() {

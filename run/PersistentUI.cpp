@@ -42,14 +42,13 @@ Text* MakeText(GameObject& parent, const char* name, const std::string& text, co
 }
 
 std::string LevelCaption() {
-    const std::string label = RewardLabels::CurrentOr(LanguageController::instance ? LanguageController::instance->levelLabel : "level", "Level");
+    const std::string label = RewardLabels::CurrentOr(
+        LanguageController::instance ? LanguageController::instance->levelLabel : "level", "Level");
     return label + " " + std::to_string(LevelManager::instance ? LevelManager::instance->GetCurrentLevel() : 1);
 }
 
 /// Points just earned, with the experience word of the player's language: "+12 XP".
-std::string ExpScoreText(int points) {
-    return "+" + std::to_string(points) + " " + RewardLabels::CurrentOr("experience", "XP");
-}
+std::string ExpScoreText(int points) { return "+" + std::to_string(points) + " " + RewardLabels::CurrentOr("experience", "XP"); }
 
 }  // namespace
 
@@ -62,24 +61,30 @@ void PersistentUI::Awake() {
         listening_ = true;
     }
     // The panel shows the run's score, which after a continue is more than the life's points awarded.
-    LevelManager::OnExpAwardStarted.Add([this](int) {
-        HideExpScore(true);
-        ShowExpScore(score);
-        SetExpPercentageShown(true);
-        ShowHighScore();
-        if (levelledUpBar) levelledUpBar->gameObject().SetActive(false);
-    }, this);
+    LevelManager::OnExpAwardStarted.Add(
+        [this](int) {
+            HideExpScore(true);
+            ShowExpScore(score);
+            SetExpPercentageShown(true);
+            ShowHighScore();
+            if (levelledUpBar) levelledUpBar->gameObject().SetActive(false);
+        },
+        this);
     LevelManager::OnExpChanged.Add([this] { UpdateExpBar(); }, this);
     LevelManager::OnLevelledUp.Add([this](int) { LevelUpAnimation(); }, this);
-    LevelManager::OnExpParticlePlaying.Add([this](bool on) {
-        if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
-    }, this);
+    LevelManager::OnExpParticlePlaying.Add(
+        [this](bool on) {
+            if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
+        },
+        this);
     LevelManager::OnLevelRewardsReady.Add([this] { PayLevelRewards(); }, this);
     // The level caption and the points panel are assembled here, so they follow a language change themselves.
-    LanguageController::LanguageChange.Add([this] {
-        if (levelText) levelText->SetText(LevelCaption());
-        if (expScore) expScore->SetText(ExpScoreText(shownExpPoints_));
-    }, this);
+    LanguageController::LanguageChange.Add(
+        [this] {
+            if (levelText) levelText->SetText(LevelCaption());
+            if (expScore) expScore->SetText(ExpScoreText(shownExpPoints_));
+        },
+        this);
 }
 
 void PersistentUI::Start() {
@@ -135,9 +140,10 @@ void PersistentUI::Build() {
     RectOf(*topBar).SetSizeDelta({0, layout.Number("topBarHeight")});
     RectOf(*topBar).SetAnchoredPosition({0, 0});
 
-    // Centred on the screen, so wider windows keep the display together. Four coin counters across the top: a pill with the coin's colour and its number.
-    const Color coinColors[4] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor,
-                                 ColorManager::lowBatteryColor, layout.Colour("universalCoin")};
+    // Centred on the screen, so wider windows keep the display together. Four coin counters across the top: a pill with the coin's
+    // colour and its number.
+    const Color coinColors[4] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor,
+                                 layout.Colour("universalCoin")};
     const char* names[4] = {"Green Coins", "Yellow Coins", "Red Coins", "Universal Coins"};
     Text* counters[4]{};
     const float pillSpacing = layout.Number("coinPillSpacing");
@@ -168,7 +174,8 @@ void PersistentUI::Build() {
     Image* inner = Ui::CreatePanel(frame->gameObject(), "Inner", layout.Colour("batteryInner"), layout.Number("batteryInnerRadius"));
     inner->raycastTarget = false;
     layout.Place(RectOf(inner->gameObject()), "batteryInner");
-    batteryFillImage = Ui::CreatePanel(inner->gameObject(), "Fill", ColorManager::highBatteryColor, layout.Number("batteryFillRadius"));
+    batteryFillImage = Ui::CreatePanel(inner->gameObject(), "Fill", ColorManager::highBatteryColor,
+                                       layout.Number("batteryFillRadius"));
     batteryFillImage->raycastTarget = false;
     layout.Place(RectOf(batteryFillImage->gameObject()), "batteryFill");
     batteryFillImage->type = Image::Type::Filled;
@@ -190,7 +197,8 @@ void PersistentUI::Build() {
     levelMeter->type = Image::Type::Filled;
     levelMeter->fillMethod = Image::FillMethod::Horizontal;
     levelMeter->fillAmount = 0;
-    levelledUpBar = Ui::CreatePanel(meterBack->gameObject(), "Levelled Up", layout.Colour("levelledUp"), layout.Number("levelledUpRadius"));
+    levelledUpBar = Ui::CreatePanel(meterBack->gameObject(), "Levelled Up", layout.Colour("levelledUp"),
+                                    layout.Number("levelledUpRadius"));
     levelledUpBar->raycastTarget = false;
     levelledUpBar->gameObject().SetActive(false);
     const Vec2 pathStart = layout.Point("expPathStart");
@@ -206,7 +214,8 @@ void PersistentUI::Build() {
         RectOf(*p).SetAnchoredPosition(pathPoints[i]);
         expParticlePath[i] = &RectOf(*p);
     }
-    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", layout.Colour("expParticle"), layout.Point("expParticleSize"));
+    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", layout.Colour("expParticle"),
+                                  layout.Point("expParticleSize"));
     expParticle->cornerRadius = layout.Number("expParticleRadius");
     expParticle->raycastTarget = false;
     expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", layout, "expPercentage");
@@ -390,7 +399,7 @@ void PersistentUI::ApplyBatteryLook() {
     const float level = Forced() ? forcedBatteryLevel : batteryFill;
     batteryFillImage->color = ColorManager::instance ? ColorManager::instance->GetBatteryColor(level) : [level] {
         const BatteryState s = BatteryLevel::GetBatteryState(level);
-        return s == BatteryState::Red ? ColorManager::lowBatteryColor
+        return s == BatteryState::Red      ? ColorManager::lowBatteryColor
                : s == BatteryState::Yellow ? ColorManager::middleBatteryColor
                                            : ColorManager::highBatteryColor;
     }();

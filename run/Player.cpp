@@ -16,8 +16,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Time.h"
-#include "platform/core/WallClock.h"
 #include "platform/core/Tween.h"
+#include "platform/core/WallClock.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
 #include "platform/physics/Physics.h"
@@ -152,7 +152,8 @@ void Player::StartGame() {
     if (speedReduction > 0) --speedReduction;
     if (sharing) sharing->SetSharingCameraEnabled(false);
     SetBankAxis();
-    if (AnalyticsManager::instance) AnalyticsManager::instance->GameStart(continueCount, BatteryStateName(BatteryLevel::GetBatteryState()));
+    if (AnalyticsManager::instance)
+        AnalyticsManager::instance->GameStart(continueCount, BatteryStateName(BatteryLevel::GetBatteryState()));
 }
 
 void Player::SetBankAxis() {
@@ -411,7 +412,8 @@ Routine Player::GameOver() {
     ClearMagnet();
     if (sharing) sharing->CaptureScreenshot();
     if (AnalyticsManager::instance) {
-        const CharacterRewardObject* played = CharacterManager::instance ? CharacterManager::instance->currentCharacterObject : nullptr;
+        const CharacterRewardObject* played = CharacterManager::instance ? CharacterManager::instance->currentCharacterObject
+                                                                         : nullptr;
         AnalyticsManager::instance->GameEnd(continueCount, score, played ? played->GetEnglishRewardName() : std::string("Zapkin"));
     }
     co_await NextFrame();

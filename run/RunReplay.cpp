@@ -84,8 +84,8 @@ std::vector<Button*> RunButtons() {
 }
 
 nlohmann::ordered_json HappeningsJson(const RunStart::Happenings& h) {
-    return {{"boosts", h.boosts}, {"shields", h.shields}, {"portals", h.portals}, {"continues", h.continues},
-            {"screenDeaths", h.screenDeaths}, {"deaths", h.deaths}};
+    return {{"boosts", h.boosts},       {"shields", h.shields},           {"portals", h.portals},
+            {"continues", h.continues}, {"screenDeaths", h.screenDeaths}, {"deaths", h.deaths}};
 }
 
 int RunNumberOf(const std::string& name) {
@@ -96,16 +96,36 @@ int RunNumberOf(const std::string& name) {
 }  // namespace
 
 std::string RunStart::ToJson() const {
-    nlohmann::ordered_json j = {{"zapkinReplay", FORMAT}, {"version", version}, {"content", content},
-                                {"sessionSeed", sessionSeed}, {"sceneSeed", sceneSeed}, {"runSeed", runSeed},
-                                {"start", restart ? "restart" : "play"}, {"menuFrames", menuFrames},
-                                {"pressLate", pressLate}, {"dt", dt}, {"width", width}, {"height", height},
-                                {"battery", battery}, {"character", character}, {"skin", skin},
-                                {"accessory", accessory}, {"track", track}, {"speed", speed}, {"speedReduction", speedReduction},
-                                {"cameraIndex", cameraIndex}, {"specialIndex", specialIndex},
-                                {"powerupIndex", powerupIndex}, {"powerupOrder", powerupOrder}, {"ads", ads}, {"save", save},
+    nlohmann::ordered_json j = {{"zapkinReplay", FORMAT},
+                                {"version", version},
+                                {"content", content},
+                                {"sessionSeed", sessionSeed},
+                                {"sceneSeed", sceneSeed},
+                                {"runSeed", runSeed},
+                                {"start", restart ? "restart" : "play"},
+                                {"menuFrames", menuFrames},
+                                {"pressLate", pressLate},
+                                {"dt", dt},
+                                {"width", width},
+                                {"height", height},
+                                {"battery", battery},
+                                {"character", character},
+                                {"skin", skin},
+                                {"accessory", accessory},
+                                {"track", track},
+                                {"speed", speed},
+                                {"speedReduction", speedReduction},
+                                {"cameraIndex", cameraIndex},
+                                {"specialIndex", specialIndex},
+                                {"powerupIndex", powerupIndex},
+                                {"powerupOrder", powerupOrder},
+                                {"ads", ads},
+                                {"save", save},
                                 {"happened", HappeningsJson(happened)},
-                                {"frames", frames}, {"score", score}, {"finished", finished}, {"stateHash", stateHash}};
+                                {"frames", frames},
+                                {"score", score},
+                                {"finished", finished},
+                                {"stateHash", stateHash}};
     return j.dump();
 }
 
@@ -133,8 +153,12 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
     read.Read(*root, "width", s.width, 120, 8192, P::Required);
     read.Read(*root, "height", s.height, 120, 8192, P::Required);
     read.Read(*root, "battery", s.battery, 0.0, 1.0);
-    for (auto [key, out] : {std::pair{"character", &s.character}, {"skin", &s.skin}, {"accessory", &s.accessory},
-                            {"track", &s.track}, {"ads", &s.ads}, {"stateHash", &s.stateHash}})
+    for (auto [key, out] : {std::pair{"character", &s.character},
+                            {"skin", &s.skin},
+                            {"accessory", &s.accessory},
+                            {"track", &s.track},
+                            {"ads", &s.ads},
+                            {"stateHash", &s.stateHash}})
         read.Read(*root, key, *out, 128);
     read.Read(*root, "speed", s.speed, -100.0, 100.0);
     read.Read(*root, "speedReduction", s.speedReduction, 0, 1000);
@@ -168,8 +192,8 @@ std::string RunReplay::ContentHash(const std::string& assetsRoot) {
     for (const char* folder : {"run", "characters"}) {
         std::error_code ec;
         const std::filesystem::path root = JoinPath(assetsRoot, folder);
-        for (auto it = std::filesystem::recursive_directory_iterator(root, ec); !ec && it != std::filesystem::recursive_directory_iterator();
-             it.increment(ec))
+        for (auto it = std::filesystem::recursive_directory_iterator(root, ec);
+             !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
             if (it->is_regular_file(ec)) files.push_back(std::filesystem::relative(it->path(), assetsRoot, ec).generic_string());
     }
     std::sort(files.begin(), files.end());
@@ -210,8 +234,7 @@ std::optional<std::string> RunReplay::PrepareFolder(const std::string& dataDir, 
         if (name == "zapkin.log" || name.rfind("analytics", 0) == 0) continue;
         std::filesystem::copy_file(path, JoinPath(folder, name), ec);
     }
-    if (const auto save = FromBase64(start.save); save && !save->empty())
-        WriteFileAtomic(JoinPath(folder, "data.dat"), *save);
+    if (const auto save = FromBase64(start.save); save && !save->empty()) WriteFileAtomic(JoinPath(folder, "data.dat"), *save);
     return folder;
 }
 
@@ -364,11 +387,12 @@ void RunReplay::Feed(const ReplayLog::Event& e) {
 }
 
 void RunReplay::ApplyStart() {
-    if (CharacterManager* characters = CharacterManager::instance; characters && !start_.character.empty() &&
-                                                                   characters->currentCharacter.charId != start_.character)
+    if (CharacterManager* characters = CharacterManager::instance;
+        characters && !start_.character.empty() && characters->currentCharacter.charId != start_.character)
         characters->SetCurrentCharacter(start_.character, false);
     if (const CharacterManager* characters = CharacterManager::instance;
-        characters && (IdOf(characters->currentCharacter.skin) != start_.skin || IdOf(characters->currentCharacter.accessory) != start_.accessory))
+        characters &&
+        (IdOf(characters->currentCharacter.skin) != start_.skin || IdOf(characters->currentCharacter.accessory) != start_.accessory))
         Log::Warning("The replay was recorded in skin \"{}\" with \"{}\"; it plays in this save's.", start_.skin, start_.accessory);
     if (Player* player = Player::instance) {
         player->speed = static_cast<float>(start_.speed);
@@ -493,8 +517,8 @@ void RunReplay::EndRun(bool finished) {
     if (playing_) {
         RunReport::Set("replayFrames", frames);
         if (start_.finished && (hash_.Hex() != start_.stateHash || score != start_.score))
-            Log::Warning("The replay ended on score {} (hash {}); it was recorded ending on {} ({}).", score, hash_.Hex(), start_.score,
-                         start_.stateHash);
+            Log::Warning("The replay ended on score {} (hash {}); it was recorded ending on {} ({}).", score, hash_.Hex(),
+                         start_.score, start_.stateHash);
         playing_ = false;
         if (quitWhenDone_)
             if (Engine* engine = Engine::current()) engine->RequestQuit();

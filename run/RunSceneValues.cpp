@@ -62,7 +62,8 @@ void Poses(const JsonReader& read, const json& doc, const char* key, std::vector
 bool RunSceneValues::Load(const std::string& path, RunSceneValues& out, std::vector<std::string>& errors) {
     const size_t before = errors.size();
     bool parsed = false;
-    ReadContentFile(path, errors, [&](std::string_view text) { parsed = Parse(path, text, out, errors); }, 1u << 20);
+    ReadContentFile(
+        path, errors, [&](std::string_view text) { parsed = Parse(path, text, out, errors); }, 1u << 20);
     return parsed && errors.size() == before;
 }
 

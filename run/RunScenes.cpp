@@ -159,7 +159,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     scene.CreateGameObject("Bundle Banner")->AddComponent<BundleBannerUI>();
     scene.CreateGameObject("Bundle Popup")->AddComponent<BundleUI>();
     scene.CreateGameObject("Start Screen")->AddComponent<StartScreen>();
-    BuildSettingsScreen(scene)->setStartScreen = [] { if (StartScreen::instance) StartScreen::instance->SetStartScreen(); };
+    BuildSettingsScreen(scene)->setStartScreen = [] {
+        if (StartScreen::instance) StartScreen::instance->SetStartScreen();
+    };
     AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     return true;
@@ -171,10 +173,15 @@ void InstallSharingHooks() {
     SharingHooks::runScore = [] { return PersistentUI::instance ? PersistentUI::instance->score : 0; };
     SharingHooks::characterName = [] {
         const CharacterManager* characters = CharacterManager::instance;
-        return characters && characters->currentCharacterObject ? characters->currentCharacterObject->GetEnglishRewardName() : std::string();
+        return characters && characters->currentCharacterObject ? characters->currentCharacterObject->GetEnglishRewardName()
+                                                                : std::string();
     };
-    SharingHooks::batteryLevel = [] { return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : BatteryLevel::GetBatteryLevel(); };
-    SharingHooks::batteryColor = [] { return ColorManager::instance ? ColorManager::instance->GetBatteryColor() : ColorManager::highBatteryColor; };
+    SharingHooks::batteryLevel = [] {
+        return PersistentUI::instance ? PersistentUI::instance->GetBatteryLevel() : BatteryLevel::GetBatteryLevel();
+    };
+    SharingHooks::batteryColor = [] {
+        return ColorManager::instance ? ColorManager::instance->GetBatteryColor() : ColorManager::highBatteryColor;
+    };
     SharingHooks::shareDescription = [] {
         const LanguageController* language = LanguageController::instance;
         return RewardLabels::CurrentOr(language ? language->checkOutMyScoreLabel : "shareDescription", "");
@@ -187,7 +194,8 @@ void InstallSharingHooks() {
             LoadingManager::instance->StopMiniLoad();
     };
     SharingHooks::playPortalEffect = [] {
-        if (CameraMovement::instance && CameraMovement::instance->portalEffect) CameraMovement::instance->portalEffect->SetActive(true);
+        if (CameraMovement::instance && CameraMovement::instance->portalEffect)
+            CameraMovement::instance->portalEffect->SetActive(true);
     };
     SharingHooks::hideRunPanels = [] {
         if (!PersistentUI::instance) return;
@@ -222,7 +230,8 @@ void RegisterRunScenes() {
             StartScreen::instance->SetStartScreen();
     };
     PrizeManager::playTrack = [](const TrackRewardObject& track) {
-        if (RhythmManager::instance) RhythmManager::instance->ChangeSong(track, Player::instance && Player::instance->isShielded, true);
+        if (RhythmManager::instance)
+            RhythmManager::instance->ChangeSong(track, Player::instance && Player::instance->isShielded, true);
     };
     PopupManager::gameStartedCheck = [] { return Player::instance && Player::instance->gameStarted; };
     SceneManager::RegisterScene("Main", [](Scene& scene) {

@@ -106,8 +106,7 @@ ObstacleSheet* SheetLoader::BuildSheet(const std::string& file, const nlohmann::
     return sheet;
 }
 
-ObstacleSheet* SheetLoader::LoadFile(const std::string& path, const std::string& shownName, GameObject& parent,
-                                     std::string& error) {
+ObstacleSheet* SheetLoader::LoadFile(const std::string& path, const std::string& shownName, GameObject& parent, std::string& error) {
     auto text = ReadFile(path, 1u << 20);
     if (!text) {
         error = shownName + ": cannot be read";
@@ -141,8 +140,8 @@ bool SheetLoader::Load(const std::string& root, GameObject& templatesParent, Obs
         const char* name;
         std::vector<ObstacleManager::ObstacleSheetList>* lists;
     };
-    for (const Tier& tier : {Tier{"easy", &manager.easySheets}, Tier{"medium", &manager.mediumSheets},
-                             Tier{"hard", &manager.hardSheets}}) {
+    for (const Tier& tier :
+         {Tier{"easy", &manager.easySheets}, Tier{"medium", &manager.mediumSheets}, Tier{"hard", &manager.hardSheets}}) {
         tier.lists->clear();
         for (int g = 0;; ++g) {
             const fs::path dir = base / tier.name / fmt::format("group{}", g);

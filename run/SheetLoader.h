@@ -18,16 +18,13 @@ public:
     /// Loads `root`/{easy,medium,hard}/group<N>/*.json, `root`/portal/*.json and `root`/powerup/*.json
     /// under `templatesParent` and fills the manager's tiers and special lists. False when any file
     /// failed or a list a draw can reach is empty; `errors` lists every problem found.
-    static bool Load(const std::string& root, GameObject& templatesParent, ObstacleManager& manager,
-                     std::vector<std::string>& errors);
+    static bool Load(const std::string& root, GameObject& templatesParent, ObstacleManager& manager, std::vector<std::string>& errors);
 
     /// Builds one template sheet from a parsed file (named `file` in errors) under `parent`; null with
     /// `error` set when an entry is wrong.
-    static ObstacleSheet* BuildSheet(const std::string& file, const nlohmann::json& document, GameObject& parent,
-                                     std::string& error);
+    static ObstacleSheet* BuildSheet(const std::string& file, const nlohmann::json& document, GameObject& parent, std::string& error);
     /// Reads and builds one file; null with `error` set when it cannot be read or parsed.
-    static ObstacleSheet* LoadFile(const std::string& path, const std::string& shownName, GameObject& parent,
-                                   std::string& error);
+    static ObstacleSheet* LoadFile(const std::string& path, const std::string& shownName, GameObject& parent, std::string& error);
 };
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
@@ -19,12 +20,11 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "run/BatteryLevel.h"
 #include "run/CameraMovement.h"
-#include "pinball/PinballCaseManager.h"
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
-#include "run/BatteryLevel.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
@@ -34,12 +34,12 @@
 #include "shell/HelpButton.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
-#include "store/BundleBannerUI.h"
-#include "store/BundleUI.h"
-#include "wheel/BonusManager.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsUI.h"
 #include "shell/TutorialPointer.h"
+#include "store/BundleBannerUI.h"
+#include "store/BundleUI.h"
+#include "wheel/BonusManager.h"
 
 namespace zk {
 
@@ -152,7 +152,8 @@ void StartScreen::Build() {
     layout.Place(RectOf(wheelIcon->gameObject()), "wheelIcon");
     Image* spoke = Ui::CreateImage(wheelIcon->gameObject(), "Spoke", ColorManager::lowBatteryColor, layout.Point("wheelSpokeSize"));
     spoke->raycastTarget = false;
-    Image* spoke2 = Ui::CreateImage(wheelIcon->gameObject(), "Spoke 2", ColorManager::highBatteryColor, layout.Point("wheelSpoke2Size"));
+    Image* spoke2 = Ui::CreateImage(wheelIcon->gameObject(), "Spoke 2", ColorManager::highBatteryColor,
+                                    layout.Point("wheelSpoke2Size"));
     spoke2->raycastTarget = false;
     wheelSpinSprite = &RectOf(wheelIcon->gameObject());
     const char* captions[2] = {"Free Spin", "Can't Load"};
@@ -177,11 +178,13 @@ void StartScreen::Build() {
     Image* hub = Ui::CreateImage(gear->gameObject(), "Hub", tab, layout.Point("hubSize"));
     hub->cornerRadius = layout.Number("hubRadius");
     hub->raycastTarget = false;
-    settings->OnClick.Add([settings] {
-        if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
-    }, this);
-    moreButtons.push_back(
-        AnimatedUIMovement::Between(*safe, settings->gameObject(), layout.Rect("settingsShown"), layout.Rect("settingsHidden"), slide));
+    settings->OnClick.Add(
+        [settings] {
+            if (SettingsUI::instance) SettingsUI::instance->ShowSettings(&RectOf(settings->gameObject()));
+        },
+        this);
+    moreButtons.push_back(AnimatedUIMovement::Between(*safe, settings->gameObject(), layout.Rect("settingsShown"),
+                                                      layout.Rect("settingsHidden"), slide));
 
     // Right under the level bar, between the best score and the wheel spin, where nothing else sits; the window opens
     // below it, so the "?" that closes it stays in sight. The window has a canvas of its own over the display's
@@ -335,7 +338,8 @@ void StartScreen::OnStartGame() {
 
 void StartScreen::PointTutorialAt(Component* target, bool positiveSlope) {
     // The tabs slide in from below; the hand reads where the control is once it has arrived.
-    if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene())) pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
+    if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene()))
+        pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
 }
 
 void StartScreen::StartGame() {

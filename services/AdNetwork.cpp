@@ -65,13 +65,9 @@ void LocalAdNetwork::Load(std::string_view id, bool rewarded) {
     ++loadsStarted_;
 }
 
-void LocalAdNetwork::ShowInterstitial(std::string_view unitId, const std::string& placement) {
-    Show(unitId, false, placement);
-}
+void LocalAdNetwork::ShowInterstitial(std::string_view unitId, const std::string& placement) { Show(unitId, false, placement); }
 
-void LocalAdNetwork::ShowRewardedAd(std::string_view unitId, const std::string& placement) {
-    Show(unitId, true, placement);
-}
+void LocalAdNetwork::ShowRewardedAd(std::string_view unitId, const std::string& placement) { Show(unitId, true, placement); }
 
 void LocalAdNetwork::Show(std::string_view id, bool rewarded, const std::string& placement) {
     Unit& u = UnitFor(id, rewarded);
@@ -173,9 +169,12 @@ void LocalAdNetwork::BuildOverlay() {
     cardButton->OnClick.Add([this] { OnAdTapped(); });
     Text* title = Ui::CreateText(card->gameObject(), "Title", RewardLabels::CurrentOr("advertisement", "Ad"), 44, {380, 80});
     RectOf(title->gameObject()).SetAnchoredPosition({0, 170});
-    countdownText_ = Ui::CreateText(card->gameObject(), "Countdown", std::to_string(static_cast<int>(std::ceil(remaining_))),
-                                    160, {380, 220});
-    Text* hint = Ui::CreateText(card->gameObject(), "Hint", units_[static_cast<size_t>(shownIndex_)].rewarded ? RewardLabels::CurrentOr("adRewardHint", "Watch to the end for your reward") : "",
+    countdownText_ = Ui::CreateText(card->gameObject(), "Countdown", std::to_string(static_cast<int>(std::ceil(remaining_))), 160,
+                                    {380, 220});
+    Text* hint = Ui::CreateText(card->gameObject(), "Hint",
+                                units_[static_cast<size_t>(shownIndex_)].rewarded
+                                    ? RewardLabels::CurrentOr("adRewardHint", "Watch to the end for your reward")
+                                    : "",
                                 26, {380, 80});
     RectOf(hint->gameObject()).SetAnchoredPosition({0, -180});
     closeButton_ = Ui::CreateButton(*root, "Close", "X", {96, 96}, Color(0.9f, 0.9f, 0.92f, 1.0f), 48);

@@ -8,10 +8,14 @@ AdSettings& AdSettings::Current() {
 }
 
 bool AdSettings::ParseFill(const std::string& name, AdFill& out) {
-    if (name == "always") out = AdFill::Always;
-    else if (name == "never") out = AdFill::Never;
-    else if (name == "flaky") out = AdFill::Flaky;
-    else return false;
+    if (name == "always")
+        out = AdFill::Always;
+    else if (name == "never")
+        out = AdFill::Never;
+    else if (name == "flaky")
+        out = AdFill::Flaky;
+    else
+        return false;
     return true;
 }
 

@@ -14,8 +14,7 @@ class LocalAdNetwork;
 /// screen that asked for a rewarded ad whether the player earned it. Results arrive on the main thread.
 class AdsManager : public Singleton<AdsManager> {
 public:
-    static constexpr const char* SDK_KEY =
-        "zk_local_network_key_00000000000000000000000000000000000000000000000000000000000000000";
+    static constexpr const char* SDK_KEY = "zk_local_network_key_00000000000000000000000000000000000000000000000000000000000000000";
     static constexpr const char* INTERSTITIAL_ADUNITID = "3f1c2b9a7d6e5f40";
     static constexpr const char* REWARDED_ADUNITID = "8a4e1d7c2b9f6053";
     static inline const std::string VIDEO_INTERSTITIAL_TAG = "video-interstitial";

@@ -9,8 +9,8 @@
 #include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
-#include "platform/core/SceneManager.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
 #include "services/CloudMessagingManager.h"
 
@@ -213,9 +213,7 @@ void AnalyticsManager::AdResetPinball(bool validated) {
     LogAnalyticsEvent("pinball_reset_ad", {{"if_succeeded", Outcome(validated)}});
 }
 
-void AnalyticsManager::AdDoubleCoin(bool validated) {
-    LogAnalyticsEvent("double_wheel_ad", {{"if_succeeded", Outcome(validated)}});
-}
+void AnalyticsManager::AdDoubleCoin(bool validated) { LogAnalyticsEvent("double_wheel_ad", {{"if_succeeded", Outcome(validated)}}); }
 
 void AnalyticsManager::ClaimWheel(const Currency& amount) {
     LogAnalyticsEvent("wheel_claim", {{"amount_earned", amount.ToString()}});
@@ -228,7 +226,9 @@ void AnalyticsManager::PresentRevive(int number) { LogAnalyticsEvent("revive_pre
 
 void AnalyticsManager::ClaimRevive(int number) { LogAnalyticsEvent("revive_claim_attempt", {{"attempt_number", number}}); }
 
-void AnalyticsManager::SocialPlatformLogin(const std::string& platform) { LogAnalyticsEvent("social_login", {{"platform", platform}}); }
+void AnalyticsManager::SocialPlatformLogin(const std::string& platform) {
+    LogAnalyticsEvent("social_login", {{"platform", platform}});
+}
 
 void AnalyticsManager::SocialPlatformLogout(const std::string& platform) {
     LogAnalyticsEvent("social_logout", {{"platform", platform}});

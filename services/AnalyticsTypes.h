@@ -18,8 +18,7 @@ struct AnalyticsParameter {
 
     AnalyticsParameter(std::string n, AnalyticsValue v) : name(std::move(n)), value(std::move(v)) {}
     template <typename T>
-        requires std::is_integral_v<T>
-    AnalyticsParameter(std::string n, T v) : name(std::move(n)), value(static_cast<int64_t>(v)) {}
+    requires std::is_integral_v<T> AnalyticsParameter(std::string n, T v) : name(std::move(n)), value(static_cast<int64_t>(v)) {}
     AnalyticsParameter(std::string n, float v) : name(std::move(n)), value(static_cast<double>(v)) {}
     AnalyticsParameter(std::string n, double v) : name(std::move(n)), value(v) {}
     AnalyticsParameter(std::string n, const char* v) : name(std::move(n)), value(std::string(v)) {}
@@ -42,7 +41,14 @@ struct AnalyticsEvent {
 };
 
 /// What the client's dependency check answers.
-enum class DependencyStatus { Available, UnavailableDisabled, UnavailableInvalid, UnavailableMissing, UnavailablePermission, UnavailableOther };
+enum class DependencyStatus {
+    Available,
+    UnavailableDisabled,
+    UnavailableInvalid,
+    UnavailableMissing,
+    UnavailablePermission,
+    UnavailableOther
+};
 
 const char* DependencyStatusName(DependencyStatus status);
 

@@ -14,7 +14,7 @@
 namespace zk {
 
 std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::Parse(std::string_view text,
-                                                                                     std::vector<std::string>& errors) {
+                                                                                      std::vector<std::string>& errors) {
     std::vector<Stored> list;
     const JsonReader read(FILE_NAME, errors);
     const auto root = read.ParseArray(text);
@@ -53,8 +53,8 @@ std::vector<DesktopNotificationScheduler::Stored> DesktopNotificationScheduler::
     if (errors.empty()) return list;
     LogReadErrors(errors);
     if (const auto kept = KeepDamagedFile(path_)) {
-        Log::Error("The notification file {} is damaged; it is kept as {} and the notifications that read ({}) stay scheduled",
-                   path_, *kept, list.size());
+        Log::Error("The notification file {} is damaged; it is kept as {} and the notifications that read ({}) stay scheduled", path_,
+                   *kept, list.size());
         Write(list);
     }
     return list;

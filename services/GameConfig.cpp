@@ -43,7 +43,8 @@ void ReadAddress(const JsonReader& read, const nlohmann::json& root, const char*
 }
 
 bool IsPlatformId(const std::string& id) {
-    return id.empty() || (id.size() == 18 && std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
+    return id.empty() ||
+           (id.size() == 18 && std::all_of(id.begin(), id.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); }));
 }
 
 /// Takes the ids of the known names; a bad id or an unknown name is recorded and the rest still read.
@@ -97,8 +98,7 @@ GameConfig GameConfig::Load(const std::string& path) {
     }
     const auto bytes = ReadFile(path, MAX_FILE_BYTES);
     if (!bytes) {
-        Log::Error("The settings file {} cannot be read or is larger than {} bytes; the defaults are used", path,
-                   MAX_FILE_BYTES);
+        Log::Error("The settings file {} cannot be read or is larger than {} bytes; the defaults are used", path, MAX_FILE_BYTES);
         return config;
     }
     // The file is left as it is: the game never writes over it, so whatever the player wrote there can

@@ -29,7 +29,7 @@ struct GameConfig {
     /// The game-services platform's id of each achievement (by its name, such as "BatteryBaby") and of each
     /// leaderboard ("Score", "Level"): 18 letters and digits, or empty for one that is not reported.
     std::map<std::string, std::string> achievementIds{
-        {"BatteryBaby", "CgkI7tWz8qAXEAIQAQ"}, {"Zapkin", "CgkI7tWz8qAXEAIQAg"},        {"BatteryMan", "CgkI7tWz8qAXEAIQAw"},
+        {"BatteryBaby", "CgkI7tWz8qAXEAIQAQ"},   {"Zapkin", "CgkI7tWz8qAXEAIQAg"},         {"BatteryMan", "CgkI7tWz8qAXEAIQAw"},
         {"BatteryLegend", "CgkI7tWz8qAXEAIQBA"}, {"ForgotToCharge", "CgkI7tWz8qAXEAIQBQ"}, {"ThreesAParty", "CgkI7tWz8qAXEAIQBg"},
         {"Whoops", "CgkI7tWz8qAXEAIQBw"},        {"PyramidScheme", "CgkI7tWz8qAXEAIQCA"},  {"Collector", "CgkI7tWz8qAXEAIQCQ"}};
     std::map<std::string, std::string> leaderboardIds{{"Score", "CgkI7tWz8qAXEAIQCg"}, {"Level", "CgkI7tWz8qAXEAIQCw"}};

@@ -143,8 +143,7 @@ bool GameServicesClient::Store() const {
         boards[boardId] = std::move(list);
     }
     root["leaderboards"] = std::move(boards);
-    if (path_.empty() ||
-        !WriteFileAtomic(path_, root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n")) {
+    if (path_.empty() || !WriteFileAtomic(path_, root.dump(2, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n")) {
         Log::Warning("The game-services file {} could not be written", path_);
         return false;
     }

@@ -139,8 +139,9 @@ void LocationRequest::LogFailure(const std::string& endpoint, const LocationAnsw
         lastLogged.clear();
         return;
     }
-    const std::string line = endpoint.empty() ? answer.error
-                                              : fmt::format("The geolocation request to {} failed: {}", ShownAddress(endpoint), answer.error);
+    const std::string line = endpoint.empty()
+                                 ? answer.error
+                                 : fmt::format("The geolocation request to {} failed: {}", ShownAddress(endpoint), answer.error);
     if (line == lastLogged) return;
     lastLogged = line;
     Log::Warning(line);

@@ -24,9 +24,7 @@ int32_t PrizeGiver::DuplicateValue(const RewardObject& reward) {
     return static_cast<int32_t>(std::lrint(static_cast<double>(reward.cost.GetTotal()) / 12.0));
 }
 
-void PrizeGiver::Collect(const CoinRewardObject& coins) {
-    collected_ = collected_ + Currency().SetToState(coins.color, coins.amount);
-}
+void PrizeGiver::Collect(const CoinRewardObject& coins) { collected_ = collected_ + Currency().SetToState(coins.color, coins.amount); }
 
 std::optional<int32_t> PrizeGiver::Give(const RewardObject& reward, bool rental, bool noDuplicate) {
     UnlocksManager* unlocks = UnlocksManager::instance;

@@ -50,8 +50,7 @@ public:
     std::vector<CameraPlacement> zBackCameras{{{0.0f, 0.8f, -3.2f}, {12.0f, 0.0f, 0.0f}},
                                               {{1.6f, 0.9f, -2.8f}, {14.0f, -28.0f, 0.0f}},
                                               {{-1.6f, 0.9f, -2.8f}, {14.0f, 28.0f, 0.0f}}};
-    std::vector<CameraPlacement> yUpCameras{{{0.0f, 3.2f, -0.8f}, {75.0f, 0.0f, 0.0f}},
-                                            {{0.9f, 3.0f, -1.2f}, {68.0f, -20.0f, 0.0f}}};
+    std::vector<CameraPlacement> yUpCameras{{{0.0f, 3.2f, -0.8f}, {75.0f, 0.0f, 0.0f}}, {{0.9f, 3.0f, -1.2f}, {68.0f, -20.0f, 0.0f}}};
     /// The placement the last photo used, and from which list.
     int lastPlacement = -1;
     bool lastFromAbove = false;

@@ -62,11 +62,13 @@ void SocialManager::FollowUnlocks() {
     UnlocksManager* unlocks = UnlocksManager::instance;
     if (unlocks == followedUnlocks_) return;
     followedUnlocks_ = unlocks;
-    if (unlocks) unlocks->OnCollectorProgress.Add([this](float percent) { ReportAchievement(Achievements::Collector, percent); }, this);
+    if (unlocks)
+        unlocks->OnCollectorProgress.Add([this](float percent) { ReportAchievement(Achievements::Collector, percent); }, this);
 }
 
 void SocialManager::OnDestroy() {
-    if (UnlocksManager::instance && UnlocksManager::instance == followedUnlocks_) UnlocksManager::instance->OnCollectorProgress.RemoveOwner(this);
+    if (UnlocksManager::instance && UnlocksManager::instance == followedUnlocks_)
+        UnlocksManager::instance->OnCollectorProgress.RemoveOwner(this);
 }
 
 void SocialManager::ReportAchievement(Achievements achievement, float percentOf100) {

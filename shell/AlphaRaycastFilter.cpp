@@ -13,7 +13,8 @@ void AlphaRaycastFilter::Awake() {
     }
     image->alphaHitTest = true;
     // Without the sprite's alpha every pixel counts, as an unfiltered image does.
-    if (image->alphaMask.empty()) Log::Warning("AlphaRaycastFilter on '{}': the image has no alpha mask; touches are not filtered.", name());
+    if (image->alphaMask.empty())
+        Log::Warning("AlphaRaycastFilter on '{}': the image has no alpha mask; touches are not filtered.", name());
 }
 
 }  // namespace zk

@@ -66,8 +66,7 @@ void DataManager::ReadBuiltInTables() {
         }
     }
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
-        if (!found[static_cast<size_t>(i)])
-            Log::Error("No language table {} in {}; its texts fall back to English", i, dir);
+        if (!found[static_cast<size_t>(i)]) Log::Error("No language table {} in {}; its texts fall back to English", i, dir);
 }
 
 void DataManager::OnEnable() {
@@ -83,9 +82,7 @@ LanguageData* DataManager::currentLanguage() {
     return &languages[static_cast<size_t>(currentIndex_)];
 }
 
-void DataManager::SetCurrentLanguage(Language language) {
-    currentIndex_ = IsTableLanguage(language) ? static_cast<int>(language) : 0;
-}
+void DataManager::SetCurrentLanguage(Language language) { currentIndex_ = IsTableLanguage(language) ? static_cast<int>(language) : 0; }
 
 const LanguageData* DataManager::Table(Language language) const {
     const int i = static_cast<int>(language);

@@ -32,8 +32,9 @@ void ExtraInstructions::Show(RectTransform* _buttonRect) {
         GameObject& window = helpWindow->gameObject();
         Tween::Scale(window, Vec3(1), 0.2f).SetEase(Ease::InSine);
         RectTransform* rect = helpWindow;
-        Tween::Value(&window, rect->anchoredPosition(), startWindowPos, 0.2f, [rect](Vec2 p) { rect->SetAnchoredPosition(p); })
-            .SetEase(Ease::InSine);
+        Tween::Value(&window, rect->anchoredPosition(), startWindowPos, 0.2f, [rect](Vec2 p) {
+            rect->SetAnchoredPosition(p);
+        }).SetEase(Ease::InSine);
     }
     if (!group) return;
     group->interactable = true;

@@ -14,15 +14,14 @@
 
 namespace zk {
 
-namespace {
+namespace {}  // namespace
 
-
-}  // namespace
-
-HelpButton* HelpButton::Create(GameObject& buttonParent, GameObject& windowParent, const std::string& label, const HelpButtonPlacement& place) {
+HelpButton* HelpButton::Create(GameObject& buttonParent, GameObject& windowParent, const std::string& label,
+                               const HelpButtonPlacement& place) {
     const Layout layout = Layout::Load("helpButton");
     const Vec2 buttonSize = layout.Point("buttonSize");
-    Button* button = Ui::CreateButton(buttonParent, "Help Button", "?", buttonSize, layout.Colour("button"), layout.FontSize("glyphFont"));
+    Button* button = Ui::CreateButton(buttonParent, "Help Button", "?", buttonSize, layout.Colour("button"),
+                                      layout.FontSize("glyphFont"));
     RectOf(button->gameObject()).Place(place.buttonAnchor, place.buttonPos, buttonSize);
     if (Image* face = button->gameObject().GetComponent<Image>()) face->cornerRadius = buttonSize.x * 0.5f;
     if (GameObject* glyph = button->gameObject().Find("Label"))

@@ -26,7 +26,8 @@ struct HelpButtonPlacement {
 class HelpButton : public Component {
 public:
     /// Builds the button under `buttonParent` and its window (text from `label`) over everything under `windowParent`.
-    static HelpButton* Create(GameObject& buttonParent, GameObject& windowParent, const std::string& label, const HelpButtonPlacement& place);
+    static HelpButton* Create(GameObject& buttonParent, GameObject& windowParent, const std::string& label,
+                              const HelpButtonPlacement& place);
 
     void Open();
     void Close();

@@ -10,8 +10,8 @@ void InitialLoad::OnEnable() {
     if (enabledOnce_) return;
     enabledOnce_ = true;
     Application::SetTargetFrameRate(TARGET_FRAME_RATE);
-    const bool firstLaunch =
-        SaveManager::instance && SaveManager::instance->saveData && SaveManager::instance->saveData->tutorialStep == TutorialStep::Intro;
+    const bool firstLaunch = SaveManager::instance && SaveManager::instance->saveData &&
+                             SaveManager::instance->saveData->tutorialStep == TutorialStep::Intro;
     if (firstLaunch) AutoSelectLanguage();
 }
 

@@ -15,9 +15,7 @@ void LanguageController::Awake() {
     for (int i = 0; i < LANGUAGE_COUNT; ++i)
         languageFonts.push_back(FontLibrary::ForLanguage(std::string(LanguageCode(static_cast<Language>(i)))));
     // Reward names are labels too; the economy reads them through these hooks.
-    RewardLabels::current = [](std::string_view label) {
-        return instance ? instance->GetStringByLabel(label) : std::string(label);
-    };
+    RewardLabels::current = [](std::string_view label) { return instance ? instance->GetStringByLabel(label) : std::string(label); };
     RewardLabels::english = [](std::string_view label) {
         const DataManager* data = DataManager::instance;
         const LanguageData* english = data ? data->Table(Language::English) : nullptr;

@@ -53,8 +53,6 @@ std::optional<LanguageData> ReadPath(const std::string& path, std::string& error
     return Read(path, *bytes, error);
 }
 
-bool WritePath(const std::string& path, const LanguageData& table, bool indent) {
-    return WriteFileAtomic(path, Write(table, indent));
-}
+bool WritePath(const std::string& path, const LanguageData& table, bool indent) { return WriteFileAtomic(path, Write(table, indent)); }
 
 }  // namespace zk::LanguageFile

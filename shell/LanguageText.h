@@ -27,8 +27,7 @@ public:
     Language forcedLanguage = Language::None;
 
     LanguageText() = default;
-    explicit LanguageText(std::string label, Language forced = Language::None)
-        : textLabel(std::move(label)), forcedLanguage(forced) {}
+    explicit LanguageText(std::string label, Language forced = Language::None) : textLabel(std::move(label)), forcedLanguage(forced) {}
 
     /// Called once at creation: finds the text, listens to language changes and fills the text.
     void Awake() override;

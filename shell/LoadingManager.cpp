@@ -33,7 +33,7 @@ float ChargeLevel() {
 }  // namespace
 
 const std::vector<std::string>& LoadingManager::BuildScenes() {
-    static const std::vector<std::string> scenes{"SaveOnly", "InitialLoad", "QuillorySplash", "Main",
+    static const std::vector<std::string> scenes{"SaveOnly", "InitialLoad", "QuillorySplash",  "Main",
                                                  "Tutorial", "Pinball",     "CharacterSelect", "Credits"};
     return scenes;
 }
@@ -80,13 +80,12 @@ void LoadingManager::FadeLoadingGroup(bool fadeIn) {
     const float from = fadeIn ? 0.0f : 1.0f;
     const float to = fadeIn ? 1.0f : 0.0f;
     loadingGroup->alpha = from;
-    Tween::Value(&loadingGroup->gameObject(), from, to, FADE_SECONDS,
-                 [this, fadeIn](float value) {
-                     loadingGroup->alpha = value;
-                     if (fadeIn && titleGroup && titleGroup->alpha < 1.0f) titleGroup->alpha = value;
-                 })
-        .SetOnStart([this, fadeIn] { fadeIn ? FadeInStart() : FadeOutStart(); })
-        .SetOnComplete([this, fadeIn] { fadeIn ? FadeInEnd() : FadeOutEnd(); });
+    Tween::Value(&loadingGroup->gameObject(), from, to, FADE_SECONDS, [this, fadeIn](float value) {
+        loadingGroup->alpha = value;
+        if (fadeIn && titleGroup && titleGroup->alpha < 1.0f) titleGroup->alpha = value;
+    }).SetOnStart([this, fadeIn] {
+          fadeIn ? FadeInStart() : FadeOutStart();
+      }).SetOnComplete([this, fadeIn] { fadeIn ? FadeInEnd() : FadeOutEnd(); });
 }
 
 void LoadingManager::FadeInStart() {
@@ -137,8 +136,7 @@ Routine LoadingManager::AsynchronousLoad(std::string sceneName) {
 Routine LoadingManager::AdditiveLoad(std::string sceneName) {
     co_await NextFrame();
     Engine* engine = Engine::current();
-    std::shared_ptr<AsyncOperation> operation =
-        engine ? engine->scenes().LoadSceneAsync(sceneName, LoadSceneMode::Additive) : nullptr;
+    std::shared_ptr<AsyncOperation> operation = engine ? engine->scenes().LoadSceneAsync(sceneName, LoadSceneMode::Additive) : nullptr;
     while (operation && (!operation->isDone() || isFadingIn)) co_await NextFrame();
     isLoading = false;
     FadeLoadingGroup(false);
@@ -172,7 +170,7 @@ void LoadingManager::StopBatteryFreakOut() {
     if (ColorManager::instance)
         fillImage->color = ColorManager::instance->GetBatteryColor();
     else
-        fillImage->color = charge > 0.66f ? ColorManager::highBatteryColor
+        fillImage->color = charge > 0.66f    ? ColorManager::highBatteryColor
                            : charge >= 0.33f ? ColorManager::middleBatteryColor
                                              : ColorManager::lowBatteryColor;
     fillImage->SetFillAmount(charge);
@@ -210,8 +208,8 @@ void LoadingManager::PlaceGlitchCamera() {
     const int w = std::max(1, Application::screenWidth());
     const int h = std::max(1, Application::screenHeight());
     const Rect strip = TitleStripPixels(w, h);
-    glitchCamera->rect = Rect{strip.x / static_cast<float>(w), strip.y / static_cast<float>(h),
-                              strip.width / static_cast<float>(w), strip.height / static_cast<float>(h)};
+    glitchCamera->rect = Rect{strip.x / static_cast<float>(w), strip.y / static_cast<float>(h), strip.width / static_cast<float>(w),
+                              strip.height / static_cast<float>(h)};
 }
 
 void LoadingManager::ShowTitleAnimation() {

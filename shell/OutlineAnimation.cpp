@@ -76,8 +76,7 @@ void OutlineAnimation::StepOutline(size_t index, const OutlineAnimationValues& a
     StartStep(outline->gameObject(), animation, &outline->color, FadeOverStep);
 }
 
-void OutlineAnimation::StartStep(GameObject& outline, const OutlineAnimationValues& animation, Color* color,
-                                 float (*alphaAt)(float)) {
+void OutlineAnimation::StartStep(GameObject& outline, const OutlineAnimationValues& animation, Color* color, float (*alphaAt)(float)) {
     Tween::Cancel(outline);
     outline.transform().SetLocalEulerAngles(Vec3(0.0f));
     outline.transform().SetLocalScale(animation.startScale);

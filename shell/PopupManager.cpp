@@ -30,15 +30,15 @@ namespace {
 constexpr int POPUP_SORTING_ORDER = 60;
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
-Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
-                    int fontSize, Vec2 size) {
+Text* LocalisedText(GameObject& parent, const std::string& name, const std::string& label, const std::string& english, int fontSize,
+                    Vec2 size) {
     Text* text = Ui::CreateText(parent, name, english, fontSize, size);
     text->gameObject().AddComponent<LanguageText>(label);
     return text;
 }
 
-Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, const std::string& english,
-                        Vec2 size, Color color, int fontSize) {
+Button* LocalisedButton(GameObject& parent, const std::string& name, const std::string& label, const std::string& english, Vec2 size,
+                        Color color, int fontSize) {
     Button* button = Ui::CreateButton(parent, name, english, size, color, fontSize);
     if (GameObject* caption = button->gameObject().Find("Label")) caption->AddComponent<LanguageText>(label);
     return button;
@@ -103,8 +103,8 @@ void PopupManager::BuildRateUs(GameObject& window) {
     Text* title = LocalisedText(body, "Title", "rateUs", "Rate Us", layout.FontSize("titleFont"), layout.Rect("title").size);
     title->color = layout.Colour("title");
     layout.Place(RectOf(title->gameObject()), "title");
-    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", "Tell us what you think with a rating!", layout.FontSize("promptFont"),
-                                 layout.Rect("prompt").size);
+    Text* prompt = LocalisedText(body, "Prompt", "rateUsPrompt", "Tell us what you think with a rating!",
+                                 layout.FontSize("promptFont"), layout.Rect("prompt").size);
     prompt->color = layout.Colour("prompt");
     layout.Place(RectOf(prompt->gameObject()), "prompt");
     Button* rate = LocalisedButton(body, "Rate", "rateUs", "Rate Us", layout.Rect("rate").size, layout.Colour("rate"),

@@ -24,8 +24,7 @@ namespace zk {
 namespace {
 
 constexpr int SETTINGS_SORTING_ORDER = 40;
-constexpr std::array<const char*, 7> LANGUAGE_NAMES{"English", "简体中文", "繁體中文", "Français",
-                                                     "Italiano", "Deutsch",  "Español"};
+constexpr std::array<const char*, 7> LANGUAGE_NAMES{"English", "简体中文", "繁體中文", "Français", "Italiano", "Deutsch", "Español"};
 
 /// The text follows the label in the player's language once the boot has loaded the tables; the English until then.
 void Localise(GameObject& text, const std::string& label) {

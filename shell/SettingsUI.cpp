@@ -44,8 +44,8 @@ std::string SettingsUI::ResetCaption(int taps) {
     if (taps <= 0) return "Reset Save";
     if (taps >= 4) return "Reset Successful";
     const int left = 4 - taps;
-    return fmt::format("Reset Save\n <color=#C7E2FDFF>Click</color> <color=yellow>{}</color> <color=#C7E2FDFF>{}</color>",
-                       left, left == 1 ? "time" : "times");
+    return fmt::format("Reset Save\n <color=#C7E2FDFF>Click</color> <color=yellow>{}</color> <color=#C7E2FDFF>{}</color>", left,
+                       left == 1 ? "time" : "times");
 }
 
 void SettingsUI::Prepare() {
@@ -181,8 +181,7 @@ void SettingsUI::SelectLanguage(int language) { SelectLanguage(static_cast<zk::L
 
 void SettingsUI::MoreGamesURL(bool inSettings) {
     Application::OpenURL(moreGamesUrl);
-    if (AnalyticsManager::instance)
-        AnalyticsManager::instance->MoreGamesOpen(inSettings ? "Settings Menu" : "Main Menu");
+    if (AnalyticsManager::instance) AnalyticsManager::instance->MoreGamesOpen(inSettings ? "Settings Menu" : "Main Menu");
 }
 
 void SettingsUI::TermsOfService() { Application::OpenURL(GameConfig::Current().privacyPolicyUrl); }

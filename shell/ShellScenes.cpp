@@ -17,8 +17,8 @@
 #include "shell/InitialLoad.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
-#include "shell/QuillorySplash.h"
 #include "shell/MiniLoadSpinner.h"
+#include "shell/QuillorySplash.h"
 
 namespace zk {
 
@@ -226,7 +226,8 @@ QuillorySplash* BuildSplash(Scene& scene) {
     toggle->graphic = &check->gameObject();
     toggle->SetIsOnWithoutNotify(false);
     check->gameObject().SetActive(false);
-    Text* agree = LocalisedText(row->gameObject(), "Consent", "privacyPolicyConsent", font("consentTextFont"), layout.Rect("consentText").size);
+    Text* agree = LocalisedText(row->gameObject(), "Consent", "privacyPolicyConsent", font("consentTextFont"),
+                                layout.Rect("consentText").size);
     agree->color = layout.Colour("consentText");
     agree->alignment = TextAnchor::MiddleLeft;
     layout.Place(RectOf(agree->gameObject()), "consentText");

@@ -37,7 +37,8 @@ TutorialPointer* TutorialPointer::Ensure(Scene* scene) {
     }
     // With the screen it points at, so the hand goes when the screen does; while a load is under way the active
     // scene may still be the one being left.
-    Canvas* canvas = Ui::CreateCanvas(scene ? *scene : engine->scenes().targetScene(), "Tutorial Pointer Canvas", POINTER_SORTING_ORDER);
+    Canvas* canvas = Ui::CreateCanvas(scene ? *scene : engine->scenes().targetScene(), "Tutorial Pointer Canvas",
+                                      POINTER_SORTING_ORDER);
     GameObject* root = Ui::CreateElement(canvas->gameObject(), "Tutorial Pointer");
     RectOf(*root).Place({0, 0}, {0, 0}, {0, 0});
     // The hand's parent carries the slide and the pulse; the hand hangs under it with its fingertip at the origin.

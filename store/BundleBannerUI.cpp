@@ -95,7 +95,8 @@ void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {
     bundleGroup->SetActive(true);
     title->SetText(offer->BundleName());
     const int32_t value = ValueEstimation::GetActualCoinValue(*offer);
-    savedPercentage->SetText(StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(offer->ActualCost().universal(), value))));
+    savedPercentage->SetText(
+        StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(offer->ActualCost().universal(), value))));
     const SaveData* save = Save();
     if (!save) return;
     bool countdown = false;

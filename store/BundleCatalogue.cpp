@@ -37,7 +37,8 @@ std::unique_ptr<BundleObject> ReadBundle(const JsonReader& read, const json& ent
     if (!ReadCurrency(read, entry, "price", bundle->cost, MAX_AMOUNT) ||
         !ReadCurrency(read, entry, "coins", bundle->currency, MAX_AMOUNT))
         return nullptr;
-    const bool duplicate = std::any_of(earlier.begin(), earlier.end(), [&](const auto& other) { return other->unlockId == bundle->unlockId; });
+    const bool duplicate = std::any_of(earlier.begin(), earlier.end(),
+                                       [&](const auto& other) { return other->unlockId == bundle->unlockId; });
     if (duplicate) {
         read.Fail("id", fmt::format("'{}' is used by an earlier bundle; this one is skipped", bundle->unlockId));
         return nullptr;
@@ -75,7 +76,7 @@ std::vector<std::unique_ptr<BundleObject>> BundleCatalogue::Load(const std::stri
 }
 
 std::vector<std::unique_ptr<BundleObject>> BundleCatalogue::Parse(std::string_view text, const std::string& file,
-                                                                   const RewardLookup& findReward) {
+                                                                  const RewardLookup& findReward) {
     std::vector<std::unique_ptr<BundleObject>> bundles;
     std::vector<std::string> errors;
     const JsonReader read(file, errors);

@@ -55,7 +55,8 @@ Text* MakeText(GameObject& parent, const char* name, const Layout& layout, std::
 }
 
 Color RewardColor(const RewardObject& reward) {
-    if (reward.rewardType() == RewardType::Currency) return ColorManager::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
+    if (reward.rewardType() == RewardType::Currency)
+        return ColorManager::CoinColor(static_cast<const CoinRewardObject&>(reward).color);
     return ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(reward.tier)) : Color(1, 1, 1, 1);
 }
 
@@ -157,7 +158,8 @@ void BundleUI::Setup(const BundleObject& _bundle) {
     originalCoinImage->gameObject().SetActive(true);
     const int32_t value = ValueEstimation::GetActualCoinValue(_bundle);
     originalAmount->SetText("  " + std::to_string(value));
-    savedPercentage->SetText(StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(_bundle.ActualCost().universal(), value))));
+    savedPercentage->SetText(StoreText::WithValue(
+        "save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(_bundle.ActualCost().universal(), value))));
     StopCoroutine(timerRoutine);
     timerRoutine = {};
     if (const SaveData* save = Save()) {
@@ -176,8 +178,10 @@ void BundleUI::SetupSpotlight() {
     if (!first) return;
     spotlightSprite->gameObject().SetActive(true);
     spotlightSprite->color = RewardColor(*first);
-    if (first->rewardType() == RewardType::Currency) spotlightText->SetText("x" + std::to_string(static_cast<const CoinRewardObject*>(first)->amount));
-    else spotlightText->SetText(first->RewardName());
+    if (first->rewardType() == RewardType::Currency)
+        spotlightText->SetText("x" + std::to_string(static_cast<const CoinRewardObject*>(first)->amount));
+    else
+        spotlightText->SetText(first->RewardName());
 }
 
 void BundleUI::SetupPieces() {
@@ -293,7 +297,8 @@ void BundleUI::UnlockBundle(const BundleObject& _bundle) {
     std::vector<PrizeReward> rewards;
     for (const RewardObject* reward : _bundle.rewards)
         if (reward) rewards.push_back(PrizeManager::Borrow(reward));
-    if (_bundle.currency.universal() > 0) rewards.push_back(PrizeManager::Coins(BatteryState::Universal, _bundle.currency.universal()));
+    if (_bundle.currency.universal() > 0)
+        rewards.push_back(PrizeManager::Coins(BatteryState::Universal, _bundle.currency.universal()));
     if (PrizeManager::instance) {
         PrizeManager::instance->Show({.buttons = {{[] {
                                                        if (PrizeManager::instance) PrizeManager::instance->Hide();
@@ -306,7 +311,8 @@ void BundleUI::UnlockBundle(const BundleObject& _bundle) {
         Log::Warning("Bundle: no prize reveal in this scene; the rewards are given at once.");
         for (const PrizeReward& reward : rewards) {
             if (reward->rewardType() == RewardType::Currency) {
-                if (CurrencyManager::instance) CurrencyManager::instance->AddCurrency(Currency(0, 0, 0, static_cast<const CoinRewardObject&>(*reward).amount));
+                if (CurrencyManager::instance)
+                    CurrencyManager::instance->AddCurrency(Currency(0, 0, 0, static_cast<const CoinRewardObject&>(*reward).amount));
             } else if (UnlocksManager::instance) {
                 UnlocksManager::instance->Unlock(*reward);
             }

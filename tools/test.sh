@@ -10,8 +10,8 @@ if [ "$(id -u)" -ne 0 ] && command -v sudo >/dev/null; then sudo bash tools/setu
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
 jobs=$(nproc)
 
-# Off until the tree has been formatted once with tools/format.sh; ZAPKIN_FORMAT_CHECK=1 runs it now.
-if [ "${ZAPKIN_FORMAT_CHECK:-0}" = 1 ]; then tools/format.sh --check; fi
+# The sources keep the layout of the root .clang-format (tools/format.sh rewrites them so).
+tools/format.sh --check
 
 cmake --preset dev
 cmake --build --preset dev -j "$jobs"

@@ -18,7 +18,15 @@ class WipeAnimation;
 /// fixed scores, stops the hero once for the battery lesson, explains a death, and hands over to "Main" at the end.
 class Tutorial : public SceneInstance<Tutorial> {
 public:
-    enum class Stage : int32_t { DragHand = 0, HoldToMove = 1, BatteryLevel = 2, DodgeObstacles = 3, ReleaseToStop = 4, Portal = 5, Complete = 6 };
+    enum class Stage : int32_t {
+        DragHand = 0,
+        HoldToMove = 1,
+        BatteryLevel = 2,
+        DodgeObstacles = 3,
+        ReleaseToStop = 4,
+        Portal = 5,
+        Complete = 6
+    };
     /// Index of the instruction shown after a death; the hero hides the last one at the next touch.
     static constexpr size_t DEATH_TEXT = 5;
 

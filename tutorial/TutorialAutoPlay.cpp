@@ -79,8 +79,7 @@ void TutorialAutoPlay::Update() {
             Release();
             return;
         }
-    } else if (blocker_ && std::abs(blocker_->transform().localPosition().x) < OPEN_X &&
-               blocker_->transform().position().y > pos.y) {
+    } else if (blocker_ && std::abs(blocker_->transform().localPosition().x) < OPEN_X && blocker_->transform().position().y > pos.y) {
         // Opening: wait below for the bar to clear the lane.
         Release();
         return;

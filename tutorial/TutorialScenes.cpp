@@ -1,7 +1,7 @@
 #include "tutorial/TutorialScenes.h"
 
-#include "customisation/CurrentCharacterModel.h"
 #include "characterselect/CharacterSelect.h"
+#include "customisation/CurrentCharacterModel.h"
 #include "pinball/PrizeManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
@@ -84,8 +84,12 @@ void BuildDragHand(Scene& scene, TutorialPlayer& player, const TutorialValues& t
     sprite->SetSprite(PointingHandTexture());
     sprite->SetSize(Vec2(tutorial.dragHandSize));
     // The fingertip, not the picture's centre, sits at the hand's origin.
-    picture->transform().SetLocalPosition(Vec3((0.5f - HAND_TIP_U) * tutorial.dragHandSize, (0.5f - HAND_TIP_V) * tutorial.dragHandSize, 0));
-    Tween::MoveLocal(*sway, Vec3(-tutorial.dragSwayX, 0, 0), tutorial.dragSwaySeconds).SetEase(Ease::InOutSine).SetRepeat(-1).SetPingPong();
+    picture->transform().SetLocalPosition(
+        Vec3((0.5f - HAND_TIP_U) * tutorial.dragHandSize, (0.5f - HAND_TIP_V) * tutorial.dragHandSize, 0));
+    Tween::MoveLocal(*sway, Vec3(-tutorial.dragSwayX, 0, 0), tutorial.dragSwaySeconds)
+        .SetEase(Ease::InOutSine)
+        .SetRepeat(-1)
+        .SetPingPong();
 
     // The ring sways with the hand, under its fingertip.
     GameObject* ring = sway->AddChild("Hold Hint");
@@ -162,7 +166,8 @@ void BuildInstructions(Scene& scene, Tutorial& tutorial, const TutorialValues& v
 }
 
 void PointAt(RectTransform& target, bool positiveSlope, float delaySec) {
-    if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene())) pointer->PointAtRect(target, positiveSlope, delaySec);
+    if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene()))
+        pointer->PointAtRect(target, positiveSlope, delaySec);
 }
 
 void InstallPointerHooks() {

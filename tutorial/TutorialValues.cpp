@@ -22,7 +22,8 @@ constexpr size_t MAX_SAFE_SPOTS = 64;
 void ReadSafeSpots(const JsonReader& read, const nlohmann::json& document, std::vector<float>& out) {
     const nlohmann::json* list = read.Array(document, "safeSpots");
     if (!list) return;
-    if (list->empty() || list->size() > MAX_SAFE_SPOTS) return read.Fail("safeSpots", fmt::format("from 1 to {} scores", MAX_SAFE_SPOTS));
+    if (list->empty() || list->size() > MAX_SAFE_SPOTS)
+        return read.Fail("safeSpots", fmt::format("from 1 to {} scores", MAX_SAFE_SPOTS));
     std::vector<float> spots(list->size());
     const JsonReader in = read.In("safeSpots");
     for (size_t i = 0; i < list->size(); ++i)
@@ -49,7 +50,8 @@ TutorialValues TutorialValues::Load(const std::string& path) {
     std::vector<std::string> errors;
     const JsonReader read(path, errors);
     std::optional<JsonReader::json> document;
-    ReadContentFile(path, errors, [&](std::string_view text) { document = read.ParseObject(text); }, 1u << 16);
+    ReadContentFile(
+        path, errors, [&](std::string_view text) { document = read.ParseObject(text); }, 1u << 16);
     if (document) {
         ReadSafeSpots(read, *document, values.safeSpots);
         ReadLabels(read, *document, values.instructionLabels);

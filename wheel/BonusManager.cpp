@@ -45,15 +45,18 @@ void ReplaceX(std::string& text, const std::string& value) {
 
 void SetGroupShown(CanvasGroup* cg, bool shown) {
     if (!cg) return;
-    if (shown) Extensions::Show(cg);
-    else Extensions::Hide(cg);
+    if (shown)
+        Extensions::Show(cg);
+    else
+        Extensions::Hide(cg);
 }
 
 }  // namespace
 
 void BonusManager::Awake() {
     if (!RegisterInstance()) return;
-    content = WheelContent::Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "wheel"), "wheel.json") : contentPath);
+    content = WheelContent::Load(contentPath.empty() ? JoinPath(JoinPath(Application::assetsPath(), "wheel"), "wheel.json")
+                                                     : contentPath);
     dailyPrizeCoinRewards = content.dailyPrizeCoinRewards;
     dailyPrizeColors = content.dailyPrizeColors;
     Build();
@@ -101,7 +104,8 @@ void BonusManager::Build() {
         // Segment k sits under the pointer (at 90°) when the wheel has turned 60·k degrees.
         const float radians = (90.0f - 60.0f * i) * 3.14159265358979f / 180.0f;
         GameObject* segment = Ui::CreateElement(disc->gameObject(), "Segment " + std::to_string(i));
-        RectOf(*segment).Place({0.5f, 0.5f}, {segmentRadius * std::cos(radians), segmentRadius * std::sin(radians)}, Vec2(segmentSize));
+        RectOf(*segment).Place({0.5f, 0.5f}, {segmentRadius * std::cos(radians), segmentRadius * std::sin(radians)},
+                               Vec2(segmentSize));
         WheelItem* item = segment->AddComponent<WheelItem>();
         item->Build(layout, segmentSize / 130.0f);
         wheelPrizes.push_back(item);
@@ -119,15 +123,18 @@ void BonusManager::Build() {
     Button* spin = Ui::CreateButton(*wheelView, "Spin Button", RewardLabels::CurrentOr("spin", "Spin"), layout.Rect("spinButton").size,
                                     layout.Colour("spinButton"), font("spinFont"));
     layout.Place(RectOf(spin->gameObject()), "spinButton");
-    spin->OnClick.Add([this] {
-        if (wheelMovement) wheelMovement->SpinButton();
-    }, this);
+    spin->OnClick.Add(
+        [this] {
+            if (wheelMovement) wheelMovement->SpinButton();
+        },
+        this);
     spinButton = &spin->gameObject();
     // The wheel is made at boot, before the tables are read: the caption follows them when they arrive.
     if (GameObject* caption = spinButton->Find("Label")) caption->AddComponent<LanguageText>("spin");
 
     // Closing before the spin lets the wheel go; once it turns, the prize is on its way and the wheel stays.
-    closeButton = Ui::CreateButton(root, "Close Button", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"), font("closeFont"));
+    closeButton = Ui::CreateButton(root, "Close Button", "X", layout.Rect("closeButton").size, layout.Colour("closeButton"),
+                                   font("closeFont"));
     layout.Place(RectOf(closeButton->gameObject()), "closeButton");
     closeButton->OnClick.Add([this] { CloseWheelPanel(); }, this);
 
@@ -179,7 +186,8 @@ void BonusManager::ShowWheelPanel(WheelType _wheelType, bool _isDailyBonus) {
     wheelType = _wheelType;
     if (title) {
         title->gameObject().SetActive(true);
-        title->SetText(_isDailyBonus ? RewardLabels::CurrentOr("dailyBonus", "Daily Bonus") : RewardLabels::CurrentOr("prizeWheel", "Prize Wheel"));
+        title->SetText(_isDailyBonus ? RewardLabels::CurrentOr("dailyBonus", "Daily Bonus")
+                                     : RewardLabels::CurrentOr("prizeWheel", "Prize Wheel"));
     }
     GeneratePrizes(_wheelType, _isDailyBonus);
     StopAllCoroutines();
@@ -216,7 +224,8 @@ void BonusManager::HideWheelPanel() {
     if (isDailyBonus) {
         isDailyBonus = false;
         // Marks today's daily wheel as taken; the prize reveal writes the file.
-        if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->lastCaseGeneration = DateTime::Now();
+        if (SaveManager::instance && SaveManager::instance->saveData)
+            SaveManager::instance->saveData->lastCaseGeneration = DateTime::Now();
     }
     open_ = false;
     if (closeButton) closeButton->gameObject().SetActive(false);
@@ -236,8 +245,8 @@ void BonusManager::SetupCoinSegment(WheelItem& item, const DailyPrizeChunk& chun
 void BonusManager::GeneratePrizes(WheelType _wheelType, bool _isDailyBonus) {
     const int segments = static_cast<int>(wheelPrizes.size());
     if (_wheelType == WheelType::Rentals) {
-        std::vector<const RewardObject*> possible =
-            UnlocksManager::instance ? UnlocksManager::instance->GetPossibleNewPrizes(true) : std::vector<const RewardObject*>();
+        std::vector<const RewardObject*> possible = UnlocksManager::instance ? UnlocksManager::instance->GetPossibleNewPrizes(true)
+                                                                             : std::vector<const RewardObject*>();
         if (possible.empty()) {
             Log::Warning("Prize wheel: nothing left to rent; the segments stay as they were.");
             return;
@@ -306,11 +315,15 @@ Routine BonusManager::DayStripRoutine() {
     Tween::Move(marker, boxObject(today).transform().position(), 0.35f).SetEase(Ease::OutSine);
     Tween::Alpha(boxObject(today), 1.0f, 0.35f).SetEase(Ease::OutSine);
     Tween::Scale(boxObject(today), Vec3(DAY_LARGE, DAY_LARGE, 1), 0.35f).SetEase(Ease::InSine);
-    if (current - 1 >= 0 && current - 1 <= 7) Tween::Scale(boxObject(current - 1), Vec3(DAY_SMALL, DAY_SMALL, 1), 0.35f).SetEase(Ease::OutSine);
-    else Tween::Scale(marker, Vec3(1, 1, 1), 0.35f).SetEase(Ease::OutSine);
+    if (current - 1 >= 0 && current - 1 <= 7)
+        Tween::Scale(boxObject(current - 1), Vec3(DAY_SMALL, DAY_SMALL, 1), 0.35f).SetEase(Ease::OutSine);
+    else
+        Tween::Scale(marker, Vec3(1, 1, 1), 0.35f).SetEase(Ease::OutSine);
     co_await WaitForSeconds(1.5f);
     prizeWheelGroup->alpha = 0.0f;
-    Tween::Alpha(prizeWheelGroup->gameObject(), 1.0f, 0.15f).SetEase(Ease::OutSine).SetOnComplete([this] { SetGroupShown(prizeWheelGroup, true); });
+    Tween::Alpha(prizeWheelGroup->gameObject(), 1.0f, 0.15f).SetEase(Ease::OutSine).SetOnComplete([this] {
+        SetGroupShown(prizeWheelGroup, true);
+    });
     Tween::Alpha(dailySelectionGroup->gameObject(), 0.0f, 0.15f).SetOnComplete([this] { SetGroupShown(dailySelectionGroup, false); });
 }
 
@@ -361,7 +374,9 @@ void BonusManager::GivePrize(const WheelItem& item) {
     reveal->Show({.buttons = std::move(buttons), .rewards = {item.reward}, .rental = !isCoins});
 }
 
-bool BonusManager::IsDailyBonusDue(const SaveData& save, DateTime now) { return save.lastCaseGeneration.Date().ticks() != now.Date().ticks(); }
+bool BonusManager::IsDailyBonusDue(const SaveData& save, DateTime now) {
+    return save.lastCaseGeneration.Date().ticks() != now.Date().ticks();
+}
 
 int BonusManager::StoredStreak() { return Prefs::HasKey(STREAK_KEY) ? Prefs::GetInt(STREAK_KEY, -1) : -1; }
 

@@ -72,8 +72,10 @@ public:
             GameObject* g = scene.CreateGameObject("Body");
             g->transform().SetPosition({-9.0f + (i % 10) * 2.0f, 1.0f + (i / 100) * 1.5f, -9.0f + ((i / 10) % 10) * 2.0f});
             g->AddComponent<Rigidbody>();
-            if (i % 2) g->AddComponent<SphereCollider>()->SetRadius(0.4f);
-            else g->AddComponent<BoxCollider>()->SetSize({0.7f, 0.7f, 0.7f});
+            if (i % 2)
+                g->AddComponent<SphereCollider>()->SetRadius(0.4f);
+            else
+                g->AddComponent<BoxCollider>()->SetSize({0.7f, 0.7f, 0.7f});
         }
         for (int i = 0; i < KINEMATIC_BODIES; ++i) {
             GameObject* g = scene.CreateGameObject("Sweeper");
@@ -97,8 +99,7 @@ public:
         const float t = static_cast<float>(Time::time());
         for (size_t i = 0; i < sweepers_.size(); ++i) {
             const float phase = t * 1.5f + static_cast<float>(i);
-            sweepers_[i]->transform().SetPosition(
-                {9.0f * std::sin(phase), 0.5f, -10.5f + static_cast<float>(i) * 0.7f});
+            sweepers_[i]->transform().SetPosition({9.0f * std::sin(phase), 0.5f, -10.5f + static_cast<float>(i) * 0.7f});
         }
         engine_->Step(Time::fixedDeltaTime());
     }

@@ -2,10 +2,10 @@
 // flippers flapping, physics, contacts, the camera and the table's guards, headless.
 #include "economy/RewardObject.h"
 #include "pinball/table/Bumper.h"
+#include "pinball/table/Paddle.h"
 #include "pinball/table/PinballController.h"
 #include "pinball/table/PinballPump.h"
 #include "pinball/table/PinballTable.h"
-#include "pinball/table/Paddle.h"
 #include "platform/core/Application.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"

@@ -38,7 +38,8 @@ void BuildBoxes(Scene& scene, int count, int materials) {
     scene.CreateGameObject("Sun")->AddComponent<Light>()->transform().SetEulerAngles({50, 30, 0});
     auto mesh = Mesh::Create(Meshes::Box());
     std::vector<std::shared_ptr<Material>> mats;
-    for (int i = 0; i < materials; ++i) mats.push_back(Material::Create("Standard", Color(0.3f + 0.2f * (i % 4), 0.5f, 0.9f - 0.1f * (i % 5))));
+    for (int i = 0; i < materials; ++i)
+        mats.push_back(Material::Create("Standard", Color(0.3f + 0.2f * (i % 4), 0.5f, 0.9f - 0.1f * (i % 5))));
     for (int i = 0; i < count; ++i) {
         GameObject* o = scene.CreateGameObject("Box");
         o->transform().SetPosition({(i % 20 - 9.5f) * 1.2f, 0, (i / 20) * 1.5f});
@@ -108,7 +109,8 @@ void BM_MixedFrameWithParticlesTrailAndUi(benchmark::State& state) {
     comet->AddComponent<TrailRenderer>()->timeSec = 0.5f;
     const Texture* white = Texture::White().get();
     UiBatch::Get().SetSubmitter([white](UiBatch& ui) {
-        for (int i = 0; i < 40; ++i) ui.AddRect({10.0f + i * 12, 900, 10, 40}, Color(1, 1, 1, 0.5f), white, {0, 0}, {1, 1}, nullptr, i % 3);
+        for (int i = 0; i < 40; ++i)
+            ui.AddRect({10.0f + i * 12, 900, 10, 40}, Color(1, 1, 1, 0.5f), white, {0, 0}, {1, 1}, nullptr, i % 3);
     });
     float angle = 0;
     auto step = [&] {

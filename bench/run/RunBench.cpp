@@ -59,7 +59,8 @@ void BM_RunFrame(benchmark::State& state) {
         ++frames;
     }
     const uint64_t allocations = AllocationCount() - before;
-    state.counters["allocsPerFrame"] = climbFrames > 0 ? static_cast<double>(climbAllocations) / static_cast<double>(climbFrames) : 0.0;
+    state.counters["allocsPerFrame"] = climbFrames > 0 ? static_cast<double>(climbAllocations) / static_cast<double>(climbFrames)
+                                                       : 0.0;
     state.counters["allocsPerFrameAll"] = static_cast<double>(allocations) / static_cast<double>(frames);
     state.counters["worstFrameMs"] = meter.worstMs();
     state.counters["medianFrameMs"] = meter.medianMs();

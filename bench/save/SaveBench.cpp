@@ -99,7 +99,8 @@ void CompareWithNet() {
         std::printf("the .NET reference program does not compile\n");
         return;
     }
-    std::printf("\n%-8s %12s %12s %12s %12s %8s %8s\n", "save", "ours read", ".NET read", "ours write", ".NET write", "read x", "write x");
+    std::printf("\n%-8s %12s %12s %12s %12s %8s %8s\n", "save", "ours read", ".NET read", "ours write", ".NET write", "read x",
+                "write x");
     for (const Sample& sample : SAMPLES) {
         const std::string file = (dir / (std::string(sample.name) + ".dat")).string();
         const std::string times = (dir / (std::string(sample.name) + ".txt")).string();

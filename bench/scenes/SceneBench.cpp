@@ -1,8 +1,8 @@
 // Every scene and the one-off moments over them, headless: how long the main thread's worst and median frame
 // take (the scene's load and the moment's opening included), and heap allocations per warm frame on the main
 // thread. Then the postcard composed at a death, on its own.
-#include "bench/support/GameEngine.h"
 #include "app/Game.h"
+#include "bench/support/GameEngine.h"
 #include "pinball/PrizeManager.h"
 #include "platform/core/AllocationCounter.h"
 #include "platform/core/Application.h"

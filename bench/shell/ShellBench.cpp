@@ -56,8 +56,7 @@ void BM_GetStringByLabel(benchmark::State& state) {
         std::string text = shell.controller->GetStringByLabel(labels[i++ & 3]);
         benchmark::DoNotOptimize(text.data());
     }
-    state.counters["allocsPerLookup"] =
-        double(zk::AllocationCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocsPerLookup"] = double(zk::AllocationCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_GetStringByLabel);
 
@@ -76,8 +75,7 @@ void BM_SwitchLanguageWith500Texts(benchmark::State& state) {
         shell.controller->ChangeLanguage(static_cast<zk::Language>(n++ % 7));
         shell.engine->Step(1.0f / 60.0f);
     }
-    state.counters["allocsPerSwitch"] =
-        double(zk::AllocationCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
+    state.counters["allocsPerSwitch"] = double(zk::AllocationCount() - before) / double(std::max<int64_t>(state.iterations(), 1));
 }
 BENCHMARK(BM_SwitchLanguageWith500Texts)->Unit(benchmark::kMicrosecond);
 

@@ -1,5 +1,5 @@
-#include "bench/support/GameEngine.h"
 #include "app/Game.h"
+#include "bench/support/GameEngine.h"
 #include "economy/DateTime.h"
 #include "economy/Globals.h"
 #include "economy/SaveFile.h"
@@ -89,7 +89,8 @@ void BM_SoakAcrossMidnight(benchmark::State& state) {
         while (RunStats::runsFinished - runsBefore < RUNS && frames < MAX_FRAMES && !engine.quitRequested()) {
             engine.Step(FRAME);
             ++frames;
-            if (const SaveManager* saves = SaveManager::instance; saves && saves->saveData && saves->saveData->lastCaseGeneration != lastWheel) {
+            if (const SaveManager* saves = SaveManager::instance;
+                saves && saves->saveData && saves->saveData->lastCaseGeneration != lastWheel) {
                 lastWheel = saves->saveData->lastCaseGeneration;
                 ++wheelsTaken;
             }
@@ -100,8 +101,8 @@ void BM_SoakAcrossMidnight(benchmark::State& state) {
         state.counters["runs"] = runs;
         state.counters["runsPerHour"] = wallSeconds > 0 ? runs * 3600.0 / wallSeconds : 0.0;
         state.counters["simulatedHours"] = static_cast<double>(frames) * FRAME / 3600.0;
-        state.counters["midnightsCrossed"] =
-            static_cast<double>((DateTime::Now().Date().ticks() - firstDay.ticks()) / DateTime::TICKS_PER_DAY);
+        state.counters["midnightsCrossed"] = static_cast<double>((DateTime::Now().Date().ticks() - firstDay.ticks()) /
+                                                                 DateTime::TICKS_PER_DAY);
         state.counters["dailyWheelsTaken"] = wheelsTaken;
         state.counters["rssAfter100RunsMiB"] = memoryAfter100;
         state.counters["rssEndMiB"] = StatusMiB("VmRSS");

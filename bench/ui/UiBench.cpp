@@ -98,7 +98,8 @@ void BuildPanel(Scene& scene) {
         Image* row = Ui::CreateImage(*content, "Row", Color(1, 1, 1, 0.08f), {380, 52});
         row->cornerRadius = 10;
         RectOf(row->gameObject()).Place({0.5f, 1}, {0, -30.0f - i * 58.0f}, {380, 52});
-        Text* name = Ui::CreateText(row->gameObject(), "Name", std::to_string(i + 1) + ". Player " + std::to_string(i * 7), 26, {360, 48});
+        Text* name = Ui::CreateText(row->gameObject(), "Name", std::to_string(i + 1) + ". Player " + std::to_string(i * 7), 26,
+                                    {360, 48});
         name->alignment = TextAnchor::MiddleLeft;
     }
     for (int i = 0; i < 2; ++i) {

@@ -24,7 +24,7 @@ Color RarityOf(const RewardObject& reward) {
     if (ColorManager::instance) return ColorManager::instance->RarityColor(tier);
     // Without the manager (a table tested on its own) the tiers still read apart.
     static const Color fallback[] = {Color(0.75f, 0.78f, 0.82f), Color(0.45f, 0.8f, 0.35f), Color(0.25f, 0.55f, 1.0f),
-                                     Color(0.7f, 0.35f, 0.95f), Color(1.0f, 0.65f, 0.1f), Color(1.0f, 0.3f, 0.45f)};
+                                     Color(0.7f, 0.35f, 0.95f),  Color(1.0f, 0.65f, 0.1f),  Color(1.0f, 0.3f, 0.45f)};
     return tier >= 0 && tier < 6 ? fallback[tier] : Color::White();
 }
 

@@ -29,8 +29,10 @@ void PaddleTouchControls::Set(std::vector<Paddle*>& paddles, bool press, bool& s
     if (press == state) return;
     state = press;
     for (Paddle* paddle : paddles) {
-        if (press) paddle->PaddlePress();
-        else paddle->PaddleRelease();
+        if (press)
+            paddle->PaddlePress();
+        else
+            paddle->PaddleRelease();
     }
 }
 

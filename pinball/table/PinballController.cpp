@@ -47,7 +47,8 @@ void PinballController::Start() {
     Setup();
     Reset();
     if (AnalyticsManager::instance) AnalyticsManager::instance->EnterPinball();
-    ChangeActiveCaseColor(hasCase ? static_cast<int>(currentCase) : std::max(0, static_cast<int>(LevelManager::CurrentBatteryState())));
+    ChangeActiveCaseColor(hasCase ? static_cast<int>(currentCase)
+                                  : std::max(0, static_cast<int>(LevelManager::CurrentBatteryState())));
 }
 
 void PinballController::OnDestroy() {

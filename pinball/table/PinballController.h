@@ -88,8 +88,7 @@ public:
 
     /// Places the prize bumpers of a case on the table (replacing any earlier ones) and shows its colours.
     /// `savedIds` names the prizes of empty entries of `prizes`, looked up in the catalogue.
-    void PlacePrizes(CaseType type, const std::vector<const RewardObject*>& prizes,
-                     const std::vector<std::string>& savedIds = {});
+    void PlacePrizes(CaseType type, const std::vector<const RewardObject*>& prizes, const std::vector<std::string>& savedIds = {});
     /// The live prize bumpers.
     std::vector<Bumper*> bumpers() const;
 

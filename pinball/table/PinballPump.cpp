@@ -86,8 +86,7 @@ Routine PinballPump::SpawnBalls() {
         }
         spawnedBalls.emplace_back(copy);
         table->OnExtraBall.Invoke(*copy);
-        if (i == 2 && SocialManager::instance)
-            SocialManager::instance->ReportAchievement(Achievements::ThreesAParty, 100.0f);
+        if (i == 2 && SocialManager::instance) SocialManager::instance->ReportAchievement(Achievements::ThreesAParty, 100.0f);
     }
     ballSpawnRoutine = {};
 }
@@ -120,9 +119,8 @@ void PinballPump::Forget(GameObject& ball) {
 }
 
 int PinballPump::liveExtraBalls() const {
-    return static_cast<int>(std::count_if(spawnedBalls.begin(), spawnedBalls.end(), [](const Ref<GameObject>& r) {
-        return r && !r->destroyRequested();
-    }));
+    return static_cast<int>(
+        std::count_if(spawnedBalls.begin(), spawnedBalls.end(), [](const Ref<GameObject>& r) { return r && !r->destroyRequested(); }));
 }
 
 }  // namespace zk

@@ -172,8 +172,8 @@ void BuildDevControls(Scene& scene, PinballController& controller) {
 /// Five prizes from the catalogue's pools, as a case would hold them.
 std::vector<const RewardObject*> DevPrizes() {
     if (RewardsManager::instance)
-        return RewardsManager::instance->GetRandomRewards(5, {RewardTier::Common, RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary},
-                                                          {6, 4, 2, 1});
+        return RewardsManager::instance->GetRandomRewards(
+            5, {RewardTier::Common, RewardTier::Rare, RewardTier::Epic, RewardTier::Legendary}, {6, 4, 2, 1});
     return {};
 }
 
@@ -193,10 +193,12 @@ private:
         if (!table) co_return;
         table->PlacePrizes(CaseType::Green, DevPrizes());
         table->StartPlay();
-        table->OnPrizeWon.Add([this](Bumper&, const RewardObject& prize) {
-            Log::Info("Pinball prize won: {}", prize.ToString());
-            StartCoroutine(NextRound());
-        }, this);
+        table->OnPrizeWon.Add(
+            [this](Bumper&, const RewardObject& prize) {
+                Log::Info("Pinball prize won: {}", prize.ToString());
+                StartCoroutine(NextRound());
+            },
+            this);
     }
     Routine NextRound() {
         co_await WaitForSeconds(1.5f);
@@ -243,7 +245,8 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
     GameObject* walls = root->AddChild("Walls");
     int wallIndex = 0;
     for (const TableWall& wall : config.walls)
-        controller->wallMesh.push_back(AddWall(*walls, models, wall, "Wall " + std::to_string(wallIndex++), controller->caseMaterials[0]));
+        controller->wallMesh.push_back(
+            AddWall(*walls, models, wall, "Wall " + std::to_string(wallIndex++), controller->caseMaterials[0]));
     for (const TableArc& arc : config.arcs) {
         const float step = (arc.toDegrees - arc.fromDegrees) / static_cast<float>(arc.segments);
         for (int i = 0; i < arc.segments; ++i) {
@@ -253,7 +256,8 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
                             arc.center + arc.radius * Vec2(std::cos(a1), std::sin(a1)), arc.thickness, arc.bounce};
             // Thick pieces on a tight curve would poke past each other at the joints.
             piece.thickness = std::min(arc.thickness, glm::length(piece.to - piece.from));
-            controller->wallMesh.push_back(AddWall(*walls, models, piece, "Arc " + std::to_string(wallIndex++), controller->caseMaterials[0]));
+            controller->wallMesh.push_back(
+                AddWall(*walls, models, piece, "Arc " + std::to_string(wallIndex++), controller->caseMaterials[0]));
         }
     }
     for (const TablePost& post : config.posts) {
@@ -279,7 +283,8 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
         GameObject* gateWall = gateObject->AddChild("Gate Wall");
         gateWall->transform().SetLocalPosition(Vec3((config.laneGate.from + config.laneGate.to) * 0.5f, 0));
         gateWall->transform().SetLocalEulerAngles(Vec3(0, 0, std::atan2(along.y, along.x) * Mathf::RAD2DEG));
-        gateWall->transform().SetLocalScale(Vec3(glm::length(along) + config.laneGate.thickness, config.laneGate.thickness, WALL_DEPTH));
+        gateWall->transform().SetLocalScale(
+            Vec3(glm::length(along) + config.laneGate.thickness, config.laneGate.thickness, WALL_DEPTH));
         auto* wallCollider = gateWall->AddComponent<BoxCollider>();
         gateWall->AddComponent<TableBounce>()->bounce = config.laneGate.bounce;
         GameObject* gateLook = gateWall->AddChild("Gate Look");

@@ -22,7 +22,8 @@ constexpr float MAX_TABLE_DISTANCE = 1000.0f;
 constexpr auto REQUIRED = JsonReader::Presence::Required;
 constexpr size_t MAX_NAME_BYTES = 256;
 
-bool Point(const JsonReader& read, const json& o, const char* key, Vec2& out, JsonReader::Presence presence = JsonReader::Presence::Optional) {
+bool Point(const JsonReader& read, const json& o, const char* key, Vec2& out,
+           JsonReader::Presence presence = JsonReader::Presence::Optional) {
     return read.Read(o, key, out, -MAX_TABLE_DISTANCE, MAX_TABLE_DISTANCE, presence);
 }
 
@@ -143,13 +144,13 @@ void Pose(const JsonReader& read, const json& doc, const char* key, PoseConfig& 
 PinballTableConfig PinballTableConfig::Defaults() {
     PinballTableConfig c;
     c.walls = {
-        {{-4.65f, -4.6f}, {-4.65f, 13.5f}, 0.3f, 0.35f},   // left side
-        {{5.95f, -4.6f}, {5.95f, 13.5f}, 0.3f, 0.35f},     // right side
-        {{4.65f, -4.6f}, {4.65f, 10.6f}, 0.3f, 0.2f},      // launch lane divider
-        {{-2.0f, 16.15f}, {3.3f, 16.15f}, 0.3f, 0.35f},    // top
-        {{-4.6f, -4.6f}, {5.9f, -4.6f}, 0.3f, 0.0f},       // floor under the drain
-        {{-4.5f, 1.3f}, {-3.05f, -0.38f}, 0.25f, 0.3f},     // left inlane
-        {{4.5f, 1.3f}, {3.05f, -0.38f}, 0.25f, 0.3f},       // right inlane
+        {{-4.65f, -4.6f}, {-4.65f, 13.5f}, 0.3f, 0.35f},  // left side
+        {{5.95f, -4.6f}, {5.95f, 13.5f}, 0.3f, 0.35f},    // right side
+        {{4.65f, -4.6f}, {4.65f, 10.6f}, 0.3f, 0.2f},     // launch lane divider
+        {{-2.0f, 16.15f}, {3.3f, 16.15f}, 0.3f, 0.35f},   // top
+        {{-4.6f, -4.6f}, {5.9f, -4.6f}, 0.3f, 0.0f},      // floor under the drain
+        {{-4.5f, 1.3f}, {-3.05f, -0.38f}, 0.25f, 0.3f},   // left inlane
+        {{4.5f, 1.3f}, {3.05f, -0.38f}, 0.25f, 0.3f},     // right inlane
     };
     c.arcs = {
         {{3.3f, 13.5f}, 2.65f, 0.0f, 90.0f, 10, 0.3f, 0.2f},
@@ -183,8 +184,8 @@ PinballTableConfig PinballTableConfig::Defaults() {
 
 PinballTableConfig PinballTableConfig::Load(const std::string& path, std::vector<std::string>& errors) {
     PinballTableConfig config = Defaults();
-    ReadContentFile(path, errors, [&](std::string_view text) { config = Parse(text, path, errors); }, 64u << 20,
-                    "the built-in table is used");
+    ReadContentFile(
+        path, errors, [&](std::string_view text) { config = Parse(text, path, errors); }, 64u << 20, "the built-in table is used");
     return config;
 }
 

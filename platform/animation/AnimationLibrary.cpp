@@ -175,11 +175,16 @@ bool ReadCondition(const JsonReader& read, const json& value, const AnimatorCont
         c.mode = negated ? AnimatorConditionMode::IfNot : AnimatorConditionMode::If;
         return true;
     }
-    if (op == "==") c.mode = AnimatorConditionMode::Equals;
-    else if (op == "!=") c.mode = AnimatorConditionMode::NotEqual;
-    else if (op == ">") c.mode = AnimatorConditionMode::Greater;
-    else if (op == "<") c.mode = AnimatorConditionMode::Less;
-    else op.clear();
+    if (op == "==")
+        c.mode = AnimatorConditionMode::Equals;
+    else if (op == "!=")
+        c.mode = AnimatorConditionMode::NotEqual;
+    else if (op == ">")
+        c.mode = AnimatorConditionMode::Greater;
+    else if (op == "<")
+        c.mode = AnimatorConditionMode::Less;
+    else
+        op.clear();
     int32_t threshold = 0;
     const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), threshold);
     const bool whole = !number.empty() && ec == std::errc() && end == number.data() + number.size() &&
@@ -202,8 +207,10 @@ void ReadParameters(const JsonReader& read, const json& j, AnimatorController& c
         if (spec.is_object()) {
             const auto type = spec.find("type");
             ReadParameterType(in.In("type"), type != spec.end() ? &*type : nullptr, p.type);
-            if (const auto value = spec.find("default"); value != spec.end() && value->is_boolean()) p.defaultValue = value->get<bool>() ? 1 : 0;
-            else in.Read(spec, "default", p.defaultValue, -MAX_PARAMETER_VALUE, MAX_PARAMETER_VALUE);
+            if (const auto value = spec.find("default"); value != spec.end() && value->is_boolean())
+                p.defaultValue = value->get<bool>() ? 1 : 0;
+            else
+                in.Read(spec, "default", p.defaultValue, -MAX_PARAMETER_VALUE, MAX_PARAMETER_VALUE);
         } else {
             ReadParameterType(in, &spec, p.type);
         }
@@ -231,7 +238,8 @@ AnimatorState ReadState(const JsonReader& read, const std::string& name, const j
     return state;
 }
 
-AnimatorTransition ReadTransition(const JsonReader& read, const json& t, const AnimatorLayer& layer, const AnimatorController& controller) {
+AnimatorTransition ReadTransition(const JsonReader& read, const json& t, const AnimatorLayer& layer,
+                                  const AnimatorController& controller) {
     AnimatorTransition transition;
     if (!t.is_object()) {
         read.Fail("", "a transition {\"from\", \"to\", \"when\", \"exitTime\", \"blend\"}", &t);
@@ -248,7 +256,8 @@ AnimatorTransition ReadTransition(const JsonReader& read, const json& t, const A
     }
     if (const json* when = ArrayAt(read, t, "when"))
         for (size_t i = 0; i < when->size(); ++i)
-            if (AnimatorCondition c; ReadCondition(read.In("when").At(i), (*when)[i], controller, c)) transition.conditions.push_back(c);
+            if (AnimatorCondition c; ReadCondition(read.In("when").At(i), (*when)[i], controller, c))
+                transition.conditions.push_back(c);
     if (float exitTime = 0; read.Read(t, "exitTime", exitTime, 0.0f, MAX_TIME_SEC)) transition.exitTime = exitTime;
     read.Read(t, "blend", transition.blendSec, 0.0f, MAX_TIME_SEC);
     return transition;
@@ -361,8 +370,10 @@ void AnimationLibrary::Read(const nlohmann::json& doc, const std::string& source
             ReadClip(at, name, value, clip);
             if (!at.CleanSince(before)) continue;
             // A clip read again keeps its place, so the states already built on it stay pointed at it.
-            if (auto& slot = clips_[name]) *slot = std::move(clip);
-            else slot = std::make_unique<AnimationClip>(std::move(clip));
+            if (auto& slot = clips_[name])
+                *slot = std::move(clip);
+            else
+                slot = std::make_unique<AnimationClip>(std::move(clip));
         }
     if (const json* animators = ObjectAt(read, doc, "animators"))
         for (const auto& [name, value] : animators->items()) {
@@ -392,19 +403,23 @@ bool AnimationLibrary::BuildController(const std::string& name, std::vector<std:
     const size_t before = errors.size();
     auto controller = std::make_unique<AnimatorController>();
     if (std::string base; read.Read(j, "extends", base, MAX_NAME_BYTES)) {
-        if (depth < MAX_EXTENDS_DEPTH && BuildController(base, errors, depth + 1)) *controller = *controllers_.at(base);
-        else read.Fail("extends", fmt::format("cannot extend '{}' (unknown, damaged, extending back to this one or over {} deep)", base,
-                                              MAX_EXTENDS_DEPTH));
+        if (depth < MAX_EXTENDS_DEPTH && BuildController(base, errors, depth + 1))
+            *controller = *controllers_.at(base);
+        else
+            read.Fail("extends", fmt::format("cannot extend '{}' (unknown, damaged, extending back to this one or over {} deep)", base,
+                                             MAX_EXTENDS_DEPTH));
     }
     controller->name = name;
     ReadParameters(read, j, *controller);
     if (const json* layers = ArrayAt(read, j, "layers")) {
         controller->layers.clear();
-        for (size_t i = 0; i < layers->size(); ++i) controller->layers.push_back(ReadLayer(read.In("layers").At(i), (*layers)[i], *controller, *this));
+        for (size_t i = 0; i < layers->size(); ++i)
+            controller->layers.push_back(ReadLayer(read.In("layers").At(i), (*layers)[i], *controller, *this));
     }
     SwapClips(read, j, *controller, *this);
     // Said only of an otherwise sound animator: a base that failed already explains the missing layers.
-    if (controller->layers.empty() && read.CleanSince(before)) read.Fail("layers", "an animator needs a layer of states, its own or one it extends");
+    if (controller->layers.empty() && read.CleanSince(before))
+        read.Fail("layers", "an animator needs a layer of states, its own or one it extends");
     pending->building = false;
     if (!read.CleanSince(before)) {
         pending->failed = true;

@@ -85,7 +85,8 @@ void Animator::Bind() {
             if (GameObject* object = parts_[i].object.get(); object && object->name() == target) return static_cast<int>(i);
         GameObject* object = target.empty() ? nullptr : gameObject().FindDeep(target);
         if (!object) {
-            Log::Warning("Animator on '{}' finds no part '{}' for the clip '{}'; that track is left out.", gameObject().name(), target, clip.name);
+            Log::Warning("Animator on '{}' finds no part '{}' for the clip '{}'; that track is left out.", gameObject().name(), target,
+                         clip.name);
             return -1;
         }
         Part part;
@@ -113,12 +114,15 @@ void Animator::Bind() {
                 if (auto behaviour = StateBehaviour::Create(name))
                     bound.behaviours.push_back(std::move(behaviour));
                 else
-                    Log::Warning("No state behaviour '{}' for the state '{}' of '{}'; it is left out.", name, state.name, controller_->name);
+                    Log::Warning("No state behaviour '{}' for the state '{}' of '{}'; it is left out.", name, state.name,
+                                 controller_->name);
             }
         }
     }
     for (size_t l = 0; l < layers_.size(); ++l)
-        if (!controller_->layers[l].states.empty()) EnterState(static_cast<int>(l), std::clamp(controller_->layers[l].defaultState, 0, static_cast<int>(controller_->layers[l].states.size()) - 1));
+        if (!controller_->layers[l].states.empty())
+            EnterState(static_cast<int>(l),
+                       std::clamp(controller_->layers[l].defaultState, 0, static_cast<int>(controller_->layers[l].states.size()) - 1));
 }
 
 int32_t* Animator::Parameter(std::string_view name, const char* action) {
@@ -169,7 +173,8 @@ bool Animator::HasState(int layer, std::string_view stateName) const {
 std::string_view Animator::CurrentStateName(int layer) const {
     if (!controller_ || layer < 0 || static_cast<size_t>(layer) >= layers_.size()) return {};
     const int state = layers_[static_cast<size_t>(layer)].state;
-    return state >= 0 ? std::string_view(controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].name) : std::string_view();
+    return state >= 0 ? std::string_view(controller_->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].name)
+                      : std::string_view();
 }
 
 bool Animator::IsInTransition(int layer) const {
@@ -211,7 +216,8 @@ void Animator::EnterState(int layer, int state) {
 }
 
 void Animator::ExitState(int layer, int state) {
-    for (auto& behaviour : layers_[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].behaviours) behaviour->OnStateExit(*this, layer);
+    for (auto& behaviour : layers_[static_cast<size_t>(layer)].states[static_cast<size_t>(state)].behaviours)
+        behaviour->OnStateExit(*this, layer);
 }
 
 bool Animator::TransitionAllowed(const Layer& runtime, size_t layer, size_t transition) const {
@@ -314,7 +320,9 @@ void Animator::Evaluate(float dtSec) {
                     StartTransition(static_cast<int>(l), t);
                     break;
                 }
-        const float blend = runtime.next < 0 ? 0.0f : runtime.blendSec > 0 ? std::clamp(runtime.blendElapsedSec / runtime.blendSec, 0.0f, 1.0f) : 1.0f;
+        const float blend = runtime.next < 0       ? 0.0f
+                            : runtime.blendSec > 0 ? std::clamp(runtime.blendElapsedSec / runtime.blendSec, 0.0f, 1.0f)
+                                                   : 1.0f;
         AddPose(l, runtime.state, runtime.timeSec, data.weight * (1.0f - blend));
         if (runtime.next >= 0) AddPose(l, runtime.next, runtime.nextTimeSec, data.weight * blend);
         ApplyDiscreteKeys(l, blend >= 0.5f ? runtime.next : runtime.state, blend >= 0.5f ? runtime.nextTimeSec : runtime.timeSec);

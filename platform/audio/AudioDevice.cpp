@@ -28,9 +28,13 @@ bool CurrentContextOk(const char* what) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(AudioDeviceKind kind, ALCdevice* device, ALCcontext* context, int sampleRate, bool silent,
-                         bool heard)
-    : kind_(kind), device_(device), context_(context), sampleRate_(sampleRate), silent_(silent), heard_(heard),
+AudioDevice::AudioDevice(AudioDeviceKind kind, ALCdevice* device, ALCcontext* context, int sampleRate, bool silent, bool heard)
+    : kind_(kind),
+      device_(device),
+      context_(context),
+      sampleRate_(sampleRate),
+      silent_(silent),
+      heard_(heard),
       serial_(nextSerial_++) {
     current_ = this;
     sources_.reserve(64);
@@ -79,7 +83,8 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool hear
         return nullptr;
     }
     auto openLoopback = reinterpret_cast<LPALCLOOPBACKOPENDEVICESOFT>(alcGetProcAddress(nullptr, "alcLoopbackOpenDeviceSOFT"));
-    auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
+    auto formatSupported = reinterpret_cast<LPALCISRENDERFORMATSUPPORTEDSOFT>(
+        alcGetProcAddress(nullptr, "alcIsRenderFormatSupportedSOFT"));
     ALCdevice* device = openLoopback ? openLoopback(nullptr) : nullptr;
     if (!device) {
         Log::Error("Cannot open an OpenAL loopback device; audio is off.");
@@ -90,9 +95,17 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool hear
         alcCloseDevice(device);
         return nullptr;
     }
-    const ALCint attrs[] = {ALC_FREQUENCY, sampleRate, ALC_FORMAT_CHANNELS_SOFT, ALC_STEREO_SOFT,
-                            ALC_FORMAT_TYPE_SOFT, ALC_SHORT_SOFT, ALC_OUTPUT_LIMITER_SOFT, heard ? ALC_TRUE : ALC_FALSE,
-                            ALC_HRTF_SOFT, ALC_FALSE, 0};
+    const ALCint attrs[] = {ALC_FREQUENCY,
+                            sampleRate,
+                            ALC_FORMAT_CHANNELS_SOFT,
+                            ALC_STEREO_SOFT,
+                            ALC_FORMAT_TYPE_SOFT,
+                            ALC_SHORT_SOFT,
+                            ALC_OUTPUT_LIMITER_SOFT,
+                            heard ? ALC_TRUE : ALC_FALSE,
+                            ALC_HRTF_SOFT,
+                            ALC_FALSE,
+                            0};
     ALCcontext* context = alcCreateContext(device, attrs);
     if (!context || !alcMakeContextCurrent(context)) {
         if (context) alcDestroyContext(context);

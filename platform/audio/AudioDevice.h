@@ -103,8 +103,7 @@ private:
         uint64_t startOrder = 0;
     };
 
-    AudioDevice(AudioDeviceKind kind, ALCdevice_struct* device, ALCcontext_struct* context, int sampleRate, bool silent,
-                bool heard);
+    AudioDevice(AudioDeviceKind kind, ALCdevice_struct* device, ALCcontext_struct* context, int sampleRate, bool silent, bool heard);
     bool VoiceSounding(const OneShotVoice& voice) const;
 
     static inline AudioDevice* current_ = nullptr;

@@ -115,8 +115,10 @@ void AudioSource::SetLoop(bool loop) {
 void AudioSource::SetSpatial(bool spatial) {
     if (spatial == spatial_) return;
     spatial_ = spatial;
-    if (spatial_) SpatialRegistry().push_back(this);
-    else Unregister(this);
+    if (spatial_)
+        SpatialRegistry().push_back(this);
+    else
+        Unregister(this);
     ApplyParams();
 }
 

@@ -7,7 +7,7 @@ namespace {
 // Constant-initialised and trivially destructible, so it is safe to touch from operator new on any
 // thread at any point of its life.
 thread_local uint64_t allocations = 0;
-}
+}  // namespace
 
 namespace zk {
 uint64_t AllocationCount() { return allocations; }

@@ -52,8 +52,7 @@ float AnimationCurve::Evaluate(float time) const {
     if (time <= start) return keys_.front().value;
     if (time >= end) return keys_.back().value;
 
-    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time,
-                                       [](float t, const Keyframe& key) { return t < key.time; });
+    const auto next = std::upper_bound(keys_.begin(), keys_.end(), time, [](float t, const Keyframe& key) { return t < key.time; });
     const Keyframe& b = *next;
     const Keyframe& a = *(next - 1);
     const float span = b.time - a.time;

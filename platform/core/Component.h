@@ -31,7 +31,9 @@ public:
     bool isActiveAndEnabled() const { return enabled_ && gameObject_->activeInHierarchy(); }
 
     template <typename T>
-    T* GetComponent() const { return gameObject_->GetComponent<T>(); }
+    T* GetComponent() const {
+        return gameObject_->GetComponent<T>();
+    }
     template <typename T>
     T* GetComponentInChildren(bool includeInactive = false) const {
         return gameObject_->GetComponentInChildren<T>(includeInactive);
@@ -41,7 +43,9 @@ public:
         return gameObject_->GetComponentsInChildren<T>(includeInactive);
     }
     template <typename T>
-    T* GetComponentInParent() const { return gameObject_->GetComponentInParent<T>(); }
+    T* GetComponentInParent() const {
+        return gameObject_->GetComponentInParent<T>();
+    }
 
     /// Starts a routine owned by this component: it runs at once up to its first wait and ends when
     /// the component is destroyed or its object is deactivated.

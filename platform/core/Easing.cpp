@@ -34,9 +34,13 @@ float OutElastic(float t) {
 
 // Mirrors an "in" curve into the matching "out" and "in-out" curves.
 template <typename In>
-float Out(In in, float t) { return 1 - in(1 - t); }
+float Out(In in, float t) {
+    return 1 - in(1 - t);
+}
 template <typename In>
-float InOut(In in, float t) { return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2; }
+float InOut(In in, float t) {
+    return t < 0.5f ? in(2 * t) / 2 : 1 - in(2 - 2 * t) / 2;
+}
 
 float InQuad(float t) { return t * t; }
 float InCubic(float t) { return t * t * t; }
@@ -85,7 +89,10 @@ float Evaluate(Ease ease, float t) {
 }
 
 std::optional<Ease> EaseFromName(std::string_view name) {
-    static constexpr std::array<std::string_view, 26> names{"Linear", "InQuad", "OutQuad", "InOutQuad", "InCubic", "OutCubic", "InOutCubic", "InSine", "OutSine", "InOutSine", "InCirc", "OutCirc", "InOutCirc", "InExpo", "OutExpo", "InOutExpo", "InBack", "OutBack", "InOutBack", "Spring", "InBounce", "OutBounce", "InOutBounce", "InElastic", "OutElastic", "InOutElastic"};
+    static constexpr std::array<std::string_view, 26> names{
+        "Linear",    "InQuad", "OutQuad",  "InOutQuad", "InCubic",     "OutCubic",  "InOutCubic", "InSine",      "OutSine",
+        "InOutSine", "InCirc", "OutCirc",  "InOutCirc", "InExpo",      "OutExpo",   "InOutExpo",  "InBack",      "OutBack",
+        "InOutBack", "Spring", "InBounce", "OutBounce", "InOutBounce", "InElastic", "OutElastic", "InOutElastic"};
     for (size_t i = 0; i < names.size(); ++i)
         if (names[i] == name) return static_cast<Ease>(i);
     return std::nullopt;

@@ -2,12 +2,12 @@
 
 #include "platform/core/Component.h"
 #include "platform/core/Input.h"
-#include "platform/core/Prefs.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/Time.h"
-#include "platform/core/WallClock.h"
 #include "platform/core/Tweener.h"
+#include "platform/core/WallClock.h"
 
 #include <algorithm>
 
@@ -121,8 +121,10 @@ void Engine::CallFrameHook() {
         if (!c->started_ || !c->enableNotified_ || c->destroyRequested_ || c->gameObject_->destroyRequested_) continue;
         lastSlot = c->engineSlot_;
         any = true;
-        if constexpr (Late) c->LateUpdate();
-        else c->Update();
+        if constexpr (Late)
+            c->LateUpdate();
+        else
+            c->Update();
         // A component without the hook leaves the list at the next rebuild (unless the hook removed
         // components, when `c` itself may be gone and the lists are rebuilt anyway).
         if (!updateListsStale_ && (Late ? c->noLateUpdate_ : c->noUpdate_)) pruneUpdateLists = true;

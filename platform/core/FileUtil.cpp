@@ -12,10 +12,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 namespace zk {
 
@@ -23,8 +23,10 @@ namespace {
 
 template <typename... Args>
 void Report(std::string* error, fmt::format_string<Args...> format, Args&&... args) {
-    if (error) *error = fmt::format(format, std::forward<Args>(args)...);
-    else Log::Error(format, std::forward<Args>(args)...);
+    if (error)
+        *error = fmt::format(format, std::forward<Args>(args)...);
+    else
+        Log::Error(format, std::forward<Args>(args)...);
 }
 
 bool WriteAll(int fd, std::string_view bytes) {
@@ -45,7 +47,7 @@ bool IsOwnTerminal(const struct stat& st) {
     if (!S_ISCHR(st.st_mode)) return false;
     if (st.st_rdev == makedev(5, 0)) return true;  // /dev/tty
     for (int fd = 0; fd <= 2; ++fd) {
-        struct stat own{};
+        struct stat own {};
         if (::isatty(fd) && ::fstat(fd, &own) == 0 && own.st_rdev == st.st_rdev) return true;
     }
     return false;
@@ -53,9 +55,12 @@ bool IsOwnTerminal(const struct stat& st) {
 
 void FolderOf(const std::string& path, std::string& dir) {
     const size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) dir.assign(".");
-    else if (slash == 0) dir.assign("/");
-    else dir.assign(path, 0, slash);
+    if (slash == std::string::npos)
+        dir.assign(".");
+    else if (slash == 0)
+        dir.assign("/");
+    else
+        dir.assign(path, 0, slash);
 }
 
 }  // namespace
@@ -73,10 +78,10 @@ bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::strin
     // Kept buffers: the game saves on every coin it pays, and a save must not allocate mid-run.
     thread_local std::string target, tmp, dir;
     target.assign(path);
-    struct stat st{};
+    struct stat st {};
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         char resolved[PATH_MAX];
-        struct stat linked{};
+        struct stat linked {};
         // A link the player made (the save kept on another disk) keeps pointing at the new file.
         if (S_ISLNK(st.st_mode) && ::realpath(path.c_str(), resolved) && ::stat(resolved, &linked) == 0 && S_ISREG(linked.st_mode)) {
             target.assign(resolved);
@@ -127,7 +132,7 @@ std::optional<std::string> ReadFile(const std::string& path, size_t maxBytes) {
     // Non-blocking, so a pipe in the file's place is seen for what it is instead of waited on.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         Log::Warning("{} is not a regular file; it is not read and is left as it is", path);
         ::close(fd);
@@ -154,7 +159,8 @@ std::vector<std::string> SortedFilesIn(const std::string& dir, std::string_view 
     std::vector<std::string> files;
     std::error_code ec;
     for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-        if (it->is_regular_file(ec) && (extension.empty() || it->path().extension() == extension)) files.push_back(it->path().string());
+        if (it->is_regular_file(ec) && (extension.empty() || it->path().extension() == extension))
+            files.push_back(it->path().string());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -169,14 +175,13 @@ std::string JoinPath(std::string_view dir, std::string_view name) {
 
 std::optional<std::string> OutputPathProblem(const std::string& path) {
     if (path.empty()) return "no path is given";
-    struct stat st{};
+    struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {
         if (errno != ENOENT) return std::string(std::strerror(errno));
         std::string dir;
-        struct stat folder{};
+        struct stat folder {};
         FolderOf(path, dir);
-        if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode))
-            return fmt::format("the folder {} does not exist", dir);
+        if (::stat(dir.c_str(), &folder) != 0 || !S_ISDIR(folder.st_mode)) return fmt::format("the folder {} does not exist", dir);
         return std::nullopt;
     }
     if (S_ISDIR(st.st_mode)) return "it is a folder";
@@ -195,7 +200,7 @@ int OpenOutputFile(const std::string& path) {
         Log::Error("Cannot write {}: {}", path, std::strerror(errno));
         return -1;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !(S_ISREG(st.st_mode) || IsOwnTerminal(st))) {
         Log::Error("Cannot write {}: it is not a regular file or a terminal", path);
         ::close(fd);

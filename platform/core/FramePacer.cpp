@@ -8,7 +8,7 @@ namespace zk {
 namespace {
 // sleep_until wakes late by up to a scheduler tick; the last stretch is waited out by yielding.
 constexpr auto SPIN_WINDOW = std::chrono::microseconds(700);
-}
+}  // namespace
 
 FramePacer::Clock::time_point FramePacer::WaitForNextFrame(int framesPerSecond) {
     const auto period = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / framesPerSecond));

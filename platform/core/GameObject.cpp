@@ -174,8 +174,8 @@ void GameObject::SetParent(GameObject* newParent, bool worldPositionStays) {
         transform_.SetRotation(worldRot);
         const Vec3 parentScale = newParent ? newParent->transform_.lossyScale() : Vec3(1);
         auto safeDiv = [](float a, float b) { return std::fabs(b) < 1e-12f ? a : a / b; };
-        transform_.SetLocalScale({safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y),
-                                  safeDiv(worldScale.z, parentScale.z)});
+        transform_.SetLocalScale(
+            {safeDiv(worldScale.x, parentScale.x), safeDiv(worldScale.y, parentScale.y), safeDiv(worldScale.z, parentScale.z)});
     }
     UpdateActiveInHierarchy(parent_ ? parent_->activeInHierarchy_ : true);
 }

@@ -142,8 +142,7 @@ using Prefab = std::function<void(GameObject& root)>;
 
 /// Builds a new object from a template under `parent` (or into the active scene's roots). The
 /// template's root pose is local to the parent unless `worldPositionStays`, which keeps it as world pose.
-GameObject* Instantiate(const Prefab& prefab, std::string name, GameObject* parent = nullptr,
-                        bool worldPositionStays = false);
+GameObject* Instantiate(const Prefab& prefab, std::string name, GameObject* parent = nullptr, bool worldPositionStays = false);
 
 /// While one of these lives, new components get no hooks; when the last one ends, every tree built
 /// meanwhile is woken at once, so a template's components all exist before any Awake runs.

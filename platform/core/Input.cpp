@@ -16,15 +16,12 @@ const Touch* Input::FindTouch(int fingerId) {
     return nullptr;
 }
 
-bool Input::GetKeyDown(Key key) {
-    return std::find(state.keysDown.begin(), state.keysDown.end(), key) != state.keysDown.end();
-}
+bool Input::GetKeyDown(Key key) { return std::find(state.keysDown.begin(), state.keysDown.end(), key) != state.keysDown.end(); }
 
 bool Input::GetKeyUp(Key key) { return std::find(state.keysUp.begin(), state.keysUp.end(), key) != state.keysUp.end(); }
 
 void Input::BeginFrame() {
-    std::erase_if(state.touches,
-                  [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+    std::erase_if(state.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
     for (auto& t : state.touches) {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = {0, 0};

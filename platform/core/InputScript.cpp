@@ -40,7 +40,8 @@ std::optional<std::string> InputScript::Parse(const std::string& text) {
         char* end = nullptr;
         e.timeSec = std::strtod(w[0].c_str(), &end);
         // "nan" and "inf" read as numbers too, but no event could ever happen then.
-        if (!end || *end != '\0' || !std::isfinite(e.timeSec) || e.timeSec < 0) return fail("expected a time in seconds, got '" + w[0] + "'");
+        if (!end || *end != '\0' || !std::isfinite(e.timeSec) || e.timeSec < 0)
+            return fail("expected a time in seconds, got '" + w[0] + "'");
         if (w.size() < 2) return fail("missing the event name");
         const std::string& verb = w[1];
         auto finger = [&](const std::string& s, int& out) {

@@ -109,7 +109,8 @@ const JsonReader::json* JsonReader::Find(const json& object, std::string_view ke
 
 bool JsonReader::IntegerValue(const json& value, std::string_view key, int64_t& out, int64_t min, int64_t max) const {
     const bool inRange = value.is_number_integer() &&
-                         !(value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) &&
+                         !(value.is_number_unsigned() &&
+                           value.get<uint64_t>() > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) &&
                          value.get<int64_t>() >= min && value.get<int64_t>() <= max;
     if (!inRange) {
         Fail(key, fmt::format("a whole number from {} to {}", min, max), &value);
@@ -136,8 +137,8 @@ bool JsonReader::ReadInteger(const json& object, std::string_view key, int64_t& 
     return value && IntegerValue(*value, key, out, min, max);
 }
 
-bool JsonReader::ReadNumber(const json& object, std::string_view key, double& out, double min, double max,
-                            std::string_view expected, Presence presence) const {
+bool JsonReader::ReadNumber(const json& object, std::string_view key, double& out, double min, double max, std::string_view expected,
+                            Presence presence) const {
     const json* value = Find(object, key, expected, presence);
     return value && NumberValue(*value, key, out, min, max, expected);
 }

@@ -39,8 +39,8 @@ public:
     /// Each Read takes `key` of `object` into `out` when it is there and of the right kind and range,
     /// and answers whether it did. A missing key is recorded only when it is required.
     template <typename T>
-        requires(std::integral<T> && !std::same_as<T, bool>)
-    bool Read(const json& object, std::string_view key, T& out, T min, T max, Presence presence = Presence::Optional) const {
+    requires(std::integral<T> && !std::same_as<T, bool>) bool Read(const json& object, std::string_view key, T& out, T min, T max,
+                                                                   Presence presence = Presence::Optional) const {
         int64_t value = 0;
         if (!ReadInteger(object, key, value, static_cast<int64_t>(min), static_cast<int64_t>(max), presence)) return false;
         out = static_cast<T>(value);
@@ -74,8 +74,7 @@ public:
         return true;
     }
     template <typename T>
-        requires(std::integral<T> && !std::same_as<T, bool>)
-    bool Integer(const json& value, T& out, T min, T max) const {
+    requires(std::integral<T> && !std::same_as<T, bool>) bool Integer(const json& value, T& out, T min, T max) const {
         int64_t v = 0;
         if (!IntegerValue(value, "", v, static_cast<int64_t>(min), static_cast<int64_t>(max))) return false;
         out = static_cast<T>(v);

@@ -49,7 +49,7 @@ FILE* OpenAppending(const std::string& path, size_t& size, std::string& problem)
         problem = std::strerror(errno);
         return nullptr;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         problem = "it is not a regular file, and it is left as it is";
         ::close(fd);
@@ -113,8 +113,10 @@ void Log::OpenFile(const std::string& path, size_t maxBytes) {
     if (IsRegular(path) && std::filesystem::file_size(path, ec) > maxBytes) Rotate(path);
     std::string problem;
     logFile = OpenAppending(path, logBytes, problem);
-    if (logFile) logPath = path;
-    else Write(LogLevel::Warning, fmt::format("Cannot open the log file {}: {}", path, problem));
+    if (logFile)
+        logPath = path;
+    else
+        Write(LogLevel::Warning, fmt::format("Cannot open the log file {}: {}", path, problem));
 }
 
 void Log::CloseFile() {

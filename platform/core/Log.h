@@ -23,11 +23,17 @@ public:
     static void Error(std::string_view text);
 
     template <typename... Args>
-    static void Info(fmt::format_string<Args...> f, Args&&... args) { Info(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+    static void Info(fmt::format_string<Args...> f, Args&&... args) {
+        Info(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+    }
     template <typename... Args>
-    static void Warning(fmt::format_string<Args...> f, Args&&... args) { Warning(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+    static void Warning(fmt::format_string<Args...> f, Args&&... args) {
+        Warning(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+    }
     template <typename... Args>
-    static void Error(fmt::format_string<Args...> f, Args&&... args) { Error(std::string_view(fmt::format(f, std::forward<Args>(args)...))); }
+    static void Error(fmt::format_string<Args...> f, Args&&... args) {
+        Error(std::string_view(fmt::format(f, std::forward<Args>(args)...)));
+    }
 
     static void Write(LogLevel level, std::string_view text);
 

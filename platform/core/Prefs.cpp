@@ -27,7 +27,8 @@ void Prefs::Open(const std::string& path) {
     std::error_code ec;
     const auto kind = std::filesystem::status(path, ec).type();
     if (kind != std::filesystem::file_type::not_found && kind != std::filesystem::file_type::regular) {
-        Log::Error("The preferences file {} is not a regular file; it is left as it is, and preferences are kept for this run only.", path);
+        Log::Error("The preferences file {} is not a regular file; it is left as it is, and preferences are kept for this run only.",
+                   path);
         return;
     }
     store.path = path;
@@ -107,9 +108,7 @@ void Prefs::SetString(const std::string& key, const std::string& value) {
 
 bool Prefs::HasKey(const std::string& key) { return store.values.contains(key); }
 
-void Prefs::DeleteKey(const std::string& key) {
-    store.dirty |= store.values.erase(key) > 0;
-}
+void Prefs::DeleteKey(const std::string& key) { store.dirty |= store.values.erase(key) > 0; }
 
 void Prefs::DeleteAll() {
     store.values = nlohmann::json::object();

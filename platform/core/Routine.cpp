@@ -91,8 +91,7 @@ bool Routine::Ready(promise_type& p, Stage stage) {
         case WaitKind::None: return stage == Stage::Update;
         case WaitKind::Frame: return stage == Stage::Update && laterFrame;
         case WaitKind::Seconds: return stage == Stage::Update && laterFrame && Time::time() >= p.waitDeadline - 1e-6;
-        case WaitKind::RealSeconds:
-            return stage == Stage::Update && laterFrame && Time::unscaledTime() >= p.waitDeadline - 1e-6;
+        case WaitKind::RealSeconds: return stage == Stage::Update && laterFrame && Time::unscaledTime() >= p.waitDeadline - 1e-6;
         case WaitKind::EndOfFrame: return stage == Stage::EndOfFrame;
         case WaitKind::Until: return stage == Stage::Update && laterFrame && p.waitPredicate && p.waitPredicate();
         case WaitKind::While: return stage == Stage::Update && laterFrame && !(p.waitPredicate && p.waitPredicate());

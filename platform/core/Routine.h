@@ -99,13 +99,9 @@ inline detail::WaitAwaiter WaitForSecondsRealtime(float seconds) { return {Routi
 /// Resumes at the end of this frame, after rendering.
 inline detail::WaitAwaiter WaitForEndOfFrame() { return {Routine::WaitKind::EndOfFrame, 0, {}}; }
 /// Resumes on the first frame (from the next one on) on which the condition holds.
-inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) {
-    return {Routine::WaitKind::Until, 0, std::move(condition)};
-}
+inline detail::WaitAwaiter WaitUntil(std::function<bool()> condition) { return {Routine::WaitKind::Until, 0, std::move(condition)}; }
 /// Resumes on the first frame (from the next one on) on which the condition no longer holds.
-inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) {
-    return {Routine::WaitKind::While, 0, std::move(condition)};
-}
+inline detail::WaitAwaiter WaitWhile(std::function<bool()> condition) { return {Routine::WaitKind::While, 0, std::move(condition)}; }
 
 /// Names one started routine so it can be stopped; stale handles are harmless.
 struct RoutineHandle {

@@ -19,9 +19,7 @@ SceneManager::SceneManager() : persistent_(std::make_unique<Scene>("DontDestroyO
 
 SceneManager::~SceneManager() { UnloadEverything(); }
 
-void SceneManager::RegisterScene(const std::string& name, SceneDefinition definition) {
-    Registry()[name] = std::move(definition);
-}
+void SceneManager::RegisterScene(const std::string& name, SceneDefinition definition) { Registry()[name] = std::move(definition); }
 
 void SceneManager::RegisterScene(const std::string& name, std::function<void(Scene&)> build) {
     RegisterScene(name, SceneDefinition{{}, std::move(build)});

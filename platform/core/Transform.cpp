@@ -64,9 +64,7 @@ void Transform::SetRotation(const Quat& worldRot) {
     SetLocalRotation(p ? glm::inverse(p->rotation()) * worldRot : worldRot);
 }
 
-Vec3 Transform::TransformPoint(const Vec3& localPos) const {
-    return Vec3(localToWorldMatrix() * Vec4(localPos, 1.0f));
-}
+Vec3 Transform::TransformPoint(const Vec3& localPos) const { return Vec3(localToWorldMatrix() * Vec4(localPos, 1.0f)); }
 
 Vec3 Transform::InverseTransformPoint(const Vec3& worldPos) const {
     return Vec3(glm::inverse(localToWorldMatrix()) * Vec4(worldPos, 1.0f));

@@ -66,20 +66,17 @@ TweenHandle& TweenHandle::SetOnComplete(std::function<void()> onComplete) {
 bool TweenHandle::IsRunning() const { return tweener_ && tweener_->Find(id_); }
 
 TweenHandle Tween::Value(GameObject* owner, float from, float to, float seconds, std::function<void(float)> onValue) {
-    return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from), Vec4(to), seconds),
-                     &Tweener::Slot::onFloat, std::move(onValue));
+    return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from), Vec4(to), seconds), &Tweener::Slot::onFloat, std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Vec2 from, Vec2 to, float seconds, std::function<void(Vec2)> onValue) {
-    return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from, 0, 0), Vec4(to, 0, 0), seconds),
-                     &Tweener::Slot::onVec2, std::move(onValue));
+    return WithValue(Start(owner, Tweener::Kind::Value, Vec4(from, 0, 0), Vec4(to, 0, 0), seconds), &Tweener::Slot::onVec2,
+                     std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Vec3 from, Vec3 to, float seconds, std::function<void(Vec3)> onValue) {
-    return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds),
-                     &Tweener::Slot::onVec3, std::move(onValue));
+    return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds), &Tweener::Slot::onVec3, std::move(onValue));
 }
 TweenHandle Tween::Value(GameObject* owner, Color from, Color to, float seconds, std::function<void(Color)> onValue) {
-    return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds),
-                     &Tweener::Slot::onColor, std::move(onValue));
+    return WithValue(Start(owner, Tweener::Kind::Value, V(from), V(to), seconds), &Tweener::Slot::onColor, std::move(onValue));
 }
 
 TweenHandle Tween::Move(GameObject& target, Vec3 to, float seconds, Axis axes) {

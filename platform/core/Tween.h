@@ -81,8 +81,12 @@ public:
     static TweenHandle MoveLocal(GameObject& target, Vec3 to, float seconds, Axis axes = Axis::All);
     static TweenHandle MoveX(GameObject& target, float x, float seconds) { return Move(target, Vec3(x, 0, 0), seconds, Axis::X); }
     static TweenHandle MoveY(GameObject& target, float y, float seconds) { return Move(target, Vec3(0, y, 0), seconds, Axis::Y); }
-    static TweenHandle MoveLocalX(GameObject& target, float x, float seconds) { return MoveLocal(target, Vec3(x, 0, 0), seconds, Axis::X); }
-    static TweenHandle MoveLocalY(GameObject& target, float y, float seconds) { return MoveLocal(target, Vec3(0, y, 0), seconds, Axis::Y); }
+    static TweenHandle MoveLocalX(GameObject& target, float x, float seconds) {
+        return MoveLocal(target, Vec3(x, 0, 0), seconds, Axis::X);
+    }
+    static TweenHandle MoveLocalY(GameObject& target, float y, float seconds) {
+        return MoveLocal(target, Vec3(0, y, 0), seconds, Axis::Y);
+    }
     /// Moves along the cubic Bézier start, control 1, control 2, end (world, or local when `local`).
     static TweenHandle MovePath(GameObject& target, const std::array<Vec3, 4>& bezier, float seconds, bool local = false);
 

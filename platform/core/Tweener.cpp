@@ -175,8 +175,10 @@ void Tweener::CaptureStart(Slot& slot) {
             }
             break;
         case Kind::Alpha:
-            if (auto* group = owner->GetComponent<AlphaTweenTarget>()) slot.from = Vec4(group->tweenAlpha());
-            else if (auto* target = owner->GetComponent<ColorTweenTarget>()) slot.from = Vec4(target->tweenColor().a);
+            if (auto* group = owner->GetComponent<AlphaTweenTarget>())
+                slot.from = Vec4(group->tweenAlpha());
+            else if (auto* target = owner->GetComponent<ColorTweenTarget>())
+                slot.from = Vec4(target->tweenColor().a);
             break;
         case Kind::Size:
             if (auto* target = owner->GetComponent<SizeTweenTarget>()) slot.from = Vec4(target->tweenSize(), 0, 0);
@@ -190,10 +192,14 @@ void Tweener::CaptureStart(Slot& slot) {
 void Tweener::Apply(Slot& slot, float eased) {
     const Vec4 value = slot.from + (slot.to - slot.from) * eased;
     if (slot.kind == Kind::Value) {
-        if (slot.onFloat) slot.onFloat(value.x);
-        else if (slot.onVec2) slot.onVec2(Vec2(value));
-        else if (slot.onVec3) slot.onVec3(Vec3(value));
-        else if (slot.onColor) slot.onColor(Color(value.x, value.y, value.z, value.w));
+        if (slot.onFloat)
+            slot.onFloat(value.x);
+        else if (slot.onVec2)
+            slot.onVec2(Vec2(value));
+        else if (slot.onVec3)
+            slot.onVec3(Vec3(value));
+        else if (slot.onColor)
+            slot.onColor(Color(value.x, value.y, value.z, value.w));
         return;
     }
     GameObject* owner = slot.owner.get();
@@ -218,11 +224,14 @@ void Tweener::Apply(Slot& slot, float eased) {
         }
         case Kind::Scale: t.SetLocalScale(Vec3(value)); break;
         case Kind::ColorTo:
-            if (auto* target = owner->GetComponent<ColorTweenTarget>()) target->SetTweenColor(Color(value.x, value.y, value.z, value.w));
+            if (auto* target = owner->GetComponent<ColorTweenTarget>())
+                target->SetTweenColor(Color(value.x, value.y, value.z, value.w));
             break;
         case Kind::Alpha:
-            if (auto* group = owner->GetComponent<AlphaTweenTarget>()) group->SetTweenAlpha(value.x);
-            else if (auto* target = owner->GetComponent<ColorTweenTarget>()) target->SetTweenColor(target->tweenColor().WithAlpha(value.x));
+            if (auto* group = owner->GetComponent<AlphaTweenTarget>())
+                group->SetTweenAlpha(value.x);
+            else if (auto* target = owner->GetComponent<ColorTweenTarget>())
+                target->SetTweenColor(target->tweenColor().WithAlpha(value.x));
             break;
         case Kind::Size:
             if (auto* target = owner->GetComponent<SizeTweenTarget>()) target->SetTweenSize(Vec2(value));

@@ -12,7 +12,20 @@ namespace zk {
 /// starts and finishes tweens without touching the heap (callbacks aside).
 class Tweener : public EngineSystem {
 public:
-    enum class Kind : uint8_t { Value, Move, MoveLocal, Path, PathLocal, Rotate, RotateLocal, RotateAround, Scale, ColorTo, Alpha, Size };
+    enum class Kind : uint8_t {
+        Value,
+        Move,
+        MoveLocal,
+        Path,
+        PathLocal,
+        Rotate,
+        RotateLocal,
+        RotateAround,
+        Scale,
+        ColorTo,
+        Alpha,
+        Size
+    };
 
     struct Slot {
         uint32_t generation = 0;

@@ -46,15 +46,13 @@ bool Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistan
     return w && w->Raycast(origin, direction, maxDistance, nullptr, layerMask);
 }
 
-int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
-                        int layerMask) {
+int Physics::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits, int layerMask) {
     hits.clear();
     PhysicsWorld* w = World("RaycastAll");
     return w ? w->RaycastAll(origin, direction, maxDistance, hits, layerMask) : 0;
 }
 
-bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                         int layerMask) {
+bool Physics::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask) {
     PhysicsWorld* w = World("SphereCast");
     return w && w->SphereCast(origin, radius, direction, hit, maxDistance, layerMask);
 }

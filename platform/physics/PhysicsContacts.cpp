@@ -210,8 +210,10 @@ void PhysicsWorld::Dispatch(size_t pairIndex, Event event, bool removal) {
         }
         bool& entered = selfIsA ? p.enteredA : p.enteredB;
         const uint32_t self = selfIsA ? p.a : p.b;
-        if (event == Event::Enter) entered = true;
-        else if (!entered) continue;
+        if (event == Event::Enter)
+            entered = true;
+        else if (!entered)
+            continue;
         if (removal && colliders_[self].removing) continue;
         if (event == Event::Exit) entered = false;
         const ContactSet* contacts = contact >= 0 ? &contacts_[static_cast<size_t>(contact)] : nullptr;
@@ -219,8 +221,7 @@ void PhysicsWorld::Dispatch(size_t pairIndex, Event event, bool removal) {
     }
 }
 
-void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const ContactSet* contacts, bool selfIsA,
-                        Event event) {
+void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const ContactSet* contacts, bool selfIsA, Event event) {
     if (!self.collider || !other.collider) return;
     GameObject* targets[2] = {&self.collider->gameObject(), nullptr};
     if (self.rigidbody && &self.rigidbody->gameObject() != targets[0]) targets[1] = &self.rigidbody->gameObject();
@@ -251,13 +252,19 @@ void PhysicsWorld::Send(const Side& self, const Side& other, bool trigger, const
         for (size_t k = 0; k < target->components().size(); ++k) {
             Component* c = target->components()[k].get();
             if (trigger) {
-                if (event == Event::Enter) c->OnTriggerEnter(*other.collider);
-                else if (event == Event::Stay) c->OnTriggerStay(*other.collider);
-                else c->OnTriggerExit(*other.collider);
+                if (event == Event::Enter)
+                    c->OnTriggerEnter(*other.collider);
+                else if (event == Event::Stay)
+                    c->OnTriggerStay(*other.collider);
+                else
+                    c->OnTriggerExit(*other.collider);
             } else {
-                if (event == Event::Enter) c->OnCollisionEnter(collision);
-                else if (event == Event::Stay) c->OnCollisionStay(collision);
-                else c->OnCollisionExit(collision);
+                if (event == Event::Enter)
+                    c->OnCollisionEnter(collision);
+                else if (event == Event::Stay)
+                    c->OnCollisionStay(collision);
+                else
+                    c->OnCollisionExit(collision);
             }
         }
     }

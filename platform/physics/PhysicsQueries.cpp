@@ -14,8 +14,8 @@ int ChildIndexOf(const btCollisionWorld::LocalShapeInfo* info) { return info ? i
 
 }  // namespace
 
-void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point,
-                           const btVector3& normal, float distance, RaycastHit& hit) const {
+void PhysicsWorld::FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
+                           float distance, RaycastHit& hit) const {
     const uint32_t slot = ColliderAt(object, childIndex);
     hit.point = ToVec(point);
     hit.normal = ToVec(normal.fuzzyZero() ? normal : normal.normalized());
@@ -34,8 +34,7 @@ bool PhysicsWorld::QueryAccepts(const btCollisionObject* object, int childIndex,
     return !rec.trigger && ((static_cast<uint32_t>(layerMask) >> (rec.layer & 31)) & 1u);
 }
 
-bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit,
-                           int layerMask) {
+bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit, int layerMask) {
     Sync();
     if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return false;
     const Vec3 dir = glm::normalize(direction);
@@ -74,8 +73,8 @@ bool PhysicsWorld::Raycast(const Vec3& origin, const Vec3& direction, float maxD
     return true;
 }
 
-int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance,
-                             std::vector<RaycastHit>& hits, int layerMask) {
+int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
+                             int layerMask) {
     hits.clear();
     Sync();
     if (glm::length(direction) < 1e-8f || !(maxDistance > 0)) return 0;
@@ -96,9 +95,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
             const int index = r.m_collisionObject->getUserIndex2() == KIND_BODY ? ChildIndexOf(r.m_localShapeInfo) : -1;
             if (!world->QueryAccepts(r.m_collisionObject, index, mask)) return m_closestHitFraction;
             m_collisionObject = r.m_collisionObject;
-            const btVector3 n = normalInWorldSpace
-                                    ? r.m_hitNormalLocal
-                                    : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+            const btVector3 n = normalInWorldSpace ? r.m_hitNormalLocal
+                                                   : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
             RaycastHit hit;
             world->FillHit(r.m_collisionObject, index, from.lerp(to, r.m_hitFraction), n, r.m_hitFraction * length, hit);
             hits->push_back(hit);
@@ -116,8 +114,8 @@ int PhysicsWorld::RaycastAll(const Vec3& origin, const Vec3& direction, float ma
     return static_cast<int>(hits.size());
 }
 
-bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit,
-                              float maxDistance, int layerMask) {
+bool PhysicsWorld::SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
+                              int layerMask) {
     Sync();
     if (glm::length(direction) < 1e-8f || !(maxDistance > 0) || !(radius > 0)) return false;
     const Vec3 dir = glm::normalize(direction);

@@ -1,15 +1,15 @@
 #include "platform/physics/PhysicsSystem.h"
 
 #include "platform/core/Engine.h"
+#include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
+#include "platform/core/Scene.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
-#include "platform/core/GameObject.h"
-#include "platform/core/Scene.h"
 #include "platform/physics/BulletMemory.h"
 #include "platform/physics/Collider.h"
-#include "platform/physics/Rigidbody.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 
 #include <algorithm>
 #include <cmath>

@@ -154,7 +154,10 @@ uint32_t PhysicsWorld::Allocate(std::vector<Rec>& records, std::vector<uint32_t>
         const uint32_t slot = freeList.back();
         freeList.pop_back();
         Rec& rec = records[slot];
-        if constexpr (requires { rec.solids; rec.triggers; }) {
+        if constexpr (requires {
+                          rec.solids;
+                          rec.triggers;
+                      }) {
             // A body's lists keep their room, so a pooled block coming back allocates nothing.
             auto solids = std::move(rec.solids), triggers = std::move(rec.triggers);
             solids.clear();
@@ -329,13 +332,9 @@ uint32_t PhysicsWorld::OwnerBodyOf(const Collider& collider) const {
     return NONE;
 }
 
-btTransform PhysicsWorld::ObjectPose(const Transform& t) const {
-    return btTransform(ToBt(PoseRotation(t)), ToBt(t.position()));
-}
+btTransform PhysicsWorld::ObjectPose(const Transform& t) const { return btTransform(ToBt(PoseRotation(t)), ToBt(t.position())); }
 
-btTransform PhysicsWorld::BodyPoseFor(const BodyRec& rec) const {
-    return ObjectPose(rec.rigidbody->transform()) * rec.bodyOffset;
-}
+btTransform PhysicsWorld::BodyPoseFor(const BodyRec& rec) const { return ObjectPose(rec.rigidbody->transform()) * rec.bodyOffset; }
 
 btTransform PhysicsWorld::ColliderWorldPose(const ColliderRec& rec) const {
     const Transform& t = rec.collider->transform();
@@ -366,9 +365,12 @@ void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
         case ColliderShape::Capsule: {
             const float r = std::max(MIN_EXTENT, std::fabs(d.radius) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]));
             const float cylinder = std::max(0.0f, std::fabs(d.height) * scale[axis] - 2 * r);
-            if (axis == 0) rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
-            else if (axis == 1) rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
-            else rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
+            if (axis == 0)
+                rec.shape = std::make_unique<btCapsuleShapeX>(r, cylinder);
+            else if (axis == 1)
+                rec.shape = std::make_unique<btCapsuleShape>(r, cylinder);
+            else
+                rec.shape = std::make_unique<btCapsuleShapeZ>(r, cylinder);
             break;
         }
         case ColliderShape::Cylinder: {
@@ -376,9 +378,12 @@ void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
             const float halfHeight = std::max(MIN_EXTENT, std::fabs(d.height) * scale[axis] * 0.5f);
             btVector3 half(r, r, r);
             half[axis] = halfHeight;
-            if (axis == 0) rec.shape = std::make_unique<btCylinderShapeX>(half);
-            else if (axis == 1) rec.shape = std::make_unique<btCylinderShape>(half);
-            else rec.shape = std::make_unique<btCylinderShapeZ>(half);
+            if (axis == 0)
+                rec.shape = std::make_unique<btCylinderShapeX>(half);
+            else if (axis == 1)
+                rec.shape = std::make_unique<btCylinderShape>(half);
+            else
+                rec.shape = std::make_unique<btCylinderShapeZ>(half);
             thinMargin(*rec.shape, std::min(r, halfHeight));
             break;
         }
@@ -392,8 +397,7 @@ void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
                         break;
                     }
             if (!usable) {
-                Log::Warning("MeshCollider on '{}' has no usable triangles; it collides with nothing.",
-                             rec.collider->name());
+                Log::Warning("MeshCollider on '{}' has no usable triangles; it collides with nothing.", rec.collider->name());
                 rec.shape = std::make_unique<btEmptyShape>();
                 break;
             }
@@ -408,9 +412,8 @@ void PhysicsWorld::BuildShape(ColliderRec& rec, const Vec3& scale) {
                 rec.mesh = d.mesh;
                 // Bullet reads the vertex and index arrays in place; the shared mesh keeps them alive.
                 rec.meshInterface = std::make_unique<btTriangleIndexVertexArray>(
-                    static_cast<int>(mesh->indices.size() / 3),
-                    reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data())), 3 * int(sizeof(uint32_t)),
-                    static_cast<int>(mesh->positions.size()),
+                    static_cast<int>(mesh->indices.size() / 3), reinterpret_cast<int*>(const_cast<uint32_t*>(mesh->indices.data())),
+                    3 * int(sizeof(uint32_t)), static_cast<int>(mesh->positions.size()),
                     reinterpret_cast<btScalar*>(const_cast<Vec3*>(mesh->positions.data())), int(sizeof(Vec3)));
                 auto triangles = std::make_unique<btBvhTriangleMeshShape>(rec.meshInterface.get(), true);
                 triangles->setLocalScaling(ToBt(scale));
@@ -509,8 +512,10 @@ void PhysicsWorld::AddBodyToWorld(BodyRec& rec) {
     world_->addRigidBody(rec.body.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     // Adding resets gravity and the sleep state; put ours back.
     const bool kinematic = rec.body->isKinematicObject();
-    if (kinematic) rec.body->forceActivationState(DISABLE_DEACTIVATION);
-    else rec.body->forceActivationState(ACTIVE_TAG);
+    if (kinematic)
+        rec.body->forceActivationState(DISABLE_DEACTIVATION);
+    else
+        rec.body->forceActivationState(ACTIVE_TAG);
     rec.body->setGravity(rec.rigidbody->useGravity() && !kinematic ? ToBt(gravity_) : btVector3(0, 0, 0));
     rec.inWorld = true;
 }
@@ -552,8 +557,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
         rec.bodyOffset = parts[0].local;
         col.shape->calculateLocalInertia(1, inertia);
     } else {
-        rec.bodyOffset = btTransform(btQuaternion::getIdentity(),
-                                     totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0));
+        rec.bodyOffset = btTransform(btQuaternion::getIdentity(), totalVolume > 0 ? weighted / totalVolume : btVector3(0, 0, 0));
     }
     const btTransform fromCenter = rec.bodyOffset.inverse();
     for (size_t i = 0; rec.usesCompound && i < rec.solids.size(); ++i) {
@@ -566,8 +570,8 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
         btVector3 own;
         col.shape->calculateLocalInertia(share, own);
         const btVector3 d = child.getOrigin();
-        inertia += own + share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(),
-                                           d.x() * d.x() + d.y() * d.y());
+        inertia += own +
+                   share * btVector3(d.y() * d.y() + d.z() * d.z(), d.x() * d.x() + d.z() * d.z(), d.x() * d.x() + d.y() * d.y());
     }
     if (rec.solids.empty()) inertia = btVector3(0.1f, 0.1f, 0.1f);
     rec.inertiaPerMass = inertia;
@@ -662,8 +666,7 @@ void PhysicsWorld::BuildJoint(uint32_t slot) {
     auto* own = joint.GetComponent<Rigidbody>();
     if (!own || own->physicsSlot_ == NONE) {
         if (!rec.warned)
-            Log::Warning("HingeJoint on '{}' needs an enabled Rigidbody on the same object; it holds nothing.",
-                         joint.name());
+            Log::Warning("HingeJoint on '{}' needs an enabled Rigidbody on the same object; it holds nothing.", joint.name());
         rec.warned = true;
         return;
     }
@@ -756,14 +759,18 @@ void PhysicsWorld::ApplyStructure() {
     for (uint32_t slot = 0; slot < bodies_.size(); ++slot) {
         BodyRec& rec = bodies_[slot];
         if (!rec.rigidbody) continue;
-        if (rec.structureDirty) RebuildBody(slot);
-        else if (rec.propsDirty) ApplyBodyProps(rec);
+        if (rec.structureDirty)
+            RebuildBody(slot);
+        else if (rec.propsDirty)
+            ApplyBodyProps(rec);
     }
     for (uint32_t slot = 0; slot < joints_.size(); ++slot) {
         JointRec& rec = joints_[slot];
         if (!rec.joint) continue;
-        if (!rec.constraint && rec.frameDirty) BuildJoint(slot);
-        else if (rec.drivesDirty) ApplyJointDrives(rec);
+        if (!rec.constraint && rec.frameDirty)
+            BuildJoint(slot);
+        else if (rec.drivesDirty)
+            ApplyJointDrives(rec);
     }
 }
 
@@ -816,8 +823,7 @@ void PhysicsWorld::SyncTransforms() {
             rec.layer = rec.collider->gameObject().layer();
             if (rec.inWorld) {
                 world_->removeCollisionObject(rec.object.get());
-                world_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter,
-                                           btBroadphaseProxy::AllFilter);
+                world_->addCollisionObject(rec.object.get(), btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
             }
         }
         if (t.changeCount() == rec.seenChange) continue;
@@ -839,8 +845,7 @@ void PhysicsWorld::SyncTransforms() {
         const btTransform world = ColliderWorldPose(rec);
         if (rec.body != NONE) {
             BodyRec& body = bodies_[rec.body];
-            const btTransform bodyPose =
-                body.body->isKinematicObject() ? body.kinematicTarget : body.body->getWorldTransform();
+            const btTransform bodyPose = body.body->isKinematicObject() ? body.kinematicTarget : body.body->getWorldTransform();
             const btTransform local = bodyPose.inverse() * world;
             if (rec.childIndex >= 0 && !body.usesCompound) {
                 // The body frame sits on its one collider; a collider that moves on its own moves the frame.
@@ -891,8 +896,7 @@ bool PhysicsWorld::Rescale(ColliderRec& rec, const Vec3& scale) {
                 return false;
             break;
         }
-        default:
-            return false;
+        default: return false;
     }
     rec.shape->setLocalScaling(factor);
     rec.builtScale = scale;
@@ -925,8 +929,8 @@ void PhysicsWorld::WriteTransforms(float remainderSec, float fixedDtSec) {
             pose.setOrigin(rec.previous.getOrigin().lerp(rec.current.getOrigin(), alpha));
             pose.setRotation(rec.previous.getRotation().slerp(rec.current.getRotation(), alpha));
         } else {
-            btTransformUtil::integrateTransform(rec.current, rec.body->getLinearVelocity(),
-                                                rec.body->getAngularVelocity(), remainderSec, pose);
+            btTransformUtil::integrateTransform(rec.current, rec.body->getLinearVelocity(), rec.body->getAngularVelocity(),
+                                                remainderSec, pose);
         }
         WriteBody(rec, pose);
     }
@@ -948,8 +952,8 @@ void PhysicsWorld::Step(float dtSec) {
                 pose.setRotation(rec.kinematicStart.getRotation().slerp(rec.kinematicTarget.getRotation(), f));
                 body.setWorldTransform(pose);
             }
-            rec.velocityBeforeStep =
-                (body.getWorldTransform().getOrigin() - body.getInterpolationWorldTransform().getOrigin()) / dtSec;
+            rec.velocityBeforeStep = (body.getWorldTransform().getOrigin() - body.getInterpolationWorldTransform().getOrigin()) /
+                                     dtSec;
         } else {
             if (!rec.force.isZero() || !rec.torque.isZero()) {
                 body.applyCentralForce(rec.force);

@@ -72,10 +72,8 @@ public:
     bool LayersCollide(int layerA, int layerB) const { return (layerMasks_[layerA & 31] >> (layerB & 31)) & 1u; }
 
     bool Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, RaycastHit* hit, int layerMask);
-    int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits,
-                   int layerMask);
-    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance,
-                    int layerMask);
+    int RaycastAll(const Vec3& origin, const Vec3& direction, float maxDistance, std::vector<RaycastHit>& hits, int layerMask);
+    bool SphereCast(const Vec3& origin, float radius, const Vec3& direction, RaycastHit& hit, float maxDistance, int layerMask);
 
     uint64_t stepCount() const { return stepCount_; }
     size_t colliderCount() const;
@@ -86,8 +84,8 @@ public:
     // Used by the Bullet callbacks.
     bool PairAllowed(const btCollisionObject* a, const btCollisionObject* b) const;
     bool QueryAccepts(const btCollisionObject* object, int childIndex, int layerMask) const;
-    void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal,
-                 float distance, RaycastHit& hit) const;
+    void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal, float distance,
+                 RaycastHit& hit) const;
     /// While set (engine shutdown), removals end pairs without calling anyone.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
 

@@ -3,8 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/render/RenderSystem.h"
 
-#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
+#include <algorithm>
 
 namespace zk {
 
@@ -18,9 +18,8 @@ Camera* Camera::main() {
 const std::vector<Camera*>& Camera::allCameras() {
     sorted_.assign(enabled_.begin(), enabled_.end());
     // Sorting by depth, then by enabling order, keeps equal depths stable without a temporary buffer.
-    std::sort(sorted_.begin(), sorted_.end(), [](const Camera* a, const Camera* b) {
-        return a->depth != b->depth ? a->depth < b->depth : a->slot_ < b->slot_;
-    });
+    std::sort(sorted_.begin(), sorted_.end(),
+              [](const Camera* a, const Camera* b) { return a->depth != b->depth ? a->depth < b->depth : a->slot_ < b->slot_; });
     return sorted_;
 }
 

@@ -20,11 +20,11 @@
 
 #include <epoxy/gl.h>
 
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <glm/gtc/matrix_transform.hpp>
-#include <glm/gtc/type_ptr.hpp>
 
 namespace zk {
 
@@ -438,8 +438,8 @@ uint32_t GlRenderer::TextureOf(const Texture* texture) {
     glBindTexture(GL_TEXTURE_2D, g.id);
     const GLenum format = alpha ? GL_RED : GL_RGBA;
     if (fresh) {
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0, format,
-                     GL_UNSIGNED_BYTE, texture->pixels().empty() ? nullptr : texture->pixels().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_R8 : GL_RGBA8, texture->width(), texture->height(), 0, format, GL_UNSIGNED_BYTE,
+                     texture->pixels().empty() ? nullptr : texture->pixels().data());
         const GLint filter = texture->filter == FilterMode::Point ? GL_NEAREST : GL_LINEAR;
         const GLint wrap = texture->wrap == WrapMode::Repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, filter);
@@ -489,7 +489,8 @@ GlRenderer::GpuTarget& GlRenderer::TargetOf(RenderTexture& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
     glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, g.id, 0);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, t.depth);
-    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) Log::Error("A render texture's frame buffer is incomplete.");
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE)
+        Log::Error("A render texture's frame buffer is incomplete.");
     t.textureId = colour.resourceId();
     return t;
 }
@@ -570,7 +571,8 @@ void GlRenderer::SetMaterialUniforms(const Program& p, const Material& m, int mo
         glUniform4f(p.texOffsetScale, o.x, o.y, s.x, s.y);
     }
     // Additive light must fade to nothing in fog, not to the fog colour.
-    if (p.fogColor >= 0 && m.blendMode == BlendMode::Additive) glUniform3f(p.fogColor, 0, 0, 0);
+    if (p.fogColor >= 0 && m.blendMode == BlendMode::Additive)
+        glUniform3f(p.fogColor, 0, 0, 0);
     else if (p.fogColor >= 0) {
         const Color& fc = RenderSettings::state.fogColor;
         glUniform3f(p.fogColor, fc.r, fc.g, fc.b);
@@ -586,15 +588,19 @@ void GlRenderer::ApplyBlend(const Material& m) {
     } else {
         glEnable(GL_BLEND);
         glDepthMask(GL_FALSE);
-        if (m.blendMode == BlendMode::Additive) glBlendFunc(GL_SRC_ALPHA, GL_ONE);
-        else glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        if (m.blendMode == BlendMode::Additive)
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE);
+        else
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     }
-    if (m.doubleSided) glDisable(GL_CULL_FACE);
-    else glEnable(GL_CULL_FACE);
+    if (m.doubleSided)
+        glDisable(GL_CULL_FACE);
+    else
+        glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawMeshItems(const DrawItem* items, size_t count, const Camera& camera, const Mat4& view,
-                               const Mat4& viewProj, RenderStats& stats) {
+void GlRenderer::DrawMeshItems(const DrawItem* items, size_t count, const Camera& camera, const Mat4& view, const Mat4& viewProj,
+                               RenderStats& stats) {
     if (count == 0) return;
     instanceData_.clear();
     for (size_t i = 0; i < count; ++i) instanceData_.push_back(items[i].model);
@@ -703,7 +709,8 @@ void GlRenderer::DrawParticleTrails(const ParticleSystem& ps, const Camera& came
             for (float side : {-1.0f, 1.0f}) {
                 const Vec3& at = end == 0 ? head : tail;
                 const float alpha = end == 0 ? c.a : 0.0f;
-                scratch_.insert(scratch_.end(), {at.x, at.y, at.z, tangent.x, tangent.y, tangent.z, side, width, c.r, c.g, c.b, alpha});
+                scratch_.insert(scratch_.end(),
+                                {at.x, at.y, at.z, tangent.x, tangent.y, tangent.z, side, width, c.r, c.g, c.b, alpha});
             }
         for (uint32_t i : {0u, 1u, 2u, 1u, 3u, 2u}) scratchIndices_.push_back(base + i);
         base += 4;
@@ -820,7 +827,8 @@ void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& 
         if (auto* sprite = dynamic_cast<SpriteRenderer*>(renderer)) m = sprite->spriteMaterial();
         Bounds b;
         renderer->GetWorldBounds(b);
-        const bool transparent = (m && m->transparent()) || dynamic_cast<ParticleSystem*>(renderer) || dynamic_cast<TrailRenderer*>(renderer);
+        const bool transparent = (m && m->transparent()) || dynamic_cast<ParticleSystem*>(renderer) ||
+                                 dynamic_cast<TrailRenderer*>(renderer);
         if (transparent) {
             transparent_.push_back({renderer, glm::distance(b.center(), camPos), m ? m->renderQueue : 0});
             continue;
@@ -875,7 +883,8 @@ void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& 
     } else {
         glViewport(0, 0, frameW_, frameH_);
         DrawUi(ui, static_cast<int>(UiTarget::Kind::CameraSpace), &camera,
-               glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats);
+               glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false,
+               stats);
     }
     glViewport(0, 0, frameW_, frameH_);
     if (!camera.imageEffect.empty())
@@ -952,9 +961,11 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
             if (!uiUploaded_) {
                 glBindVertexArray(uiVao_);
                 glBindBuffer(GL_ARRAY_BUFFER, uiVbo_);
-                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)), ui.vertices().data(), GL_STREAM_DRAW);
+                glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.vertices().size() * sizeof(UiVertex)), ui.vertices().data(),
+                             GL_STREAM_DRAW);
                 glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo_);
-                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * 4), ui.indices().data(), GL_STREAM_DRAW);
+                glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ui.indices().size() * 4), ui.indices().data(),
+                             GL_STREAM_DRAW);
                 uiUploaded_ = true;
             }
             glUseProgram(uiProgram_.id);
@@ -965,8 +976,10 @@ void GlRenderer::DrawUi(UiBatch& ui, int kind, const Camera* camera, const Mat4&
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDisable(GL_CULL_FACE);
             glDepthMask(GL_FALSE);
-            if (depthTest) glEnable(GL_DEPTH_TEST);
-            else glDisable(GL_DEPTH_TEST);
+            if (depthTest)
+                glEnable(GL_DEPTH_TEST);
+            else
+                glDisable(GL_DEPTH_TEST);
             glActiveTexture(GL_TEXTURE0);
         }
         if (c.clipped) {
@@ -1005,8 +1018,8 @@ void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats, int fromOrder, int
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     glViewport(0, 0, frameW_, frameH_);
     DrawUi(ui, static_cast<int>(UiTarget::Kind::Overlay), nullptr,
-           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false, stats,
-           fromOrder, toOrder);
+           glm::ortho(0.0f, static_cast<float>(frameW_), 0.0f, static_cast<float>(frameH_), -1.0f, 1.0f), Vec4(0, 0, 1, 1), false,
+           stats, fromOrder, toOrder);
 }
 
 void GlRenderer::Present(int windowWidth, int windowHeight) {

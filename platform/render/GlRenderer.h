@@ -66,9 +66,8 @@ private:
     };
     struct Program {
         uint32_t id = 0;
-        int32_t viewProj = -1, view = -1, color = -1, emission = -1, texOffsetScale = -1, mode = -1, ambient = -1,
-                sunDir = -1, sunColor = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1,
-                camPos = -1;
+        int32_t viewProj = -1, view = -1, color = -1, emission = -1, texOffsetScale = -1, mode = -1, ambient = -1, sunDir = -1,
+                sunColor = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1, camPos = -1;
     };
     struct DrawItem {
         const Material* material;
@@ -99,8 +98,8 @@ private:
                        RenderStats& stats);
     void DrawParticles(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
     void ApplyImageEffect(const Camera& camera, uint32_t targetFbo, int vx, int vy, int vw, int vh, RenderStats& stats);
-    void DrawParticleTrails(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj,
-                            const Material& m, RenderStats& stats);
+    void DrawParticleTrails(const ParticleSystem& ps, const Camera& camera, const Mat4& view, const Mat4& viewProj, const Material& m,
+                            RenderStats& stats);
     void BindRibbonLayout();
     void DrawTrail(const TrailRenderer& trail, const Camera& camera, const Mat4& view, const Mat4& viewProj, RenderStats& stats);
     /// `clipMap` turns clip rectangles into target pixels: x, y offset and z, w scale.

@@ -60,13 +60,13 @@ bool Material::HasFloat(std::string_view name) const {
 }
 
 void Material::SetTexture(std::string_view name, std::shared_ptr<Texture> texture) {
-    if (name == "_MainTex") mainTexture_ = std::move(texture);
-    else Log::Warning("Materials sample only \"_MainTex\"; the texture for \"{}\" is ignored.", name);
+    if (name == "_MainTex")
+        mainTexture_ = std::move(texture);
+    else
+        Log::Warning("Materials sample only \"_MainTex\"; the texture for \"{}\" is ignored.", name);
 }
 
-std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const {
-    return name == "_MainTex" ? mainTexture_ : nullptr;
-}
+std::shared_ptr<Texture> Material::GetTexture(std::string_view name) const { return name == "_MainTex" ? mainTexture_ : nullptr; }
 
 void Material::SetTextureOffset(std::string_view name, const Vec2& offset) {
     if (name == "_MainTex") mainOffset_ = offset;

@@ -18,9 +18,7 @@ uint32_t AddVertex(MeshData& m, const Vec3& p, const Vec3& n, const Vec2& uv) {
     return static_cast<uint32_t>(m.positions.size() - 1);
 }
 
-void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) {
-    m.indices.insert(m.indices.end(), {a, b, c});
-}
+void AddTriangle(MeshData& m, uint32_t a, uint32_t b, uint32_t c) { m.indices.insert(m.indices.end(), {a, b, c}); }
 
 /// Turns every triangle so its face normal agrees with its vertex normals; builders then only need
 /// correct normals, never a hand-checked vertex order.
@@ -59,8 +57,7 @@ void AddCap(MeshData& m, float radius, float y, float up, int segments) {
     const uint32_t first = static_cast<uint32_t>(m.positions.size());
     for (int s = 0; s <= segments; ++s) {
         const float a = TAU * static_cast<float>(s) / segments;
-        AddVertex(m, {std::cos(a) * radius, y, std::sin(a) * radius}, n,
-                  {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
+        AddVertex(m, {std::cos(a) * radius, y, std::sin(a) * radius}, n, {0.5f + 0.5f * std::cos(a), 0.5f + 0.5f * std::sin(a)});
     }
     for (int s = 0; s < segments; ++s) AddTriangle(m, centre, first + s, first + s + 1);
 }
@@ -113,7 +110,8 @@ Outline BridgeHoles(Outline outer, std::vector<Outline> holes) {
             const float dist = glm::distance(p, m);
             if (best != SIZE_MAX && dist >= bestDist) continue;
             bool blocked = false;
-            for (size_t k = 0; k < outer.size() && !blocked; ++k) blocked = SegmentsCross(m, p, outer[k], outer[(k + 1) % outer.size()]);
+            for (size_t k = 0; k < outer.size() && !blocked; ++k)
+                blocked = SegmentsCross(m, p, outer[k], outer[(k + 1) % outer.size()]);
             for (size_t h2 = hi; h2 < holes.size() && !blocked; ++h2)
                 for (size_t k = 0; k < holes[h2].size() && !blocked; ++k)
                     blocked = SegmentsCross(m, p, holes[h2][k], holes[h2][(k + 1) % holes[h2].size()]);
@@ -309,8 +307,8 @@ std::vector<uint32_t> Triangulate(const Outline& outline) {
             if ((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x) <= 0) continue;  // reflex corner
             bool contains = false;
             for (uint32_t other : remaining)
-                if (other != ia && other != ib && other != ic && outline[other] != a && outline[other] != b &&
-                    outline[other] != c && PointInTriangle(outline[other], a, b, c)) {
+                if (other != ia && other != ib && other != ic && outline[other] != a && outline[other] != b && outline[other] != c &&
+                    PointInTriangle(outline[other], a, b, c)) {
                     contains = true;
                     break;
                 }
@@ -322,8 +320,10 @@ std::vector<uint32_t> Triangulate(const Outline& outline) {
         }
         if (!clipped) break;
     }
-    if (remaining.size() == 3) out.insert(out.end(), {remaining[0], remaining[1], remaining[2]});
-    else Log::Warning("An outline of {} points crosses itself; part of it is left open.", n);
+    if (remaining.size() == 3)
+        out.insert(out.end(), {remaining[0], remaining[1], remaining[2]});
+    else
+        Log::Warning("An outline of {} points crosses itself; part of it is left open.", n);
     return out;
 }
 

@@ -50,8 +50,7 @@ void ParticleSystem::EmitOne() {
     ++emittedCount_;
     Vec3 pos(0), dir(0, 1, 0);
     switch (shape) {
-        case EmitShape::Point:
-            break;
+        case EmitShape::Point: break;
         case EmitShape::Cone: {
             // A point on the base disc, leaving at up to the cone's angle from the axis.
             const float a = Random::Range(0.0f, 2.0f * Mathf::PI);

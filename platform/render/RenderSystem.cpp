@@ -9,8 +9,8 @@
 #include "platform/core/SceneManager.h"
 #include "platform/render/Camera.h"
 #include "platform/render/GlRenderer.h"
-#include "platform/render/RenderTexture.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Texture.h"
 #include "platform/render/UiBatch.h"
@@ -49,8 +49,11 @@ std::vector<size_t> interfaceCameras;
 RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
     const bool wantsGpu = options.offscreen || !options.headless;
     if (wantsGpu) {
-        window_ = Window::Open({.width = options.width, .height = options.height, .title = options.title, .offscreen = options.offscreen,
-                               .gles = options.gles});
+        window_ = Window::Open({.width = options.width,
+                                .height = options.height,
+                                .title = options.title,
+                                .offscreen = options.offscreen,
+                                .gles = options.gles});
         if (window_) {
             gl_ = GlRenderer::Create(window_->drawableWidth(), window_->drawableHeight());
             if (!gl_) window_.reset();
@@ -154,13 +157,16 @@ void RenderSystem::Render() {
     };
     interfaceCameras.clear();
     for (size_t c = 0; c < frameCameras.size(); ++c) {
-        if (frameCameras[c]->interfaceOrder) interfaceCameras.push_back(c);
-        else drawCamera(c);
+        if (frameCameras[c]->interfaceOrder)
+            interfaceCameras.push_back(c);
+        else
+            drawCamera(c);
     }
     // Interface cameras go in their order, equal orders in depth order (the list is in depth order already).
     // An insertion sort: stable and without the buffer std::stable_sort allocates.
     for (size_t i = 1; i < interfaceCameras.size(); ++i)
-        for (size_t j = i; j > 0 && *frameCameras[interfaceCameras[j]]->interfaceOrder < *frameCameras[interfaceCameras[j - 1]]->interfaceOrder; --j)
+        for (size_t j = i;
+             j > 0 && *frameCameras[interfaceCameras[j]]->interfaceOrder < *frameCameras[interfaceCameras[j - 1]]->interfaceOrder; --j)
             std::swap(interfaceCameras[j], interfaceCameras[j - 1]);
     int drawnBelow = INT_MIN;
     for (size_t c : interfaceCameras) {
@@ -244,8 +250,10 @@ bool RenderSystem::ReadRenderTexture(RenderTexture& target) const {
 
 void RenderSystem::OnShutdown() {
     if (!options_.screenshotPath.empty() && gl_) {
-        if (SaveScreenshot(options_.screenshotPath)) Log::Info("Screenshot written to {}.", options_.screenshotPath);
-        else RunReport::Add("outputErrors", 1);
+        if (SaveScreenshot(options_.screenshotPath))
+            Log::Info("Screenshot written to {}.", options_.screenshotPath);
+        else
+            RunReport::Add("outputErrors", 1);
     }
 }
 

@@ -10,9 +10,7 @@ namespace zk {
 RenderTexture::RenderTexture(int width, int height)
     : width_(std::max(1, width)), height_(std::max(1, height)), texture_(Texture::Create(width_, height_)) {}
 
-std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) {
-    return std::make_shared<RenderTexture>(width, height);
-}
+std::shared_ptr<RenderTexture> RenderTexture::Create(int width, int height) { return std::make_shared<RenderTexture>(width, height); }
 
 bool RenderTexture::ReadPixels() {
     RenderSystem* system = RenderSystem::current();

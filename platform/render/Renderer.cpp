@@ -49,8 +49,10 @@ void Renderer::SetVisible(bool visible) {
     GameObject& object = gameObject();
     for (size_t i = 0; i < object.components().size(); ++i) {
         Component* c = object.components()[i].get();
-        if (visible) c->OnBecameVisible();
-        else c->OnBecameInvisible();
+        if (visible)
+            c->OnBecameVisible();
+        else
+            c->OnBecameInvisible();
     }
 }
 

@@ -23,7 +23,10 @@ public:
     void SetSharedMaterial(std::shared_ptr<Material> material);
     /// This renderer's own material: copied from the shared one on first use, so changes stay here.
     Material* material();
-    void SetMaterial(std::shared_ptr<Material> material) { SetSharedMaterial(std::move(material)); ownsMaterial_ = true; }
+    void SetMaterial(std::shared_ptr<Material> material) {
+        SetSharedMaterial(std::move(material));
+        ownsMaterial_ = true;
+    }
 
     /// Whether any camera saw it in the last rendered frame.
     bool isVisible() const { return visible_; }

@@ -105,7 +105,8 @@ void Texture::Resize(int width, int height) {
 
 bool Texture::SetPixels(const uint8_t* data, size_t size) {
     if (size != pixels_.size() || !data) {
-        Log::Error("Texture pixels of {} bytes do not fit a {}×{} texture ({} bytes); ignored.", size, width_, height_, pixels_.size());
+        Log::Error("Texture pixels of {} bytes do not fit a {}×{} texture ({} bytes); ignored.", size, width_, height_,
+                   pixels_.size());
         return false;
     }
     std::memcpy(pixels_.data(), data, size);
@@ -163,8 +164,7 @@ void Texture::FillRect(int x, int y, int w, int h, const Color& c) {
     } else {
         std::memset(first, ToByte(c.a), rowBytes);
     }
-    for (int row = y0 + 1; row < y1; ++row)
-        std::memcpy(&pixels_[(static_cast<size_t>(row) * width_ + x0) * bpp], first, rowBytes);
+    for (int row = y0 + 1; row < y1; ++row) std::memcpy(&pixels_[(static_cast<size_t>(row) * width_ + x0) * bpp], first, rowBytes);
     MarkRows(y0, y1 - 1);
 }
 
@@ -232,7 +232,9 @@ bool WritePng(const std::string& path, int width, int height, const uint8_t* rgb
     for (int y = 0; y < height; ++y)
         std::memcpy(&topDown[static_cast<size_t>(height - 1 - y) * row], rgbaBottomUp + static_cast<size_t>(y) * row, row);
     std::string png;
-    const auto append = [](void* context, void* data, int size) { static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size)); };
+    const auto append = [](void* context, void* data, int size) {
+        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+    };
     if (width <= 0 || height <= 0 || !stbi_write_png_to_func(append, &png, width, height, 4, topDown.data(), static_cast<int>(row))) {
         Log::Error("Could not write the picture {}.", path);
         return false;

@@ -58,13 +58,22 @@ public:
 
     FilterMode filter = FilterMode::Bilinear;
     WrapMode wrap = WrapMode::Clamp;
-    void SetFilter(FilterMode mode) { filter = mode; MarkChanged(); }
-    void SetWrap(WrapMode mode) { wrap = mode; MarkChanged(); }
+    void SetFilter(FilterMode mode) {
+        filter = mode;
+        MarkChanged();
+    }
+    void SetWrap(WrapMode mode) {
+        wrap = mode;
+        MarkChanged();
+    }
 
     /// The rows that changed since the GPU copy was made (the renderer uploads only those).
     int dirtyMinRow() const { return dirtyMin_; }
     int dirtyMaxRow() const { return dirtyMax_; }
-    void ClearDirty() const { dirtyMin_ = height_; dirtyMax_ = -1; }
+    void ClearDirty() const {
+        dirtyMin_ = height_;
+        dirtyMax_ = -1;
+    }
 
     bool SavePng(const std::string& path) const;
     /// `quality` 1..100.

@@ -19,17 +19,16 @@ UiBatch::Command& UiBatch::Begin(const Texture* texture, const Rect* clip, int o
                                       last.clip.width == clip->width && last.clip.height == clip->height)
                                    : !last.clipped;
         if (last.texture == texture && sameClip && last.order == order && last.target.kind == target.kind &&
-            last.target.camera == target.camera && last.target.layer == target.layer &&
-            last.firstIndex + last.indexCount == first)
+            last.target.camera == target.camera && last.target.layer == target.layer && last.firstIndex + last.indexCount == first)
             return last;
     }
-    commands_.push_back({target, order, static_cast<uint32_t>(commands_.size()), texture, clip != nullptr,
-                         clip ? *clip : Rect{}, first, 0});
+    commands_.push_back(
+        {target, order, static_cast<uint32_t>(commands_.size()), texture, clip != nullptr, clip ? *clip : Rect{}, first, 0});
     return commands_.back();
 }
 
-void UiBatch::AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Color& color, const Texture* texture,
-                      const Rect* clip, int order, UiTarget target) {
+void UiBatch::AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Color& color, const Texture* texture, const Rect* clip,
+                      int order, UiTarget target) {
     Command& cmd = Begin(texture, clip, order, target);
     const uint32_t base = static_cast<uint32_t>(vertices_.size());
     vertices_.push_back({corners[0], {uvMin.x, uvMin.y}, color});
@@ -40,8 +39,8 @@ void UiBatch::AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Co
     cmd.indexCount += 6;
 }
 
-void UiBatch::AddRect(const Rect& r, const Color& color, const Texture* texture, Vec2 uvMin, Vec2 uvMax, const Rect* clip,
-                      int order, UiTarget target) {
+void UiBatch::AddRect(const Rect& r, const Color& color, const Texture* texture, Vec2 uvMin, Vec2 uvMax, const Rect* clip, int order,
+                      UiTarget target) {
     const Vec3 corners[4] = {{r.x, r.y, 0}, {r.x + r.width, r.y, 0}, {r.x + r.width, r.y + r.height, 0}, {r.x, r.y + r.height, 0}};
     AddQuad(corners, uvMin, uvMax, color, texture, clip, order, target);
 }
@@ -89,7 +88,8 @@ void UiBatch::Rewind(const Mark& mark) {
     // The last kept command may have grown after the mark.
     if (!commands_.empty()) {
         Command& last = commands_.back();
-        if (last.firstIndex + last.indexCount > indices_.size()) last.indexCount = static_cast<uint32_t>(indices_.size()) - last.firstIndex;
+        if (last.firstIndex + last.indexCount > indices_.size())
+            last.indexCount = static_cast<uint32_t>(indices_.size()) - last.firstIndex;
     }
     sortedValid_ = false;
 }

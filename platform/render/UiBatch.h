@@ -49,14 +49,14 @@ public:
 
     /// A quad from its corners (bottom-left, bottom-right, top-right, top-left) and a uv rectangle.
     /// `texture` null draws flat colour; `clip` (pixels) null draws unclipped.
-    void AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Color& color, const Texture* texture,
-                 const Rect* clip, int order, UiTarget target = {});
+    void AddQuad(const Vec3 (&corners)[4], Vec2 uvMin, Vec2 uvMax, const Color& color, const Texture* texture, const Rect* clip,
+                 int order, UiTarget target = {});
     /// An axis-aligned quad in pixels.
-    void AddRect(const Rect& rect, const Color& color, const Texture* texture = nullptr, Vec2 uvMin = {0, 0},
-                 Vec2 uvMax = {1, 1}, const Rect* clip = nullptr, int order = 0, UiTarget target = {});
+    void AddRect(const Rect& rect, const Color& color, const Texture* texture = nullptr, Vec2 uvMin = {0, 0}, Vec2 uvMax = {1, 1},
+                 const Rect* clip = nullptr, int order = 0, UiTarget target = {});
     /// Any triangles (radial fills, rounded panels, glyph runs); indices into `vertices`.
-    void AddTriangles(std::span<const UiVertex> vertices, std::span<const uint32_t> indices, const Texture* texture,
-                      const Rect* clip, int order, UiTarget target = {});
+    void AddTriangles(std::span<const UiVertex> vertices, std::span<const uint32_t> indices, const Texture* texture, const Rect* clip,
+                      int order, UiTarget target = {});
 
     /// Called by the render system each rendered frame right before the 2D pass; replaces the last one.
     void SetSubmitter(std::function<void(UiBatch&)> submitter) { submitter_ = std::move(submitter); }

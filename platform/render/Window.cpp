@@ -18,14 +18,10 @@ Key KeyOf(SDL_Keycode code) {
     switch (code) {
         case SDLK_ESCAPE:
         case SDLK_AC_BACK:
-        case SDLK_BACKSPACE:
-            return Key::Back;
-        case SDLK_SPACE:
-            return Key::Space;
-        case SDLK_RETURN:
-            return Key::Return;
-        default:
-            return Key::Unknown;
+        case SDLK_BACKSPACE: return Key::Back;
+        case SDLK_SPACE: return Key::Space;
+        case SDLK_RETURN: return Key::Return;
+        default: return Key::Unknown;
     }
 }
 
@@ -36,8 +32,9 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     // Touches are handled as touches; SDL's mouse copies of them would count twice.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error("No display to open a window on ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen for offscreen rendering.",
-                   SDL_GetError());
+        Log::Error(
+            "No display to open a window on ({}); run with --headless, or set SDL_VIDEODRIVER=offscreen for offscreen rendering.",
+            SDL_GetError());
         return nullptr;
     }
     // One extra hold on the GL library keeps the driver loaded after the last window closes.
@@ -111,9 +108,7 @@ void Window::PumpEvents(Engine& engine) {
     auto toScreen = [&](int x, int y) { return Vec2(x * sx, (static_cast<float>(winH) - static_cast<float>(y)) * sy); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
-            case SDL_QUIT:
-                engine.RequestQuit();
-                break;
+            case SDL_QUIT: engine.RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
                     Application::SetScreenSize(drawableWidth(), drawableHeight());
@@ -145,9 +140,12 @@ void Window::PumpEvents(Engine& engine) {
                 // Finger 0 is the mouse; real fingers count from 1.
                 const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
                 const Vec2 pos(e.tfinger.x * drawableWidth(), (1.0f - e.tfinger.y) * drawableHeight());
-                if (e.type == SDL_FINGERDOWN) Input::FingerDown(id, pos);
-                else if (e.type == SDL_FINGERMOTION) Input::FingerMove(id, pos);
-                else Input::FingerUp(id, pos);
+                if (e.type == SDL_FINGERDOWN)
+                    Input::FingerDown(id, pos);
+                else if (e.type == SDL_FINGERMOTION)
+                    Input::FingerMove(id, pos);
+                else
+                    Input::FingerUp(id, pos);
                 break;
             }
             case SDL_KEYDOWN:
@@ -159,8 +157,7 @@ void Window::PumpEvents(Engine& engine) {
             case SDL_KEYUP:
                 if (const Key key = KeyOf(e.key.keysym.sym); key != Key::Unknown) Input::ReleaseKey(key);
                 break;
-            default:
-                break;
+            default: break;
         }
     }
 }

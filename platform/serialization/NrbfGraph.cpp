@@ -60,9 +60,7 @@ void Graph::Reset() {
     memberNames_.clear();
 }
 
-const Object* Graph::Deref(const Value& value) const {
-    return value.isObject() ? Find(value.objectId) : nullptr;
-}
+const Object* Graph::Deref(const Value& value) const { return value.isObject() ? Find(value.objectId) : nullptr; }
 
 std::span<const Value> Graph::Values(const Object& object) const {
     if (object.kind == Object::Kind::String) return {};
@@ -99,9 +97,7 @@ struct MemberType {
     PrimitiveType primitive = PrimitiveType::None;
 };
 
-bool IsValidPrimitive(uint8_t t) {
-    return t >= 1 && t <= 16 && t != 4;
-}
+bool IsValidPrimitive(uint8_t t) { return t >= 1 && t <= 16 && t != 4; }
 
 size_t PrimitiveMinSize(PrimitiveType t) {
     switch (t) {
@@ -124,7 +120,10 @@ size_t PrimitiveMinSize(PrimitiveType t) {
 class GraphParser {
 public:
     GraphParser(std::string_view bytes, Graph& graph, const Limits& limits)
-        : graph_(graph), limits_(Scaled(limits, bytes.size())), begin_(reinterpret_cast<const uint8_t*>(bytes.data())), p_(begin_),
+        : graph_(graph),
+          limits_(Scaled(limits, bytes.size())),
+          begin_(reinterpret_cast<const uint8_t*>(bytes.data())),
+          p_(begin_),
           end_(begin_ + bytes.size()) {
         graph_.Reset();
         graph_.bytes_ = bytes;
@@ -135,7 +134,8 @@ public:
 
     void Run() {
         if (static_cast<size_t>(end_ - begin_) > limits_.maxBytes)
-            throw FormatError(fmt::format("the stream is {} bytes, more than the {} a save may hold", end_ - begin_, limits_.maxBytes));
+            throw FormatError(
+                fmt::format("the stream is {} bytes, more than the {} a save may hold", end_ - begin_, limits_.maxBytes));
         if (p_ == end_) throw FormatError("the stream is empty");
         if (U8() != static_cast<uint8_t>(RecordType::SerializedStreamHeader))
             throw FormatError("the stream does not start with a serialization header");
@@ -175,8 +175,7 @@ private:
     size_t Offset() const { return static_cast<size_t>(p_ - begin_); }
 
     void Need(size_t n) const {
-        if (static_cast<size_t>(end_ - p_) < n)
-            throw FormatError(fmt::format("the stream ends early, at byte {}", end_ - begin_));
+        if (static_cast<size_t>(end_ - p_) < n) throw FormatError(fmt::format("the stream ends early, at byte {}", end_ - begin_));
     }
 
     uint8_t U8() {
@@ -234,8 +233,7 @@ private:
     }
 
     uint32_t AddObject(Object::Kind kind, int32_t id) {
-        if (graph_.objects_.size() >= limits_.maxObjects)
-            throw FormatError(fmt::format("more than {} objects", limits_.maxObjects));
+        if (graph_.objects_.size() >= limits_.maxObjects) throw FormatError(fmt::format("more than {} objects", limits_.maxObjects));
         Object object;
         object.kind = kind;
         object.id = id;
@@ -294,7 +292,8 @@ private:
             } else {
                 auto it = metadataById_.find(metadataId);
                 if (it == metadataById_.end())
-                    throw FormatError(fmt::format("object {} refers to the class layout of object {}, which the stream has not defined", id, metadataId));
+                    throw FormatError(fmt::format(
+                        "object {} refers to the class layout of object {}, which the stream has not defined", id, metadataId));
                 classIndex = it->second;
                 lastMetadataId_ = metadataId;
                 lastClassIndex_ = classIndex;
@@ -335,8 +334,7 @@ private:
         if (typed) {
             const size_t firstType = memberTypes_.size();
             for (int32_t i = 0; i < memberCount; ++i) memberTypes_.push_back({ReadBinaryType(), PrimitiveType::None});
-            for (int32_t i = 0; i < memberCount; ++i)
-                memberTypes_[firstType + i] = ReadTypeInfo(memberTypes_[firstType + i].type);
+            for (int32_t i = 0; i < memberCount; ++i) memberTypes_[firstType + i] = ReadTypeInfo(memberTypes_[firstType + i].type);
         } else {
             // Without type information every member is a record of its own.
             memberTypes_.resize(memberTypes_.size() + memberCount, MemberType{});
@@ -383,7 +381,8 @@ private:
                 length = 1;
                 for (int32_t i = 0; i < rank; ++i) {
                     const size_t n = static_cast<size_t>(Count("array length"));
-                    if (n != 0 && length > limits_.maxValues / n) throw FormatError(fmt::format("more than {} values", limits_.maxValues));
+                    if (n != 0 && length > limits_.maxValues / n)
+                        throw FormatError(fmt::format("more than {} values", limits_.maxValues));
                     length *= n;
                 }
                 const auto arrayType = static_cast<BinaryArrayType>(shape);
@@ -412,8 +411,11 @@ private:
                 continue;
             }
             const uint8_t type = U8();
-            if (type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) || type == static_cast<uint8_t>(RecordType::ObjectNullMultiple)) {
-                const size_t nulls = type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ? U8() : static_cast<size_t>(Count("null count"));
+            if (type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256) ||
+                type == static_cast<uint8_t>(RecordType::ObjectNullMultiple)) {
+                const size_t nulls = type == static_cast<uint8_t>(RecordType::ObjectNullMultiple256)
+                                         ? U8()
+                                         : static_cast<size_t>(Count("null count"));
                 if (nulls > length - i) throw FormatError(fmt::format("a run of {} nulls overflows array {}", nulls, id));
                 i += nulls;  // the slots already hold null
                 continue;
@@ -510,10 +512,14 @@ private:
         if (lead < 0x80) return lead;
         int extra = 0;
         uint32_t code = 0;
-        if ((lead & 0xE0) == 0xC0) extra = 1, code = lead & 0x1F;
-        else if ((lead & 0xF0) == 0xE0) extra = 2, code = lead & 0x0F;
-        else if ((lead & 0xF8) == 0xF0) extra = 3, code = lead & 0x07;
-        else throw FormatError(fmt::format("bad character at byte {}", Offset() - 1));
+        if ((lead & 0xE0) == 0xC0)
+            extra = 1, code = lead & 0x1F;
+        else if ((lead & 0xF0) == 0xE0)
+            extra = 2, code = lead & 0x0F;
+        else if ((lead & 0xF8) == 0xF0)
+            extra = 3, code = lead & 0x07;
+        else
+            throw FormatError(fmt::format("bad character at byte {}", Offset() - 1));
         for (int i = 0; i < extra; ++i) {
             const uint8_t b = U8();
             if ((b & 0xC0) != 0x80) throw FormatError(fmt::format("bad character at byte {}", Offset() - 1));
@@ -526,8 +532,10 @@ private:
         auto& objects = graph_.objects_;
         int64_t maxPositive = 0, maxNegative = 0;
         for (const Object& o : objects) {
-            if (o.id > 0) maxPositive = std::max<int64_t>(maxPositive, o.id);
-            else maxNegative = std::max<int64_t>(maxNegative, -static_cast<int64_t>(o.id));
+            if (o.id > 0)
+                maxPositive = std::max<int64_t>(maxPositive, o.id);
+            else
+                maxNegative = std::max<int64_t>(maxNegative, -static_cast<int64_t>(o.id));
         }
         const auto dense = static_cast<int64_t>(objects.size()) * 4 + 1024;
         if (maxPositive <= dense && maxNegative <= dense) {

@@ -174,8 +174,10 @@ void GraphWriter::ClassRecord(int32_t id, const ClassLayout& layout) {
         return;
     }
     // A new layout under a known name replaces it, as the .NET writer's table of layouts does.
-    if (known) *known = {&layout, id};
-    else layouts_.push_back({&layout, id});
+    if (known)
+        *known = {&layout, id};
+    else
+        layouts_.push_back({&layout, id});
 
     Byte(static_cast<uint8_t>(layout.system ? RecordType::SystemClassWithMembersAndTypes : RecordType::ClassWithMembersAndTypes));
     Raw32(static_cast<uint32_t>(id));
@@ -233,8 +235,10 @@ void GraphWriter::String(std::string_view text) {
 }
 
 void GraphWriter::String(const std::optional<std::string>& text) {
-    if (text) String(std::string_view(*text));
-    else Null();
+    if (text)
+        String(std::string_view(*text));
+    else
+        Null();
 }
 
 void GraphWriter::Null() { Byte(static_cast<uint8_t>(RecordType::ObjectNull)); }

@@ -58,7 +58,8 @@ public:
 
     private:
         void Skip() {
-            while (slot_ < static_cast<int32_t>(owner_->entries_.size()) && !owner_->entries_[static_cast<size_t>(slot_)].used) ++slot_;
+            while (slot_ < static_cast<int32_t>(owner_->entries_.size()) && !owner_->entries_[static_cast<size_t>(slot_)].used)
+                ++slot_;
         }
         Owner* owner_ = nullptr;
         int32_t slot_ = 0;
@@ -164,8 +165,10 @@ bool StringDictionary<V>::Insert(std::string_view key, V value, bool replace) {
     e.value = std::move(value);
     e.hash = hash;
     e.used = true;
-    if (index_.size() < entries_.size() + entries_.size() / 2 + 1) Reindex(std::max<size_t>(16, index_.size() * 2));
-    else Link(slot);
+    if (index_.size() < entries_.size() + entries_.size() / 2 + 1)
+        Reindex(std::max<size_t>(16, index_.size() * 2));
+    else
+        Link(slot);
     ++version_;
     return true;
 }

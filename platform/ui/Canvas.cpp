@@ -12,13 +12,13 @@ namespace zk {
 void Canvas::Awake() {
     creationIndex_ = nextIndex_++;
     RectTransform& r = RectOf(gameObject());
-    if (renderMode == RenderMode::ScreenSpaceOverlay) FitToScreen();
-    else r.SetRootSize(r.sizeDelta());
+    if (renderMode == RenderMode::ScreenSpaceOverlay)
+        FitToScreen();
+    else
+        r.SetRootSize(r.sizeDelta());
 }
 
-void Canvas::OnEnable() {
-    all_.push_back(this);
-}
+void Canvas::OnEnable() { all_.push_back(this); }
 
 void Canvas::OnDisable() { std::erase(all_, this); }
 

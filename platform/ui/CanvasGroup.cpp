@@ -37,7 +37,8 @@ const CanvasGroup* GroupOn(const GameObject& object) {
         sortedStale = false;
         sorted.clear();
         for (const CanvasGroup* g : LiveGroups()) sorted.push_back({&g->gameObject(), g});
-        std::stable_sort(sorted.begin(), sorted.end(), [](const ByObject& a, const ByObject& b) { return std::less<>()(a.object, b.object); });
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ByObject& a, const ByObject& b) { return std::less<>()(a.object, b.object); });
     }
     const auto it = std::lower_bound(sorted.begin(), sorted.end(), &object,
                                      [](const ByObject& e, const GameObject* o) { return std::less<>()(e.object, o); });

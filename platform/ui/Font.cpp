@@ -79,8 +79,7 @@ bool GlyphAtlas::Insert(int width, int height, const uint8_t* rows, int pitch, u
     for (int row = 0; row < height; ++row) {
         const uint8_t* src = rows + static_cast<ptrdiff_t>(row) * pitch;
         const int dstRow = y + (height - 1 - row);
-        std::memcpy(&p.pixels[static_cast<size_t>(dstRow) * PAGE_SIZE + static_cast<size_t>(x)], src,
-                    static_cast<size_t>(width));
+        std::memcpy(&p.pixels[static_cast<size_t>(dstRow) * PAGE_SIZE + static_cast<size_t>(x)], src, static_cast<size_t>(width));
     }
     p.cursorX += width + 2 * PAD;
     p.shelfHeight = std::max(p.shelfHeight, height + 2 * PAD);
@@ -109,13 +108,10 @@ std::unique_ptr<Font> Font::Load(const std::string& path, std::string familyName
 }
 
 void Font::AddFallback(Font* font) {
-    if (font && font != this && std::find(fallbacks_.begin(), fallbacks_.end(), font) == fallbacks_.end())
-        fallbacks_.push_back(font);
+    if (font && font != this && std::find(fallbacks_.begin(), fallbacks_.end(), font) == fallbacks_.end()) fallbacks_.push_back(font);
 }
 
-bool Font::HasGlyph(uint32_t codepoint) const {
-    return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), codepoint) != 0;
-}
+bool Font::HasGlyph(uint32_t codepoint) const { return face_ && FT_Get_Char_Index(static_cast<FT_Face>(face_), codepoint) != 0; }
 
 FontMetrics Font::Metrics(int pixelSize) {
     FontMetrics m;
@@ -262,8 +258,8 @@ Font* FontLibrary::ForLanguage(const std::string& code) {
         std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
         return s;
     }();
-    const bool cjk = lower.starts_with("zh") || lower.starts_with("ja") || lower.starts_with("ko") ||
-                     lower == "chinese" || lower == "japanese" || lower == "korean";
+    const bool cjk = lower.starts_with("zh") || lower.starts_with("ja") || lower.starts_with("ko") || lower == "chinese" ||
+                     lower == "japanese" || lower == "korean";
     return cjk ? Cjk() : Latin();
 }
 

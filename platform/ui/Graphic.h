@@ -3,7 +3,6 @@
 #include "platform/core/Tween.h"
 #include "platform/ui/UiDraw.h"
 
-
 namespace zk {
 
 class RectTransform;

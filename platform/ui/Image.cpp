@@ -30,11 +30,15 @@ void Image::OnPopulate(UiDrawList& list, const UiDrawContext& context) {
         }
         Vec2 lo = r.min, hi = r.max();
         if (fillMethod == FillMethod::Horizontal) {
-            if (fillOrigin == 1) lo.x = hi.x - r.size.x * f;
-            else hi.x = lo.x + r.size.x * f;
+            if (fillOrigin == 1)
+                lo.x = hi.x - r.size.x * f;
+            else
+                hi.x = lo.x + r.size.x * f;
         } else {
-            if (fillOrigin == 1) lo.y = hi.y - r.size.y * f;
-            else hi.y = lo.y + r.size.y * f;
+            if (fillOrigin == 1)
+                lo.y = hi.y - r.size.y * f;
+            else
+                hi.y = lo.y + r.size.y * f;
         }
         list.AddQuad(Vertex(lo, r.min, r.size, c), Vertex({hi.x, lo.y}, r.min, r.size, c), Vertex(hi, r.min, r.size, c),
                      Vertex({lo.x, hi.y}, r.min, r.size, c));
@@ -53,8 +57,10 @@ void Image::PopulateRounded(UiDrawList& list, Vec2 rmin, Vec2 rsize, const Color
     constexpr int SEGMENTS = 6;
     const float radius = std::min({cornerRadius, rsize.x * 0.5f, rsize.y * 0.5f});
     const Vec2 rmax = rmin + rsize;
-    const Vec2 centres[4] = {{rmax.x - radius, rmax.y - radius}, {rmin.x + radius, rmax.y - radius},
-                             {rmin.x + radius, rmin.y + radius}, {rmax.x - radius, rmin.y + radius}};
+    const Vec2 centres[4] = {{rmax.x - radius, rmax.y - radius},
+                             {rmin.x + radius, rmax.y - radius},
+                             {rmin.x + radius, rmin.y + radius},
+                             {rmax.x - radius, rmin.y + radius}};
     // The outline is convex, so a fan from the centre covers it.
     const UiDrawVertex centre = Vertex(rmin + rsize * 0.5f, rmin, rsize, c);
     UiDrawVertex first{}, previous{};
@@ -63,8 +69,10 @@ void Image::PopulateRounded(UiDrawList& list, Vec2 rmin, Vec2 rsize, const Color
         for (int s = 0; s <= SEGMENTS; ++s) {
             const float a = (corner * 90.0f + 90.0f * s / SEGMENTS) * Mathf::DEG2RAD;
             const UiDrawVertex v = Vertex(centres[corner] + Vec2(std::cos(a), std::sin(a)) * radius, rmin, rsize, c);
-            if (havePrevious) list.AddTriangle(centre, previous, v);
-            else first = v;
+            if (havePrevious)
+                list.AddTriangle(centre, previous, v);
+            else
+                first = v;
             previous = v;
             havePrevious = true;
         }

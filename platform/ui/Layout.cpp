@@ -90,8 +90,9 @@ Layout Layout::Load(std::string_view name, Shape shape) {
     std::vector<std::string> errors;
     Layout layout;
     layout.file_ = path;
-    ReadContentFile(path, errors, [&](std::string_view text) { layout = Parse(path, text, shape, errors); }, 64u << 20,
-                    "the screen is laid out with plain defaults");
+    ReadContentFile(
+        path, errors, [&](std::string_view text) { layout = Parse(path, text, shape, errors); }, 64u << 20,
+        "the screen is laid out with plain defaults");
     LogReadErrors(errors);
     return layout;
 }
@@ -105,7 +106,9 @@ Layout Layout::Parse(std::string file, std::string_view text, Shape shape, std::
     const auto readNumber = [](const JsonReader& at, const json& value, float& out) {
         return at.Number(value, out, -MAX_COORD, MAX_COORD);
     };
-    const auto readPoint = [](const JsonReader& at, const json& value, Vec2& out) { return at.Vector(value, out, -MAX_COORD, MAX_COORD); };
+    const auto readPoint = [](const JsonReader& at, const json& value, Vec2& out) {
+        return at.Vector(value, out, -MAX_COORD, MAX_COORD);
+    };
     const auto readColour = [](const JsonReader& at, const json& value, Color& out) { return at.HexColor(value, out); };
     const auto readAll = [&](const JsonReader& at, const json& tables) {
         ReadTable(at, tables, "rects", layout.rects_, ReadRect);

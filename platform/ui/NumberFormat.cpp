@@ -1,7 +1,7 @@
 #include "platform/ui/NumberFormat.h"
 
-#include <cmath>
 #include <fmt/format.h>
+#include <cmath>
 
 namespace zk {
 
@@ -16,7 +16,8 @@ std::string Format0(double value) { return fmt::format("{}", RoundWhole(value));
 
 std::string FormatN0(double value) {
     const long long whole = RoundWhole(value);
-    const std::string digits = fmt::format("{}", whole < 0 ? -static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole));
+    const std::string digits = fmt::format(
+        "{}", whole < 0 ? -static_cast<unsigned long long>(whole) : static_cast<unsigned long long>(whole));
     std::string out;
     out.reserve(digits.size() + digits.size() / 3 + 1);
     if (whole < 0) out += '-';

@@ -51,8 +51,7 @@ void ScrollRect::MoveContent(Vec2 delta) {
     Vec2 next = glm::clamp(before + delta, lo, hi);
     for (int axis = 0; axis < 2; ++axis)
         if (next[axis] == lo[axis] || next[axis] == hi[axis]) {
-            if ((delta[axis] < 0 && next[axis] == lo[axis]) || (delta[axis] > 0 && next[axis] == hi[axis]))
-                velocity_[axis] = 0;
+            if ((delta[axis] < 0 && next[axis] == lo[axis]) || (delta[axis] > 0 && next[axis] == hi[axis])) velocity_[axis] = 0;
         }
     if (next != before) {
         content->SetAnchoredPosition(next);

@@ -8,9 +8,7 @@ namespace zk {
 
 void Slider::Start() { UpdateVisuals(); }
 
-float Slider::normalizedValue() const {
-    return maxValue == minValue ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value_);
-}
+float Slider::normalizedValue() const { return maxValue == minValue ? 0.0f : Mathf::InverseLerp(minValue, maxValue, value_); }
 
 void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(minValue, maxValue, t)); }
 void Slider::SetValue(float v) { Set(v, true); }

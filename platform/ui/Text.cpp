@@ -22,11 +22,11 @@ struct NamedColor {
 };
 
 constexpr NamedColor NAMED_COLORS[] = {
-    {"aqua", 0x00, 0xff, 0xff},   {"black", 0x00, 0x00, 0x00},     {"blue", 0x00, 0x00, 0xff},   {"brown", 0xa5, 0x2a, 0x2a},
+    {"aqua", 0x00, 0xff, 0xff},   {"black", 0x00, 0x00, 0x00},     {"blue", 0x00, 0x00, 0xff},    {"brown", 0xa5, 0x2a, 0x2a},
     {"cyan", 0x00, 0xff, 0xff},   {"darkblue", 0x00, 0x00, 0xa0},  {"fuchsia", 0xff, 0x00, 0xff}, {"green", 0x00, 0x80, 0x00},
-    {"grey", 0x80, 0x80, 0x80},   {"lightblue", 0xad, 0xd8, 0xe6}, {"lime", 0x00, 0xff, 0x00},   {"magenta", 0xff, 0x00, 0xff},
-    {"maroon", 0x80, 0x00, 0x00}, {"navy", 0x00, 0x00, 0x80},      {"olive", 0x80, 0x80, 0x00},  {"orange", 0xff, 0xa5, 0x00},
-    {"purple", 0x80, 0x00, 0x80}, {"red", 0xff, 0x00, 0x00},       {"silver", 0xc0, 0xc0, 0xc0}, {"teal", 0x00, 0x80, 0x80},
+    {"grey", 0x80, 0x80, 0x80},   {"lightblue", 0xad, 0xd8, 0xe6}, {"lime", 0x00, 0xff, 0x00},    {"magenta", 0xff, 0x00, 0xff},
+    {"maroon", 0x80, 0x00, 0x00}, {"navy", 0x00, 0x00, 0x80},      {"olive", 0x80, 0x80, 0x00},   {"orange", 0xff, 0xa5, 0x00},
+    {"purple", 0x80, 0x00, 0x80}, {"red", 0xff, 0x00, 0x00},       {"silver", 0xc0, 0xc0, 0xc0},  {"teal", 0x00, 0x80, 0x80},
     {"white", 0xff, 0xff, 0xff},  {"yellow", 0xff, 0xff, 0x00},
 };
 
@@ -109,7 +109,8 @@ std::string Text::VisibleText() const {
     std::string out;
     for (const Run& r : runs) {
         const uint32_t cp = r.codepoint;
-        if (cp < 0x80) out += static_cast<char>(cp);
+        if (cp < 0x80)
+            out += static_cast<char>(cp);
         else if (cp < 0x800) {
             out += static_cast<char>(0xC0 | (cp >> 6));
             out += static_cast<char>(0x80 | (cp & 0x3F));
@@ -212,8 +213,8 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
 void Text::EnsureLayout(float scale) {
     if (scale <= 0) scale = 1.0f;
     lastScale_ = scale;
-    const Key key{ResolveFont(), fontSize, scale, Rt().rect().size, alignment, wrap, truncateVertically, bestFit, richText,
-                  minSize, maxSize, lineSpacing};
+    const Key key{ResolveFont(),      fontSize, scale,    Rt().rect().size, alignment, wrap,
+                  truncateVertically, bestFit,  richText, minSize,          maxSize,   lineSpacing};
     const bool textChanged = !hasLayout_ || layoutText_ != text_;
     if (!textChanged && key == key_) return;
     if (textChanged || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);

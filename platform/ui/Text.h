@@ -9,7 +9,17 @@ namespace zk {
 
 class Font;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight, LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 /// A text drawn from the glyph atlas: alignment, wrapping at word (and CJK character) boundaries, best fit
 /// between two sizes, and rich-text colour tags `<color=yellow>…</color>` (a colour name, #rgb, #rgba, #rrggbb or

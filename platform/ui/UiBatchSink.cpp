@@ -23,7 +23,8 @@ void UiBatchSink::DrawOverlay(const UiDrawList& list) {
     for (const UiDrawCommand& cmd : list.commands()) {
         if (cmd.indexCount == 0) continue;
         const Texture* tex = nullptr;
-        if (cmd.texture.kind == UiTextureRef::Kind::Texture) tex = cmd.texture.texture;
+        if (cmd.texture.kind == UiTextureRef::Kind::Texture)
+            tex = cmd.texture.texture;
         else if (cmd.texture.kind == UiTextureRef::Kind::GlyphAtlas) {
             if (cmd.texture.page >= atlasPages_.size()) continue;
             tex = atlasPages_[cmd.texture.page].get();

@@ -21,9 +21,10 @@ UiDrawCommand& UiDrawList::Current() {
     if (!commands_.empty()) {
         UiDrawCommand& last = commands_.back();
         const bool sameClip = last.clipped == clipped_ &&
-                              (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y &&
-                                             last.clip.width == clip_.width && last.clip.height == clip_.height));
-        if (last.texture == texture_ && last.camera == camera_ && last.world == world_ && last.layer == layer_ && last.order == order_ && sameClip)
+                              (!clipped_ || (last.clip.x == clip_.x && last.clip.y == clip_.y && last.clip.width == clip_.width &&
+                                             last.clip.height == clip_.height));
+        if (last.texture == texture_ && last.camera == camera_ && last.world == world_ && last.layer == layer_ &&
+            last.order == order_ && sameClip)
             return last;
     }
     commands_.push_back({texture_, camera_, world_, layer_, order_, clip_, clipped_, static_cast<uint32_t>(indices_.size()), 0});

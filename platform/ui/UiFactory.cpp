@@ -51,8 +51,7 @@ Text* CreateText(GameObject& parent, const std::string& name, const std::string&
     return t;
 }
 
-Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color,
-                     int fontSize) {
+Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color, int fontSize) {
     Image* background = CreateImage(parent, name, color, size);
     background->cornerRadius = std::min(size.x, size.y) * 0.25f;
     auto* button = background->gameObject().AddComponent<Button>();

@@ -24,8 +24,7 @@ Image* CreatePanel(GameObject& parent, const std::string& name, Color color, flo
 Image* CreateImage(GameObject& parent, const std::string& name, Color color, Vec2 size);
 Text* CreateText(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Vec2 size);
 /// A rounded button with a centred label (the label is the child named "Label").
-Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color,
-                     int fontSize = 32);
+Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color, int fontSize = 32);
 
 }  // namespace Ui
 

@@ -6,12 +6,12 @@
 #include "platform/core/Time.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/UiBatch.h"
-#include "platform/ui/UiBatchSink.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBatchSink.h"
 
 #include <algorithm>
 #include <memory>
@@ -124,7 +124,8 @@ void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool
     }
     for (const auto& c : object.components()) {
         // Every element has a rect, and many a group: neither is ever a graphic, so they are spared the cast.
-        if (const Component& component = *c; &typeid(component) == &typeid(RectTransform) || &typeid(component) == &typeid(CanvasGroup))
+        if (const Component& component = *c;
+            &typeid(component) == &typeid(RectTransform) || &typeid(component) == &typeid(CanvasGroup))
             continue;
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
             entries_.push_back({graphic, clip ? *clip : Rect{}, clip != nullptr, alpha, blocks, canvas});
@@ -163,8 +164,10 @@ bool UiSystem::Contains(const Entry& entry, Vec2 screenPos) const {
         const Vec2 a = q[i], b = q[(i + 1) % 4];
         const float cross = (b.x - a.x) * (screenPos.y - a.y) - (b.y - a.y) * (screenPos.x - a.x);
         if (cross == 0) continue;
-        if (sign == 0) sign = cross;
-        else if ((cross > 0) != (sign > 0)) return false;
+        if (sign == 0)
+            sign = cross;
+        else if ((cross > 0) != (sign > 0))
+            return false;
     }
     return true;
 }
@@ -217,8 +220,7 @@ void UiSystem::HandleTouches() {
         p->data.delta = delta;
         p->data.position = t.position;
         if (t.phase == TouchPhase::Moved || (t.phase != TouchPhase::Began && delta != Vec2(0, 0))) {
-            if (!p->data.dragging && AsHandler(p->drag) &&
-                glm::length(t.position - p->data.pressPosition) > dragThresholdPx) {
+            if (!p->data.dragging && AsHandler(p->drag) && glm::length(t.position - p->data.pressPosition) > dragThresholdPx) {
                 p->data.dragging = true;
                 if (p->press.get() != p->drag.get()) {
                     if (PointerHandler* press = AsHandler(p->press)) press->OnPointerUp(p->data);
@@ -270,8 +272,10 @@ void UiSystem::BuildDrawList() {
 void UiSystem::Render() {
     // With the renderer's submitter the frame is built when the 2D pass asks for it.
     if (submitter_) return;
-    if (sink_) SubmitFrame();
-    else if (buildWithoutSink_) BuildDrawList();
+    if (sink_)
+        SubmitFrame();
+    else if (buildWithoutSink_)
+        BuildDrawList();
 }
 
 void UiSystem::SubmitFrame() {

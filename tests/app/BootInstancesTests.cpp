@@ -33,16 +33,26 @@ namespace {
 
 /// Every long-lived single instance by name, as it is now.
 std::vector<std::pair<const char*, const void*>> SingleInstances() {
-    return {{"SaveManager", SaveManager::instance},         {"DataManager", DataManager::instance},
-            {"LanguageController", LanguageController::instance}, {"AudioManager", AudioManager::instance},
-            {"LoadingManager", LoadingManager::instance},   {"PopupManager", PopupManager::instance},
-            {"BackButtonHandler", BackButtonHandler::instance}, {"AdsManager", AdsManager::instance},
-            {"AnalyticsManager", AnalyticsManager::instance}, {"SocialManager", SocialManager::instance},
-            {"CloudMessagingManager", CloudMessagingManager::instance}, {"CurrencyManager", CurrencyManager::instance},
-            {"LevelManager", LevelManager::instance},       {"RewardsManager", RewardsManager::instance},
-            {"UnlocksManager", UnlocksManager::instance},   {"PinballCaseManager", PinballCaseManager::instance},
-            {"BonusManager", BonusManager::instance},       {"CharacterManager", CharacterManager::instance},
-            {"ColorManager", ColorManager::instance},       {"PersistentUI", PersistentUI::instance}};
+    return {{"SaveManager", SaveManager::instance},
+            {"DataManager", DataManager::instance},
+            {"LanguageController", LanguageController::instance},
+            {"AudioManager", AudioManager::instance},
+            {"LoadingManager", LoadingManager::instance},
+            {"PopupManager", PopupManager::instance},
+            {"BackButtonHandler", BackButtonHandler::instance},
+            {"AdsManager", AdsManager::instance},
+            {"AnalyticsManager", AnalyticsManager::instance},
+            {"SocialManager", SocialManager::instance},
+            {"CloudMessagingManager", CloudMessagingManager::instance},
+            {"CurrencyManager", CurrencyManager::instance},
+            {"LevelManager", LevelManager::instance},
+            {"RewardsManager", RewardsManager::instance},
+            {"UnlocksManager", UnlocksManager::instance},
+            {"PinballCaseManager", PinballCaseManager::instance},
+            {"BonusManager", BonusManager::instance},
+            {"CharacterManager", CharacterManager::instance},
+            {"ColorManager", ColorManager::instance},
+            {"PersistentUI", PersistentUI::instance}};
 }
 
 class BootInstances : public testing::EngineTest {

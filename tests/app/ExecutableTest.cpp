@@ -122,8 +122,8 @@ TEST(Executable, EachBadFlagStopsWithExitTwoAndOneClearLine) {
 
 TEST(Executable, PipesInPlaceOfTheGameFilesNeitherHoldTheStartNorGetReplaced) {
     TempDir dir;
-    const std::vector<std::string> files = {"data.dat", "prefs.json", "zapkin.log", "config.json", "gameservices.json",
-                                            "notifications.json", "analytics.jsonl", "push_inbox.json"};
+    const std::vector<std::string> files = {"data.dat",          "prefs.json",         "zapkin.log",      "config.json",
+                                            "gameservices.json", "notifications.json", "analytics.jsonl", "push_inbox.json"};
     for (const auto& name : files) ASSERT_EQ(::mkfifo(dir.File(name).c_str(), 0644), 0) << name;
     Game game({"--headless", "--frames", "120", "--data-dir", dir.path(), "--report", dir.File("report.json")}, dir.File("err.txt"));
     EXPECT_EQ(game.Wait(), 0) << game.err();

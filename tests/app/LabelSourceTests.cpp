@@ -7,9 +7,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <algorithm>
 #include <map>
 #include <optional>
 #include <regex>
@@ -23,7 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const char* const GAME_FOLDERS[] = {"app", "economy", "services", "customisation", "shell", "pinball", "wheel", "store", "run", "tutorial"};
+const char* const GAME_FOLDERS[] = {"app",     "economy", "services", "customisation", "shell",
+                                    "pinball", "wheel",   "store",    "run",           "tutorial"};
 
 /// A source with its comments blanked out (string literals kept), so commented-out code asks for nothing.
 std::string WithoutComments(const std::string& text) {
@@ -63,8 +64,10 @@ std::vector<std::string> Arguments(const std::string& text, size_t open) {
             if (depth == 0) return args;
             --depth;
         }
-        if (c == ',' && depth == 0) args.emplace_back();
-        else args.back() += c;
+        if (c == ',' && depth == 0)
+            args.emplace_back();
+        else
+            args.back() += c;
     }
     return {};
 }
@@ -126,12 +129,16 @@ std::vector<Asked> LabelsAskedFor(const std::vector<Source>& sources) {
             LabelParameters(s, own);
             defined = DefinedFunctions(s);
         }
-        auto line = [&s](size_t at) { return s.path + ":" + std::to_string(1 + std::count(s.text.begin(), s.text.begin() + static_cast<long>(at), '\n')); };
+        auto line = [&s](size_t at) {
+            return s.path + ":" + std::to_string(1 + std::count(s.text.begin(), s.text.begin() + static_cast<long>(at), '\n'));
+        };
         for (auto it = std::sregex_iterator(s.text.begin(), s.text.end(), call); it != std::sregex_iterator(); ++it) {
             const std::string name = (*it)[1].str();
             const std::set<size_t>* positions = nullptr;
-            if (own.contains(name)) positions = &own.at(name);
-            else if (shared.contains(name) && !defined.contains(name)) positions = &shared.at(name);
+            if (own.contains(name))
+                positions = &own.at(name);
+            else if (shared.contains(name) && !defined.contains(name))
+                positions = &shared.at(name);
             if (!positions) continue;
             const size_t open = static_cast<size_t>(it->position() + it->length() - 1);
             const std::vector<std::string> args = Arguments(s.text, open);

@@ -50,8 +50,7 @@ protected:
     }
     /// Every warning a layout gave since the boot began: a placement its file lacks, or a file that did not read.
     void ExpectNoLayoutWarnings(const std::string& where) {
-        for (const LogLine& line : log_.lines())
-            EXPECT_EQ(line.text.find("layouts"), std::string::npos) << where << ": " << line.text;
+        for (const LogLine& line : log_.lines()) EXPECT_EQ(line.text.find("layouts"), std::string::npos) << where << ": " << line.text;
         log_.Clear();
     }
 

@@ -1,6 +1,7 @@
 // Every screen of the game, built in every language: the labels it asks for exist in all seven tables, and no text
 // it shows was written into the code in one language.
 #include "app/Game.h"
+#include "credits/CreditsContent.h"
 #include "economy/SaveManager.h"
 #include "platform/Systems.h"
 #include "platform/core/Application.h"
@@ -15,7 +16,6 @@
 #include "shell/LanguageController.h"
 #include "shell/LanguageFile.h"
 #include "shell/LanguageText.h"
-#include "credits/CreditsContent.h"
 #include "tests/app/WholeGame.h"
 
 #include <gtest/gtest.h>
@@ -52,9 +52,12 @@ std::vector<std::string> LatinWords(const std::string& text) {
             if (c == '>') inTag = false;
             continue;
         }
-        if (c >= 'a' && c <= 'z') word += c;
-        else if (c >= 'A' && c <= 'Z') word += static_cast<char>(c - 'A' + 'a');
-        else flush();
+        if (c >= 'a' && c <= 'z')
+            word += c;
+        else if (c >= 'A' && c <= 'Z')
+            word += static_cast<char>(c - 'A' + 'a');
+        else
+            flush();
     }
     flush();
     return words;
@@ -83,8 +86,10 @@ void AssetLabels(const nlohmann::json& j, const std::string& file, std::vector<s
     if (j.is_object()) {
         for (const auto& [key, value] : j.items()) {
             const bool labelKey = key == "label" || (key.size() > 5 && key.ends_with("Label"));
-            if (labelKey && value.is_string()) out.emplace_back(value.get<std::string>(), file);
-            else AssetLabels(value, file, out);
+            if (labelKey && value.is_string())
+                out.emplace_back(value.get<std::string>(), file);
+            else
+                AssetLabels(value, file, out);
         }
     } else if (j.is_array()) {
         for (const auto& item : j) AssetLabels(item, file, out);
@@ -171,8 +176,7 @@ TEST_F(EveryScreen, EveryLabelAScreenAsksForHasTextInEveryLanguage) {
                 if (!text->textLabel.empty()) ExpectTextInEveryTable(text->textLabel, PathOf(text->gameObject()));
         }
     }
-    for (const LogLine& line : log.lines())
-        EXPECT_EQ(line.text.find("Missing : "), std::string::npos) << line.text;
+    for (const LogLine& line : log.lines()) EXPECT_EQ(line.text.find("Missing : "), std::string::npos) << line.text;
 }
 
 /// The credit lines without a label: names of people and libraries, shown as they stand.

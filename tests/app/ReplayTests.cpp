@@ -60,7 +60,9 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
         ASSERT_TRUE(WriteFileAtomic(dir.File("script.txt"), "6 tap 50% 50%\n7 down 0 50% 40%\n7.6 up 0\n"));
     }
     const std::string arguments = fmt::format(fmt::runtime(run.session), fmt::arg("script", dir.File("script.txt")));
-    ASSERT_EQ(Play(dir, fmt::format("{} --data-dir '{}' --record '{}' --report '{}'", arguments, data, dir.File("run.txt"), dir.File("a.json"))), 0);
+    ASSERT_EQ(Play(dir, fmt::format("{} --data-dir '{}' --record '{}' --report '{}'", arguments, data, dir.File("run.txt"),
+                                    dir.File("a.json"))),
+              0);
     const json session = Report(dir.File("a.json"));
     ASSERT_TRUE(session.contains("stateHash")) << run.what << ": no run was recorded";
     const std::string file = run.run == 1 ? dir.File("run.txt") : fmt::format("{}/replays/run-{:06}.txt", data, run.run);
@@ -86,14 +88,13 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
     EXPECT_EQ(PlayersFiles(data), before) << run.what << ": the replay wrote the player's files or kept itself as a run";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Runs, ReplayTest,
-    ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
-                      RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
-                      RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
-                      RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
-                      RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"}),
-    [](const auto& param) { return std::string(param.param.happening); });
+INSTANTIATE_TEST_SUITE_P(Runs, ReplayTest,
+                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
+                                           RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
+                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
+                                           RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
+                                           RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"}),
+                         [](const auto& param) { return std::string(param.param.happening); });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
     TempDir dir;
@@ -125,7 +126,8 @@ TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithIts
         ASSERT_TRUE(WriteFileAtomic(file, c.text));
         const std::vector<std::string> before = PlayersFiles(data);
         std::string err;
-        EXPECT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 2) << c.what;
+        EXPECT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 2)
+            << c.what;
         EXPECT_NE(err.find(fmt::format("replay {}: ", file)), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find(c.says), std::string::npos) << c.what << ": " << err;
         EXPECT_NE(err.find("; it cannot be played back"), std::string::npos) << c.what << ": " << err;

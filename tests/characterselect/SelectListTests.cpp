@@ -1,7 +1,7 @@
-#include "customisation/CharacterRig.h"
 #include "characterselect/ItemTogglePrefab.h"
 #include "characterselect/PurchasePopup.h"
 #include "characterselect/ThemeButtonPrefab.h"
+#include "customisation/CharacterRig.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
@@ -34,7 +34,9 @@ protected:
     bool Scrolls() const { return screen->itemSelectScroll->vertical; }
     /// Records where the tutorial pointer was sent.
     void WatchPointer() {
-        CharacterSelect::pointAtRect = [this](RectTransform& rect, bool positiveSlope, float) { pointed.emplace_back(&rect, positiveSlope); };
+        CharacterSelect::pointAtRect = [this](RectTransform& rect, bool positiveSlope, float) {
+            pointed.emplace_back(&rect, positiveSlope);
+        };
     }
     std::vector<std::pair<RectTransform*, bool>> pointed;
 };
@@ -62,7 +64,7 @@ TEST_F(SelectLists, TheGridScrollsOnlyAfterTheTutorialAndOverEightItems) {
         int theme;
         bool scrolls;
     };
-    const Case cases[] = {{TutorialStep::Complete, 2, true},  // nine hats
+    const Case cases[] = {{TutorialStep::Complete, 2, true},   // nine hats
                           {TutorialStep::Complete, 3, false},  // eight eyewear
                           {TutorialStep::Complete, 0, true},
                           {TutorialStep::CharacterSelectEnd, 0, false}};
@@ -183,7 +185,8 @@ TEST_F(SelectLists, TheTutorialsHandSettlesOnTheNewItemOnceTheListHasOpenedAndOn
     Boot(TutorialStep::CharacterSelectStart, {});
     // The hook the tutorial sets: the real pointing hand.
     CharacterSelect::pointAtRect = [](RectTransform& target, bool positiveSlope, float delaySec) {
-        if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene())) pointer->PointAtRect(target, positiveSlope, delaySec);
+        if (TutorialPointer* pointer = TutorialPointer::Ensure(target.gameObject().scene()))
+            pointer->PointAtRect(target, positiveSlope, delaySec);
     };
     auto centre = [](RectTransform& rect) {
         const auto corners = rect.GetWorldCorners();

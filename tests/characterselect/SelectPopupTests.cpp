@@ -1,14 +1,14 @@
-#include "customisation/CharacterRig.h"
-#include "customisation/ColorManager.h"
 #include "characterselect/PurchasePopup.h"
 #include "characterselect/RentalPopup.h"
+#include "customisation/CharacterRig.h"
+#include "customisation/ColorManager.h"
+#include "platform/render/RenderSystem.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
-#include "platform/render/RenderSystem.h"
-#include "platform/render/Texture.h"
-#include "platform/ui/UiSystem.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/PopupManager.h"
 #include "tests/characterselect/SelectTestSupport.h"
@@ -241,13 +241,20 @@ TEST_F(RentalPopupTest, EachColourShowsOwnedAgainstPriceAndTheUniversalCoinsItTa
     };
     const Case cases[] = {
         // 10 red and 20 green: red short by 6 with only 5 universal coins.
-        {"red short, green exact", "S_000002", {20, 0, 4, 5},
-         {{2, true, "4", " / 10", true, "5", notEnough}, {1, false, "", "", false, "", enough}, {0, true, "20", " / 20", false, "", enough}},
+        {"red short, green exact",
+         "S_000002",
+         {20, 0, 4, 5},
+         {{2, true, "4", " / 10", true, "5", notEnough},
+          {1, false, "", "", false, "", enough},
+          {0, true, "20", " / 20", false, "", enough}},
          false},
         {"universal coins exactly cover red", "T_000001", {0, 0, 5, 5}, {{2, true, "5", " / 10", true, "5", enough}}, true},
         // Red takes its universal coins first.
-        {"red first, yellow gets the rest", "S_000006", {0, 0, 0, 15},
-         {{2, true, "0", " / 10", true, "10", enough}, {1, true, "0", " / 10", true, "5", notEnough}}, false},
+        {"red first, yellow gets the rest",
+         "S_000006",
+         {0, 0, 0, 15},
+         {{2, true, "0", " / 10", true, "10", enough}, {1, true, "0", " / 10", true, "5", notEnough}},
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -292,7 +299,8 @@ TEST_F(RentalPopupTest, BuyingARentedSkinOfTheCurrentCharacterAnnouncesTheCharac
     CharacterManager::instance->SetCurrentCharacter("C_000000", true);
     Rent("S_000001", {30, 0, 0, 0});
     std::vector<std::string> announced;
-    CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); }, this);
+    CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); },
+                                              this);
     popup().Purchase(nullptr);
     Step();
     CharacterManager::OnCharacterSelected.RemoveOwner(this);

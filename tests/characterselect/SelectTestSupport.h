@@ -1,8 +1,8 @@
 #pragma once
-#include "customisation/CharacterManager.h"
-#include "customisation/CharacterPlatformHolder.h"
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/SelectScenes.h"
+#include "customisation/CharacterManager.h"
+#include "customisation/CharacterPlatformHolder.h"
 #include "economy/CurrencyManager.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
@@ -27,7 +27,8 @@ inline void WriteSelectCatalogue(const std::string& dir) {
     std::filesystem::create_directories(dir);
     auto WriteFile = [](const std::string& path, const std::string& text) { std::ofstream(path) << text; };
     auto price = [](int g, int y, int r) { return fmt::format("[{},{},{},0]", g, y, r); };
-    auto skin = [&](const char* id, const char* label, const char* tier, const std::string& cost, const char* themes, const char* look) {
+    auto skin = [&](const char* id, const char* label, const char* tier, const std::string& cost, const char* themes,
+                    const char* look) {
         return fmt::format(R"({{"id":"{}","label":"{}","tier":"{}","price":{},"themes":{},"icon":"Icons/Skins/{}",)"
                            R"("skinMat":"Materials/{}","deathMat":"Materials/{}_death"}})",
                            id, label, tier, cost, themes, label, look, look);
@@ -46,8 +47,9 @@ inline void WriteSelectCatalogue(const std::string& dir) {
     std::string accessories = "[";
     auto accessory = [&](int n, const std::string& label, const char* tier, const std::string& cost, const char* themes) {
         if (accessories.size() > 1) accessories += ",";
-        accessories += fmt::format(R"({{"id":"A_{:06}","label":"{}","tier":"{}","price":{},"themes":{},"icon":"Icons/Accessories/{}","parts":["Accessories/bowtie"]}})",
-                                   n, label, tier, cost, themes, label);
+        accessories += fmt::format(
+            R"({{"id":"A_{:06}","label":"{}","tier":"{}","price":{},"themes":{},"icon":"Icons/Accessories/{}","parts":["Accessories/bowtie"]}})",
+            n, label, tier, cost, themes, label);
     };
     accessory(0, "bowtie", "Common", price(30, 0, 0), R"(["All","Face"])");
     accessory(1, "zigzag", "Common", price(10, 0, 0), R"(["All","Face"])");

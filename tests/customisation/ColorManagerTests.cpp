@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace zk {
 namespace {
 
@@ -179,8 +178,8 @@ struct ChargeCase {
 };
 
 TEST_F(Colours, BatteryColourFollowsTheStateOfTheCharge) {
-    for (const ChargeCase& c : {ChargeCase{0.0f, RED}, {0.329f, RED}, {0.33f, YELLOW}, {0.5f, YELLOW}, {0.66f, YELLOW},
-                                {0.661f, GREEN}, {1.0f, GREEN}}) {
+    for (const ChargeCase& c :
+         {ChargeCase{0.0f, RED}, {0.329f, RED}, {0.33f, YELLOW}, {0.5f, YELLOW}, {0.66f, YELLOW}, {0.661f, GREEN}, {1.0f, GREEN}}) {
         ExpectColor(manager->GetBatteryColor(c.level), c.expected, "level " + std::to_string(c.level));
         charge = c.level;
         ExpectColor(manager->GetBatteryColor(), c.expected, "shown level " + std::to_string(c.level));
@@ -212,7 +211,9 @@ TEST_F(Colours, ForcedChargeRecoloursEveryBatteryTarget) {
         BatteryState state;
         Color expected;
     };
-    for (const StateCase& c : {StateCase{BatteryState::Yellow, YELLOW}, {BatteryState::Green, GREEN}, {BatteryState::Red, RED},
+    for (const StateCase& c : {StateCase{BatteryState::Yellow, YELLOW},
+                               {BatteryState::Green, GREEN},
+                               {BatteryState::Red, RED},
                                {BatteryState::Universal, RED}}) {
         manager->ChangeBatteryColors(c.state);
         ExpectColor(fill->color, c.expected, "state " + std::to_string(static_cast<int>(c.state)));

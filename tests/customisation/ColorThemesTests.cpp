@@ -58,7 +58,8 @@ TEST_F(ThemesFile, BadFileKeepsThePalettesAndColoursAlreadySet) {
         {"empty list", R"({"palettes": []})", "palettes.json: palettes: no usable palette"},
         {"short list", R"({"palettes": [{"obstacleColors": ["#ff0000"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
          "palettes.json: palettes[0].obstacleColors: expected a list of at least 3 colours, found a list"},
-        {"bad hex", R"({"palettes": [{"obstacleColors": ["#ff0000", "#00ff00", "blue"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
+        {"bad hex",
+         R"({"palettes": [{"obstacleColors": ["#ff0000", "#00ff00", "blue"], "backgroundColors": ["#000000", "#000000", "#000000"]}]})",
          "palettes.json: palettes[0].obstacleColors[2]: expected a colour \"#rrggbb\" or \"#rrggbbaa\", found the text \"blue\""},
     };
     for (const BadFile& c : cases) {
@@ -89,7 +90,8 @@ TEST_F(ThemesFile, DamagedEntriesAreSkippedAndTheRestUsed) {
     const std::string text = R"({
         "battery": {"green": "#00ff00", "yellow": "nope", "red": "#ff000080"},
         "rarity": {"Epic": "#8000ff", "Mythic": "#ffffff", "Premium": 7},
-        "palettes": [)" + GOOD_PALETTE + R"(, {"obstacleColors": []}, )" + GOOD_PALETTE + "]}";
+        "palettes": [)" + GOOD_PALETTE +
+                             R"(, {"obstacleColors": []}, )" + GOOD_PALETTE + "]}";
     LogCapture log;
     ColorManager* manager = StartWith(&text, {});
     ASSERT_NE(manager, nullptr);

@@ -1,6 +1,6 @@
 #include "economy/CurrencyManager.h"
-#include "economy/SaveFile.h"
 #include "economy/Globals.h"
+#include "economy/SaveFile.h"
 #include "economy/SaveManager.h"
 #include "platform/core/FileUtil.h"
 #include "tests/support/EngineTest.h"

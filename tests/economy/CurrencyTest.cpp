@@ -73,10 +73,10 @@ TEST(Currency, DeficitSpendCoversRedFirstFromTheUniversalPool) {
     const struct {
         Currency self, other, expected;
     } cases[] = {
-        {{0, 0, 0, 10}, {5, 5, 5, 0}, {-5, 0, 0, 0}},         // red and yellow covered, green short by 5, nothing left
-        {{0, 0, 0, 20}, {5, 5, 5, 0}, {0, 0, 0, 5}},          // all covered, 5 left
-        {{0, 0, 0, 7}, {5, 5, 5, 0}, {-5, -3, 0, 0}},         // red covered, yellow partly, green not at all
-        {{9, 9, 9, 3}, {1, 1, 1, 100}, {8, 8, 8, 3}},         // the other's universal part takes no part
+        {{0, 0, 0, 10}, {5, 5, 5, 0}, {-5, 0, 0, 0}},  // red and yellow covered, green short by 5, nothing left
+        {{0, 0, 0, 20}, {5, 5, 5, 0}, {0, 0, 0, 5}},   // all covered, 5 left
+        {{0, 0, 0, 7}, {5, 5, 5, 0}, {-5, -3, 0, 0}},  // red covered, yellow partly, green not at all
+        {{9, 9, 9, 3}, {1, 1, 1, 100}, {8, 8, 8, 3}},  // the other's universal part takes no part
         {{0, 0, 0, 0}, {0, 0, 1, 0}, {0, 0, -1, 0}},
     };
     for (const auto& c : cases)

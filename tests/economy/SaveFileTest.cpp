@@ -187,13 +187,11 @@ struct Custom {
 std::string WriteCustom(const Custom& root) {
     std::string out;
     nrbf::GraphWriter writer(out, "Other.Game, Version=2.0.0.0, Culture=neutral, PublicKeyToken=null");
-    writer.WriteStream(
-        &root,
-        [](nrbf::GraphWriter& w, int32_t id, const void* object, const void*) {
-            const auto& custom = *static_cast<const Custom*>(object);
-            w.ClassRecord(id, *custom.layout);
-            custom.members(w);
-        });
+    writer.WriteStream(&root, [](nrbf::GraphWriter& w, int32_t id, const void* object, const void*) {
+        const auto& custom = *static_cast<const Custom*>(object);
+        w.ClassRecord(id, *custom.layout);
+        custom.members(w);
+    });
     return out;
 }
 
@@ -223,7 +221,8 @@ TEST(SaveFile, MembersTheStreamLacksStayEmptyAndUnknownOnesAreSkipped) {
 
 TEST(SaveFile, StreamsThatAreNotASaveAreRefusedWithTheReason) {
     static const std::array<MemberLayout, 1> highScoreAsText = {MemberLayout{"player_highScore", BinaryType::String}};
-    static const std::array<MemberLayout, 1> unlocksAsInt = {MemberLayout{"player_unlocks", BinaryType::Primitive, PrimitiveType::Int32}};
+    static const std::array<MemberLayout, 1> unlocksAsInt = {
+        MemberLayout{"player_unlocks", BinaryType::Primitive, PrimitiveType::Int32}};
     static const std::array<MemberLayout, 1> green = {MemberLayout{"green", BinaryType::Primitive, PrimitiveType::Int32}};
     static const ClassLayout saveWithText{"SaveData", highScoreAsText, false};
     static const ClassLayout saveWithInt{"SaveData", unlocksAsInt, false};

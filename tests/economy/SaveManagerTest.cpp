@@ -142,8 +142,10 @@ TEST_F(SaveManagerTest, ADamagedSaveThatCannotBeKeptStaysAndTheRunIsNotSaved) {
 TEST_F(SaveManagerTest, SomethingOtherThanAFileAtTheSavePathIsLeftAndTheRunIsNotSaved) {
     for (const bool pipe : {true, false}) {
         SCOPED_TRACE(pipe ? "pipe" : "folder");
-        if (pipe) ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
-        else ASSERT_TRUE(std::filesystem::create_directory(SavePath()));
+        if (pipe)
+            ASSERT_EQ(::mkfifo(SavePath().c_str(), 0644), 0);
+        else
+            ASSERT_TRUE(std::filesystem::create_directory(SavePath()));
         const auto type = std::filesystem::status(SavePath()).type();
         LogCapture log;
         // A pipe must not hold up the start: the manager never opens it.
@@ -190,7 +192,8 @@ TEST_F(SaveManagerTest, ValuesOutOfTheirRangesAreBroughtBackAndGarbageIdsKeptWit
         {"currentExp -70 is negative", loaded.currentExp == 0},
         {"sfxSetting nan is not from 0 to 1; it is read as 1", loaded.sfxSetting == 1.0f},
         {"bgmSetting 3 is not from 0 to 1; it is read as 1", loaded.bgmSetting == 1.0f},
-        {"1 ids are not text (the first: player_unlocks \"S_00\\x01\\xFF\"); they are kept", loaded.player_unlocks->ContainsKey(garbage)},
+        {"1 ids are not text (the first: player_unlocks \"S_00\\x01\\xFF\"); they are kept",
+         loaded.player_unlocks->ContainsKey(garbage)},
         {"8 bytes follow the end of the save's stream; they are ignored", loaded.player_highScore == 4321},
     };
     for (const auto& f : findings) {

@@ -28,9 +28,10 @@ inline std::unique_ptr<SaveData> FilledSave(int unlocks = 300, int newItems = 40
     s->lastBundlePicked = DateTime(630'548'640'000'000'000, DateTimeKind::Unspecified);
     for (int i = 0; i < unlocks; ++i) s->player_unlocks->Set(fmt::format("U_{:06}", i), i % 3 == 0);
     for (int i = 0; i < 12; ++i)
-        s->player_characters->Set(fmt::format("C_{:06}", i),
-                                  std::make_shared<CharacterSaveData>(fmt::format("T_{}", i % 4), fmt::format("S_{}", i),
-                                                                      i % 2 == 0 ? CharacterSaveData::Id(fmt::format("A_{}", i)) : std::nullopt));
+        s->player_characters->Set(
+            fmt::format("C_{:06}", i),
+            std::make_shared<CharacterSaveData>(fmt::format("T_{}", i % 4), fmt::format("S_{}", i),
+                                                i % 2 == 0 ? CharacterSaveData::Id(fmt::format("A_{}", i)) : std::nullopt));
     for (int i = 0; i < newItems; ++i) s->player_newItems->Add(fmt::format("U_{:06}", i * 7 % (unlocks + 1)));
     s->player_bundles->Set("B_000000", true);
     s->player_bundles->Set("B_000001", false);

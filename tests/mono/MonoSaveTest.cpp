@@ -24,7 +24,8 @@ protected:
         if (!OnPath("mcs") || !OnPath("mono")) return;
         dir_ = new testing::TempDir();
         const std::string exe = dir_->File("SaveReference.exe");
-        const std::string compile = fmt::format("mcs -nologo -out:{} {} >{} 2>&1", exe, ZAPKIN_SAVE_REFERENCE_CS, dir_->File("mcs.log"));
+        const std::string compile = fmt::format("mcs -nologo -out:{} {} >{} 2>&1", exe, ZAPKIN_SAVE_REFERENCE_CS,
+                                                dir_->File("mcs.log"));
         compiled_ = std::system(compile.c_str()) == 0;
     }
     static void TearDownTestSuite() {
@@ -32,7 +33,8 @@ protected:
         dir_ = nullptr;
     }
     void SetUp() override {
-        if (!dir_) GTEST_SKIP() << "mcs and mono (Debian packages mono-mcs, mono-runtime) are not installed; the .NET checks need them";
+        if (!dir_)
+            GTEST_SKIP() << "mcs and mono (Debian packages mono-mcs, mono-runtime) are not installed; the .NET checks need them";
         ASSERT_TRUE(compiled_) << ReadFile(dir_->File("mcs.log")).value_or("");
     }
 
@@ -111,7 +113,8 @@ TEST_F(MonoSave, TheSameGraphGivesTheSameBytesAsTheNetWriter) {
         if (ours == net) continue;
         size_t at = 0;
         while (at < ours.size() && at < net.size() && ours[at] == net[at]) ++at;
-        ADD_FAILURE() << name << ": the streams differ from byte " << at << " (ours " << ours.size() << " bytes, .NET " << net.size() << ")";
+        ADD_FAILURE() << name << ": the streams differ from byte " << at << " (ours " << ours.size() << " bytes, .NET " << net.size()
+                      << ")";
     }
 }
 

@@ -107,8 +107,10 @@ TEST_F(AssetRange, AHugeTunedNumberIsReportedWithItsFileAndEntryAndTheDefaultSta
                  const auto shipped = [&](const char* name) {
                      return RewardCatalogue::Source{name, ReadFile(Shipped(std::string("catalogue/") + name)).value()};
                  };
-                 RewardCatalogue::Sources sources{{"tracks.json", ReadFile(path).value()}, shipped("accessories.json"),
-                                                  shipped("characters.json"), shipped("coins.json")};
+                 RewardCatalogue::Sources sources{{"tracks.json", ReadFile(path).value()},
+                                                  shipped("accessories.json"),
+                                                  shipped("characters.json"),
+                                                  shipped("coins.json")};
                  return static_cast<double>(RewardCatalogue::Parse(sources).tracks.at(0)->bpm[0]);
              });
          },
@@ -140,7 +142,8 @@ TEST_F(AssetRange, AHugeTunedNumberIsReportedWithItsFileAndEntryAndTheDefaultSta
             const Loaded loaded = c.load(Edited(c.table, c.pointer, huge));
             const std::string file = std::filesystem::path(c.table).filename().string();
             size_t naming = 0;
-            for (const auto& line : loaded.lines) naming += line.find(file) != std::string::npos && line.find(c.entry) != std::string::npos;
+            for (const auto& line : loaded.lines)
+                naming += line.find(file) != std::string::npos && line.find(c.entry) != std::string::npos;
             EXPECT_EQ(naming, 1u) << ::testing::PrintToString(loaded.lines);
             EXPECT_EQ(loaded.value, c.fallback);
         }

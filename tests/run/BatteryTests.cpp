@@ -13,9 +13,8 @@ struct ChargeCase {
 
 TEST(BatteryStateTest, ThresholdsBelongToYellow) {
     const ChargeCase cases[] = {
-        {0.0f, BatteryState::Red},     {0.3299f, BatteryState::Red},   {0.33f, BatteryState::Yellow},
-        {0.5f, BatteryState::Yellow},  {0.66f, BatteryState::Yellow},  {0.6601f, BatteryState::Green},
-        {1.0f, BatteryState::Green},
+        {0.0f, BatteryState::Red},     {0.3299f, BatteryState::Red},   {0.33f, BatteryState::Yellow}, {0.5f, BatteryState::Yellow},
+        {0.66f, BatteryState::Yellow}, {0.6601f, BatteryState::Green}, {1.0f, BatteryState::Green},
     };
     for (const ChargeCase& c : cases) EXPECT_EQ(BatteryLevel::GetBatteryState(c.charge), c.state) << "charge " << c.charge;
 }

@@ -195,7 +195,7 @@ protected:
                     return false;
                 }
             }
-    }
+        }
         return true;
     }
 
@@ -250,7 +250,8 @@ TEST_F(SheetFairnessTest, TheCheckTellsAFairLayoutFromAnUnfairOne) {
         {R"([{"kind": "Wall", "position": [-1, 3, 0], "scale": [1.5, 1, 1], "spinRate": 0}])", true},
         {R"([{"kind": "Wall", "position": [0, 3, 0], "scale": [2.6, 1, 1], "spinRate": 0}])", false},
         {R"([{"kind": "Wall", "position": [-1.5, 3, 0], "scale": [1, 1, 1], "spinRate": 0},
-             {"kind": "Wall", "position": [1.2, 3, 0], "scale": [1, 1, 1], "spinRate": 0}])", false},
+             {"kind": "Wall", "position": [1.2, 3, 0], "scale": [1, 1, 1], "spinRate": 0}])",
+         false},
         {R"([{"kind": "ElectricGate", "position": [0, 3, 0], "onTime": 1, "offTime": 2}])", true},
         {R"([{"kind": "ElectricGate", "position": [0, 3, 0], "onTime": 1000, "offTime": 0.1}])", false},
         {R"([{"kind": "Thwomp", "position": [0, 3, 0]}])", true},

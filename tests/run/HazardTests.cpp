@@ -30,9 +30,7 @@ using testing::PlaceBlock;
 
 class HazardTest : public testing::EngineTest {};
 
-float AngleBetween(const Quat& a, const Quat& b) {
-    return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b)));
-}
+float AngleBetween(const Quat& a, const Quat& b) { return glm::degrees(glm::angle(glm::normalize(glm::inverse(a) * b))); }
 
 struct SpinCase {
     const char* kind;
@@ -41,8 +39,8 @@ struct SpinCase {
 };
 
 TEST_F(HazardTest, SpinningBlocksTurnByTheirRateEveryFrameWhateverTheFrameTime) {
-    for (const SpinCase& c : {SpinCase{"Wall", {1, 0, 0}, true}, SpinCase{"Field", {0, 1, 0}, true},
-                              SpinCase{"Spinner", {0, 0, 1}, false}}) {
+    for (const SpinCase& c :
+         {SpinCase{"Wall", {1, 0, 0}, true}, SpinCase{"Field", {0, 1, 0}, true}, SpinCase{"Spinner", {0, 0, 1}, false}}) {
         SCOPED_TRACE(c.kind);
         auto* block = PlaceBlock<SpinningBlock>(c.kind, [](SpinningBlock& t) { t.spinRate = 3.0f; });
         ASSERT_NE(block, nullptr);
@@ -68,11 +66,8 @@ TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
         int bladeCount;
         std::vector<float> angles;
     };
-    const std::vector<Case> cases = {{1, {0}},
-                                     {3, {0, 120, 240}},
-                                     {7, {0, 51, 102, 154, 205, 257, 308}},
-                                     {4, {0, 90, 180, 270}},
-                                     {2, {0, 180}}};
+    const std::vector<Case> cases = {
+        {1, {0}}, {3, {0, 120, 240}}, {7, {0, 51, 102, 154, 205, 257, 308}}, {4, {0, 90, 180, 270}}, {2, {0, 180}}};
     Fan* fan = nullptr;
     GameObject* templateObject = Instantiate([](GameObject&) {}, "Fan template");
     templateObject->SetActive(false);
@@ -95,7 +90,8 @@ TEST_F(HazardTest, FanSpacesItsBladesByWholeDegreeSteps) {
             EXPECT_NEAR(BladeAngle(*fan, *(*fan->bladeList)[i]), c.angles[i], 0.01f) << "blade " << i;
         Step();
         size_t shown = 0;
-        for (size_t i = 0; i < fan->bladesParent->childCount(); ++i) shown += fan->bladesParent->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
+        for (size_t i = 0; i < fan->bladesParent->childCount(); ++i)
+            shown += fan->bladesParent->GetChild(i)->gameObject().activeSelf() ? 1 : 0;
         EXPECT_EQ(shown, c.angles.size()) << "blades taken off are hidden";
         EXPECT_EQ(fan->bladesParent->childCount(), most) << "and kept for the next fan with more blades";
     }

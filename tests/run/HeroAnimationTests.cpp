@@ -134,7 +134,9 @@ TEST_F(HeroAnimationTest, TheModelTurnsFiveDegreesWhenFirstEnabled) {
 }
 
 TEST_F(HeroAnimationTest, ADashFiresOnlyTheEffectsTaggedOnDashEachWithItsStrength) {
-    auto tags = [](std::vector<ParticleAnimation> list) { return std::make_shared<const std::vector<ParticleAnimation>>(std::move(list)); };
+    auto tags = [](std::vector<ParticleAnimation> list) {
+        return std::make_shared<const std::vector<ParticleAnimation>>(std::move(list));
+    };
     auto effect = [&](const char* name) {
         auto* system = rig->particlesParent->AddChild(name)->AddComponent<ParticleSystem>();
         system->playOnAwake = false;
@@ -168,7 +170,8 @@ TEST_F(HeroAnimationTest, TakingOffFromRestBurstsTheSkinsDashParticlesOnce) {
     EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength));
     EXPECT_EQ(dash.system->particleCount(), dash.emitStrength);
     StepSeconds(0.3f);
-    EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength)) << "a climbing hero does not dash again";
+    EXPECT_EQ(ParticleSystem::emittedCount() - before, static_cast<uint64_t>(dash.emitStrength))
+        << "a climbing hero does not dash again";
 }
 
 TEST_F(HeroAnimationTest, ARevivalBurstsTheHerosReviveParticles) {

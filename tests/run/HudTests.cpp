@@ -73,7 +73,7 @@ TEST(ExpParticlePath, BendsAtTheTwoFractions) {
         float f;
         Vec2 expected;
     };
-    const Case cases[] = {{0.0f, {0, 0}},     {0.185f, {18.5f, 0}}, {0.37f, {37, 0}},  {0.41f, {41, 5}},
+    const Case cases[] = {{0.0f, {0, 0}},    {0.185f, {18.5f, 0}}, {0.37f, {37, 0}}, {0.41f, {41, 5}},
                           {0.45f, {45, 10}}, {0.5f, {50, 10}},     {1.0f, {100, 10}}};
     for (const Case& c : cases) {
         const Vec2 at = PersistentUI::ExpParticlePosition(c.f, path);

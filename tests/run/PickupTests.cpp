@@ -306,8 +306,8 @@ TEST_F(PickupTest, ThePortalArrowsRunUpwardThenRest) {
         Step();
         if (lit() != changes.back().second) changes.push_back({Time::time() - start, lit()});
     }
-    const std::vector<std::pair<double, int>> expected = {{0, 2}, {0.1, 1}, {0.2, 0}, {0.3, -1}, {0.75, 2}, {0.85, 1},
-                                                          {0.95, 0}, {1.05, -1}, {1.5, 2}, {1.6, 1}};
+    const std::vector<std::pair<double, int>> expected = {{0, 2},    {0.1, 1},  {0.2, 0},   {0.3, -1}, {0.75, 2},
+                                                          {0.85, 1}, {0.95, 0}, {1.05, -1}, {1.5, 2},  {1.6, 1}};
     ASSERT_EQ(changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(changes[i].first, expected[i].first, 1.0 / 60.0 + 1e-6) << i;
@@ -328,8 +328,8 @@ TEST_F(PickupTest, TheMagnetRestsHalfASecondThenFlashesItsSparksOnOffOn) {
         const auto now = std::make_tuple(Time::time() - start, IsLookLit(*magnet->magnet), sparks());
         if (std::get<1>(now) != std::get<1>(changes.back()) || std::get<2>(now) != std::get<2>(changes.back())) changes.push_back(now);
     }
-    const std::vector<std::tuple<double, bool, bool>> expected = {
-        {0, false, false}, {0.5, true, true}, {0.75, true, false}, {1.0, true, true}, {1.25, false, false}, {1.75, true, true}};
+    const std::vector<std::tuple<double, bool, bool>> expected = {{0, false, false}, {0.5, true, true},    {0.75, true, false},
+                                                                  {1.0, true, true}, {1.25, false, false}, {1.75, true, true}};
     ASSERT_EQ(changes.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         EXPECT_NEAR(std::get<0>(changes[i]), std::get<0>(expected[i]), 1.0 / 60.0 + 1e-6) << i;
@@ -425,7 +425,8 @@ TEST_F(PickupTest, QuickPickupsSoundTheCoinMelodyInTurnAndAPauseDoesNotRestartIt
     for (size_t i = 0; i < count + 1; ++i)
         EXPECT_FLOAT_EQ(takeOne(), audio->coinNotes[(static_cast<size_t>(start) + i) % count]) << "pickup " << i;
     StepSeconds(2.0f);
-    EXPECT_FLOAT_EQ(takeOne(), audio->coinNotes[(static_cast<size_t>(start) + count + 1) % count]) << "the melody goes on after a pause";
+    EXPECT_FLOAT_EQ(takeOne(), audio->coinNotes[(static_cast<size_t>(start) + count + 1) % count])
+        << "the melody goes on after a pause";
 }
 
 }  // namespace

@@ -87,10 +87,16 @@ TEST_F(ScreenHelp, TheQuestionMarkOverlapsNoOtherControlOfTheMenu) {
     };
     const auto [lo, hi] = box(help->button->gameObject());
     PersistentUI* hud = PersistentUI::instance;
-    std::vector<GameObject*> others = {hud->batteryParent, hud->levelMeter->gameObject().parent(), &hud->scoreText->gameObject(),
-                                       &menu->playButton->gameObject(), menu->wheelSpinAd, &menu->customizeButton->gameObject(),
-                                       &menu->facebookButton->gameObject(), &menu->pinballButton->gameObject()};
-    for (Text* t : {hud->greenCurrency, hud->yellowCurrency, hud->redCurrency, hud->universalCurrency}) others.push_back(t->gameObject().parent());
+    std::vector<GameObject*> others = {hud->batteryParent,
+                                       hud->levelMeter->gameObject().parent(),
+                                       &hud->scoreText->gameObject(),
+                                       &menu->playButton->gameObject(),
+                                       menu->wheelSpinAd,
+                                       &menu->customizeButton->gameObject(),
+                                       &menu->facebookButton->gameObject(),
+                                       &menu->pinballButton->gameObject()};
+    for (Text* t : {hud->greenCurrency, hud->yellowCurrency, hud->redCurrency, hud->universalCurrency})
+        others.push_back(t->gameObject().parent());
     if (BundleBannerUI::instance && BundleBannerUI::instance->bundleGroup) others.push_back(BundleBannerUI::instance->bundleGroup);
     for (GameObject* o : others) {
         ASSERT_NE(o, nullptr);
@@ -122,8 +128,10 @@ TEST_F(ScreenHelp, TheQuestionMarkWaitsForTheEndOfTheTutorialsSteps) {
         TutorialStep step;
         bool shown;
     };
-    const Case cases[] = {{TutorialStep::CharacterSelectStart, false}, {TutorialStep::Pinball, false},
-                          {TutorialStep::Game, false}, {TutorialStep::Complete, true}};
+    const Case cases[] = {{TutorialStep::CharacterSelectStart, false},
+                          {TutorialStep::Pinball, false},
+                          {TutorialStep::Game, false},
+                          {TutorialStep::Complete, true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.step));
         if (help->gameObject().activeSelf()) OpenByTap();

@@ -182,8 +182,10 @@ TEST_F(ScreenPixels, TheDeathPhotoSettlesBesideTheGameOverTextsAndCoversNoneOfTh
     const struct {
         GameObject* text;
         Color ink;
-    } texts[] = {{panel.Find("Title"), Color(1, 1, 1, 1)}, {&screen->finalScoreText->gameObject(), Color(1, 1, 1, 1)},
-                 {screen->highScoreText, gold}, {&screen->finalBestText->gameObject(), gold}};
+    } texts[] = {{panel.Find("Title"), Color(1, 1, 1, 1)},
+                 {&screen->finalScoreText->gameObject(), Color(1, 1, 1, 1)},
+                 {screen->highScoreText, gold},
+                 {&screen->finalBestText->gameObject(), gold}};
     for (const auto& t : texts) {
         ASSERT_NE(t.text, nullptr);
         const int whole = PixelsNear(*withoutPhoto, *t.text, t.ink, 0.3f);
@@ -258,7 +260,8 @@ TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChange
     ASSERT_NE(coin, nullptr);
     coin->spinRate = 0.0f;
     const Color colours[] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
-    const std::pair<float, BatteryState> cases[] = {{0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
+    const std::pair<float, BatteryState> cases[] = {
+        {0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
     for (const auto& [charge, state] : cases) {
         SCOPED_TRACE(charge);
         // What the display's periodic battery check does when the phone's charge has moved on.

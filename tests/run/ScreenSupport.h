@@ -81,8 +81,12 @@ protected:
         const auto c = RectOf(object).GetWorldCorners();
         return Vec2((c[0].x + c[2].x) * 0.5f, (c[0].y + c[2].y) * 0.5f);
     }
-    void Down(int finger, Vec2 at) { feed->next.push_back([=] { Input::FingerDown(finger, at); }); }
-    void Up(int finger, Vec2 at) { feed->next.push_back([=] { Input::FingerUp(finger, at); }); }
+    void Down(int finger, Vec2 at) {
+        feed->next.push_back([=] { Input::FingerDown(finger, at); });
+    }
+    void Up(int finger, Vec2 at) {
+        feed->next.push_back([=] { Input::FingerUp(finger, at); });
+    }
     /// A finger tap (down, a frame, up) at a screen point.
     void Tap(int finger, Vec2 at) {
         Down(finger, at);

@@ -53,7 +53,8 @@ protected:
         templates->SetActive(false);
         manager = object->AddComponent<ObstacleManager>();
         manager->obstacleSheetPrefab = EmptyLiveSheet;
-        for (auto [tier, letter] : {std::pair{&manager->easySheets, "E"}, {&manager->mediumSheets, "M"}, {&manager->hardSheets, "H"}}) {
+        for (auto [tier, letter] :
+             {std::pair{&manager->easySheets, "E"}, {&manager->mediumSheets, "M"}, {&manager->hardSheets, "H"}}) {
             tier->resize(2);
             for (int g = 0; g < 2; ++g)
                 (*tier)[static_cast<size_t>(g)].obstacleSheets.push_back(Template(*templates, letter + std::to_string(g), 10.0f));
@@ -124,7 +125,8 @@ TEST_F(SheetDrawTest, BatteryStateGroupCountsThreeTimes) {
 
 TEST_F(SheetDrawTest, SpeedStepPicksTheTiers) {
     const std::pair<int, std::set<char>> cases[] = {
-        {0, {'E'}}, {2, {'E'}}, {3, {'E', 'M'}}, {4, {'E', 'M'}}, {5, {'M'}}, {6, {'M', 'H'}}, {9, {'M', 'H'}}, {10, {'H'}}, {14, {'H'}},
+        {0, {'E'}},      {2, {'E'}},      {3, {'E', 'M'}}, {4, {'E', 'M'}}, {5, {'M'}},
+        {6, {'M', 'H'}}, {9, {'M', 'H'}}, {10, {'H'}},     {14, {'H'}},
     };
     for (const auto& [step, tiers] : cases) {
         player->speedIndex = step;
@@ -189,7 +191,8 @@ TEST_F(SheetLoaderTest, BadEntriesNameTheFileAndTheBlock) {
     };
     const Case cases[] = {
         {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Coin"},{"kind":"Laser"}]})", "s.json: block 1: unknown kind \"Laser\""},
-        {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","position":[1,2]}]})", "s.json: block 0: \"position\" must be an array of three numbers"},
+        {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","position":[1,2]}]})",
+         "s.json: block 0: \"position\" must be an array of three numbers"},
         {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","spinRate":"fast"}]})", "s.json: block 0: "},
         {R"({"sheetName":"S","height":12,"blocks":[{"kind":"Wall","wobble":1}]})", "s.json: block 0: "},
         {R"({"sheetName":"S","height":12,"blocks":[{"position":[0,0,0]}]})", "s.json: block 0: \"kind\" must be a string"},
@@ -236,7 +239,9 @@ TEST_F(SheetLoaderTest, BrokenFilesAndEmptyGroupsAreReported) {
     EXPECT_FALSE(SheetLoader::Load(Root(), Parent(), *manager, errors));
     const std::set<std::string> found(errors.begin(), errors.end());
     EXPECT_EQ(std::count_if(errors.begin(), errors.end(),
-                            [](const std::string& e) { return e.starts_with("sheets/medium/group1/broken.json: expected JSON, found a damaged text"); }),
+                            [](const std::string& e) {
+                                return e.starts_with("sheets/medium/group1/broken.json: expected JSON, found a damaged text");
+                            }),
               1)
         << ::testing::PrintToString(errors);
     EXPECT_TRUE(found.count("sheets/medium/group1: no sheet templates"));
@@ -255,7 +260,8 @@ TEST_F(SheetLoaderTest, ShippedSheetsLoadCompletely) {
     EXPECT_GE(manager->portalSheets.size(), 3u);
     std::map<int, int> powerups;
     for (ObstacleSheet* sheet : manager->powerupSheets)
-        for (int kind : {12, 13, 14}) powerups[kind] += sheet->templateList->at(static_cast<size_t>(kind)).obstacleBlocks.empty() ? 0 : 1;
+        for (int kind : {12, 13, 14})
+            powerups[kind] += sheet->templateList->at(static_cast<size_t>(kind)).obstacleBlocks.empty() ? 0 : 1;
     for (int kind : {12, 13, 14}) EXPECT_GE(powerups[kind], 1) << BLOCK_CATEGORY_NAMES[static_cast<size_t>(kind)];
 }
 
@@ -281,7 +287,8 @@ protected:
                 sheet->live = true;
                 sheet->blockPrefabs.resize(BLOCK_CATEGORY_COUNT);
                 for (int i = 0; i < BLOCK_CATEGORY_COUNT; ++i)
-                    if (const BlockKind* kind = BlockRegistry::ForCategory(i)) sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
+                    if (const BlockKind* kind = BlockRegistry::ForCategory(i))
+                        sheet->blockPrefabs[static_cast<size_t>(i)] = kind->prefab;
             };
             std::string error;
             auto build = [&](const char* text) {
@@ -289,8 +296,10 @@ protected:
                 EXPECT_NE(sheet, nullptr) << error;
                 return sheet;
             };
-            ObstacleSheet* a = build(R"({"sheetName":"A","height":9,"blocks":[{"kind":"Wall"},{"kind":"Wall"},{"kind":"Wall"},{"kind":"Coin"}]})");
-            ObstacleSheet* b = build(R"({"sheetName":"B","height":12,"blocks":[{"kind":"Wall"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"}]})");
+            ObstacleSheet* a = build(
+                R"({"sheetName":"A","height":9,"blocks":[{"kind":"Wall"},{"kind":"Wall"},{"kind":"Wall"},{"kind":"Coin"}]})");
+            ObstacleSheet* b = build(
+                R"({"sheetName":"B","height":12,"blocks":[{"kind":"Wall"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"},{"kind":"Coin"}]})");
             for (auto* tier : {&manager->easySheets, &manager->mediumSheets, &manager->hardSheets}) {
                 tier->resize(2);
                 (*tier)[0].obstacleSheets = {a};

@@ -35,9 +35,7 @@ public:
         if (thread_.joinable()) thread_.join();
         close(fd_);
     }
-    std::string url(const std::string& path = "/json") const {
-        return "http://127.0.0.1:" + std::to_string(port_) + path;
-    }
+    std::string url(const std::string& path = "/json") const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
     int requests() const { return requests_; }
 
 private:
@@ -81,8 +79,9 @@ private:
 };
 
 inline std::string Http(int status, const std::string& body, const std::string& reason = "OK") {
-    return "HTTP/1.1 " + std::to_string(status) + " " + reason + "\r\nContent-Type: application/json\r\nContent-Length: " +
-           std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
+    return "HTTP/1.1 " + std::to_string(status) + " " + reason +
+           "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" +
+           body;
 }
 
 /// A port nobody listens on: bound once, then released.

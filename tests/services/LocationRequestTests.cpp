@@ -33,8 +33,8 @@ TEST(LocationRequest, ChoosesTheEuropeanPageOnlyForCountriesInTheList) {
         const char* body;
         bool european;
     };
-    for (const Case& c : {Case{R"({"country":"DE"})", true}, Case{R"({"country":"US"})", false},
-                          Case{R"({"country":"de"})", false}, Case{R"({"country":"GB"})", true}}) {
+    for (const Case& c : {Case{R"({"country":"DE"})", true}, Case{R"({"country":"US"})", false}, Case{R"({"country":"de"})", false},
+                          Case{R"({"country":"GB"})", true}}) {
         LocalServer server(Http(200, c.body));
         const LocationAnswer answer = LocationRequest::Fetch(server.url(), 3.0f);
         ASSERT_TRUE(answer.ok()) << c.body << ": " << answer.error;
@@ -47,11 +47,12 @@ TEST(LocationRequest, AnAnswerWithoutAUsableCountryIsABadAnswerThatSaysWhy) {
         const char* body;
         const char* error;
     };
-    for (const Case& c : {Case{"<html>", "the geolocation answer: expected JSON, found a damaged text"},
-                          Case{R"(["DE"])", "the geolocation answer: expected an object at the top, found a list"},
-                          Case{R"({"city":"Berlin"})", "the geolocation answer: country: expected a text, found nothing"},
-                          Case{R"({"country":7})", "the geolocation answer: country: expected a text of at most"},
-                          Case{R"({"country":""})", "the geolocation answer: country: expected a country code, found the text \"\""}}) {
+    for (const Case& c :
+         {Case{"<html>", "the geolocation answer: expected JSON, found a damaged text"},
+          Case{R"(["DE"])", "the geolocation answer: expected an object at the top, found a list"},
+          Case{R"({"city":"Berlin"})", "the geolocation answer: country: expected a text, found nothing"},
+          Case{R"({"country":7})", "the geolocation answer: country: expected a text of at most"},
+          Case{R"({"country":""})", "the geolocation answer: country: expected a country code, found the text \"\""}}) {
         LocalServer server(Http(200, c.body));
         const LocationAnswer answer = LocationRequest::Fetch(server.url(), 3.0f);
         EXPECT_EQ(answer.outcome, Outcome::BadAnswer) << c.body;
@@ -107,10 +108,16 @@ TEST(LocationRequest, AFailedRequestIsLoggedOnceWithItsCauseAndNoSecrets) {
 }
 
 TEST(LocationRequest, MalformedOrUnexpectedBodiesAreBadAnswers) {
-    const std::vector<std::string> bodies{
-        "not json at all", R"({"country": "DE")", R"(["DE"])", R"({"city":"Paris"})", R"({"country": 49})",
-        R"({"country": null})", R"({"country": {"code":"DE"}})", R"({"country": ""})",
-        "{\"country\": \"" + std::string(LocationRequest::MAX_COUNTRY_BYTES + 1, 'D') + "\"}", ""};
+    const std::vector<std::string> bodies{"not json at all",
+                                          R"({"country": "DE")",
+                                          R"(["DE"])",
+                                          R"({"city":"Paris"})",
+                                          R"({"country": 49})",
+                                          R"({"country": null})",
+                                          R"({"country": {"code":"DE"}})",
+                                          R"({"country": ""})",
+                                          "{\"country\": \"" + std::string(LocationRequest::MAX_COUNTRY_BYTES + 1, 'D') + "\"}",
+                                          ""};
     for (const std::string& body : bodies) {
         LocalServer server(Http(200, body));
         const LocationAnswer answer = LocationRequest::Fetch(server.url(), 3.0f);

@@ -13,8 +13,8 @@
 #include "shell/LanguageController.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
-#include "shell/ShellScenes.h"
 #include "shell/MiniLoadSpinner.h"
+#include "shell/ShellScenes.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -211,8 +211,8 @@ TEST_F(Loading, TheTitleStripFollowsTheScreensShape) {
         float y01, height01;
     };
     const float tall = (9.0f / 19.5f - 0.5625f) / 0.1875f;
-    for (const Case& c : {Case{900, 1600, 0.8f, 0.1f}, Case{1536, 2048, 0.7f, 0.2f},
-                          Case{900, 1950, 0.8f - tall * 0.1f, 0.1f + tall * 0.1f}}) {
+    for (const Case& c :
+         {Case{900, 1600, 0.8f, 0.1f}, Case{1536, 2048, 0.7f, 0.2f}, Case{900, 1950, 0.8f - tall * 0.1f, 0.1f + tall * 0.1f}}) {
         const Rect r = manager->TitleStripPixels(c.w, c.h);
         EXPECT_FLOAT_EQ(r.x, 0.0f);
         EXPECT_FLOAT_EQ(r.width, static_cast<float>(c.w));

@@ -260,7 +260,8 @@ TEST_F(Localisation, TexturesLoadWithEitherSlashAndMissingFilesAnswerAsDescribed
     std::optional<LoadedSprite> sprite;
     data->StartCoroutine(data->LoadSpriteRoutine("pics\\icon.png", [&sprite](std::optional<LoadedSprite> s) { sprite = s; }));
     bool audioAnswered = false;
-    data->StartCoroutine(data->LoadAudioRoutine(dataDir() + "/none.wav", [&audioAnswered](std::unique_ptr<AudioClip>) { audioAnswered = true; }));
+    data->StartCoroutine(
+        data->LoadAudioRoutine(dataDir() + "/none.wav", [&audioAnswered](std::unique_ptr<AudioClip>) { audioAnswered = true; }));
     Step(3);
 
     ASSERT_EQ(results.size(), 3u);

@@ -73,7 +73,8 @@ TEST_F(SplashPixels, TheConsentPageDrawsItsTextsInEveryLanguageWithNoMissingGlyp
         for (Text* text : texts) {
             ASSERT_NE(text->font, nullptr);
             for (const uint32_t c : DecodeUtf8(text->VisibleText()))
-                EXPECT_TRUE(text->font->HasGlyph(c)) << LanguageCode(lang) << " " << text->gameObject().name() << " U+" << std::hex << c;
+                EXPECT_TRUE(text->font->HasGlyph(c))
+                    << LanguageCode(lang) << " " << text->gameObject().name() << " U+" << std::hex << c;
         }
     }
 }

@@ -17,8 +17,8 @@ inline constexpr const char* NEEDS_OFFSCREEN_GL = "offscreen GL is needed: insta
 inline RenderSystem* AddOffscreenRenderer(Engine& engine, int width, int height, bool gles = false) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("MESA_SHADER_CACHE_DISABLE", "true", 1);
-    return engine.AddSystem(std::make_unique<RenderSystem>(RenderOptions{
-        .headless = true, .offscreen = true, .width = width, .height = height, .screenshotPath = {}, .gles = gles}));
+    return engine.AddSystem(std::make_unique<RenderSystem>(
+        RenderOptions{.headless = true, .offscreen = true, .width = width, .height = height, .screenshotPath = {}, .gles = gles}));
 }
 
 /// The colour at a pixel of the last drawn frame (origin bottom-left); clear outside the frame.

@@ -14,8 +14,9 @@ namespace fs = std::filesystem;
 /// A small source tree in a fresh temporary folder: files with their includes, and the links of its libraries.
 class Tree {
 public:
-    Tree() : root_(fs::temp_directory_path() / ("layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                                                 ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
+    Tree()
+        : root_(fs::temp_directory_path() / ("layers-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                                             ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
         fs::remove_all(root_);
         fs::create_directories(root_);
     }

@@ -1,6 +1,6 @@
 #include "platform/core/FileUtil.h"
-#include "tests/tutorial/TutorialSupport.h"
 #include "run/SheetLoader.h"
+#include "tests/tutorial/TutorialSupport.h"
 #include "tutorial/TutorialValues.h"
 
 #include <filesystem>
@@ -60,7 +60,8 @@ namespace {
 TEST_F(TutorialContent, ABrokenTutorialSheetSkipsTheGuidedRunInsteadOfPlayingAnEmptyOne) {
     const std::string root = dataDir() + "/assets";
     std::filesystem::create_directories(root + "/tutorial");
-    ASSERT_TRUE(WriteFileAtomic(root + "/tutorial/sheet.json", std::string(R"({"sheetName": "Tutorial", "height": 70, "blocks": [{"kind": "Nope"}]})")));
+    ASSERT_TRUE(WriteFileAtomic(root + "/tutorial/sheet.json",
+                                std::string(R"({"sheetName": "Tutorial", "height": 70, "blocks": [{"kind": "Nope"}]})")));
     PlatformOptions options;
     options.headless = true;
     ASSERT_TRUE(InstallPlatformSystems(engine(), options));

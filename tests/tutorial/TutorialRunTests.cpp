@@ -1,6 +1,6 @@
 #include "platform/core/Tween.h"
-#include "run/AutoPlay.h"
 #include "platform/physics/Rigidbody.h"
+#include "run/AutoPlay.h"
 #include "shell/LanguageText.h"
 #include "shell/WipeAnimation.h"
 #include "tests/tutorial/TutorialSupport.h"

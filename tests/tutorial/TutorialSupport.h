@@ -48,7 +48,8 @@ protected:
         EngineTest::TearDown();
     }
     void Hold(float screenX01 = 0.5f) {
-        const Vec2 at(static_cast<float>(Application::screenWidth()) * screenX01, static_cast<float>(Application::screenHeight()) * 0.4f);
+        const Vec2 at(static_cast<float>(Application::screenWidth()) * screenX01,
+                      static_cast<float>(Application::screenHeight()) * 0.4f);
         if (holding_)
             Input::FingerMove(FINGER, at);
         else

@@ -30,7 +30,7 @@ TEST(WheelSegments, ThePointerSelectsBySegmentAfterRounding) {
         float angle;
         int segment;
     };
-    const Case cases[] = {{0.0f, 0}, {29.4f, 0}, {29.6f, 1}, {359.6f, 0}, {330.4f, 0}, {329.4f, 5},
+    const Case cases[] = {{0.0f, 0},  {29.4f, 0}, {29.6f, 1},  {359.6f, 0}, {330.4f, 0}, {329.4f, 5},
                           {89.4f, 1}, {90.6f, 2}, {150.0f, 3}, {210.0f, 4}, {-10.0f, 0}, {-40.0f, 5}};
     for (const Case& c : cases) EXPECT_EQ(WheelMovement::SegmentAt(c.angle), c.segment) << c.angle;
 }
@@ -52,8 +52,10 @@ TEST_F(WheelTest, TheLoginStreakGoesOnDayByDayAndRestartsAfterAMissedDay) {
         {"same day twice", 2, DateTime::Local(2026, 3, 10, 8), DateTime::Local(2026, 3, 10, 22), false, 3},
     };
     for (const Case& c : cases) {
-        if (c.stored < 0) Prefs::DeleteKey(BonusManager::STREAK_KEY);
-        else Prefs::SetInt(BonusManager::STREAK_KEY, c.stored);
+        if (c.stored < 0)
+            Prefs::DeleteKey(BonusManager::STREAK_KEY);
+        else
+            Prefs::SetInt(BonusManager::STREAK_KEY, c.stored);
         data().lastCaseGeneration = c.last;
         EXPECT_EQ(BonusManager::IsDailyBonusDue(data(), c.now), c.due) << c.name;
         EXPECT_EQ(BonusManager::AdvanceLoginStreak(data(), c.now), c.streak) << c.name;
@@ -354,11 +356,13 @@ TEST_F(WheelTest, ADamagedWheelFileFallsBackToTheBuiltInPrizes) {
     };
     const Case cases[] = {
         {"not JSON", "{ days: ", "wheel.json: expected JSON, found a damaged text"},
-        {"too few days", R"({"spinThreshold": 5, "friction": 0.02, "days": [[]]})", "wheel.json: days: expected a list of 9 days, found a list"},
+        {"too few days", R"({"spinThreshold": 5, "friction": 0.02, "days": [[]]})",
+         "wheel.json: days: expected a list of 9 days, found a list"},
         {"a negative amount", days(R"({"amount": -5, "color": "#ffffff"})"),
          "wheel.json: days[0][0].amount: expected a whole number from 1 to 1000000, found -5"},
         {"a colour of the wrong kind", days(R"({"amount": 5, "color": 7})"), "wheel.json: days[0][0].color: expected a colour"},
-        {"a friction that never stops", R"({"friction": 0, "days": []})", "wheel.json: friction: expected a number from 0.001 to 0.999, found 0"},
+        {"a friction that never stops", R"({"friction": 0, "days": []})",
+         "wheel.json: friction: expected a number from 0.001 to 0.999, found 0"},
     };
     const WheelContent defaults = WheelContent::Defaults();
     for (const Case& c : cases) {
@@ -368,8 +372,10 @@ TEST_F(WheelTest, ADamagedWheelFileFallsBackToTheBuiltInPrizes) {
         EXPECT_TRUE(log.Contains(LogLevel::Warning, c.logged)) << c.name;
         ASSERT_EQ(content.dailyPrizeCoinRewards.size(), static_cast<size_t>(WheelContent::DAYS)) << c.name;
         for (int day = 0; day < WheelContent::DAYS; ++day) {
-            ASSERT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks.size(), static_cast<size_t>(WheelContent::SEGMENTS)) << c.name;
-            EXPECT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount, defaults.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount);
+            ASSERT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks.size(), static_cast<size_t>(WheelContent::SEGMENTS))
+                << c.name;
+            EXPECT_EQ(content.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount,
+                      defaults.dailyPrizeCoinRewards[day].dailyPrizeChunks[0].amount);
         }
         EXPECT_GT(content.friction, 0.0f);
         EXPECT_LT(content.friction, 1.0f);

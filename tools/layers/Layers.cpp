@@ -88,9 +88,8 @@ std::vector<Include> ScanIncludes(const fs::path& root, const std::vector<std::s
             if (FolderOf(target) != FolderOf(file)) found.push_back({file, target});
         }
     });
-    std::sort(found.begin(), found.end(), [](const Include& a, const Include& b) {
-        return std::tie(a.file, a.header) < std::tie(b.file, b.header);
-    });
+    std::sort(found.begin(), found.end(),
+              [](const Include& a, const Include& b) { return std::tie(a.file, a.header) < std::tie(b.file, b.header); });
     return found;
 }
 

@@ -12,8 +12,7 @@ struct StereoBuffer {
     std::vector<float> right;
     bool wrap = false;
 
-    explicit StereoBuffer(size_t frames = 0, bool wrapAround = false)
-        : left(frames, 0.0f), right(frames, 0.0f), wrap(wrapAround) {}
+    explicit StereoBuffer(size_t frames = 0, bool wrapAround = false) : left(frames, 0.0f), right(frames, 0.0f), wrap(wrapAround) {}
     size_t frames() const { return left.size(); }
     void Add(size_t frame, float l, float r) {
         if (frame >= left.size()) {

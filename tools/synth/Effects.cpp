@@ -79,10 +79,10 @@ struct Phase {
 
 StereoBuffer GameLose() {
     StereoBuffer out(Frames(2.0f));
-    AddNotes(out, {At(Instrument::Lead, 0.0f, 0.14f, 67), At(Instrument::Lead, 0.18f, 0.14f, 64),
-                   At(Instrument::Lead, 0.36f, 0.14f, 60), At(Instrument::Lead, 0.54f, 0.7f, 59),
-                   At(Instrument::Pad, 0.54f, 0.8f, 47, 0.8f), At(Instrument::Pad, 0.54f, 0.8f, 50, 0.8f),
-                   At(Instrument::Pad, 0.54f, 0.8f, 55, 0.8f)});
+    AddNotes(out,
+             {At(Instrument::Lead, 0.0f, 0.14f, 67), At(Instrument::Lead, 0.18f, 0.14f, 64), At(Instrument::Lead, 0.36f, 0.14f, 60),
+              At(Instrument::Lead, 0.54f, 0.7f, 59), At(Instrument::Pad, 0.54f, 0.8f, 47, 0.8f),
+              At(Instrument::Pad, 0.54f, 0.8f, 50, 0.8f), At(Instrument::Pad, 0.54f, 0.8f, 55, 0.8f)});
     AddRoom(out, 0.5f, 0.6f);
     return Finish(out, 0.8f);
 }
@@ -93,21 +93,23 @@ StereoBuffer Collision(int variant) {
     Svf low;
     low.Set(FilterType::Lowpass, 900.0f + 350.0f * static_cast<float>(variant), 0.2f);
     Phase phase;
-    return Finish(Render(0.45f, [&](float t) {
-                      const float thump = phase.Sine(body + 220.0 * std::exp(-t * 30.0)) * Decay(t, 11.0f);
-                      const float crunch = low.Process(noise.Next()) * Decay(t, 26.0f) * 1.4f;
-                      return std::tanh(1.5f * (thump + crunch));
-                  }),
+    return Finish(Render(0.45f,
+                         [&](float t) {
+                             const float thump = phase.Sine(body + 220.0 * std::exp(-t * 30.0)) * Decay(t, 11.0f);
+                             const float crunch = low.Process(noise.Next()) * Decay(t, 26.0f) * 1.4f;
+                             return std::tanh(1.5f * (thump + crunch));
+                         }),
                   0.85f);
 }
 
 StereoBuffer Button(int variant) {
     const double top = variant == 0 ? 1250.0 : 1420.0;
     Phase phase, overtone;
-    return Finish(Render(0.12f, [&](float t) {
-                      const double hz = Sweep(top, top * 0.58, t, 0.05f);
-                      return (phase.Sine(hz) + 0.2f * overtone.Sine(hz * 2.0)) * Decay(t, 38.0f);
-                  }),
+    return Finish(Render(0.12f,
+                         [&](float t) {
+                             const double hz = Sweep(top, top * 0.58, t, 0.05f);
+                             return (phase.Sine(hz) + 0.2f * overtone.Sine(hz * 2.0)) * Decay(t, 38.0f);
+                         }),
                   0.6f);
 }
 
@@ -155,11 +157,12 @@ StereoBuffer Paddle(int variant) {
     high.Set(FilterType::Highpass, 2500.0f, 0.1f);
     Phase phase;
     const double body = 150.0 + 25.0 * variant;
-    return Finish(Render(0.18f, [&](float t) {
-                      const float click = high.Process(noise.Next()) * Decay(t, 260.0f);
-                      const float thunk = phase.Sine(Sweep(body, body * 0.6, t, 0.06f)) * Decay(t, 32.0f);
-                      return click * 0.8f + thunk;
-                  }),
+    return Finish(Render(0.18f,
+                         [&](float t) {
+                             const float click = high.Process(noise.Next()) * Decay(t, 260.0f);
+                             const float thunk = phase.Sine(Sweep(body, body * 0.6, t, 0.06f)) * Decay(t, 32.0f);
+                             return click * 0.8f + thunk;
+                         }),
                   0.8f);
 }
 
@@ -167,12 +170,14 @@ StereoBuffer Bumper(int variant) {
     const double hz = 620.0 + 95.0 * variant;
     Phase carrier, modulator, sub;
     Noise noise(300 + static_cast<uint64_t>(variant));
-    return Finish(Render(0.55f, [&](float t) {
-                      const double glide = 1.0 + 0.25 * std::exp(-t * 45.0);
-                      const double mod = std::sin(2.0 * PI * modulator.Advance(hz * glide * 1.41)) * 2.5 * std::exp(-t * 12.0);
-                      const float bong = static_cast<float>(std::sin(2.0 * PI * carrier.Advance(hz * glide) + mod)) * Decay(t, 8.5f);
-                      return bong + 0.4f * sub.Sine(hz * 0.5) * Decay(t, 14.0f) + noise.Next() * Decay(t, 500.0f) * 0.3f;
-                  }),
+    return Finish(Render(0.55f,
+                         [&](float t) {
+                             const double glide = 1.0 + 0.25 * std::exp(-t * 45.0);
+                             const double mod = std::sin(2.0 * PI * modulator.Advance(hz * glide * 1.41)) * 2.5 * std::exp(-t * 12.0);
+                             const float bong = static_cast<float>(std::sin(2.0 * PI * carrier.Advance(hz * glide) + mod)) *
+                                                Decay(t, 8.5f);
+                             return bong + 0.4f * sub.Sine(hz * 0.5) * Decay(t, 14.0f) + noise.Next() * Decay(t, 500.0f) * 0.3f;
+                         }),
                   0.8f);
 }
 
@@ -180,13 +185,15 @@ StereoBuffer Plunger() {
     Noise noise(401);
     Svf band;
     Phase phase;
-    return Finish(Render(0.6f, [&](float t) {
-                      band.Set(FilterType::Bandpass, static_cast<float>(Sweep(400.0, 3200.0, t, 0.25f)), 0.5f);
-                      const float swoosh = t < 0.25f ? band.Process(noise.Next()) * std::min(1.0f, t / 0.2f) * 1.5f
-                                                     : band.Process(noise.Next()) * std::exp(-(t - 0.25f) * 30.0f) * 1.5f;
-                      const float thump = t >= 0.25f ? phase.Sine(Sweep(160.0, 70.0, t - 0.25f, 0.1f)) * Decay(t - 0.25f, 14.0f) : 0.0f;
-                      return swoosh + thump;
-                  }),
+    return Finish(Render(0.6f,
+                         [&](float t) {
+                             band.Set(FilterType::Bandpass, static_cast<float>(Sweep(400.0, 3200.0, t, 0.25f)), 0.5f);
+                             const float swoosh = t < 0.25f ? band.Process(noise.Next()) * std::min(1.0f, t / 0.2f) * 1.5f
+                                                            : band.Process(noise.Next()) * std::exp(-(t - 0.25f) * 30.0f) * 1.5f;
+                             const float thump = t >= 0.25f ? phase.Sine(Sweep(160.0, 70.0, t - 0.25f, 0.1f)) * Decay(t - 0.25f, 14.0f)
+                                                            : 0.0f;
+                             return swoosh + thump;
+                         }),
                   0.8f);
 }
 
@@ -195,10 +202,11 @@ StereoBuffer Pump() {
     Svf high;
     high.Set(FilterType::Highpass, 1800.0f, 0.2f);
     Phase phase;
-    return Finish(Render(0.45f, [&](float t) {
-                      const float env = std::min(1.0f, t / 0.03f) * std::exp(-t * 7.0f);
-                      return high.Process(noise.Next()) * env * 0.7f + phase.Sine(Sweep(200.0, 520.0, t, 0.3f)) * env * 0.5f;
-                  }),
+    return Finish(Render(0.45f,
+                         [&](float t) {
+                             const float env = std::min(1.0f, t / 0.03f) * std::exp(-t * 7.0f);
+                             return high.Process(noise.Next()) * env * 0.7f + phase.Sine(Sweep(200.0, 520.0, t, 0.3f)) * env * 0.5f;
+                         }),
                   0.75f);
 }
 
@@ -208,9 +216,11 @@ StereoBuffer WallHit(int variant) {
     Svf band;
     band.Set(FilterType::Bandpass, 1800.0f, 0.3f);
     Phase phase;
-    return Finish(Render(0.13f, [&](float t) {
-                      return phase.Sine(Sweep(hz, hz * 0.8, t, 0.05f)) * Decay(t, 42.0f) + band.Process(noise.Next()) * Decay(t, 120.0f);
-                  }),
+    return Finish(Render(0.13f,
+                         [&](float t) {
+                             return phase.Sine(Sweep(hz, hz * 0.8, t, 0.05f)) * Decay(t, 42.0f) +
+                                    band.Process(noise.Next()) * Decay(t, 120.0f);
+                         }),
                   0.7f);
 }
 
@@ -219,9 +229,13 @@ StereoBuffer GoodPrize() {
     const float notes[] = {72, 76, 79, 84, 88};
     std::vector<Note> sequence;
     sequence.reserve(14);  // every note below
-    for (int i = 0; i < 5; ++i) sequence.push_back(At(Instrument::Pluck, 0.09f * static_cast<float>(i), 0.12f, notes[i], 0.9f, -0.4f + 0.2f * static_cast<float>(i)));
+    for (int i = 0; i < 5; ++i)
+        sequence.push_back(
+            At(Instrument::Pluck, 0.09f * static_cast<float>(i), 0.12f, notes[i], 0.9f, -0.4f + 0.2f * static_cast<float>(i)));
     for (float midi : {72.0f, 76.0f, 79.0f, 84.0f}) sequence.push_back(At(Instrument::Pad, 0.45f, 0.9f, midi, 0.9f));
-    for (int i = 0; i < 4; ++i) sequence.push_back(At(Instrument::Glass, 0.5f + 0.12f * static_cast<float>(i), 0.2f, 96.0f + (i % 2 ? 3.0f : 7.0f), 0.6f, i % 2 ? 0.5f : -0.5f));
+    for (int i = 0; i < 4; ++i)
+        sequence.push_back(At(Instrument::Glass, 0.5f + 0.12f * static_cast<float>(i), 0.2f, 96.0f + (i % 2 ? 3.0f : 7.0f), 0.6f,
+                              i % 2 ? 0.5f : -0.5f));
     sequence.push_back(At(Instrument::Bell, 0.45f, 0.8f, 88));
     AddNotes(out, sequence);
     AddRoom(out, 0.45f, 0.7f);
@@ -237,29 +251,31 @@ StereoBuffer ElectricZap(int variant) {
     double hz = base;
     float gate = 1.0f;
     size_t frame = 0;
-    return Finish(Render(0.45f, [&](float t) {
-                      // The arc jumps in pitch and flickers every 15 ms.
-                      if (frame++ % Frames(0.015f) == 0) {
-                          hz = base * (1.0 + 0.5 * std::abs(jitter.Next()));
-                          gate = jitter.Next() > -0.6f ? 1.0f : 0.3f;
-                      }
-                      const float env = std::min(1.0f, t / 0.005f) * std::exp(-t * 6.0f);
-                      const float tone = WaveSample(Wave::Square, buzz.Advance(hz), hz / SR, 0.5f) * 0.5f;
-                      return std::tanh(2.0f * (tone + band.Process(crackle.Next()) * 1.2f)) * env * gate;
-                  }),
+    return Finish(Render(0.45f,
+                         [&](float t) {
+                             // The arc jumps in pitch and flickers every 15 ms.
+                             if (frame++ % Frames(0.015f) == 0) {
+                                 hz = base * (1.0 + 0.5 * std::abs(jitter.Next()));
+                                 gate = jitter.Next() > -0.6f ? 1.0f : 0.3f;
+                             }
+                             const float env = std::min(1.0f, t / 0.005f) * std::exp(-t * 6.0f);
+                             const float tone = WaveSample(Wave::Square, buzz.Advance(hz), hz / SR, 0.5f) * 0.5f;
+                             return std::tanh(2.0f * (tone + band.Process(crackle.Next()) * 1.2f)) * env * gate;
+                         }),
                   0.75f);
 }
 
 StereoBuffer ChargeUp() {
     Phase saw, tremolo;
     Svf low;
-    return Finish(Render(1.1f, [&](float t) {
-                      const double hz = Sweep(110.0, 880.0, t, 1.0f);
-                      low.Set(FilterType::Lowpass, static_cast<float>(Sweep(400.0, 6000.0, t, 1.0f)), 0.5f);
-                      const float wobble = 0.75f + 0.25f * tremolo.Sine(6.0 + 20.0 * t);
-                      const float env = std::min(1.0f, t / 0.1f);
-                      return low.Process(WaveSample(Wave::Saw, saw.Advance(hz), hz / SR, 0.5f)) * wobble * env;
-                  }),
+    return Finish(Render(1.1f,
+                         [&](float t) {
+                             const double hz = Sweep(110.0, 880.0, t, 1.0f);
+                             low.Set(FilterType::Lowpass, static_cast<float>(Sweep(400.0, 6000.0, t, 1.0f)), 0.5f);
+                             const float wobble = 0.75f + 0.25f * tremolo.Sine(6.0 + 20.0 * t);
+                             const float env = std::min(1.0f, t / 0.1f);
+                             return low.Process(WaveSample(Wave::Saw, saw.Advance(hz), hz / SR, 0.5f)) * wobble * env;
+                         }),
                   0.7f);
 }
 

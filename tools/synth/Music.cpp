@@ -275,7 +275,8 @@ void RenderPart(const Song& song, const Part& part, size_t partIndex, Buses& bus
             case Role::Chord:
                 for (size_t i = 0; i < chord.size(); ++i) {
                     const float spread = (static_cast<float>(i) - 1.5f) * 0.25f;
-                    place(static_cast<float>(base + ScaleNote(song.scale, chord[i])), step, 0.7f, std::clamp(part.pan + spread, -1.0f, 1.0f));
+                    place(static_cast<float>(base + ScaleNote(song.scale, chord[i])), step, 0.7f,
+                          std::clamp(part.pan + spread, -1.0f, 1.0f));
                 }
                 break;
             case Role::Arp: {

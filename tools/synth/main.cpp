@@ -32,7 +32,8 @@ int main(int argc, char** argv) {
         jobs.emplace_back([root, i] {
             const RenderedSong song = RenderSong(i);
             bool ok = WriteWav(root + "/Audio/BGM/" + song.name + ".wav", song.plain);
-            if (song.shielded.frames() > 0) ok = WriteWav(root + "/Audio/Shield BGM/Shielded " + song.name + ".wav", song.shielded) && ok;
+            if (song.shielded.frames() > 0)
+                ok = WriteWav(root + "/Audio/Shield BGM/Shielded " + song.name + ".wav", song.shielded) && ok;
             return ok;
         });
     for (const EffectRecipe& recipe : EffectRecipes())

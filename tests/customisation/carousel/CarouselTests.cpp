@@ -144,11 +144,9 @@ TEST_F(CarouselTest, AFlickStepsInItsDirectionUnlessItTurnsBack) {
     };
     const Case cases[] = {
         {Vec2(-2, 0), Vec2(-30, 0), 1},  // a quick flick to the left: the next character after a small turn
-        {Vec2(-2, 0), Vec2(-30, 0), 2},
-        {Vec2(2, 0), Vec2(30, 0), 1},    // to the right: the previous one
-        {Vec2(-10, 0), Vec2(30, 0), 1},  // the last movement goes against the drag: the nearest one
-        {Vec2(2, 0), Vec2(40, 0), 0},
-        {Vec2(2, 0), Vec2(40, 0), 3},    // before the first comes the last
+        {Vec2(-2, 0), Vec2(-30, 0), 2}, {Vec2(2, 0), Vec2(30, 0), 1},  // to the right: the previous one
+        {Vec2(-10, 0), Vec2(30, 0), 1},                                // the last movement goes against the drag: the nearest one
+        {Vec2(2, 0), Vec2(40, 0), 0},   {Vec2(2, 0), Vec2(40, 0), 3},  // before the first comes the last
     };
     for (const Case& c : cases) {
         Swipe(c.perMove, 5, c.last);

@@ -21,7 +21,8 @@ namespace {
 TEST_F(CharacterTest, EveryCatalogueItemHasALook) {
     CharacterLooks looks;
     ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
-    for (const CharacterRewardObject* c : unlocks->characters) EXPECT_TRUE(looks.models.count(c->characterPrefab)) << c->characterPrefab;
+    for (const CharacterRewardObject* c : unlocks->characters)
+        EXPECT_TRUE(looks.models.count(c->characterPrefab)) << c->characterPrefab;
     for (const SkinRewardObject* s : unlocks->skins) {
         EXPECT_TRUE(looks.skins.count(s->skinMat)) << s->skinMat;
         EXPECT_EQ(s->deathMat, s->skinMat + "_death") << s->unlockId;
@@ -62,7 +63,8 @@ TEST_F(CharacterTest, EveryCharacterHasItsOwnAnimatorWithItsIdlesADeathAndADash)
         EXPECT_TRUE(log.lines().empty()) << c->characterPrefab << ": " << log.lines().front().text;
         const AnimatorController* controller = rig->animator->controller();
         EXPECT_GE(rig->playerAnimation->numIdleAnims, 3) << c->characterPrefab;
-        for (const char* state : {"Death", "Dash"}) EXPECT_TRUE(rig->animator->HasState(0, state)) << c->characterPrefab << " " << state;
+        for (const char* state : {"Death", "Dash"})
+            EXPECT_TRUE(rig->animator->HasState(0, state)) << c->characterPrefab << " " << state;
         for (int i = 0; i < rig->playerAnimation->numIdleAnims; ++i) {
             const int state = controller->layers[0].FindState("Idle " + std::to_string(i));
             ASSERT_GE(state, 0) << c->characterPrefab << " idle " << i;
@@ -81,7 +83,8 @@ TEST_F(CharacterTest, EveryCharacterIsDistinctInItsShapesOrColours) {
     ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
     for (const CharacterRewardObject* c : unlocks->characters) {
         std::vector<float> signature;
-        for (const CharacterLookShape& s : looks.models.at(c->characterPrefab).shapes) signature.insert(signature.end(), {s.at.x, s.at.y, s.radius, s.size.x});
+        for (const CharacterLookShape& s : looks.models.at(c->characterPrefab).shapes)
+            signature.insert(signature.end(), {s.at.x, s.at.y, s.radius, s.size.x});
         EXPECT_TRUE(signatures.insert(signature).second) << c->characterPrefab;
     }
     for (const CharacterRewardObject* c : unlocks->characters) {
@@ -112,10 +115,10 @@ TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
     EXPECT_TRUE(looks.models.count("Good"));
     EXPECT_EQ(looks.skins.size(), 1u);
     EXPECT_EQ(looks.particles.size(), 1u) << "an entry of the wrong kind is left out whole";
-    for (const char* problem : {"broken.json: expected JSON, found a damaged text",
-                                "good.json: models.BadMesh.shapes[0].mesh: expected a mesh kind", "unknown colour slot 'chartreuse'",
-                                "good.json: skins.Materials/bad.body: expected a colour", "good.json: particles.Loops.loop: expected true or false",
-                                "good.json: particles.Outline.at: expected [x, y, z]"})
+    for (const char* problem :
+         {"broken.json: expected JSON, found a damaged text", "good.json: models.BadMesh.shapes[0].mesh: expected a mesh kind",
+          "unknown colour slot 'chartreuse'", "good.json: skins.Materials/bad.body: expected a colour",
+          "good.json: particles.Loops.loop: expected true or false", "good.json: particles.Outline.at: expected [x, y, z]"})
         EXPECT_TRUE(capture.Contains(LogLevel::Error, problem)) << problem;
 }
 

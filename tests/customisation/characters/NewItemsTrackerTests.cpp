@@ -39,14 +39,18 @@ TEST_F(NewItemsTrackerTest, MarkersShowWhatIsNewForTheCurrentCharacter) {
         {"nothing new", "C_000000", {}, {false, false, false, false, false}, {}},
         {"a skin of another character", "C_000000", {"S_3"}, {false, false, false, false, false}, {}},
         {"a skin of the current character", "C_000001", {"S_3"}, {false, true, false, true, false}, {RewardType::Skin}},
-        {"an accessory and a track", "C_000000", {"A_0", "T_1", "A_1"}, {true, true, false, false, true},
+        {"an accessory and a track",
+         "C_000000",
+         {"A_0", "T_1", "A_1"},
+         {true, true, false, false, true},
          {RewardType::Accessory, RewardType::Track}},
         {"another character", "C_000000", {"C_000002"}, {false, false, false, false, false}, {RewardType::Character}},
         {"the current character", "C_000002", {"C_000001", "C_000002"}, {false, false, true, false, false}, {RewardType::Character}},
         {"ids no reward has", "C_000000", {"GONE", "COIN_0"}, {false, false, false, false, false}, {}},
     };
     for (const Case& c : cases) {
-        for (GameObject* marker : {tracker->musicTab, tracker->accessoriesTab, tracker->characterSelectButton, tracker->skins, tracker->accessories})
+        for (GameObject* marker :
+             {tracker->musicTab, tracker->accessoriesTab, tracker->characterSelectButton, tracker->skins, tracker->accessories})
             marker->SetActive(true);
         roster->SetCurrentCharacter(c.current, false);
         unlocks->newItems->Clear();

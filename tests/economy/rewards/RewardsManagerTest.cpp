@@ -82,7 +82,8 @@ TEST_F(RewardsManagerTest, SeveralRewardsAreTheListedPoolsShuffledAndCut) {
     EXPECT_EQ(rewards->GetRandomRewards(2, tiers, {}).size(), 2u);
     EXPECT_TRUE(rewards->GetRandomRewards(0, tiers, {}).empty());
     EXPECT_TRUE(rewards->GetRandomRewards(-1, tiers, {}).empty());
-    EXPECT_EQ(rewards->GetRandomRewards(50, {RewardTier::Rare, RewardTier::Rare}, {}).size(), 2u) << "a tier listed twice counts twice";
+    EXPECT_EQ(rewards->GetRandomRewards(50, {RewardTier::Rare, RewardTier::Rare}, {}).size(), 2u)
+        << "a tier listed twice counts twice";
 }
 
 TEST_F(RewardsManagerTest, AShuffleCanLeaveAnyEntryAnywhere) {

@@ -27,9 +27,8 @@ TEST_F(UnlocksManagerTest, AFirstStartOwnsFreeAndPremiumRewardsAndKnowsEveryOthe
         bool owned;
     };
     const Case cases[] = {
-        {"C_000000", true}, {"C_000001", false}, {"C_000002", false}, {"T_0", true}, {"T_1", false}, {"T_2", true},
-        {"S_0", true},      {"S_1", false},      {"S_2", true},       {"S_4", true}, {"S_5", false}, {"A_0", false},
-        {"A_1", false},     {"A_2", true},
+        {"C_000000", true}, {"C_000001", false}, {"C_000002", false}, {"T_0", true},  {"T_1", false}, {"T_2", true},  {"S_0", true},
+        {"S_1", false},     {"S_2", true},       {"S_4", true},       {"S_5", false}, {"A_0", false}, {"A_1", false}, {"A_2", true},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(data().player_unlocks->ContainsKey(c.id)) << c.id;
@@ -53,7 +52,8 @@ TEST_F(UnlocksManagerTest, IdsTheCatalogueLacksAreKeptAndNamedOnce) {
     LogCapture log;
     unlocks->Reset();
     EXPECT_EQ(log.Count("unlock ids the catalogue does not have"), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Warning, "2 unlock ids the catalogue does not have, kept as they are: \"S_from_a_later_version\", \"C_00?\""));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning,
+                             "2 unlock ids the catalogue does not have, kept as they are: \"S_from_a_later_version\", \"C_00?\""));
     EXPECT_TRUE(*data().player_unlocks->Find("S_from_a_later_version"));
     EXPECT_TRUE(data().player_unlocks->ContainsKey(std::string("C_00\x01", 5)));
 
@@ -83,7 +83,8 @@ TEST_F(UnlocksManagerTest, TheRentalCountsAsOwnedUnlessExcluded) {
 }
 
 TEST_F(UnlocksManagerTest, ARentedCharacterMakesItsSkinsPossiblePrizesOnlyWhileRentalsCount) {
-    EXPECT_EQ(Ids(unlocks->GetPossibleNewPrizes(false)), (std::vector<std::string>{"C_000001", "C_000002", "T_1", "S_1", "A_0", "A_1"}));
+    EXPECT_EQ(Ids(unlocks->GetPossibleNewPrizes(false)),
+              (std::vector<std::string>{"C_000001", "C_000002", "T_1", "S_1", "A_0", "A_1"}));
     unlocks->currentRental = &Reward("C_000001");
     EXPECT_TRUE(Has(unlocks->GetPossibleNewPrizes(false), "S_3"));
     EXPECT_FALSE(Has(unlocks->GetPossibleNewPrizes(true), "S_3"));

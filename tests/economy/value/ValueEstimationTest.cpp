@@ -40,7 +40,12 @@ TEST_F(ValueEstimationTest, OwnedAndRentedItemsAddNothingCoinsAddTheirAmount) {
         {"every item owned, no coins", {"C_000001", "A_000000"}, {}, {"C_000001", "A_000000"}, nullptr, 0},
         {"a rented item counts as owned", {"C_000003", "A_000000"}, {}, {}, "A_000000", 900},
         {"nothing owned", {"C_000001", "C_000003", "A_000000", "T_000001"}, {}, {}, nullptr, 1800},
-        {"coins of any colour count their amount", {"T_000001"}, {{BatteryState::Red, 30}, {BatteryState::Green, 70}}, {}, nullptr, 340},
+        {"coins of any colour count their amount",
+         {"T_000001"},
+         {{BatteryState::Red, 30}, {BatteryState::Green, 70}},
+         {},
+         nullptr,
+         340},
         {"an empty bundle", {}, {}, {}, nullptr, 0},
     };
     for (const Case& c : cases) {
@@ -68,8 +73,8 @@ TEST(SavedPercentage, RoundsUpAndHasNoMeaningForAWorthlessBundle) {
         int32_t price, value, percent;
     };
     const Case cases[] = {
-        {750, 1000, 25}, {700, 1000, 30}, {701, 1000, 30}, {699, 1000, 31}, {1000, 1000, 0},
-        {1201, 1000, -20}, {0, 1000, 100}, {100, 0, 0}, {0, 0, 0}, {5, -10, 0},
+        {750, 1000, 25},   {700, 1000, 30}, {701, 1000, 30}, {699, 1000, 31}, {1000, 1000, 0},
+        {1201, 1000, -20}, {0, 1000, 100},  {100, 0, 0},     {0, 0, 0},       {5, -10, 0},
     };
     for (const Case& c : cases)
         EXPECT_EQ(ValueEstimation::SavedPercentage(c.price, c.value), c.percent) << c.price << " of " << c.value;

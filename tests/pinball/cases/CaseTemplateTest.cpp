@@ -27,8 +27,8 @@ TEST(CaseTemplateTest, DamagedContentIsLoggedAndFallsBackListByList) {
     };
     const Case table[] = {
         {"not JSON", "{oops", 3, 1, "cases.json: expected JSON, found a damaged text", "Multi Case"},
-        {"two easy cases", R"({"easyCases": [{"name": "A"}, {"name": "B"}], "hardCases": [{"name": "H", "cost": [1, 0, 0, 0]}]})",
-         3, 1, "exactly 3 easy cases", "H"},
+        {"two easy cases", R"({"easyCases": [{"name": "A"}, {"name": "B"}], "hardCases": [{"name": "H", "cost": [1, 0, 0, 0]}]})", 3,
+         1, "exactly 3 easy cases", "H"},
         {"a bad entry is skipped",
          R"({"easyCases": [{"name": "A"}, {"name": "B"}, {"name": "C"}],
              "hardCases": [{"name": "Bad", "cost": [1, -1, 0, 0]}, {"name": "Good", "cost": [0, 0, 0, 5]}]})",

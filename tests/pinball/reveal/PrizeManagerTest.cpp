@@ -45,9 +45,7 @@ protected:
         RewardTest::TearDown();
     }
 
-    void ShowContinue(std::vector<PrizeReward> rewards, bool rental = false) {
-        prizes->ShowWithContinue(std::move(rewards), rental);
-    }
+    void ShowContinue(std::vector<PrizeReward> rewards, bool rental = false) { prizes->ShowWithContinue(std::move(rewards), rental); }
     void Reveal() { StepSeconds(REVEAL_SECONDS); }
     void PressContinue() {
         ASSERT_TRUE(prizes->buttons[0]->gameObject().activeInHierarchy()) << "the buttons show once the reveal ends";
@@ -275,7 +273,8 @@ TEST_F(PrizeManagerTest, EquippingShowsTheRewardOnItsCharacterAndRefusesCoins) {
     EXPECT_FALSE(prizes->IsShowing());
 
     LogCapture log;
-    prizes->Show({.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Coins(BatteryState::Green, 5)}});
+    prizes->Show(
+        {.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Coins(BatteryState::Green, 5)}});
     Reveal();
     PressContinue();
     EXPECT_TRUE(log.Contains(LogLevel::Error, "Tried to equip non-equippable item of type 'Currency'"));
@@ -302,8 +301,10 @@ TEST_F(PrizeManagerTest, EquippingAnnouncesTheCharacterChangeOnce) {
     for (const Case& c : table) {
         roster->SetCurrentCharacter(c.currentBefore, false);
         std::vector<std::string> announced;
-        CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); }, this);
-        prizes->Show({.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Borrow(&Reward(c.reward))}});
+        CharacterManager::OnCharacterSelected.Add([&](const CharacterRewardObject& chosen) { announced.push_back(chosen.unlockId); },
+                                                  this);
+        prizes->Show(
+            {.buttons = {{[this] { prizes->EquipButton(); }, "Equip"}}, .rewards = {PrizeManager::Borrow(&Reward(c.reward))}});
         Reveal();
         PressContinue();
         CharacterManager::OnCharacterSelected.RemoveOwner(this);

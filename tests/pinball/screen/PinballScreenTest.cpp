@@ -1,3 +1,4 @@
+#include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
@@ -12,21 +13,21 @@
 #include "pinball/table/PinballController.h"
 #include "pinball/table/Plunger.h"
 #include "platform/Systems.h"
-#include "platform/core/FileUtil.h"
 #include "platform/core/Application.h"
 #include "platform/core/EngineSystem.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/Input.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
 #include "platform/core/Time.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/Toggle.h"
-#include "customisation/ColorManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/BootInstances.h"
 #include "shell/DataManager.h"
@@ -35,7 +36,6 @@
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
 #include "shell/ShellScenes.h"
-#include "platform/render/Camera.h"
 #include "tests/economy/rewards/RewardTestCatalogue.h"
 
 #include <fmt/format.h>
@@ -463,10 +463,12 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
     EXPECT_EQ(screen->launchHintText->text(), "Drag down and let go to launch");
     int passed = 0, bumperHits = 0;
     bool hintAtPass = true;
-    table->OnBallPassed.Add([&] {
-        ++passed;
-        hintAtPass = screen->launchHintText->gameObject().activeInHierarchy();
-    }, this);
+    table->OnBallPassed.Add(
+        [&] {
+            ++passed;
+            hintAtPass = screen->launchHintText->gameObject().activeInHierarchy();
+        },
+        this);
     table->OnBumperHit.Add([&](Bumper&) { ++bumperHits; }, this);
     StepSeconds(0.5f);  // the prompt slides in
 
@@ -495,7 +497,8 @@ TEST_F(PinballScreenTest, APersonWhoDragsThePlungerDownAndTapsTheFlippersPutsThe
         if (pullSec >= 0.0f) {
             pullSec += dt;
             const float down = std::min(pullSec / 0.3f, 1.0f) * height / 8.0f;
-            if (pullSec < 0.4f) Input::FingerMove(1, pullFrom - Vec2(0, down));
+            if (pullSec < 0.4f)
+                Input::FingerMove(1, pullFrom - Vec2(0, down));
             else {
                 Input::FingerUp(1, pullFrom - Vec2(0, down));
                 pullSec = -1.0f;
@@ -575,7 +578,8 @@ TEST_F(PinballScreenTest, TheHelpButtonGrowsItsWindowOutOfItselfAndATapOnEitherO
         EXPECT_LT(glm::length(centre(window) - centre(RectOf(help->button->gameObject()))), 60.0f) << "out of the button";
         EXPECT_LT(window.transform().localScale().x, 0.5f);
         StepSeconds(0.3f);
-        EXPECT_NEAR(glm::length(window.anchoredPosition() - help->instructions->startWindowPos), 0.0f, 0.01f) << "settled at its place";
+        EXPECT_NEAR(glm::length(window.anchoredPosition() - help->instructions->startWindowPos), 0.0f, 0.01f)
+            << "settled at its place";
         EXPECT_NEAR(window.transform().localScale().x, 1.0f, 1e-4f);
         EXPECT_FLOAT_EQ(group->alpha, 1.0f);
         EXPECT_EQ(back->currentBackButton(), help->windowButton);

@@ -94,7 +94,8 @@ TEST_P(PumpTest, PumpingStartsExtraBallsFiveSecondsApart) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Moments, PumpTest,
-                         ::testing::Values(PumpCase{"BeforeLaunchAtOnce", false, 0.0f}, PumpCase{"InPlayAfterFiveSeconds", true, 5.0f}),
+                         ::testing::Values(PumpCase{"BeforeLaunchAtOnce", false, 0.0f},
+                                           PumpCase{"InPlayAfterFiveSeconds", true, 5.0f}),
                          [](const auto& tc) { return std::string(tc.param.name); });
 
 TEST_F(BallTest, HidingAllBallsStopsTheStream) {

@@ -64,8 +64,7 @@ TEST_P(PullStrengthTest, TheImpulseGrowsWithTheSquareOfThePull) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Pulls, PullStrengthTest,
-                         ::testing::Values(PullCase{"half", 0.5f, 0.25f}, PullCase{"full", 1.0f, 1.0f},
-                                           PullCase{"twice", 2.0f, 4.0f},
+                         ::testing::Values(PullCase{"half", 0.5f, 0.25f}, PullCase{"full", 1.0f, 1.0f}, PullCase{"twice", 2.0f, 4.0f},
                                            // Longer drags count as the longest pull the walls are built for.
                                            PullCase{"fourTimes", 4.0f, 4.0f}),
                          [](const auto& tc) { return std::string(tc.param.name); });

@@ -38,10 +38,13 @@ TEST_P(BadEntryTest, IsNamedAndKeepsItsDefault) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, BadEntryTest,
     ::testing::Values(BadEntry{"NotJson", "{ broken", "table.json: expected JSON, found a damaged text"},
-                      BadEntry{"NotANumber", R"({"ballRadius": "big"})", "table.json: ballRadius: expected a number from 0.05 to 2, found the text \"big\""},
-                      BadEntry{"OutOfRange", R"({"ballRadius": 40})", "table.json: ballRadius: expected a number from 0.05 to 2, found 40"},
+                      BadEntry{"NotANumber", R"({"ballRadius": "big"})",
+                               "table.json: ballRadius: expected a number from 0.05 to 2, found the text \"big\""},
+                      BadEntry{"OutOfRange", R"({"ballRadius": 40})",
+                               "table.json: ballRadius: expected a number from 0.05 to 2, found 40"},
                       BadEntry{"WallsNotAList", R"({"walls": 3})", "table.json: walls: expected a list, found 3"},
-                      BadEntry{"NegativeHits", R"({"smallBumper": {"maxTimesHit": -2}})", "table.json: smallBumper.maxTimesHit: expected a whole number from 0 to 1000, found -2"},
+                      BadEntry{"NegativeHits", R"({"smallBumper": {"maxTimesHit": -2}})",
+                               "table.json: smallBumper.maxTimesHit: expected a whole number from 0 to 1000, found -2"},
                       BadEntry{"ColoursShort", R"({"caseColors": ["#ffffff"]})", "table.json: caseColors: expected four colours"},
                       BadEntry{"CameraRange", R"({"camera": {"minPinballY": 5, "maxPinballY": 1}})", "camera.maxPinballY"}),
     [](const auto& tc) { return std::string(tc.param.name); });
@@ -58,7 +61,8 @@ TEST(TableConfigTest, ABadListEntryIsSkippedAndTheRestKept) {
 
 TEST(TableConfigTest, ATableWithoutFlippersIsReported) {
     std::vector<std::string> errors;
-    const PinballTableConfig c = PinballTableConfig::Parse(R"({"flippers": [{"side": "middle", "pivot": [0, 0]}]})", "table.json", errors);
+    const PinballTableConfig c = PinballTableConfig::Parse(R"({"flippers": [{"side": "middle", "pivot": [0, 0]}]})", "table.json",
+                                                           errors);
     EXPECT_TRUE(c.flippers.empty());
     ASSERT_EQ(errors.size(), 2u);
     EXPECT_NE(errors[0].find("side"), std::string::npos);

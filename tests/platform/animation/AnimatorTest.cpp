@@ -145,7 +145,8 @@ TEST(AnimationLibrary, DamagedEntriesAreReportedAndLeftOut) {
                     "badCondition": {"parameters": {"X": "int"}, "layers": [{"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": ["Y > 1"]}]}]},
                     "loop1": {"extends": "loop2"}, "loop2": {"extends": "loop1"},
                     "fine": {"parameters": {"X": "bool"}, "layers": [{"states": {"A": {"clip": "good"}}}]}}
-    })"), "file.json", errors);
+    })"),
+                 "file.json", errors);
     library.Build(errors);
     EXPECT_NE(library.FindClip("good"), nullptr);
     EXPECT_EQ(library.FindClip("backwards"), nullptr);
@@ -205,7 +206,8 @@ TEST(AnimationLibrary, NumbersOutOfRangeAndEntriesOfTheWrongKindAreReportedWithT
          "animators.bad.layers[0].transitions[0].blend"},
         {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "exitTime": "end"}]})"),
          "animators.bad.layers[0].transitions[0].exitTime"},
-        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "B", "to": "A"}]})"), "animators.bad.layers[0].transitions[0].from"},
+        {animator(R"({"states": {"A": {}}, "transitions": [{"from": "B", "to": "A"}]})"),
+         "animators.bad.layers[0].transitions[0].from"},
         {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A"}]})"), "animators.bad.layers[0].transitions[0].to"},
         {animator(R"({"states": {"A": {}}, "transitions": [{"from": "A", "to": "A", "when": ["X == 99999999999"]}]})"),
          "animators.bad.layers[0].transitions[0].when[0]"},

@@ -23,7 +23,8 @@ inline PcmData Tone(float hz, float seconds, float amplitude = 0.3f, int channel
     pcm.samples.resize(frames * static_cast<size_t>(channels));
     for (size_t i = 0; i < frames; ++i) {
         const double v = amplitude * std::sin(2.0 * 3.14159265358979 * hz * static_cast<double>(i) / sampleRate);
-        for (int c = 0; c < channels; ++c) pcm.samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(std::lrint(v * 32767.0));
+        for (int c = 0; c < channels; ++c)
+            pcm.samples[i * static_cast<size_t>(channels) + static_cast<size_t>(c)] = static_cast<int16_t>(std::lrint(v * 32767.0));
     }
     return pcm;
 }
@@ -39,9 +40,7 @@ inline void WriteClipFile(const std::string& root, const std::string& resourceFi
 struct Mixdown {
     PcmData pcm;
 
-    size_t FrameAt(double sec) const {
-        return std::min(pcm.frames(), static_cast<size_t>(std::max(0.0, sec) * pcm.sampleRate));
-    }
+    size_t FrameAt(double sec) const { return std::min(pcm.frames(), static_cast<size_t>(std::max(0.0, sec) * pcm.sampleRate)); }
     double seconds() const { return pcm.sampleRate > 0 ? static_cast<double>(pcm.frames()) / pcm.sampleRate : 0.0; }
     /// Root mean square of both channels over [fromSec, toSec), as a fraction of full scale.
     double Rms(double fromSec, double toSec) const {
@@ -88,9 +87,7 @@ protected:
         AudioClip::UnloadAll();
     }
     /// Seconds of sound mixed so far: where the next sound starts in the recording.
-    double mixedSeconds() const {
-        return static_cast<double>(audio->device()->framesMixed()) / audio->device()->sampleRate();
-    }
+    double mixedSeconds() const { return static_cast<double>(audio->device()->framesMixed()) / audio->device()->sampleRate(); }
     /// Ends the recording and reads it back.
     Mixdown StopAndRead() {
         audio->StopCapture();

@@ -24,8 +24,10 @@ struct StandIn {
 constexpr StandIn STAND_INS[] = {{"pipe", fs::file_type::fifo}, {"folder", fs::file_type::directory}};
 
 void Make(const std::string& path, fs::file_type type) {
-    if (type == fs::file_type::fifo) ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
-    else ASSERT_TRUE(fs::create_directory(path));
+    if (type == fs::file_type::fifo)
+        ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    else
+        ASSERT_TRUE(fs::create_directory(path));
 }
 
 TEST(FileHardening, GameFilesOtherThanRegularFilesAreNeitherReadNorReplaced) {
@@ -94,7 +96,7 @@ TEST(FileHardening, OutputsAreWrittenThroughToWhatStandsThereOrRefused) {
         EXPECT_TRUE(log.Contains(LogLevel::Error, c.says));
     }
     EXPECT_TRUE(IsFifo(dir.File("pipe")));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat("/dev/null", &st), 0);
     EXPECT_TRUE(S_ISCHR(st.st_mode));
 }

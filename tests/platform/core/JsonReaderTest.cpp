@@ -37,13 +37,15 @@ TEST(JsonReaderTest, AnEntryItCannotUseNamesTheFileTheEntryAndWhatWasExpectedAnd
         {R"({"speed": "fast"})", speed, "table.json: speed: expected a number from 0.5 to 20, found the text \"fast\""},
         {R"({"speed": null})", speed, "table.json: speed: expected a number from 0.5 to 20, found nothing"},
         {R"({})", speed, ""},
-        {R"({})", [&](const JsonReader& r, const json& doc) { return r.Read(doc, "speed", f, 0.5f, 20.0f, JsonReader::Presence::Required); },
+        {R"({})",
+         [&](const JsonReader& r, const json& doc) { return r.Read(doc, "speed", f, 0.5f, 20.0f, JsonReader::Presence::Required); },
          "table.json: speed: expected a number from 0.5 to 20, found nothing"},
         {R"({"count": 10})", count, ""},
         {R"({"count": 11})", count, "table.json: count: expected a whole number from 0 to 10, found 11"},
         {R"({"count": 2.5})", count, "table.json: count: expected a whole number from 0 to 10, found 2.5"},
         {R"({"count": [1]})", count, "table.json: count: expected a whole number from 0 to 10, found a list"},
-        {R"({"count": 18446744073709551615})", [&](const JsonReader& r, const json& doc) {
+        {R"({"count": 18446744073709551615})",
+         [&](const JsonReader& r, const json& doc) {
              return r.Read(doc, "count", big, std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max());
          },
          "table.json: count: expected a whole number from -9223372036854775808 to 9223372036854775807, found 18446744073709551615"},
@@ -51,11 +53,11 @@ TEST(JsonReaderTest, AnEntryItCannotUseNamesTheFileTheEntryAndWhatWasExpectedAnd
          "table.json: on: expected true or false, found the text \"yes\""},
         {R"({"name": "a long name"})", [&](const JsonReader& r, const json& doc) { return r.Read(doc, "name", s, 4); },
          "table.json: name: expected a text of at most 4 bytes, found the text \"a long name\""},
-        {R"({"hero": {"radius": {}}})", [&](const JsonReader& r, const json& doc) {
-             return r.In("hero").Read(doc["hero"], "radius", f, 0.1f, 2.0f);
-         },
+        {R"({"hero": {"radius": {}}})",
+         [&](const JsonReader& r, const json& doc) { return r.In("hero").Read(doc["hero"], "radius", f, 0.1f, 2.0f); },
          "table.json: hero.radius: expected a number from 0.1 to 2, found an object"},
-        {R"({"poses": [1, true]})", [&](const JsonReader& r, const json& doc) { return r.In("poses").At(1).Number(doc["poses"][1], f, 0.0f, 1.0f); },
+        {R"({"poses": [1, true]})",
+         [&](const JsonReader& r, const json& doc) { return r.In("poses").At(1).Number(doc["poses"][1], f, 0.0f, 1.0f); },
          "table.json: poses[1]: expected a number from 0 to 1, found true"},
         {R"({"hero": 3})", [&](const JsonReader& r, const json& doc) { return r.Object(doc, "hero") != nullptr; },
          "table.json: hero: expected an object, found 3"},
@@ -139,8 +141,12 @@ struct HexCase {
 };
 
 TEST(HexColour, ParsesSixAndEightDigitsAndShortFormsOnlyWhenAsked) {
-    for (const HexCase& c : {HexCase{"#ff8000", Color::FromBytes(255, 128, 0)}, {"#FF800040", Color::FromBytes(255, 128, 0, 64)},
-                             {"ff8000", std::nullopt}, {"#ff80", std::nullopt}, {"#ff800g", std::nullopt}, {"", std::nullopt},
+    for (const HexCase& c : {HexCase{"#ff8000", Color::FromBytes(255, 128, 0)},
+                             {"#FF800040", Color::FromBytes(255, 128, 0, 64)},
+                             {"ff8000", std::nullopt},
+                             {"#ff80", std::nullopt},
+                             {"#ff800g", std::nullopt},
+                             {"", std::nullopt},
                              {"#ff8000ff00", std::nullopt}}) {
         EXPECT_EQ(ParseHexColor(c.text), c.expected) << c.text;
     }

@@ -26,8 +26,7 @@ TEST_F(Lifecycle, HooksRunInOrderFromCreationToDestruction) {
     EXPECT_EQ(obj->scene()->roots().size(), 1u) << "destruction waits for the end of the frame";
     Step();
     // An object marked for destruction is no longer updated on its last frame.
-    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable",
-                                     "a:OnDestroy"));
+    EXPECT_THAT(journal, ElementsAre("a:Awake", "a:OnEnable", "a:Start", "a:Update", "a:LateUpdate", "a:OnDisable", "a:OnDestroy"));
     EXPECT_TRUE(scene().roots().empty());
 }
 

@@ -1,5 +1,5 @@
-#include "platform/core/Event.h"
 #include "platform/core/BackgroundFileWriter.h"
+#include "platform/core/Event.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/InputScript.h"
 #include "platform/core/Log.h"

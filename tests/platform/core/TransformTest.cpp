@@ -17,9 +17,18 @@ struct RotationChange {
 // A transform keeps its world rotation between changes; each change here or above must make it again.
 TEST_F(Transforms, TheWorldRotationFollowsEveryChangeOfTheObjectAndItsAncestors) {
     const RotationChange cases[] = {
-        {"its own local rotation", [](GameObject&, GameObject&, GameObject& c, GameObject&) { c.transform().SetLocalEulerAngles({0, 0, 30}); }},
-        {"its parent turns", [](GameObject&, GameObject& p, GameObject&, GameObject&) { p.transform().Rotate({0, 45, 0}); }},
-        {"its grandparent turns", [](GameObject& g, GameObject&, GameObject&, GameObject&) { g.transform().SetRotation(QuatFromEuler({10, 0, 0})); }},
+        {"its own local rotation",
+         [](GameObject&, GameObject&, GameObject& c, GameObject&) {
+             c.transform().SetLocalEulerAngles({0, 0, 30});
+         }},
+        {"its parent turns",
+         [](GameObject&, GameObject& p, GameObject&, GameObject&) {
+             p.transform().Rotate({0, 45, 0});
+         }},
+        {"its grandparent turns",
+         [](GameObject& g, GameObject&, GameObject&, GameObject&) {
+             g.transform().SetRotation(QuatFromEuler({10, 0, 0}));
+         }},
         {"it moves under another turned object keeping its local pose",
          [](GameObject&, GameObject&, GameObject& c, GameObject& e) { c.SetParent(&e, false); }},
         {"its parent moves under another turned object keeping its local pose",

@@ -80,8 +80,8 @@ TEST_F(ContactTest, SwitchingAColliderOffOrDestroyingItEndsItsContacts) {
         const char* name;
         How how;
         bool trigger;
-    } cases[] = {{"DestroySolid", How::Destroy, false},       {"DestroyTrigger", How::Destroy, true},
-                 {"DeactivateSolid", How::Deactivate, false}, {"DeactivateTrigger", How::Deactivate, true},
+    } cases[] = {{"DestroySolid", How::Destroy, false},         {"DestroyTrigger", How::Destroy, true},
+                 {"DeactivateSolid", How::Deactivate, false},   {"DeactivateTrigger", How::Deactivate, true},
                  {"DisableSolid", How::DisableCollider, false}, {"DisableTrigger", How::DisableCollider, true}};
     for (const Case& c : cases) {
         journal.clear();
@@ -93,9 +93,12 @@ TEST_F(ContactTest, SwitchingAColliderOffOrDestroyingItEndsItsContacts) {
         ball->AddComponent<ContactJournal>(&journal, "ball");
         Step(3);
         ASSERT_EQ(physics->world().activePairCount(), 1u) << c.name;
-        if (c.how == How::Destroy) GameObject::Destroy(ball);
-        else if (c.how == How::Deactivate) ball->SetActive(false);
-        else ball->GetComponent<Collider>()->SetEnabled(false);
+        if (c.how == How::Destroy)
+            GameObject::Destroy(ball);
+        else if (c.how == How::Deactivate)
+            ball->SetActive(false);
+        else
+            ball->GetComponent<Collider>()->SetEnabled(false);
         Step(3);
         const std::string kind = c.trigger ? "Trigger" : "Collision";
         EXPECT_EQ(Story("pad"), (Story_{kind + "Enter", kind + "Stay", kind + "Exit"})) << c.name;

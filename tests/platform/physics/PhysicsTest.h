@@ -1,10 +1,10 @@
 #pragma once
 #include "platform/core/GameObject.h"
+#include "platform/core/Log.h"
 #include "platform/core/Transform.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/Collision.h"
-#include "platform/core/Log.h"
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
@@ -20,8 +20,7 @@ namespace zk::testing {
 /// Writes every contact and trigger callback it hears as "<label>:<Hook>:<other object>".
 class ContactJournal : public Component {
 public:
-    ContactJournal(std::vector<std::string>* journal, std::string label)
-        : journal_(journal), label_(std::move(label)) {}
+    ContactJournal(std::vector<std::string>* journal, std::string label) : journal_(journal), label_(std::move(label)) {}
 
     void OnCollisionEnter(const Collision& c) override {
         Note("CollisionEnter", c.gameObject->name());

@@ -49,8 +49,10 @@ TEST_F(RigidbodyTest, BodiesFallOnlyWithGravityAndNotWhenKinematic) {
     StepSeconds(1.0f);
     for (size_t i = 0; i < balls.size(); ++i) {
         const float y = balls[i]->transform().position().y;
-        if (cases[i].falls) EXPECT_NEAR(y, 10 - 0.5f * 9.81f, 0.3f) << cases[i].name;
-        else EXPECT_FLOAT_EQ(y, 10) << cases[i].name;
+        if (cases[i].falls)
+            EXPECT_NEAR(y, 10 - 0.5f * 9.81f, 0.3f) << cases[i].name;
+        else
+            EXPECT_FLOAT_EQ(y, 10) << cases[i].name;
     }
 }
 
@@ -61,10 +63,10 @@ TEST_F(RigidbodyTest, ForceModesChangeVelocityAsTheirUnitsSay) {
         Vec3 amount;
         Vec3 velocityAfterOneStep;
     } cases[] = {
-        {ForceMode::Force, 2, {120, 0, 0}, {1, 0, 0}},          // F dt / m = 120 / 60 / 2
-        {ForceMode::Acceleration, 2, {60, 0, 0}, {1, 0, 0}},    // a dt
-        {ForceMode::Impulse, 2, {0, 4, 0}, {0, 2, 0}},          // J / m
-        {ForceMode::VelocityChange, 2, {0, 0, 3}, {0, 0, 3}},   // dv
+        {ForceMode::Force, 2, {120, 0, 0}, {1, 0, 0}},         // F dt / m = 120 / 60 / 2
+        {ForceMode::Acceleration, 2, {60, 0, 0}, {1, 0, 0}},   // a dt
+        {ForceMode::Impulse, 2, {0, 4, 0}, {0, 2, 0}},         // J / m
+        {ForceMode::VelocityChange, 2, {0, 0, 3}, {0, 0, 3}},  // dv
     };
     for (const Case& c : cases) {
         GameObject* b = Ball("B", {0, 0, 0});
@@ -182,8 +184,8 @@ TEST_F(RigidbodyTest, InterpolationSmoothsTheTransformBetweenSteps) {
     struct Case {
         RigidbodyInterpolation mode;
         int framesThatMoved;
-    } cases[] = {{RigidbodyInterpolation::None, 10}, {RigidbodyInterpolation::Interpolate, 20},
-                 {RigidbodyInterpolation::Extrapolate, 20}};
+    } cases[] = {
+        {RigidbodyInterpolation::None, 10}, {RigidbodyInterpolation::Interpolate, 20}, {RigidbodyInterpolation::Extrapolate, 20}};
     for (const Case& c : cases) {
         GameObject* b = Ball("B", {0, 0, 0});
         auto* rb = b->GetComponent<Rigidbody>();
@@ -234,8 +236,10 @@ TEST_F(RigidbodyTest, FastSphereDoesNotTunnelThroughAThinWall) {
         rb->SetContinuousCollision(c.continuous);
         rb->SetVelocity({c.speed, 0, 0});
         StepSeconds(0.5f);
-        if (c.passes) EXPECT_GT(ball->transform().position().x, 5) << "without swept tests it tunnels (control case)";
-        else EXPECT_LT(ball->transform().position().x, 5) << c.speed;
+        if (c.passes)
+            EXPECT_GT(ball->transform().position().x, 5) << "without swept tests it tunnels (control case)";
+        else
+            EXPECT_LT(ball->transform().position().x, 5) << c.speed;
         z += 10;
     }
 }
@@ -249,23 +253,33 @@ TEST_F(RigidbodyTest, EveryColliderShapeCatchesAFallingBall) {
         std::function<void(GameObject&)> build;
         float top;
     } cases[] = {
-        {"Box", [](GameObject& g) { g.AddComponent<BoxCollider>()->SetSize({2, 1, 2}); }, 0.5f},
+        {"Box",
+         [](GameObject& g) {
+             g.AddComponent<BoxCollider>()->SetSize({2, 1, 2});
+         },
+         0.5f},
         {"Sphere", [](GameObject& g) { g.AddComponent<SphereCollider>()->SetRadius(0.7f); }, 0.7f},
-        {"Capsule", [](GameObject& g) {
+        {"Capsule",
+         [](GameObject& g) {
              auto* c = g.AddComponent<CapsuleCollider>();
              c->SetRadius(0.3f);
              c->SetHeight(2);
-         }, 1.0f},
-        {"Cylinder", [](GameObject& g) {
+         },
+         1.0f},
+        {"Cylinder",
+         [](GameObject& g) {
              auto* c = g.AddComponent<CylinderCollider>();
              c->SetRadius(1);
              c->SetHeight(0.5f);
-         }, 0.25f},
+         },
+         0.25f},
         {"Mesh", [&](GameObject& g) { g.AddComponent<MeshCollider>()->SetSharedMesh(triangles); }, 0.0f},
-        {"ScaledBox", [](GameObject& g) {
+        {"ScaledBox",
+         [](GameObject& g) {
              g.transform().SetLocalScale({2, 3, 2});
              g.AddComponent<BoxCollider>()->SetCenter({0, 0.5f, 0});
-         }, 3.0f},
+         },
+         3.0f},
     };
     float x = 0;
     std::vector<std::pair<GameObject*, float>> balls;
@@ -335,8 +349,8 @@ TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
         const char* name;
         bool sphere;
         Owner owner;
-    } cases[] = {{"StaticSphere", true, Owner::Static},   {"StaticBox", false, Owner::Static},
-                 {"BodySphere", true, Owner::OwnBody},    {"BodyBox", false, Owner::OwnBody},
+    } cases[] = {{"StaticSphere", true, Owner::Static},     {"StaticBox", false, Owner::Static},
+                 {"BodySphere", true, Owner::OwnBody},      {"BodyBox", false, Owner::OwnBody},
                  {"CompoundBox", false, Owner::SharedBody}, {"CompoundSphere", true, Owner::SharedBody}};
     float x = 0;
     for (const Case& c : cases) {
@@ -344,8 +358,10 @@ TEST_F(RigidbodyTest, ScalingAColliderResizesItsShape) {
         root->transform().SetPosition({x, 0, 0});
         if (c.owner != Owner::Static) root->AddComponent<Rigidbody>()->SetIsKinematic(true);
         GameObject* bumper = root->AddChild("Bumper");
-        if (c.sphere) bumper->AddComponent<SphereCollider>()->SetRadius(0.5f);
-        else bumper->AddComponent<BoxCollider>();
+        if (c.sphere)
+            bumper->AddComponent<SphereCollider>()->SetRadius(0.5f);
+        else
+            bumper->AddComponent<BoxCollider>();
         if (c.owner == Owner::SharedBody) {
             GameObject* other = root->AddChild("Other");
             other->transform().SetLocalPosition({0, -3, 0});

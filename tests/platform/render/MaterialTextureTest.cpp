@@ -131,10 +131,10 @@ TEST(TextureTest, NearestCopiesMatchSamplingEachPixel) {
         int sx, sy, sw, sh, dx, dy, dw, dh;
     };
     const Case cases[] = {
-        {0, 0, 6, 4, 0, 0, 6, 4},     // one to one
-        {1, 0, 4, 4, 2, 1, 9, 7},     // enlarged, cut off at the top and the right
-        {0, 0, 6, 4, -3, -1, 3, 2},   // shrunk, mostly off the bottom-left
-        {2, 1, 3, 3, 1, 1, 5, 5},     // a centre crop
+        {0, 0, 6, 4, 0, 0, 6, 4},    // one to one
+        {1, 0, 4, 4, 2, 1, 9, 7},    // enlarged, cut off at the top and the right
+        {0, 0, 6, 4, -3, -1, 3, 2},  // shrunk, mostly off the bottom-left
+        {2, 1, 3, 3, 1, 1, 5, 5},    // a centre crop
     };
     for (const Case& k : cases) {
         for (const bool opaque : {false, true}) {
@@ -187,7 +187,8 @@ TEST(UiBatchTest, NeighboursWithTheSameStateShareACommandAndOrdersSort) {
 
 TEST(UiBatchTest, TrianglesWithBadIndicesDropOnlyTheBrokenTriangle) {
     UiBatch batch;
-    const UiVertex v[3] = {{{0, 0, 0}, {0, 0}, Color::White()}, {{1, 0, 0}, {1, 0}, Color::White()}, {{0, 1, 0}, {0, 1}, Color::White()}};
+    const UiVertex v[3] = {
+        {{0, 0, 0}, {0, 0}, Color::White()}, {{1, 0, 0}, {1, 0}, Color::White()}, {{0, 1, 0}, {0, 1}, Color::White()}};
     const uint32_t indices[] = {0, 1, 2, 0, 7, 2};
     batch.AddTriangles(v, indices, nullptr, nullptr, 0);
     ASSERT_EQ(batch.commands().size(), 1u);

@@ -65,17 +65,31 @@ const float R = 0.5f;
 INSTANTIATE_TEST_SUITE_P(
     Meshes, ClosedShapes,
     ::testing::Values(
-        ClosedShape{"Box", [] { return Meshes::Box({2, 3, 4}); }, 24.0f, {2, 3, 4}},
+        ClosedShape{"Box",
+                    [] {
+                        return Meshes::Box({2, 3, 4});
+                    },
+                    24.0f,
+                    {2, 3, 4}},
         // A rounded box is its inner box grown by a sphere: box, slabs, quarter-cylinder edges, corner spheres.
-        ClosedShape{"RoundedBox", [] { return Meshes::RoundedBox({2, 2, 2}, 0.5f, 6); },
-                    1.0f + 2.0f * 0.5f * 3.0f + PI * 0.25f * 3.0f + 4.0f / 3.0f * PI * 0.125f, {2, 2, 2}},
-        ClosedShape{"Cylinder", [] { return Meshes::Cylinder(R, 2.0f, 64); }, PI * R * R * 2.0f, {1, 2, 1}},
-        ClosedShape{"Capsule", [] { return Meshes::Capsule(R, 3.0f, 48, 16); }, PI * R * R * 2.0f + 4.0f / 3.0f * PI * R * R * R, {1, 3, 1}},
+        ClosedShape{"RoundedBox",
+                    [] {
+                        return Meshes::RoundedBox({2, 2, 2}, 0.5f, 6);
+                    },
+                    1.0f + 2.0f * 0.5f * 3.0f + PI * 0.25f * 3.0f + 4.0f / 3.0f * PI * 0.125f,
+                    {2, 2, 2}},
+        ClosedShape{"Cylinder", [] { return Meshes::Cylinder(R, 2.0f, 64); }, PI* R* R * 2.0f, {1, 2, 1}},
+        ClosedShape{
+            "Capsule", [] { return Meshes::Capsule(R, 3.0f, 48, 16); }, PI* R* R * 2.0f + 4.0f / 3.0f * PI* R* R* R, {1, 3, 1}},
         ClosedShape{"Sphere", [] { return Meshes::Sphere(1.0f, 64, 32); }, 4.0f / 3.0f * PI, {2, 2, 2}},
-        ClosedShape{"Torus", [] { return Meshes::Torus(1.0f, 0.25f, 64, 24); }, 2.0f * PI * PI * 0.0625f, {2.5f, 0.5f, 2.5f}},
+        ClosedShape{"Torus", [] { return Meshes::Torus(1.0f, 0.25f, 64, 24); }, 2.0f * PI* PI * 0.0625f, {2.5f, 0.5f, 2.5f}},
         ClosedShape{"Cone", [] { return Meshes::Cone(1.0f, 3.0f, 64); }, PI * 3.0f / 3.0f, {2, 3, 2}},
-        ClosedShape{"ExtrudedLShape", [] { return Meshes::Extrude(Outline{{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}}, 0.5f); },
-                    3.0f * 0.5f, {2, 2, 0.5f}},
+        ClosedShape{"ExtrudedLShape",
+                    [] {
+                        return Meshes::Extrude(Outline{{-1, -1}, {1, -1}, {1, 0}, {0, 0}, {0, 1}, {-1, 1}}, 0.5f);
+                    },
+                    3.0f * 0.5f,
+                    {2, 2, 0.5f}},
         // Holes are found by nesting, whichever way their outlines run.
         ClosedShape{"ExtrudedFrameWithTwoHoles",
                     [] {
@@ -84,7 +98,8 @@ INSTANTIATE_TEST_SUITE_P(
                                                 Outline{{0.5f, 0.5f}, {1.5f, 0.5f}, {1.5f, -0.5f}, {0.5f, -0.5f}}},
                                                0.5f);
                     },
-                    (8.0f - 2.0f) * 0.5f, {4, 2, 0.5f}}),
+                    (8.0f - 2.0f) * 0.5f,
+                    {4, 2, 0.5f}}),
     [](const auto& shapeInfo) { return shapeInfo.param.name; });
 
 TEST(MeshBuilder, ExtrusionAcceptsClockwiseOutlines) {
@@ -100,7 +115,8 @@ TEST(MeshBuilder, TriangulationOfAConcaveOutlineCoversExactlyItsArea) {
         star.push_back({std::cos(a) * r, std::sin(a) * r});
     }
     float polygonArea = 0;
-    for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++) polygonArea += (star[j].x * star[i].y - star[i].x * star[j].y) * 0.5f;
+    for (size_t i = 0, j = star.size() - 1; i < star.size(); j = i++)
+        polygonArea += (star[j].x * star[i].y - star[i].x * star[j].y) * 0.5f;
     const std::vector<uint32_t> tris = Meshes::Triangulate(star);
     ASSERT_EQ(tris.size(), (star.size() - 2) * 3);
     float sum = 0;
@@ -115,7 +131,8 @@ TEST(MeshBuilder, TriangulationOfAConcaveOutlineCoversExactlyItsArea) {
 
 TEST(MeshBuilder, QuadFacesTheDefaultCameraAlongMinusZ) {
     const MeshData q = Meshes::Quad({2, 1});
-    const Vec3 face = glm::cross(q.positions[q.indices[1]] - q.positions[q.indices[0]], q.positions[q.indices[2]] - q.positions[q.indices[0]]);
+    const Vec3 face = glm::cross(q.positions[q.indices[1]] - q.positions[q.indices[0]],
+                                 q.positions[q.indices[2]] - q.positions[q.indices[0]]);
     EXPECT_LT(face.z, 0.0f);
     for (const Vec3& n : q.normals) EXPECT_EQ(n, Vec3(0, 0, -1));
 }

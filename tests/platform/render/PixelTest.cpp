@@ -301,7 +301,8 @@ TEST_P(Pixels, ShadersByNameGreyEmitAndSample) {
         {"unknown shaders draw as standard", "NoSuchShader", Color(0, 0, 1), Color::Clear(), Color(0, 0, 0.6f)},
         {"the unlit skin shader ignores the light", "Mobile/Unlit (Supports Lightmap)", Color(0.5f, 0.2f, 0.1f), Color::Clear(),
          Color(0.5f, 0.2f, 0.1f)},
-        {"the locked look is the unlit colour in grey", "Unlit/GreyScale", Color(0, 1, 0), Color::Clear(), Color(0.587f, 0.587f, 0.587f)},
+        {"the locked look is the unlit colour in grey", "Unlit/GreyScale", Color(0, 1, 0), Color::Clear(),
+         Color(0.587f, 0.587f, 0.587f)},
     };
     GameObject* box = Box({0, 0, 5}, Color::White());
     auto* renderer = box->GetComponent<MeshRenderer>();
@@ -426,8 +427,10 @@ TEST_P(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
         for (size_t p = 0; p < frame.size(); p += 4) {
             const bool differs = frame[p] != clean[p] || frame[p + 2] != clean[p + 2];
             if (!differs) continue;
-            if (p / 4 / static_cast<size_t>(w) >= static_cast<size_t>(h / 2)) ++changedTop;
-            else ++changedBottom;
+            if (p / 4 / static_cast<size_t>(w) >= static_cast<size_t>(h / 2))
+                ++changedTop;
+            else
+                ++changedBottom;
         }
     }
     EXPECT_GT(changedTop, 0u);

@@ -66,7 +66,8 @@ TEST_F(Visibility, ObjectsOutsideTheViewAreNeverReported) {
         const char* what;
         Vec3 pos;
     };
-    const Case cases[] = {{"behind", {0, 0, -5}}, {"beyond far plane", {0, 0, 60}}, {"far left", {-40, 0, 5}}, {"far above", {0, 40, 5}}};
+    const Case cases[] = {
+        {"behind", {0, 0, -5}}, {"beyond far plane", {0, 0, 60}}, {"far left", {-40, 0, 5}}, {"far above", {0, 40, 5}}};
     std::vector<VisibilityProbe*> probes;
     for (const Case& c : cases) probes.push_back(Box(c.pos));
     Step(3);

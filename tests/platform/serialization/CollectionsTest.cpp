@@ -19,7 +19,8 @@ TEST(StringDictionary, BucketsGrowThroughTheSamePrimesAsTheBaseLibrary) {
     StringDictionary<int> d;
     EXPECT_EQ(d.hashSize(), 0) << "no buckets before the first add";
     // Count reached -> bucket count after that add.
-    const std::vector<std::pair<int, int>> steps = {{1, 3}, {3, 3}, {4, 7}, {7, 7}, {8, 17}, {18, 37}, {38, 89}, {90, 197}, {198, 431}};
+    const std::vector<std::pair<int, int>> steps = {{1, 3},   {3, 3},   {4, 7},    {7, 7},    {8, 17},
+                                                    {18, 37}, {38, 89}, {90, 197}, {198, 431}};
     int added = 0;
     for (const auto& [count, buckets] : steps) {
         for (; added < count; ++added) d.Add("k" + std::to_string(added), added);

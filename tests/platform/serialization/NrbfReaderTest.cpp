@@ -53,10 +53,10 @@ TEST(NrbfReader, ReadsNullRunsAndALibraryPlacedInsideAnObject) {
     Bytes b;
     b.Header().U8(17).I32(1).I32(300);  // a string array of 300 slots
     b.U8(6).I32(2).Text("first");
-    b.U8(13).U8(9);                      // nine nulls
-    b.U8(12).I32(5).Text("Lib");         // a library between slots
-    b.U8(9).I32(2);                      // the first string again
-    b.U8(14).I32(288);                   // the rest
+    b.U8(13).U8(9);               // nine nulls
+    b.U8(12).I32(5).Text("Lib");  // a library between slots
+    b.U8(9).I32(2);               // the first string again
+    b.U8(14).I32(288);            // the rest
     b.U8(10);
     b.End();
     Graph graph;
@@ -137,13 +137,15 @@ TEST(NrbfReader, RefusesDamagedAndHostileStreamsWithAReason) {
         {"a huge array with no data", stream([](Bytes& b) { b.Header().U8(17).I32(1).I32(INT32_MAX).End(); }), "values"},
         {"a huge primitive array", stream([](Bytes& b) { b.Header().U8(15).I32(1).I32(INT32_MAX).U8(8).End(); }), "ends early"},
         {"a null run past the end", stream([](Bytes& b) { b.Header().U8(17).I32(1).I32(3).U8(13).U8(4).End(); }), "overflows"},
-        {"a string length too long", stream([](Bytes& b) { b.Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x7F).End(); }),
-         "length out of range"},
+        {"a string length too long",
+         stream([](Bytes& b) { b.Header().U8(6).I32(1).U8(0xFF).U8(0xFF).U8(0xFF).U8(0xFF).U8(0x7F).End(); }), "length out of range"},
         {"a string past the end", stream([](Bytes& b) { b.Header().U8(6).I32(1).U8(100).out += "short"; }), "ends early"},
         {"too many members", stream([](Bytes& b) { b.Header().U8(4).I32(1).Text("C").I32(1 << 30).End(); }), "members"},
-        {"an unknown member type", stream([](Bytes& b) { b.Header().U8(4).I32(1).Text("C").I32(1).Text("m").U8(9).End(); }), "member type 9"},
+        {"an unknown member type", stream([](Bytes& b) { b.Header().U8(4).I32(1).Text("C").I32(1).Text("m").U8(9).End(); }),
+         "member type 9"},
         {"an unknown primitive", stream([](Bytes& b) { b.Header().ClassOfOnePrimitive(1, 4).End(); }), "primitive type 4"},
-        {"a date past the last day", stream([](Bytes& b) { b.Header().ClassOfOnePrimitive(1, 13).I64(DATETIME_MAX_TICKS + 1).End(); }), "date-time"},
+        {"a date past the last day", stream([](Bytes& b) { b.Header().ClassOfOnePrimitive(1, 13).I64(DATETIME_MAX_TICKS + 1).End(); }),
+         "date-time"},
         {"an array of rank 0", stream([](Bytes& b) { b.Header().U8(7).I32(1).U8(2).I32(0).End(); }), "rank 0"},
         {"objects nested 200 deep", deep, "nested"},
     };

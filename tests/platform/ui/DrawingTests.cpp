@@ -213,7 +213,8 @@ TEST_F(TextDrawing, AlignmentPlacesLinesLeftCentreOrRight) {
     const struct {
         TextAnchor anchor;
         float expectCentreX, expectCentreY;
-    } cases[] = {{TextAnchor::UpperLeft, 70 + 28, 480 + 50 - 22}, {TextAnchor::MiddleCenter, 270, 480},
+    } cases[] = {{TextAnchor::UpperLeft, 70 + 28, 480 + 50 - 22},
+                 {TextAnchor::MiddleCenter, 270, 480},
                  {TextAnchor::LowerRight, 470 - 28, 480 - 50 + 22}};
     for (const auto& c : cases) {
         text->alignment = c.anchor;
@@ -293,8 +294,9 @@ TEST(NumberFormat, GroupsThousandsAndRounds) {
         double value;
         const char* n0;
         const char* zero;
-    } cases[] = {{0, "0", "0"},        {25, "25", "25"},         {999.5, "1,000", "1000"},
-                 {1234567, "1,234,567", "1234567"}, {-4321, "-4,321", "-4321"}, {12.4, "12", "12"}};
+    } cases[] = {
+        {0, "0", "0"},     {25, "25", "25"}, {999.5, "1,000", "1000"}, {1234567, "1,234,567", "1234567"}, {-4321, "-4,321", "-4321"},
+        {12.4, "12", "12"}};
     for (const auto& c : cases) {
         EXPECT_EQ(FormatN0(c.value), c.n0);
         EXPECT_EQ(Format0(c.value), c.zero);

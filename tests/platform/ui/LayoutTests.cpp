@@ -183,17 +183,17 @@ TEST_F(CanvasGroups, AButtonFollowsEveryChangeOfTheGroupsAboveIt) {
         {"the button moves under a locked panel", nothing,
          [](CanvasGroup&, CanvasGroup&, CanvasGroup& locked, Button& b) { b.gameObject().SetParent(&locked.gameObject()); }, false},
         {"a parent of the button moves under a locked panel", nothing,
-         [](CanvasGroup&, CanvasGroup& inner, CanvasGroup& locked, Button&) { inner.gameObject().SetParent(&locked.gameObject()); }, false},
+         [](CanvasGroup&, CanvasGroup& inner, CanvasGroup& locked, Button&) { inner.gameObject().SetParent(&locked.gameObject()); },
+         false},
         {"a locked group is added on the button itself", nothing,
-         [](CanvasGroup&, CanvasGroup&, CanvasGroup&, Button& b) { b.gameObject().AddComponent<CanvasGroup>()->interactable = false; }, false},
+         [](CanvasGroup&, CanvasGroup&, CanvasGroup&, Button& b) { b.gameObject().AddComponent<CanvasGroup>()->interactable = false; },
+         false},
         {"the inner group starts ignoring a locked outer group",
          [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
          [](CanvasGroup&, CanvasGroup& inner, CanvasGroup&, Button&) { inner.ignoreParentGroups = true; }, true},
-        {"a locked outer group is disabled",
-         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
+        {"a locked outer group is disabled", [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
          [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&, Button&) { outer.SetEnabled(false); }, true},
-        {"a locked outer group is destroyed",
-         [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
+        {"a locked outer group is destroyed", [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&) { outer.interactable = false; },
          [](CanvasGroup& outer, CanvasGroup&, CanvasGroup&, Button&) { GameObject::Destroy(&outer); }, true, 2},
     };
     for (const GroupChange& c : cases) {
@@ -244,7 +244,8 @@ TEST(LayoutFile, ReadsEveryKindAndTheShapeOverridesOnlyItsOwnEntries) {
         Layout::Shape shape;
         float titleY, rowGap;
     };
-    for (const ShapeCase& c : {ShapeCase{Layout::Shape::Standard, -40, 12}, {Layout::Shape::Tall, -90, 20}, {Layout::Shape::Wide, -40, 8}}) {
+    for (const ShapeCase& c :
+         {ShapeCase{Layout::Shape::Standard, -40, 12}, {Layout::Shape::Tall, -90, 20}, {Layout::Shape::Wide, -40, 8}}) {
         std::vector<std::string> errors;
         const Layout layout = Layout::Parse("layouts/test.json", SCREEN_LAYOUT, c.shape, errors);
         EXPECT_EQ(layout.Rect("title").position.y, c.titleY);
@@ -281,7 +282,7 @@ TEST(LayoutFile, AMissingOrDamagedEntryIsLoggedOnceAndFallsBack) {
 
 TEST(LayoutFile, TheWindowShapeDecidesWhichOverridesApply) {
     const std::tuple<int, int, Layout::Shape> cases[] = {
-        {540, 960, Layout::Shape::Standard}, {1080, 2340, Layout::Shape::Tall}, {768, 1024, Layout::Shape::Wide},
+        {540, 960, Layout::Shape::Standard},   {1080, 2340, Layout::Shape::Tall}, {768, 1024, Layout::Shape::Wide},
         {1080, 1920, Layout::Shape::Standard}, {0, 0, Layout::Shape::Standard},
     };
     for (const auto& [w, h, shape] : cases) EXPECT_EQ(Layout::ShapeOf(w, h), shape) << w << "x" << h;

@@ -292,7 +292,10 @@ TEST_F(DragEvents, BeginDragEndArriveInOrderAfterTheThreshold) {
     std::string log;
     events->OnPressed.Add([&](const PointerEventData&) { log += "down "; });
     events->OnDragBegan.Add([&](const PointerEventData&) { log += "begin "; });
-    events->OnDragged.Add([&](const PointerEventData& e) { log += "drag "; (void)e; });
+    events->OnDragged.Add([&](const PointerEventData& e) {
+        log += "drag ";
+        (void)e;
+    });
     events->OnDragEnded.Add([&](const PointerEventData& e) {
         log += "end ";
         EXPECT_NEAR(e.position.x - e.pressPosition.x, 60, 1e-3f);
@@ -370,7 +373,6 @@ TEST_F(HitTesting, APanelShownEarlierInTheFrameAnswersAtOnce) {
 }  // namespace
 }  // namespace zk::testing
 
-
 namespace zk::testing {
 namespace {
 
@@ -378,8 +380,9 @@ using ScriptedTouches = EngineTest;
 
 TEST_F(ScriptedTouches, AScriptedTapPressesAButtonAndADragMovesASlider) {
     auto script = std::make_unique<InputScript>();
-    ASSERT_FALSE(script->Parse("0.1 tap 50% 50%\n"
-                               "0.3 down 1 70 200\n0.35 move 1 200 200\n0.4 move 1 370 200\n0.45 up 1\n")
+    ASSERT_FALSE(script
+                     ->Parse("0.1 tap 50% 50%\n"
+                             "0.3 down 1 70 200\n0.35 move 1 200 200\n0.4 move 1 370 200\n0.45 up 1\n")
                      .has_value());
     engine().AddSystem(std::move(script));
     UiSystem::Install(engine());

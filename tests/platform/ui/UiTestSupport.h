@@ -27,9 +27,15 @@ protected:
 
     GameObject& root() { return canvas->gameObject(); }
 
-    void Down(int finger, Vec2 p) { feed->next.push_back([=] { Input::FingerDown(finger, p); }); }
-    void Move(int finger, Vec2 p) { feed->next.push_back([=] { Input::FingerMove(finger, p); }); }
-    void Up(int finger, Vec2 p) { feed->next.push_back([=] { Input::FingerUp(finger, p); }); }
+    void Down(int finger, Vec2 p) {
+        feed->next.push_back([=] { Input::FingerDown(finger, p); });
+    }
+    void Move(int finger, Vec2 p) {
+        feed->next.push_back([=] { Input::FingerMove(finger, p); });
+    }
+    void Up(int finger, Vec2 p) {
+        feed->next.push_back([=] { Input::FingerUp(finger, p); });
+    }
     /// Presses, then lifts on the next frame.
     void Tap(Vec2 p, int finger = 0) {
         Down(finger, p);

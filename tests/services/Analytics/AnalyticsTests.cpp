@@ -91,10 +91,12 @@ TEST_F(Analytics, EachReportBecomesItsEventWithParametersInOrderAndKind) {
         {[](AnalyticsManager& a) { a.ClaimWheel(Currency(0, 0, 40, 0)); },
          R"j({"event":"wheel_claim","parameters":{"amount_earned":"(0,0,40,0)"}})j"},
         {[](AnalyticsManager& a) { a.AdWheel(false); }, R"j({"event":"wheel_ad","parameters":{"if_succeeded":"Failed"}})j"},
-        {[](AnalyticsManager& a) { a.AdResetPinball(true); }, R"j({"event":"pinball_reset_ad","parameters":{"if_succeeded":"Finished"}})j"},
+        {[](AnalyticsManager& a) { a.AdResetPinball(true); },
+         R"j({"event":"pinball_reset_ad","parameters":{"if_succeeded":"Finished"}})j"},
         {[](AnalyticsManager& a) { a.PresentRevive(2); }, R"j({"event":"revive_present_attempt","parameters":{"attempt_number":2}})j"},
         {[](AnalyticsManager& a) { a.PopupPresent("RateUs"); }, R"j({"event":"popup_present","parameters":{"popup_type":"RateUs"}})j"},
-        {[](AnalyticsManager& a) { a.VirtualPurchaseStep("Menu Open"); }, R"j({"event":"virtual_purchase","parameters":{"step":"Menu Open"}})j"},
+        {[](AnalyticsManager& a) { a.VirtualPurchaseStep("Menu Open"); },
+         R"j({"event":"virtual_purchase","parameters":{"step":"Menu Open"}})j"},
         {[](AnalyticsManager& a) { a.MoreGamesOpen("Main Menu"); },
          R"j({"event":"more_games_open","parameters":{"navigation_source":"Main Menu"}})j"},
         {[](AnalyticsManager& a) { a.LogAnalyticsEvent("social_youtube"); }, R"j({"event":"social_youtube","parameters":{}})j"},
@@ -128,9 +130,10 @@ TEST_F(Analytics, CurrencyIsSplitIntoOneEventPerColourAboveZero) {
     analytics->SpendCurrency("Skin", Currency(-5, 0, 7, 0));
     const auto written = Written();
     ASSERT_EQ(written.size(), 3u);
-    EXPECT_EQ(written[0]["parameters"], nlohmann::json::parse(
-                                            R"j({"currency_type":"Yellow","amount":12,"acquired_from":"Pinball Duplicate"})j"));
-    EXPECT_EQ(written[1]["parameters"], nlohmann::json::parse(R"j({"currency_type":"Universal","amount":3,"acquired_from":"Pinball Duplicate"})j"));
+    EXPECT_EQ(written[0]["parameters"],
+              nlohmann::json::parse(R"j({"currency_type":"Yellow","amount":12,"acquired_from":"Pinball Duplicate"})j"));
+    EXPECT_EQ(written[1]["parameters"],
+              nlohmann::json::parse(R"j({"currency_type":"Universal","amount":3,"acquired_from":"Pinball Duplicate"})j"));
     EXPECT_EQ(written[2]["event"], "spend_currency");
     EXPECT_EQ(written[2]["parameters"], nlohmann::json::parse(R"j({"currency_type":"Red","amount":7,"spentOn":"Skin"})j"));
 }

@@ -84,8 +84,8 @@ TEST_F(Friends, WithoutFriendsScoresOnlyASignedInPlayersOwnBestIsMarked) {
         std::vector<std::string> markers;
     };
     const Case cases[] = {
-        {false, 70, {}},                         // signed out: no markers at all
-        {true, 0, {}},                           // no best to beat yet
+        {false, 70, {}},  // signed out: no markers at all
+        {true, 0, {}},    // no best to beat yet
         {true, 70, {"High Score 70 @210"}},
     };
     for (const Case& c : cases) {

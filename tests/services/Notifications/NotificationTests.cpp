@@ -1,10 +1,10 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
+#include "platform/core/SceneManager.h"
 #include "services/CloudMessagingManager.h"
 #include "services/DesktopNotificationScheduler.h"
 #include "services/NotificationManager.h"
 #include "services/NotificationToast.h"
-#include "platform/core/SceneManager.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,8 @@ TEST(NotificationWindow, TimesOutsideTheDaytimeWindowMoveToItsStart) {
         int expectDayOffset, expectHour, expectMinute;
     };
     const Case cases[] = {
-        {20, 59, 0, 20, 59}, {21, 0, 1, 10, 0}, {22, 35, 1, 10, 35}, {9, 59, 0, 10, 59},
-        {0, 0, 0, 10, 0},    {3, 10, 0, 10, 10}, {10, 0, 0, 10, 0},  {23, 59, 1, 10, 59},
+        {20, 59, 0, 20, 59}, {21, 0, 1, 10, 0},  {22, 35, 1, 10, 35}, {9, 59, 0, 10, 59},
+        {0, 0, 0, 10, 0},    {3, 10, 0, 10, 10}, {10, 0, 0, 10, 0},   {23, 59, 1, 10, 59},
     };
     for (const Case& c : cases) {
         const DateTime target = DateTime::Local(2026, 12, 31, c.hour, c.minute, 7);

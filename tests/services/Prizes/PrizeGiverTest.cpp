@@ -39,8 +39,8 @@ TEST(PrizeGiverDuplicateValueTest, AnOwnedItemPaysATwelfthOfItsCostRoundedToEven
         int32_t paid;
     };
     const Case cases[] = {
-        {{300, 0, 0, 0}, 25}, {{30, 0, 0, 0}, 2}, {{42, 0, 0, 0}, 4}, {{18, 0, 0, 0}, 2},
-        {{6, 0, 0, 0}, 0},    {{12, 12, 12, 12}, 4}, {{0, 0, 0, 0}, 0}, {{0, 0, 50, 100}, 12},
+        {{300, 0, 0, 0}, 25}, {{30, 0, 0, 0}, 2},    {{42, 0, 0, 0}, 4}, {{18, 0, 0, 0}, 2},
+        {{6, 0, 0, 0}, 0},    {{12, 12, 12, 12}, 4}, {{0, 0, 0, 0}, 0},  {{0, 0, 50, 100}, 12},
     };
     for (const Case& c : cases) {
         AccessoryRewardObject reward;
@@ -94,7 +94,8 @@ TEST_F(PrizeGiverTest, ARentalBecomesTheCurrentRentalWithoutUnlocking) {
 }
 
 TEST_F(PrizeGiverTest, CoinRewardsAreCollectedAndPaidOnce) {
-    for (const PrizeReward& coins : {Coins(BatteryState::Green, 100), Coins(BatteryState::Yellow, 50), Coins(BatteryState::Universal, 25)})
+    for (const PrizeReward& coins :
+         {Coins(BatteryState::Green, 100), Coins(BatteryState::Yellow, 50), Coins(BatteryState::Universal, 25)})
         EXPECT_EQ(giver.Give(*coins, false, false), std::nullopt);
     EXPECT_EQ(giver.collected(), Currency(100, 50, 0, 25));
     EXPECT_EQ(Gained(), Currency());
@@ -109,8 +110,8 @@ TEST_F(PrizeGiverTest, CoinRewardsAreCollectedAndPaidOnce) {
 TEST_F(PrizeGiverTest, AQueueGivenAtOnceUnlocksPaysDuplicatesAndWhatWasAlreadyCollected) {
     unlocks->Unlock(Reward("T_1"));
     giver.Give(*Coins(BatteryState::Red, 60), false, false);  // the reward on display when the scene changes
-    const PrizeReward queue[] = {Coins(BatteryState::Yellow, 30), Borrowed(Reward("A_0")), nullptr,
-                                 Coins(BatteryState::Green, 40), Borrowed(Reward("T_1"))};
+    const PrizeReward queue[] = {Coins(BatteryState::Yellow, 30), Borrowed(Reward("A_0")), nullptr, Coins(BatteryState::Green, 40),
+                                 Borrowed(Reward("T_1"))};
     giver.GiveAll(queue, false);
     EXPECT_TRUE(unlocks->CheckUnlocked("A_0", true));
     EXPECT_EQ(Gained(), Currency(40, 30, 60, 1)) << "the owned track is paid as its duplicate value";

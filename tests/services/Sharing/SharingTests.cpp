@@ -53,8 +53,10 @@ TEST(PostcardFile, AWrittenPostcardDecodesWithItsFrameAndBattery) {
     ASSERT_TRUE(decoded);
     ASSERT_EQ(decoded->width(), PostcardComposer::WIDTH);
     ASSERT_EQ(decoded->height(), PostcardComposer::HEIGHT);
-    auto near = [](Color a, Color b) { return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f; };
-    EXPECT_TRUE(near(decoded->GetPixel(5, 5), Color(1, 0, 0, 1)));                                // border: battery colour
+    auto near = [](Color a, Color b) {
+        return std::abs(a.r - b.r) < 0.1f && std::abs(a.g - b.g) < 0.1f && std::abs(a.b - b.b) < 0.1f;
+    };
+    EXPECT_TRUE(near(decoded->GetPixel(5, 5), Color(1, 0, 0, 1)));                                 // border: battery colour
     EXPECT_TRUE(near(decoded->GetPixel(270, PostcardComposer::HEIGHT - 200), Color(0, 0, 1, 1)));  // photo
 }
 

@@ -92,17 +92,16 @@ TEST_F(Social, AScoreIsStoredOnlyWhenHigherThanTheOneKept) {
 
 TEST_F(Social, ScoresLoadBestFirstWithFriendsAndThePlayerInTheFriendList) {
     const std::string board = GameConfig{}.leaderboardIds.at("Score");
-    nlohmann::json file = {
-        {"user", {{"id", "me"}, {"name", "Me"}, {"signedIn", true}}},
-        {"friends", {"ann", "bob"}},
-        {"leaderboards",
-         {{board,
-           {{{"id", "zed"}, {"name", "Zed"}, {"score", 900}},
-            {{"id", "bob"}, {"name", "Bob"}, {"score", 150}},
-            {{"id", "me"}, {"name", "Me"}, {"score", 400}},
-            {{"id", "ann"}, {"name", "Ann"}, {"score", 150}},
-            {{"name", "no id"}, {"score", 5}},
-            {{"id", "bad"}, {"score", "lots"}}}}}}};
+    nlohmann::json file = {{"user", {{"id", "me"}, {"name", "Me"}, {"signedIn", true}}},
+                           {"friends", {"ann", "bob"}},
+                           {"leaderboards",
+                            {{board,
+                              {{{"id", "zed"}, {"name", "Zed"}, {"score", 900}},
+                               {{"id", "bob"}, {"name", "Bob"}, {"score", 150}},
+                               {{"id", "me"}, {"name", "Me"}, {"score", 400}},
+                               {{"id", "ann"}, {"name", "Ann"}, {"score", 150}},
+                               {{"name", "no id"}, {"score", 5}},
+                               {{"id", "bad"}, {"score", "lots"}}}}}}};
     ASSERT_TRUE(WriteFileAtomic(File(), file.dump()));
     SocialManager* social = MakeManager();
     ASSERT_TRUE(social->IsSignedIn());

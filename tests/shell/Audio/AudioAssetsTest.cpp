@@ -86,7 +86,8 @@ std::pair<double, double> SeamAndTypicalStep(const PcmData& pcm) {
     for (size_t c = 0; c < 2; ++c) {
         seam = std::max(seam, std::abs(static_cast<double>(pcm.samples[c]) - pcm.samples[(frames - 1) * 2 + c]));
         double sum = 0;
-        for (size_t i = 1; i < frames; ++i) sum += std::abs(static_cast<double>(pcm.samples[i * 2 + c]) - pcm.samples[(i - 1) * 2 + c]);
+        for (size_t i = 1; i < frames; ++i)
+            sum += std::abs(static_cast<double>(pcm.samples[i * 2 + c]) - pcm.samples[(i - 1) * 2 + c]);
         typical = std::max(typical, sum / static_cast<double>(frames - 1));
     }
     return {seam, typical};
@@ -128,8 +129,8 @@ TEST_F(GeneratedAudio, EachShieldedTrackIsItsPlainTrackWithALayerOnTop) {
 
 TEST_F(GeneratedAudio, EveryTrackHasItsOwnMusic) {
     std::vector<PcmData> tracks;
-    for (BGMType bgm : {BGMType::Main_Theme, BGMType::Electro_Hiphop, BGMType::MindTheArrow, BGMType::GelatoFlicker,
-                        BGMType::Factory, BGMType::Enterprise, BGMType::TheBeginning, BGMType::Collaboration})
+    for (BGMType bgm : {BGMType::Main_Theme, BGMType::Electro_Hiphop, BGMType::MindTheArrow, BGMType::GelatoFlicker, BGMType::Factory,
+                        BGMType::Enterprise, BGMType::TheBeginning, BGMType::Collaboration})
         tracks.push_back(Read(bgm));
     for (size_t a = 0; a < tracks.size(); ++a)
         for (size_t b = a + 1; b < tracks.size(); ++b) {

@@ -91,9 +91,8 @@ TEST_F(AudioManagerTest, EffectVolumeScalesEffectsTwiceAndCoinNotesOnce) {
         double expected;
     };
     const std::vector<Case> cases = {
-        {1.0f, 1.0f, SFXType::UI_Button, 1.0},   {0.5f, 1.0f, SFXType::UI_Button, 0.25},
-        {0.5f, 1.0f, SFXType::Collect, 0.5},     {1.0f, 0.5f, SFXType::UI_Button, 0.5},
-        {0.5f, 0.5f, SFXType::Collect, 0.25},    {0.0f, 1.0f, SFXType::UI_Button, 0.0},
+        {1.0f, 1.0f, SFXType::UI_Button, 1.0}, {0.5f, 1.0f, SFXType::UI_Button, 0.25}, {0.5f, 1.0f, SFXType::Collect, 0.5},
+        {1.0f, 0.5f, SFXType::UI_Button, 0.5}, {0.5f, 0.5f, SFXType::Collect, 0.25},   {0.0f, 1.0f, SFXType::UI_Button, 0.0},
     };
     std::vector<std::pair<double, double>> spans;
     for (const auto& c : cases) {

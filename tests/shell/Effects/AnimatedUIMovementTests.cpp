@@ -109,9 +109,18 @@ TEST_F(PanelMovement, APanelBetweenTwoPlacementsStartsHiddenAndReachesEach) {
         Vec2 shownSize;
     };
     const Case cases[] = {
-        {"anchored", {.anchor = {0.5f, 0}, .position = {0, 90}, .size = {260, 100}}, {.anchor = {0.5f, 0}, .position = {0, -160}, .size = {260, 100}},
-         {270, 90}, {270, -160}, {260, 100}},
-        {"stretched", {.stretch = true}, {.stretch = true, .offsetMin = {-520, 0}, .offsetMax = {-520, 0}}, {270, 480}, {-250, 480}, {540, 960}},
+        {"anchored",
+         {.anchor = {0.5f, 0}, .position = {0, 90}, .size = {260, 100}},
+         {.anchor = {0.5f, 0}, .position = {0, -160}, .size = {260, 100}},
+         {270, 90},
+         {270, -160},
+         {260, 100}},
+        {"stretched",
+         {.stretch = true},
+         {.stretch = true, .offsetMin = {-520, 0}, .offsetMax = {-520, 0}},
+         {270, 480},
+         {-250, 480},
+         {540, 960}},
     };
     GameObject& root = *panel->gameObject().parent();
     for (const Case& c : cases) {

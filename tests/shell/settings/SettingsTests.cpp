@@ -26,8 +26,8 @@
 #include "shell/SettingsUI.h"
 #include "shell/ShellScenes.h"
 #include "shell/Vibration.h"
-#include "tests/shell/popups/BackKeyFeed.h"
 #include "tests/shell/TutorialStandIn.h"
+#include "tests/shell/popups/BackKeyFeed.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
