@@ -8,6 +8,6 @@ void RegisterGameScenes();
 /// The scene a normal start begins in.
 const char* BootSceneName();
 /// Runs the game with these options; returns the process exit code.
-int RunGame(const AppOptions& options);
+int RunGame(const AppOptions& given);
 
 }  // namespace zk

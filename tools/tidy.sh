@@ -19,4 +19,4 @@ chmod +x "$wrapper"
 # Its echo of each file's command line is left out, so only findings reach the log.
 run-clang-tidy-14 -clang-tidy-binary "$wrapper" -p "$build" -j "${ZAPKIN_TIDY_JOBS:-$(nproc)}" -quiet \
   -extra-arg=-Wno-unknown-warning-option "${2:-^$PWD/($folders)/}" 2> >(grep -v ' warnings\? generated\.$' >&2) |
-  { grep -v "^$wrapper " || true; }
+  { grep -v "$wrapper " || true; }
