@@ -313,13 +313,7 @@ void PurchasePopup::Purchase(RectTransform* _buttonRect) {
     }
     if (CurrencyManager::instance) CurrencyManager::instance->RemoveCurrency(use);
     if (PrizeManager::instance) {
-        const std::string continueText = RewardLabels::CurrentOr(
-            LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({.buttons = {{[] {
-                                                       if (PrizeManager::instance) PrizeManager::instance->Hide();
-                                                   },
-                                                   continueText}},
-                                      .rewards = {PrizeManager::Borrow(reward)}});
+        PrizeManager::instance->ShowWithContinue({PrizeManager::Borrow(reward)});
     } else if (UnlocksManager::instance) {
         // A screen without the reveal still gives what was paid for.
         Log::Warning("No prize reveal on this screen; the purchase unlocks '{}' directly.", reward->unlockId);

@@ -195,13 +195,7 @@ void RentalPopup::Purchase(RectTransform* _buttonRect) {
     if (CurrencyManager::instance) CurrencyManager::instance->RemoveCurrency(spend);
     if (PopupManager::instance) PopupManager::instance->TriggerPopupOff();
     if (PrizeManager::instance) {
-        const std::string continueText = RewardLabels::CurrentOr(
-            LanguageController::instance ? LanguageController::instance->continueLabel : "Continue", "Continue");
-        PrizeManager::instance->Show({.buttons = {{[] {
-                                                       if (PrizeManager::instance) PrizeManager::instance->Hide();
-                                                   },
-                                                   continueText}},
-                                      .rewards = {PrizeManager::Borrow(rental)}});
+        PrizeManager::instance->ShowWithContinue({PrizeManager::Borrow(rental)});
     } else if (UnlocksManager::instance) {
         Log::Warning("No prize reveal on this screen; the rental '{}' is unlocked directly.", rental->unlockId);
         UnlocksManager::instance->Unlock(*rental);
