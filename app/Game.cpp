@@ -170,7 +170,7 @@ int RunGame(const AppOptions& given) {
         uint64_t warmFrame = warmFrames;
         uint64_t playAllocations = 0, playFrames = 0, lastCount = AllocationCount();
         bool wasInPlay = false;
-        engine.scenes().sceneLoaded.Add([&](Scene&, LoadSceneMode) { loadFrame = frames; });
+        engine.scenes().OnSceneLoaded.Add([&](Scene&, LoadSceneMode) { loadFrame = frames; });
         const RenderSystem* renderer = RenderSystem::current();
         FramePacer pacer;
         FrameMeter meter;

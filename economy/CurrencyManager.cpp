@@ -31,11 +31,12 @@ void CurrencyManager::Awake() { RegisterInstance(); }
 
 void CurrencyManager::OnEnable() {
     if (instance != this) return;
-    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.Add([this](Scene&, LoadSceneMode) { setCurrencyUI(); }, this);
+    if (Engine* engine = Engine::current())
+        engine->scenes().OnSceneLoaded.Add([this](Scene&, LoadSceneMode) { setCurrencyUI(); }, this);
 }
 
 void CurrencyManager::OnDisable() {
-    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
+    if (Engine* engine = Engine::current()) engine->scenes().OnSceneLoaded.RemoveOwner(this);
 }
 
 void CurrencyManager::Start() { setCurrencyUI(); }

@@ -57,7 +57,7 @@ void PersistentUI::Awake() {
     forcedBatteryLevel = 1000.0f;
     Build();
     if (Engine* engine = Engine::current()) {
-        sceneListener_ = engine->scenes().sceneLoaded.Add([this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); }, this);
+        sceneListener_ = engine->scenes().OnSceneLoaded.Add([this](Scene& s, LoadSceneMode m) { OnSceneLoaded(s, m); }, this);
         listening_ = true;
     }
     // The panel shows the run's score, which after a continue is more than the life's points awarded.
@@ -106,7 +106,7 @@ void PersistentUI::OnDestroy() {
     score = 0;
     if (instance != this) return;
     if (listening_)
-        if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
+        if (Engine* engine = Engine::current()) engine->scenes().OnSceneLoaded.RemoveOwner(this);
     LevelManager::OnExpAwardStarted.RemoveOwner(this);
     LevelManager::OnExpChanged.RemoveOwner(this);
     LevelManager::OnLevelledUp.RemoveOwner(this);

@@ -41,6 +41,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 
 namespace zk {
 
@@ -178,11 +179,12 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
 RunReplay::RunReplay(std::string recordPath) : recordPath_(std::move(recordPath)) {
     current_ = this;
     log_.events.reserve(RESERVED_EVENTS);
-    inputListener_ = Input::changed.Add([this](const InputChange& change) { Record(change); }, this);
+    inputListener_ = Input::OnChanged.Add([this](const InputChange& change) { Record(change); }, this);
 }
 
 RunReplay::~RunReplay() {
-    Input::changed.RemoveOwner(this);
+    WaitForKeeping();
+    Input::OnChanged.RemoveOwner(this);
     if (current_ == this) current_ = nullptr;
 }
 
@@ -502,6 +504,11 @@ void RunReplay::OnSceneUnloading(Scene& scene) {
 
 void RunReplay::OnShutdown() {
     if (active_) EndRun(false);
+    WaitForKeeping();
+}
+
+void RunReplay::WaitForKeeping() {
+    if (keeper_.joinable()) keeper_.join();
 }
 
 void RunReplay::EndRun(bool finished) {
@@ -533,13 +540,11 @@ void RunReplay::EndRun(bool finished) {
     Keep(log_.Text());
 }
 
-void RunReplay::Keep(const std::string& text) {
-    if (!recordPath_.empty()) {
-        if (!WriteOutputFile(recordPath_, text)) RunReport::Set("outputErrors", 1);
-        recordPath_.clear();
-    }
-    if (GameFilesFrozen()) return;
-    const std::string folder = JoinPath(Application::persistentDataPath(), "replays");
+namespace {
+
+/// Files the run as the newest of the folder's numbered runs, drops all but the last `kept`, and makes it the best run
+/// when it beats the one kept as best. Runs on the keeper's thread: it touches only the folder and the log.
+void FileRun(const std::string& folder, const std::string& text, int score, size_t kept) {
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     std::vector<std::string> runs;
@@ -557,13 +562,31 @@ void RunReplay::Keep(const std::string& text) {
     std::sort(runs.begin(), runs.end(), [](const std::string& a, const std::string& b) {
         return RunNumberOf(std::filesystem::path(a).filename().string()) < RunNumberOf(std::filesystem::path(b).filename().string());
     });
-    for (size_t i = 0; i + KEPT_RUNS < runs.size(); ++i) std::filesystem::remove(runs[i], ec);
-    // The best run stays whatever the last ten are.
+    for (size_t i = 0; i + kept < runs.size(); ++i) std::filesystem::remove(runs[i], ec);
+    // The best run stays whatever the last ten are; only its header line is read to compare.
     const std::string best = JoinPath(folder, "best.txt");
+    std::string header;
+    std::ifstream in(best);
+    const bool haveBest = in && std::getline(in, header);
+    in.close();
     std::vector<std::string> errors;
-    const auto kept = ReadFile(best, 64u << 20);
-    const RunStart bestStart = kept ? RunStart::FromJson(std::string_view(*kept).substr(0, kept->find('\n')), errors) : RunStart{};
-    if (!kept || !errors.empty() || start_.score > bestStart.score) WriteFileAtomic(best, text);
+    const RunStart bestStart = haveBest ? RunStart::FromJson(header, errors) : RunStart{};
+    if (!haveBest || !errors.empty() || score > bestStart.score) WriteFileAtomic(best, text);
+}
+
+}  // namespace
+
+void RunReplay::Keep(std::string text) {
+    if (!recordPath_.empty()) {
+        if (!WriteOutputFile(recordPath_, text)) RunReport::Set("outputErrors", 1);
+        recordPath_.clear();
+    }
+    if (GameFilesFrozen()) return;
+    // The files are written off the main thread, so the game-over frame never waits for the disk; runs end minutes
+    // apart, so the last run's keeping is long done when the next one starts.
+    WaitForKeeping();
+    keeper_ = std::thread(FileRun, JoinPath(Application::persistentDataPath(), "replays"), std::move(text), start_.score,
+                          static_cast<size_t>(KEPT_RUNS));
 }
 
 void ReplayDriver::Update() {

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace zk {
@@ -87,6 +88,8 @@ public:
     void EndFrame() override;
     void OnSceneUnloading(Scene& scene) override;
     void OnShutdown() override;
+    /// Returns once the last ended run is filed in the data folder.
+    void WaitForKeeping();
 
 private:
     void Record(const InputChange& change);
@@ -95,7 +98,7 @@ private:
     void Press();
     void ApplyStart();
     void EndRun(bool finished);
-    void Keep(const std::string& text);
+    void Keep(std::string text);
     uint32_t RunFrame() const;
 
     static inline RunReplay* current_ = nullptr;
@@ -126,6 +129,8 @@ private:
     int continuesAtStart_ = 0, screenDeathsAtStart_ = 0, portalsAtStart_ = 0, deathsAtStart_ = 0;
     ListenerId inputListener_ = 0;
     const Component* driver_ = nullptr;
+    /// Files the last ended run in the data folder.
+    std::thread keeper_;
 };
 
 /// Stands where the bot would in a replayed "Main", so what the bot did during its updates is fed at the same point.

@@ -39,11 +39,11 @@ void Input::FingerDown(int fingerId, Vec2 screenPos) {
     if (Touch* t = Find(fingerId)) {
         t->deltaPosition += screenPos - t->position;
         t->position = screenPos;
-        changed.Invoke({InputChange::Kind::Down, fingerId, screenPos});
+        OnChanged.Invoke({InputChange::Kind::Down, fingerId, screenPos});
         return;
     }
     state.touches.push_back({fingerId, screenPos, {0, 0}, TouchPhase::Began});
-    changed.Invoke({InputChange::Kind::Down, fingerId, screenPos});
+    OnChanged.Invoke({InputChange::Kind::Down, fingerId, screenPos});
 }
 
 void Input::FingerMove(int fingerId, Vec2 screenPos) {
@@ -52,7 +52,7 @@ void Input::FingerMove(int fingerId, Vec2 screenPos) {
     t->deltaPosition += screenPos - t->position;
     t->position = screenPos;
     if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
-    changed.Invoke({InputChange::Kind::Move, fingerId, screenPos});
+    OnChanged.Invoke({InputChange::Kind::Move, fingerId, screenPos});
 }
 
 void Input::FingerUp(int fingerId, Vec2 screenPos) {
@@ -60,7 +60,7 @@ void Input::FingerUp(int fingerId, Vec2 screenPos) {
     if (!t) return;
     t->deltaPosition += screenPos - t->position;
     t->position = screenPos;
-    changed.Invoke({InputChange::Kind::Up, fingerId, screenPos});
+    OnChanged.Invoke({InputChange::Kind::Up, fingerId, screenPos});
     // A tap that begins and ends in one frame still shows its Began phase this frame; it ends next frame.
     if (t->phase == TouchPhase::Began) {
         state.pendingUps.push_back(fingerId);
@@ -71,12 +71,12 @@ void Input::FingerUp(int fingerId, Vec2 screenPos) {
 
 void Input::PressKey(Key key) {
     state.keysDown.push_back(key);
-    changed.Invoke({InputChange::Kind::KeyDown, 0, {0, 0}, key});
+    OnChanged.Invoke({InputChange::Kind::KeyDown, 0, {0, 0}, key});
 }
 
 void Input::ReleaseKey(Key key) {
     state.keysUp.push_back(key);
-    changed.Invoke({InputChange::Kind::KeyUp, 0, {0, 0}, key});
+    OnChanged.Invoke({InputChange::Kind::KeyUp, 0, {0, 0}, key});
 }
 
 void Input::Reset() { state = InputState{}; }

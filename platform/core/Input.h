@@ -41,7 +41,7 @@ struct InputChange {
 class Input {
 public:
     /// Raised for every touch change and key stroke that reaches the state, whoever fed it.
-    static inline Event<const InputChange&> changed;
+    static inline Event<const InputChange&> OnChanged;
 
     static int touchCount() { return static_cast<int>(state.touches.size()); }
     static const Touch& GetTouch(int index) { return state.touches[static_cast<size_t>(index)]; }

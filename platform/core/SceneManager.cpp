@@ -128,7 +128,7 @@ void SceneManager::DoLoad(const std::string& name, LoadSceneMode mode) {
         for (const auto& root : scene->roots()) DeferredActivation::Add(root.get());
     }
     Log::Info("Scene '{}' loaded{}.", name, mode == LoadSceneMode::Additive ? " (additive)" : "");
-    sceneLoaded.Invoke(*scene, mode);
+    OnSceneLoaded.Invoke(*scene, mode);
 }
 
 void SceneManager::DoUnload(Scene* scene) {
@@ -141,7 +141,7 @@ void SceneManager::DoUnload(Scene* scene) {
     scenes_.erase(it);
     if (active_ == scene) active_ = scenes_.empty() ? nullptr : scenes_.back().get();
     owned.reset();
-    sceneUnloaded.Invoke(name);
+    OnSceneUnloaded.Invoke(name);
 }
 
 void SceneManager::UnloadEverything() {

@@ -69,8 +69,8 @@ public:
     /// Where new objects without a parent go: the scene being built, else the active scene.
     Scene& targetScene();
 
-    Event<Scene&, LoadSceneMode> sceneLoaded;
-    Event<const std::string&> sceneUnloaded;
+    Event<Scene&, LoadSceneMode> OnSceneLoaded;
+    Event<const std::string&> OnSceneUnloaded;
 
     /// Runs the loads that are due; called by the engine at the end of each frame.
     void ProcessLoads();

@@ -20,11 +20,11 @@ PhysicsSystem::PhysicsSystem() : world_(std::make_unique<PhysicsWorld>()) {
     if (current_) Log::Warning("A second PhysicsSystem was made; the newest one runs the physics.");
     current_ = this;
     if (Engine* engine = Engine::current())
-        engine->scenes().sceneLoaded.Add([this](Scene& scene, LoadSceneMode) { ReserveFor(scene); }, this);
+        engine->scenes().OnSceneLoaded.Add([this](Scene& scene, LoadSceneMode) { ReserveFor(scene); }, this);
 }
 
 PhysicsSystem::~PhysicsSystem() {
-    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
+    if (Engine* engine = Engine::current()) engine->scenes().OnSceneLoaded.RemoveOwner(this);
     world_.reset();
     if (current_ == this) current_ = nullptr;
 }

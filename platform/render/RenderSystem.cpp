@@ -63,7 +63,7 @@ RenderSystem::RenderSystem(const RenderOptions& options) : options_(options) {
 }
 
 RenderSystem::~RenderSystem() {
-    if (Engine* engine = Engine::current()) engine->scenes().sceneLoaded.RemoveOwner(this);
+    if (Engine* engine = Engine::current()) engine->scenes().OnSceneLoaded.RemoveOwner(this);
     gl_.reset();
     window_.reset();
     if (current_ == this) current_ = nullptr;
@@ -81,7 +81,7 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
     }
     // Every renderer a loaded scene holds, pooled ones included, has its place in the registry, and its mesh is
     // on the GPU before it first shows, so a block drawn for the first time mid-climb uploads nothing.
-    engine.scenes().sceneLoaded.Add(
+    engine.scenes().OnSceneLoaded.Add(
         [sys = system.get()](Scene& scene, LoadSceneMode) {
             size_t count = Renderer::all().size();
             for (const auto& root : scene.roots()) count += root->GetComponentsInChildren<Renderer>(true).size();

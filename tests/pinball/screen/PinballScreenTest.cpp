@@ -88,7 +88,7 @@ protected:
         PinballCaseManager::clock = [this] { return now; };
         LevelManager::batteryStateSource = [this] { return battery; };
         RegisterPinballScenes();
-        engine().scenes().sceneLoaded.Add([this](Scene& loaded, LoadSceneMode) {
+        engine().scenes().OnSceneLoaded.Add([this](Scene& loaded, LoadSceneMode) {
             if (loaded.name() == "Pinball") ++pinballLoads;
         });
         data().tutorialStep = TutorialStep::Complete;

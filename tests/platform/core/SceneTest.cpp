@@ -74,7 +74,7 @@ TEST_F(Scenes, AdditiveLoadKeepsTheActiveScene) {
 
 TEST_F(Scenes, LoadedNotificationNamesTheSceneAndMode) {
     std::vector<std::string> seen;
-    engine().scenes().sceneLoaded.Add([&](Scene& s, LoadSceneMode mode) {
+    engine().scenes().OnSceneLoaded.Add([&](Scene& s, LoadSceneMode mode) {
         seen.push_back(s.name() + (mode == LoadSceneMode::Additive ? "+" : ""));
         EXPECT_NE(s.Find(s.name() + "Thing"), nullptr) << "the scene's objects exist when it is announced";
     });
