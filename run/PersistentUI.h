@@ -82,9 +82,9 @@ public:
     std::array<RectTransform*, 4> expParticlePath{};
     CoinCollectionAnimation* coinAnimation = nullptr;
     /// The gauge's emblem; shown only in the colour-blind mode.
-    const Image* batteryEmblem() const { return batteryEmblem_; }
+    Image* batteryEmblem() const { return batteryEmblem_; }
     /// A coin counter's emblem, by battery state (green, yellow, red).
-    const Image* coinEmblem(BatteryState state) const { return coinEmblems_.at(static_cast<size_t>(state)); }
+    Image* coinEmblem(BatteryState state) const { return coinEmblems_.at(static_cast<size_t>(state)); }
     /// The HUD's top bar; tests and the bot read where the counters are.
     GameObject* topBar = nullptr;
 
