@@ -7,12 +7,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "run/Coin.h"
 #include "run/LeaderboardEntryPrefab.h"
 #include "run/LeaderboardUI.h"
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
+#include "shell/BootInstances.h"
 #include "shell/SettingsUI.h"
 #include "tests/run/BlockTestSupport.h"
 #include "tests/run/ScreenSupport.h"
@@ -270,6 +272,25 @@ TEST_F(ScreenPixels, TheResetButtonShowsItsCountInYellowWithoutTheTags) {
     EXPECT_EQ(settings.resetSaveText->VisibleText(), "Reset Save\n Click 3 times");
     auto shot = Shot("settings_reset");
     EXPECT_GT(PixelsNear(*shot, settings.resetSaveText->gameObject(), Color(1, 1, 0, 1), 0.25f), 20) << "the yellow 3";
+}
+
+TEST_F(ScreenPixels, TheColourBlindRowShowsItsCaptionAndHelpInsideTheMenuInEnglishAndGerman) {
+    // The language tables, which the boot would have read before "Main".
+    BootInstances::EnsureLanguages(engine().scenes().persistentScene());
+    StepSeconds(0.5f);
+    SettingsUI& settings = *SettingsUI::instance;
+    settings.ShowSettings(nullptr);
+    StepSeconds(0.6f);
+    GameObject& row = settings.colorBlindToggle->gameObject();
+    for (const auto& [language, name] : {std::pair{Language::English, "settings_en"}, std::pair{Language::German, "settings_de"}}) {
+        settings.SelectLanguage(language);
+        StepSeconds(0.1f);
+        auto shot = Shot(name);
+        SCOPED_TRACE(name);
+        EXPECT_GT(WhiteInk(*shot, *row.Find("Caption")), 80) << "the caption";
+        EXPECT_GT(PixelsNear(*shot, *row.Find("Help"), Color(0.75f, 0.76f, 0.78f), 0.35f), 60) << "the help text";
+    }
+    settings.SelectLanguage(Language::English);
 }
 
 TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlayerSeesTheGlobalScores) {
