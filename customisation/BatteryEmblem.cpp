@@ -27,7 +27,8 @@ Outline CounterClockwise(Outline outline) {
 }
 
 Outline BoltOutline() {
-    return CounterClockwise({{0.08f, 0.5f}, {0.34f, 0.5f}, {0.08f, 0.08f}, {0.32f, 0.08f}, {-0.18f, -0.5f}, {-0.02f, -0.04f}, {-0.28f, -0.04f}});
+    return CounterClockwise(
+        {{0.08f, 0.5f}, {0.34f, 0.5f}, {0.08f, 0.08f}, {0.32f, 0.08f}, {-0.18f, -0.5f}, {-0.02f, -0.04f}, {-0.28f, -0.04f}});
 }
 
 Outline DropOutline() {
@@ -51,8 +52,8 @@ Outline CrossOutline() {
     // A plus turned a quarter of a right angle into an X, so it never reads as a "+" of a score.
     const float arm = 0.52f;
     const float half = 0.14f;
-    const Outline plus{{arm, -half}, {arm, half},   {half, half},   {half, arm},   {-half, arm},  {-half, half},
-                       {-arm, half}, {-arm, -half}, {-half, -half}, {-half, -arm}, {half, -arm},  {half, -half}};
+    const Outline plus{{arm, -half}, {arm, half},   {half, half},   {half, arm},   {-half, arm}, {-half, half},
+                       {-arm, half}, {-arm, -half}, {-half, -half}, {-half, -arm}, {half, -arm}, {half, -half}};
     const float c = std::cos(std::numbers::pi_v<float> / 4.0f);
     Outline outline;
     for (const Vec2& p : plus) outline.emplace_back(c * (p.x - p.y), c * (p.x + p.y));
@@ -117,9 +118,10 @@ const std::shared_ptr<Texture>& BatteryEmblem::Icon(EmblemShape shape) {
 }
 
 const std::shared_ptr<Mesh>& BatteryEmblem::Slab(EmblemShape shape) {
-    static const std::array<std::shared_ptr<Mesh>, SHAPE_COUNT> slabs{Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Bolt), 1.0f)),
-                                                                     Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Drop), 1.0f)),
-                                                                     Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Cross), 1.0f))};
+    static const std::array<std::shared_ptr<Mesh>, SHAPE_COUNT> slabs{
+        Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Bolt), 1.0f)),
+        Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Drop), 1.0f)),
+        Mesh::Create(Meshes::Extrude(OutlineOf(EmblemShape::Cross), 1.0f))};
     return slabs[static_cast<size_t>(shape)];
 }
 

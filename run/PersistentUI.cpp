@@ -198,7 +198,8 @@ void PersistentUI::Build() {
     batteryFillImage->fillMethod = Image::FillMethod::Horizontal;
     batteryFillImage->fillOrigin = 0;
     // A disc of the state's colour at the charged end, so the emblem stays on colour however low the charge.
-    batteryBadge_ = Ui::CreateImage(inner->gameObject(), "Emblem Badge", ColorManager::highBatteryColor, layout.Rect("batteryBadge").size);
+    batteryBadge_ = Ui::CreateImage(inner->gameObject(), "Emblem Badge", ColorManager::highBatteryColor,
+                                    layout.Rect("batteryBadge").size);
     batteryBadge_->cornerRadius = layout.Rect("batteryBadge").size.x * 0.5f;
     batteryBadge_->raycastTarget = false;
     layout.Place(RectOf(batteryBadge_->gameObject()), "batteryBadge");

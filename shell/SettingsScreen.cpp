@@ -80,8 +80,8 @@ AnimatedUIMovement* MakePage(const Layout& layout, GameObject& menu, const std::
 }
 
 /// A row that switches on and off: a box with a check mark and a caption of `label`, placed at `place`.
-Toggle* MakeToggleRow(const Layout& layout, GameObject& page, const std::string& name, const std::string& label, std::string_view place,
-                      std::string_view captionPlace) {
+Toggle* MakeToggleRow(const Layout& layout, GameObject& page, const std::string& name, const std::string& label,
+                      std::string_view place, std::string_view captionPlace) {
     Image* row = Ui::CreateImage(page, name, layout.Colour("toggleRow"), layout.Rect(place).size);
     row->cornerRadius = 14;
     layout.Place(RectOf(row->gameObject()), place);
@@ -127,7 +127,8 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
 
     ui.vibrationToggle = MakeToggleRow(layout, page, "Vibration", "vibration", "vibration", "toggleCaption");
     ui.colorBlindToggle = MakeToggleRow(layout, page, "Color Blind Mode", "colorBlindMode", "colorBlindMode", "colorBlindCaption");
-    Text* help = Ui::CreateText(ui.colorBlindToggle->gameObject(), "Help", "", layout.FontSize("helpFont"), layout.Rect("toggleHelp").size);
+    Text* help = Ui::CreateText(ui.colorBlindToggle->gameObject(), "Help", "", layout.FontSize("helpFont"),
+                                layout.Rect("toggleHelp").size);
     help->color = layout.Colour("help");
     help->alignment = TextAnchor::UpperLeft;
     help->bestFit = true;

@@ -38,9 +38,12 @@ struct Deficiency {
 };
 // GLM matrices are built column by column, so each row of the published matrix is read down a column here.
 const Deficiency DEFICIENCIES[] = {
-    {"protanopia", glm::transpose(glm::mat3(0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f))},
-    {"deuteranopia", glm::transpose(glm::mat3(0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f))},
-    {"tritanopia", glm::transpose(glm::mat3(1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f))},
+    {"protanopia",
+     glm::transpose(glm::mat3(0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f))},
+    {"deuteranopia",
+     glm::transpose(glm::mat3(0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f))},
+    {"tritanopia",
+     glm::transpose(glm::mat3(1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f))},
 };
 
 float Linear(float srgb) { return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f); }
@@ -122,7 +125,23 @@ protected:
         StepSeconds(1.0f);
         ASSERT_FALSE(reveal.IsShowing());
     }
+    /// A coin that does not spin, above and beside the hero in a run on a cleared track, at `coinAt`.
+    Coin* StillCoinInARun() {
+        PlayFromMenu();
+        coinAt = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
+        Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, coinAt);
+        if (coin) coin->spinRate = 0.0f;
+        return coin;
+    }
+    /// What the display's periodic battery check does when the phone's charge has moved on; the coin faces the camera again.
+    void ChargeTo(float charge, Coin& coin) {
+        Device::ForceBatteryLevel(charge);
+        PersistentUI::instance->SetBatteryLevel(charge);
+        coin.transform().SetPosition(coinAt);
+        coin.transform().SetLocalEulerAngles(Vec3(0));
+    }
     RenderSystem* render = nullptr;
+    Vec3 coinAt{0};
 };
 
 TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
@@ -317,24 +336,18 @@ TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlaye
 }
 
 TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChangeWithIt) {
-    PlayFromMenu();
+    Coin* coin = StillCoinInARun();
+    ASSERT_NE(coin, nullptr);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Vec3 at = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
-    Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, at);
-    ASSERT_NE(coin, nullptr);
-    coin->spinRate = 0.0f;
+    const Vec3 at = coinAt;
     const Color colours[] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     const std::pair<float, BatteryState> cases[] = {
         {0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
     for (const auto& [charge, state] : cases) {
         SCOPED_TRACE(charge);
-        // What the display's periodic battery check does when the phone's charge has moved on.
-        Device::ForceBatteryLevel(charge);
-        PersistentUI::instance->SetBatteryLevel(charge);
+        ChargeTo(charge, *coin);
         ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
-        coin->transform().SetPosition(at);
-        coin->transform().SetLocalEulerAngles(Vec3(0));
         auto shot = Shot(("coin_" + std::to_string(static_cast<int>(charge * 10))).c_str());
         const Vec3 screen = camera->WorldToScreenPoint(at);
         // The coin's face is shaded and glows, so its hue is judged: the nearest of the three battery colours.
@@ -357,25 +370,21 @@ TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChange
 
 TEST_F(ScreenPixels, InTheColourBlindModeTheCoinsAndTheHudTellTheStatesApartByShapeForEveryKindOfColourBlindness) {
     BatteryEmblem::SetOn(true);
-    PlayFromMenu();
+    Coin* coin = StillCoinInARun();
+    ASSERT_NE(coin, nullptr);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Vec3 at = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
-    Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, at);
-    ASSERT_NE(coin, nullptr);
-    coin->spinRate = 0.0f;
-    const std::pair<float, BatteryState> cases[] = {{0.8f, BatteryState::Green}, {0.5f, BatteryState::Yellow}, {0.1f, BatteryState::Red}};
+    const Vec3 at = coinAt;
+    const std::pair<float, BatteryState> cases[] = {
+        {0.8f, BatteryState::Green}, {0.5f, BatteryState::Yellow}, {0.1f, BatteryState::Red}};
     // Per state and per kind of colour blindness: what the coin's face and the gauge look like.
     std::array<std::array<Seen, 3>, 3> coins, gauges;
     std::array<const GameObject*, 3> shown{};
     for (size_t s = 0; s < 3; ++s) {
         const auto [charge, state] = cases[s];
         SCOPED_TRACE(BatteryStateName(state));
-        Device::ForceBatteryLevel(charge);
-        PersistentUI::instance->SetBatteryLevel(charge);
+        ChargeTo(charge, *coin);
         ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
-        coin->transform().SetPosition(at);
-        coin->transform().SetLocalEulerAngles(Vec3(0));
         auto shot = Shot((std::string("colour_blind_") + BatteryStateName(state)).c_str());
         shown[s] = coin->ShownEmblem();
         ASSERT_NE(shown[s], nullptr) << "the coin carries an emblem";
