@@ -349,6 +349,9 @@ TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChange
         ChargeTo(charge, *coin);
         ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
         auto shot = Shot(("coin_" + std::to_string(static_cast<int>(charge * 10))).c_str());
+        EXPECT_EQ(coin->ShownEmblem(), nullptr) << "no emblem while the colour-blind mode is off";
+        EXPECT_FALSE(PersistentUI::instance->batteryEmblem()->gameObject().activeInHierarchy());
+        EXPECT_FALSE(PersistentUI::instance->coinEmblem(state)->gameObject().activeInHierarchy());
         const Vec3 screen = camera->WorldToScreenPoint(at);
         // The coin's face is shaded and glows, so its hue is judged: the nearest of the three battery colours.
         Vec3 mean(0);
