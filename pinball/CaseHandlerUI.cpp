@@ -1,5 +1,6 @@
 #include "pinball/CaseHandlerUI.h"
 
+#include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/UnlocksManager.h"
@@ -67,12 +68,18 @@ CaseHandlerUI* CaseHandlerUI::Create(GameObject& parent, const char* name, Vec2 
         coin->cornerRadius = iconPlace.size.x * 0.5f;
         coin->raycastTarget = false;
         iconPlace.ApplyTo(RectOf(coin->gameObject()));
+        const Vec2 emblemSize = iconPlace.size * 0.7f;
+        Image* emblem = Ui::CreateImage(coin->gameObject(), "Emblem", BatteryEmblem::INK, emblemSize);
+        emblem->raycastTarget = false;
+        RectOf(emblem->gameObject()).Place({0.5f, 0.5f}, {0, 0}, emblemSize);
+        emblem->gameObject().SetActive(false);
         LayoutRect textPlace = layout.Rect("currencyText");
         textPlace.position.x += x;
         Text* amount = Ui::CreateText(root, "Currency Text " + std::to_string(i), "", layout.FontSize("currencyFont"), textPlace.size);
         amount->alignment = TextAnchor::MiddleLeft;
         textPlace.ApplyTo(RectOf(amount->gameObject()));
         card->currencyIcon.push_back(coin);
+        card->currencyEmblem.push_back(emblem);
         card->currencyText.push_back(amount);
     }
     const float slot = inner / PRIZE_SLOTS;
@@ -122,6 +129,8 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
         if (amounts[colour] <= 0 || shown >= currencyIcon.size()) continue;
         currencyIcon[shown]->gameObject().SetActive(true);
         currencyIcon[shown]->color = ColorManager::CoinColor(static_cast<BatteryState>(colour));
+        currencyEmblem[shown]->sprite = BatteryEmblem::Icon(BatteryEmblem::ShapeOf(static_cast<BatteryState>(colour)));
+        currencyEmblem[shown]->gameObject().SetActive(BatteryEmblem::IsOn());
         currencyText[shown]->gameObject().SetActive(true);
         currencyText[shown]->SetText("x " + std::to_string(amounts[colour]));
         ++shown;

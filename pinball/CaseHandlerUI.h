@@ -24,6 +24,8 @@ public:
     CaseType type = CaseType::Green;
     Button* playButton = nullptr;
     std::vector<Image*> currencyIcon;
+    /// The emblem on each price coin, shown in the colour-blind mode.
+    std::vector<Image*> currencyEmblem;
     std::vector<Text*> currencyText;
     std::vector<Image*> prizeIcons;
     std::vector<Image*> prizeOutlines;

@@ -1,5 +1,6 @@
 #include "pinball/PinballUI.h"
 
+#include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
 #include "economy/CurrencyManager.h"
 #include "economy/LevelManager.h"
@@ -255,6 +256,11 @@ void PinballUI::Build() {
     playCoinImage->cornerRadius = size("coin").x * 0.5f;
     playCoinImage->raycastTarget = false;
     layout.Place(RectOf(playCoinImage->gameObject()), "coin");
+    const Vec2 emblemSize = size("coin") * 0.7f;
+    playCoinEmblem = Ui::CreateImage(playCoinImage->gameObject(), "Emblem", BatteryEmblem::INK, emblemSize);
+    playCoinEmblem->raycastTarget = false;
+    RectOf(playCoinEmblem->gameObject()).Place({0.5f, 0.5f}, {0, 0}, emblemSize);
+    playCoinEmblem->gameObject().SetActive(false);
     playButtonText = LabelOf(playButton);
     if (playButtonText) layout.Place(RectOf(playButtonText->gameObject()), "playButtonText");
     playButtonLanguageText = Ui::CreateText(playButton->gameObject(), "Play Label",
@@ -471,9 +477,11 @@ void PinballUI::PlayButtonCostSetup() {
         return;
     }
     const Currency& price = currentCase->cost;
+    playCoinEmblem->gameObject().SetActive(currentCase->type != CaseType::Multi && BatteryEmblem::IsOn());
     if (currentCase->type != CaseType::Multi) {
         const auto colour = PinballCaseManager::ColorOf(currentCase->type);
         playCoinImage->color = ColorManager::CoinColor(colour);
+        playCoinEmblem->sprite = BatteryEmblem::Icon(BatteryEmblem::ShapeOf(colour));
         if (playButtonText) playButtonText->SetText(std::to_string(price.GetForState(colour)));
     }
     const Currency wallet = CurrencyManager::instance ? CurrencyManager::instance->Currency : Currency();

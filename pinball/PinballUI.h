@@ -50,6 +50,8 @@ public:
     std::vector<Image*> prizeButtonIcons;
     Button* playButton = nullptr;
     Image* playCoinImage = nullptr;
+    /// The price coin's emblem, shown in the colour-blind mode.
+    Image* playCoinEmblem = nullptr;
     Text* playButtonText = nullptr;
     /// The localised "play" label shown instead of the price when the wallet cannot pay.
     Text* playButtonLanguageText = nullptr;

@@ -1,5 +1,6 @@
 #include "run/Coin.h"
 
+#include "customisation/BatteryEmblem.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
@@ -9,6 +10,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
 #include "run/BatteryLevel.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
@@ -43,7 +45,35 @@ void Coin::Awake() { FollowBatteryColours(); }
 
 void Coin::OnEnable() { transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0)); }
 
+void Coin::ShowEmblem() {
+    const bool on = BatteryEmblem::IsOn();
+    if (!on && !emblems_[0]) return;
+    if (on && !emblems_[0]) {
+        static const std::shared_ptr<Material> ink = Material::Create("Standard", BatteryEmblem::INK);
+        const BatteryState states[3] = {BatteryState::Green, BatteryState::Yellow, BatteryState::Red};
+        for (size_t i = 0; i < emblems_.size(); ++i) {
+            GameObject* emblem = gameObject().AddChild(std::string("Emblem ") + BatteryStateName(states[i]));
+            // Deeper than the coin, so one slab shows on both faces as it spins.
+            emblem->transform().SetLocalScale(Vec3(0.36f, 0.36f, 0.14f));
+            emblem->AddComponent<MeshRenderer>(BatteryEmblem::Slab(BatteryEmblem::ShapeOf(states[i])), ink);
+            emblems_[i] = emblem;
+        }
+    }
+    const BatteryState paying = PersistentUI::instance ? PersistentUI::instance->GetBatteryState() : BatteryLevel::GetBatteryState();
+    for (size_t i = 0; i < emblems_.size(); ++i) {
+        const bool shown = on && static_cast<size_t>(paying) == i;
+        if (emblems_[i]->activeSelf() != shown) emblems_[i]->SetActive(shown);
+    }
+}
+
+const GameObject* Coin::ShownEmblem() const {
+    for (const GameObject* emblem : emblems_)
+        if (emblem && emblem->activeSelf()) return emblem;
+    return nullptr;
+}
+
 void Coin::LateUpdate() {
+    ShowEmblem();
     if (spinRate != turnRate_) {
         turn_ = QuatFromEuler(Vec3(0, spinRate, 0));
         turnRate_ = spinRate;

@@ -2,6 +2,7 @@
 #include "economy/Currency.h"
 #include "run/ObstacleBlock.h"
 
+#include <array>
 #include <limits>
 #include <memory>
 
@@ -41,8 +42,13 @@ public:
     static std::shared_ptr<Material> SharedMaterial();
     /// Puts the coin material on the colour manager's battery layer (once) and gives it the current colour.
     static void FollowBatteryColours();
+    /// The emblem the coin shows now; null while the colour-blind mode is off.
+    const GameObject* ShownEmblem() const;
 
 private:
+    /// In the colour-blind mode: the emblem of the paying state through the coin, made on first need.
+    void ShowEmblem();
+    std::array<GameObject*, 3> emblems_{};
     /// The frame's turn for `turnRate_`, made again only when `spinRate` changes.
     Quat turn_{1, 0, 0, 0};
     float turnRate_ = std::numeric_limits<float>::quiet_NaN();

@@ -1,5 +1,6 @@
 #include "run/PersistentUI.h"
 
+#include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
@@ -32,6 +33,16 @@ namespace zk {
 namespace {
 
 /// A one-line text at the layout's rectangle `entry`, its font size the number `entry` + "Font".
+/// A dark emblem of `shape` filling `place` on `parent`; hidden until the colour-blind mode shows it.
+Image* MakeEmblem(GameObject& parent, EmblemShape shape, const Layout& layout, std::string_view place) {
+    Image* emblem = Ui::CreateImage(parent, "Emblem", BatteryEmblem::INK, layout.Rect(place).size);
+    emblem->sprite = BatteryEmblem::Icon(shape);
+    emblem->raycastTarget = false;
+    layout.Place(RectOf(emblem->gameObject()), place);
+    emblem->gameObject().SetActive(false);
+    return emblem;
+}
+
 Text* MakeText(GameObject& parent, const char* name, const std::string& text, const Layout& layout, std::string_view entry,
                TextAnchor align = TextAnchor::MiddleCenter) {
     Text* t = Ui::CreateText(parent, name, text, layout.FontSize(std::string(entry) + "Font"), layout.Rect(entry).size);
@@ -117,6 +128,7 @@ void PersistentUI::OnDestroy() {
 }
 
 void PersistentUI::Update() {
+    ShowEmblems();
     // The wallet may be made after the display (a run started straight in "Main").
     if (!countersWired_ && CurrencyManager::instance) WireCounters();
 }
@@ -158,6 +170,10 @@ void PersistentUI::Build() {
         coin->cornerRadius = layout.Number("coinIconRadius");
         coin->raycastTarget = false;
         layout.Place(RectOf(coin->gameObject()), "coinIcon");
+        if (i < 3) {
+            const auto shape = BatteryEmblem::ShapeOf(static_cast<BatteryState>(i));
+            coinEmblems_[i] = MakeEmblem(coin->gameObject(), shape, layout, "coinEmblem");
+        }
         counters[i] = MakeText(pill->gameObject(), "Count", "0", layout, "coinCount", TextAnchor::MiddleRight);
     }
     greenCurrency = counters[0];
@@ -181,6 +197,15 @@ void PersistentUI::Build() {
     batteryFillImage->type = Image::Type::Filled;
     batteryFillImage->fillMethod = Image::FillMethod::Horizontal;
     batteryFillImage->fillOrigin = 0;
+    // A disc of the state's colour at the charged end, so the emblem stays on colour however low the charge.
+    batteryBadge_ = Ui::CreateImage(inner->gameObject(), "Emblem Badge", ColorManager::highBatteryColor,
+                                    layout.Rect("batteryBadge").size);
+    batteryBadge_->cornerRadius = layout.Rect("batteryBadge").size.x * 0.5f;
+    batteryBadge_->raycastTarget = false;
+    layout.Place(RectOf(batteryBadge_->gameObject()), "batteryBadge");
+    batteryEmblem_ = MakeEmblem(batteryBadge_->gameObject(), EmblemShape::Bolt, layout, "batteryEmblem");
+    batteryEmblem_->gameObject().SetActive(true);
+    batteryBadge_->gameObject().SetActive(false);
     Image* nub = Ui::CreateImage(*batteryParent, "Nub", frameColour, layout.Rect("batteryNub").size);
     nub->raycastTarget = false;
     layout.Place(RectOf(nub->gameObject()), "batteryNub");
@@ -393,6 +418,18 @@ float PersistentUI::GetBatteryLevel() const { return Forced() ? forcedBatteryLev
 
 BatteryState PersistentUI::GetBatteryState() const { return BatteryLevel::GetBatteryState(GetBatteryLevel()); }
 
+void PersistentUI::ShowEmblems() {
+    const bool on = BatteryEmblem::IsOn();
+    for (Image* emblem : coinEmblems_)
+        if (emblem && emblem->gameObject().activeSelf() != on) emblem->gameObject().SetActive(on);
+    if (!batteryBadge_ || !batteryEmblem_) return;
+    if (batteryBadge_->gameObject().activeSelf() != on) batteryBadge_->gameObject().SetActive(on);
+    if (!on) return;
+    const float level = Forced() ? forcedBatteryLevel : batteryFill;
+    batteryEmblem_->sprite = BatteryEmblem::Icon(BatteryEmblem::ShapeOf(BatteryLevel::GetBatteryState(level)));
+    if (batteryFillImage) batteryBadge_->color = batteryFillImage->color;
+}
+
 void PersistentUI::ApplyBatteryLook() {
     if (!batteryFillImage) return;
     batteryFillImage->fillAmount = batteryFill;
@@ -403,6 +440,7 @@ void PersistentUI::ApplyBatteryLook() {
                : s == BatteryState::Yellow ? ColorManager::middleBatteryColor
                                            : ColorManager::highBatteryColor;
     }();
+    ShowEmblems();
 }
 
 void PersistentUI::SetBatteryLevel(float _amount) {

@@ -81,6 +81,10 @@ public:
     Image* expParticle = nullptr;
     std::array<RectTransform*, 4> expParticlePath{};
     CoinCollectionAnimation* coinAnimation = nullptr;
+    /// The gauge's emblem; shown only in the colour-blind mode.
+    Image* batteryEmblem() const { return batteryEmblem_; }
+    /// A coin counter's emblem, by battery state (green, yellow, red).
+    Image* coinEmblem(BatteryState state) const { return coinEmblems_.at(static_cast<size_t>(state)); }
     /// The HUD's top bar; tests and the bot read where the counters are.
     GameObject* topBar = nullptr;
 
@@ -91,6 +95,11 @@ private:
     void Build();
     void WireCounters();
     void ApplyBatteryLook();
+    /// In the colour-blind mode: the emblems on the three battery coin counters and the gauge's current one.
+    void ShowEmblems();
+    std::array<Image*, 3> coinEmblems_{};
+    Image* batteryBadge_ = nullptr;
+    Image* batteryEmblem_ = nullptr;
     void PayLevelRewards();
     bool countersWired_ = false;
     ListenerId sceneListener_ = 0;

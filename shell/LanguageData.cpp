@@ -91,6 +91,8 @@ const auto FIELDS = std::to_array<LanguageData::Field>({
     {"soundEffects", &LanguageData::soundEffects},
     {"backgroundMusic", &LanguageData::backgroundMusic},
     {"vibration", &LanguageData::vibration},
+    {"colorBlindMode", &LanguageData::colorBlindMode},
+    {"colorBlindHelp", &LanguageData::colorBlindHelp},
     {"credits", &LanguageData::credits},
     {"creditsGame", &LanguageData::creditsGame},
     {"creditsDesign", &LanguageData::creditsDesign},

@@ -92,6 +92,8 @@ struct LanguageData {
     std::string soundEffects;
     std::string backgroundMusic;
     std::string vibration;
+    std::string colorBlindMode;
+    std::string colorBlindHelp;
     std::string credits;
     std::string creditsGame;
     std::string creditsDesign;

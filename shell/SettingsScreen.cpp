@@ -79,6 +79,33 @@ AnimatedUIMovement* MakePage(const Layout& layout, GameObject& menu, const std::
     return AnimatedUIMovement::Between(menu, *page, layout.Rect("page"), layout.Rect(hidden));
 }
 
+/// A row that switches on and off: a box with a check mark and a caption of `label`, placed at `place`.
+Toggle* MakeToggleRow(const Layout& layout, GameObject& page, const std::string& name, const std::string& label,
+                      std::string_view place, std::string_view captionPlace) {
+    Image* row = Ui::CreateImage(page, name, layout.Colour("toggleRow"), layout.Rect(place).size);
+    row->cornerRadius = 14;
+    layout.Place(RectOf(row->gameObject()), place);
+    auto* toggle = row->gameObject().AddComponent<Toggle>();
+    Image* box = Ui::CreateImage(row->gameObject(), "Box", layout.Colour("paper"), layout.Rect("toggleBox").size);
+    box->cornerRadius = 10;
+    box->raycastTarget = false;
+    layout.Place(RectOf(box->gameObject()), "toggleBox");
+    Image* check = Ui::CreateImage(box->gameObject(), "Check", layout.Colour("gold"), layout.Rect("toggleCheck").size);
+    check->cornerRadius = 6;
+    check->raycastTarget = false;
+    layout.Place(RectOf(check->gameObject()), "toggleCheck");
+    toggle->graphic = &check->gameObject();
+    Text* word = Ui::CreateText(row->gameObject(), "Caption", name, layout.FontSize("captionFont"), layout.Rect(captionPlace).size);
+    word->color = layout.Colour("paper");
+    word->alignment = TextAnchor::MiddleLeft;
+    word->bestFit = true;
+    word->minSize = layout.FontSize("helpFont");
+    word->maxSize = layout.FontSize("captionFont");
+    Localise(word->gameObject(), label);
+    layout.Place(RectOf(word->gameObject()), captionPlace);
+    return toggle;
+}
+
 void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     const Color gold = layout.Colour("gold");
     const Color accent = layout.Colour("accent");
@@ -98,24 +125,18 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     Label(layout, page, "Music", "backgroundMusic", captionFont, "music");
     ui.bgmSlider = MakeSlider(layout, page, "BGM Slider", "bgmSlider");
 
-    Image* row = Ui::CreateImage(page, "Vibration", layout.Colour("vibrationRow"), layout.Rect("vibration").size);
-    row->cornerRadius = 14;
-    layout.Place(RectOf(row->gameObject()), "vibration");
-    ui.vibrationToggle = row->gameObject().AddComponent<Toggle>();
-    Image* box = Ui::CreateImage(row->gameObject(), "Box", layout.Colour("paper"), layout.Rect("vibrationBox").size);
-    box->cornerRadius = 10;
-    box->raycastTarget = false;
-    layout.Place(RectOf(box->gameObject()), "vibrationBox");
-    Image* check = Ui::CreateImage(box->gameObject(), "Check", gold, layout.Rect("vibrationCheck").size);
-    check->cornerRadius = 6;
-    check->raycastTarget = false;
-    layout.Place(RectOf(check->gameObject()), "vibrationCheck");
-    ui.vibrationToggle->graphic = &check->gameObject();
-    Text* word = Ui::CreateText(row->gameObject(), "Caption", "Vibration", captionFont, layout.Rect("vibrationCaption").size);
-    word->color = layout.Colour("paper");
-    word->alignment = TextAnchor::MiddleLeft;
-    Localise(word->gameObject(), "vibration");
-    layout.Place(RectOf(word->gameObject()), "vibrationCaption");
+    ui.vibrationToggle = MakeToggleRow(layout, page, "Vibration", "vibration", "vibration", "toggleCaption");
+    ui.colorBlindToggle = MakeToggleRow(layout, page, "Color Blind Mode", "colorBlindMode", "colorBlindMode", "colorBlindCaption");
+    Text* help = Ui::CreateText(ui.colorBlindToggle->gameObject(), "Help", "", layout.FontSize("helpFont"),
+                                layout.Rect("toggleHelp").size);
+    help->color = layout.Colour("help");
+    help->alignment = TextAnchor::UpperLeft;
+    help->bestFit = true;
+    help->minSize = layout.FontSize("helpMinFont");
+    help->maxSize = layout.FontSize("helpFont");
+    help->raycastTarget = false;
+    Localise(help->gameObject(), "colorBlindHelp");
+    layout.Place(RectOf(help->gameObject()), "toggleHelp");
 
     Button* language = MakeButton(layout, page, "Language", "language", "language", accent, buttonFont);
     language->OnClick.Add([&ui] { ui.Language(); });
@@ -225,6 +246,7 @@ SettingsUI* BuildSettingsScreen(Scene& scene) {
     ui->sfxSlider->OnValueChanged.Add([ui](float) { ui->AdjustSFX(); });
     ui->bgmSlider->OnValueChanged.Add([ui](float) { ui->AdjustBGM(); });
     ui->vibrationToggle->OnValueChanged.Add([ui](bool) { ui->AdjustVibration(); });
+    ui->colorBlindToggle->OnValueChanged.Add([ui](bool) { ui->AdjustColorBlindMode(); });
     return ui;
 }
 

@@ -1,5 +1,6 @@
 #include "shell/SettingsUI.h"
 
+#include "customisation/BatteryEmblem.h"
 #include "customisation/CharacterManager.h"
 #include "economy/RewardsManager.h"
 #include "economy/SaveManager.h"
@@ -56,6 +57,7 @@ void SettingsUI::Prepare() {
         vibrationToggle->gameObject().SetActive(showVibration);
         vibrationToggle->SetIsOnWithoutNotify(Vibration::IsOn());
     }
+    if (colorBlindToggle) colorBlindToggle->SetIsOnWithoutNotify(BatteryEmblem::IsOn());
     resetPressedCount = 0;
     if (resetSaveText) resetSaveText->SetText(ResetCaption(0));
     if (mainPanel) mainPanel->Show(true);
@@ -125,6 +127,10 @@ void SettingsUI::AdjustBGM() {
     const float value = bgmSlider->value();
     if (AudioManager::instance) AudioManager::instance->SetBGMVolume(value);
     if (SaveManager::instance && SaveManager::instance->saveData) SaveManager::instance->saveData->bgmSetting = value;
+}
+
+void SettingsUI::AdjustColorBlindMode() {
+    if (colorBlindToggle) BatteryEmblem::SetOn(colorBlindToggle->isOn());
 }
 
 void SettingsUI::AdjustVibration() {

@@ -17,7 +17,7 @@ class Slider;
 class Text;
 class Toggle;
 
-/// The settings screen over the start screen: volumes, vibration, language, the three-tap save reset, the
+/// The settings screen over the start screen: volumes, vibration, the colour-blind mode, language, the three-tap save reset, the
 /// credits and tutorial, and the links out of the game. Lives with the scene "Main".
 class SettingsUI : public SceneInstance<SettingsUI> {
 public:
@@ -28,6 +28,7 @@ public:
     Slider* sfxSlider = nullptr;
     Slider* bgmSlider = nullptr;
     Toggle* vibrationToggle = nullptr;
+    Toggle* colorBlindToggle = nullptr;
     AnimatedUIMovement* mainPanel = nullptr;
     AnimatedUIMovement* languagePanel = nullptr;
     Text* resetSaveText = nullptr;
@@ -63,6 +64,7 @@ public:
     void AdjustSFX();
     void AdjustBGM();
     void AdjustVibration();
+    void AdjustColorBlindMode();
     void ResetSavePress();
     void Credits();
     void Tutorial();

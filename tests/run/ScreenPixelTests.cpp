@@ -1,3 +1,4 @@
+#include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
 #include "pinball/PrizeManager.h"
 #include "platform/render/Camera.h"
@@ -6,12 +7,14 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/Toggle.h"
 #include "platform/ui/UiSystem.h"
 #include "run/Coin.h"
 #include "run/LeaderboardEntryPrefab.h"
 #include "run/LeaderboardUI.h"
 #include "services/Sharing.h"
 #include "services/SocialManager.h"
+#include "shell/BootInstances.h"
 #include "shell/SettingsUI.h"
 #include "tests/run/BlockTestSupport.h"
 #include "tests/run/ScreenSupport.h"
@@ -20,10 +23,56 @@
 #include "wheel/WheelMovement.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <vector>
 
 namespace zk {
 namespace {
+
+/// How a colour-blind eye sees a linear RGB colour: the full-severity matrices of Machado, Oliveira and Fernandes (2009).
+struct Deficiency {
+    const char* name;
+    glm::mat3 matrix;
+};
+// GLM matrices are built column by column, so each row of the published matrix is read down a column here.
+const Deficiency DEFICIENCIES[] = {
+    {"protanopia",
+     glm::transpose(glm::mat3(0.152286f, 1.052583f, -0.204868f, 0.114503f, 0.786281f, 0.099216f, -0.003882f, -0.048116f, 1.051998f))},
+    {"deuteranopia",
+     glm::transpose(glm::mat3(0.367322f, 0.860646f, -0.227968f, 0.280085f, 0.672501f, 0.047413f, -0.011820f, 0.042940f, 0.968881f))},
+    {"tritanopia",
+     glm::transpose(glm::mat3(1.255528f, -0.076749f, -0.178779f, -0.078411f, 0.930809f, 0.147602f, 0.004733f, 0.691367f, 0.303900f))},
+};
+
+float Linear(float srgb) { return srgb <= 0.04045f ? srgb / 12.92f : std::pow((srgb + 0.055f) / 1.055f, 2.4f); }
+
+/// The relative luminance of a screen pixel as the deficient eye sees it.
+float SeenLightness(const Color& pixel, const glm::mat3& deficiency) {
+    const Vec3 seen = glm::clamp(deficiency * Vec3(Linear(pixel.r), Linear(pixel.g), Linear(pixel.b)), Vec3(0), Vec3(1));
+    return glm::dot(seen, Vec3(0.2126f, 0.7152f, 0.0722f));
+}
+
+/// A square of a shot around `centre`, as the deficient eye's lightness, and which of its pixels are dark marks.
+struct Seen {
+    float meanLightness = 0;
+    std::vector<bool> dark;
+};
+Seen SeeSquare(const Texture& shot, Vec2 centre, int half, const glm::mat3& deficiency) {
+    std::vector<float> lightness;
+    for (int dy = -half; dy < half; ++dy)
+        for (int dx = -half; dx < half; ++dx)
+            lightness.push_back(SeenLightness(shot.GetPixel(int(centre.x) + dx, int(centre.y) + dy), deficiency));
+    const auto [lo, hi] = std::minmax_element(lightness.begin(), lightness.end());
+    Seen seen;
+    const float middle = (*lo + *hi) * 0.5f;
+    for (float l : lightness) {
+        seen.meanLightness += l / static_cast<float>(lightness.size());
+        seen.dark.push_back(l < middle);
+    }
+    return seen;
+}
 
 /// The screens drawn with real GL on SDL's offscreen driver at the phone's 540 × 960.
 class ScreenPixels : public testing::ScreenTest {
@@ -76,7 +125,23 @@ protected:
         StepSeconds(1.0f);
         ASSERT_FALSE(reveal.IsShowing());
     }
+    /// A coin that does not spin, above and beside the hero in a run on a cleared track, at `coinAt`.
+    Coin* StillCoinInARun() {
+        PlayFromMenu();
+        coinAt = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
+        Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, coinAt);
+        if (coin) coin->spinRate = 0.0f;
+        return coin;
+    }
+    /// What the display's periodic battery check does when the phone's charge has moved on; the coin faces the camera again.
+    void ChargeTo(float charge, Coin& coin) {
+        Device::ForceBatteryLevel(charge);
+        PersistentUI::instance->SetBatteryLevel(charge);
+        coin.transform().SetPosition(coinAt);
+        coin.transform().SetLocalEulerAngles(Vec3(0));
+    }
     RenderSystem* render = nullptr;
+    Vec3 coinAt{0};
 };
 
 TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
@@ -228,6 +293,25 @@ TEST_F(ScreenPixels, TheResetButtonShowsItsCountInYellowWithoutTheTags) {
     EXPECT_GT(PixelsNear(*shot, settings.resetSaveText->gameObject(), Color(1, 1, 0, 1), 0.25f), 20) << "the yellow 3";
 }
 
+TEST_F(ScreenPixels, TheColourBlindRowShowsItsCaptionAndHelpInsideTheMenuInEnglishAndGerman) {
+    // The language tables, which the boot would have read before "Main".
+    BootInstances::EnsureLanguages(engine().scenes().persistentScene());
+    StepSeconds(0.5f);
+    SettingsUI& settings = *SettingsUI::instance;
+    settings.ShowSettings(nullptr);
+    StepSeconds(0.6f);
+    GameObject& row = settings.colorBlindToggle->gameObject();
+    for (const auto& [language, name] : {std::pair{Language::English, "settings_en"}, std::pair{Language::German, "settings_de"}}) {
+        settings.SelectLanguage(language);
+        StepSeconds(0.1f);
+        auto shot = Shot(name);
+        SCOPED_TRACE(name);
+        EXPECT_GT(WhiteInk(*shot, *row.Find("Caption")), 80) << "the caption";
+        EXPECT_GT(PixelsNear(*shot, *row.Find("Help"), Color(0.75f, 0.76f, 0.78f), 0.35f), 60) << "the help text";
+    }
+    settings.SelectLanguage(Language::English);
+}
+
 TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlayerSeesTheGlobalScores) {
     SocialManager::instance->Authenticate({});
     PlayFromMenu();
@@ -252,25 +336,22 @@ TEST_F(ScreenPixels, AfterADeathTheExperiencePanelShowsTheScoreAndASignedInPlaye
 }
 
 TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChangeWithIt) {
-    PlayFromMenu();
+    Coin* coin = StillCoinInARun();
+    ASSERT_NE(coin, nullptr);
     Camera* camera = Camera::main();
     ASSERT_NE(camera, nullptr);
-    const Vec3 at = player->transform().position() + Vec3(1.2f, 2.5f, 0.0f);
-    Coin* coin = testing::PlaceBlock<Coin>("Coin", {}, at);
-    ASSERT_NE(coin, nullptr);
-    coin->spinRate = 0.0f;
+    const Vec3 at = coinAt;
     const Color colours[] = {ColorManager::highBatteryColor, ColorManager::middleBatteryColor, ColorManager::lowBatteryColor};
     const std::pair<float, BatteryState> cases[] = {
         {0.1f, BatteryState::Red}, {0.5f, BatteryState::Yellow}, {0.8f, BatteryState::Green}};
     for (const auto& [charge, state] : cases) {
         SCOPED_TRACE(charge);
-        // What the display's periodic battery check does when the phone's charge has moved on.
-        Device::ForceBatteryLevel(charge);
-        PersistentUI::instance->SetBatteryLevel(charge);
+        ChargeTo(charge, *coin);
         ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
-        coin->transform().SetPosition(at);
-        coin->transform().SetLocalEulerAngles(Vec3(0));
         auto shot = Shot(("coin_" + std::to_string(static_cast<int>(charge * 10))).c_str());
+        EXPECT_EQ(coin->ShownEmblem(), nullptr) << "no emblem while the colour-blind mode is off";
+        EXPECT_FALSE(PersistentUI::instance->batteryEmblem()->gameObject().activeInHierarchy());
+        EXPECT_FALSE(PersistentUI::instance->coinEmblem(state)->gameObject().activeInHierarchy());
         const Vec3 screen = camera->WorldToScreenPoint(at);
         // The coin's face is shaded and glows, so its hue is judged: the nearest of the three battery colours.
         Vec3 mean(0);
@@ -288,6 +369,65 @@ TEST_F(ScreenPixels, CoinsInTheWorldShowTheColourOfTheStateThatPaysThemAndChange
         EXPECT_EQ(nearest, static_cast<int>(state)) << "mean " << mean.r << " " << mean.g << " " << mean.b;
         EXPECT_GT(mean.r + mean.g, 0.8f) << "the coin is drawn there";
     }
+}
+
+TEST_F(ScreenPixels, InTheColourBlindModeTheCoinsAndTheHudTellTheStatesApartByShapeForEveryKindOfColourBlindness) {
+    BatteryEmblem::SetOn(true);
+    Coin* coin = StillCoinInARun();
+    ASSERT_NE(coin, nullptr);
+    Camera* camera = Camera::main();
+    ASSERT_NE(camera, nullptr);
+    const Vec3 at = coinAt;
+    const std::pair<float, BatteryState> cases[] = {
+        {0.8f, BatteryState::Green}, {0.5f, BatteryState::Yellow}, {0.1f, BatteryState::Red}};
+    // Per state and per kind of colour blindness: what the coin's face and the gauge look like.
+    std::array<std::array<Seen, 3>, 3> coins, gauges;
+    std::array<const GameObject*, 3> shown{};
+    for (size_t s = 0; s < 3; ++s) {
+        const auto [charge, state] = cases[s];
+        SCOPED_TRACE(BatteryStateName(state));
+        ChargeTo(charge, *coin);
+        ASSERT_EQ(PersistentUI::instance->GetBatteryState(), state);
+        auto shot = Shot((std::string("colour_blind_") + BatteryStateName(state)).c_str());
+        shown[s] = coin->ShownEmblem();
+        ASSERT_NE(shown[s], nullptr) << "the coin carries an emblem";
+
+        Image* gauge = PersistentUI::instance->batteryEmblem();
+        ASSERT_TRUE(gauge->gameObject().activeInHierarchy());
+        EXPECT_EQ(gauge->sprite, BatteryEmblem::Icon(BatteryEmblem::ShapeOf(state)));
+        for (BatteryState counter : {BatteryState::Green, BatteryState::Yellow, BatteryState::Red}) {
+            GameObject& emblem = PersistentUI::instance->coinEmblem(counter)->gameObject();
+            ASSERT_TRUE(emblem.activeInHierarchy());
+            EXPECT_GT(PixelsNear(*shot, emblem, BatteryEmblem::INK, 0.2f), Area(emblem) / 6) << "the counter's emblem is drawn";
+        }
+
+        const Vec3 screen = camera->WorldToScreenPoint(at);
+        for (size_t d = 0; d < 3; ++d) {
+            coins[s][d] = SeeSquare(*shot, Vec2(screen), 12, DEFICIENCIES[d].matrix);
+            gauges[s][d] = SeeSquare(*shot, CentreOf(gauge->gameObject()), 8, DEFICIENCIES[d].matrix);
+        }
+    }
+    EXPECT_NE(shown[0], shown[1]);
+    EXPECT_NE(shown[1], shown[2]);
+    EXPECT_NE(shown[0], shown[2]);
+    for (size_t d = 0; d < 3; ++d)
+        for (size_t a = 0; a < 3; ++a)
+            for (size_t b = a + 1; b < 3; ++b) {
+                SCOPED_TRACE(std::string(DEFICIENCIES[d].name) + ": " + BatteryStateName(cases[a].second) + " and " +
+                             BatteryStateName(cases[b].second));
+                for (const auto* seen : {&coins, &gauges}) {
+                    const Seen& one = (*seen)[a][d];
+                    const Seen& other = (*seen)[b][d];
+                    int differ = 0;
+                    for (size_t i = 0; i < one.dark.size(); ++i) differ += one.dark[i] != other.dark[i];
+                    const bool byLightness = std::abs(one.meanLightness - other.meanLightness) > 0.1f;
+                    const bool byShape = differ > static_cast<int>(one.dark.size()) / 10;
+                    EXPECT_TRUE(byLightness || byShape) << differ << " of " << one.dark.size() << " pixels differ, lightness "
+                                                        << one.meanLightness << " and " << other.meanLightness;
+                    EXPECT_TRUE(byShape) << "the emblems alone tell them apart";
+                }
+            }
+    BatteryEmblem::SetOn(false);
 }
 
 }  // namespace

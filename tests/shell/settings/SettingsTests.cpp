@@ -1,3 +1,4 @@
+#include "customisation/BatteryEmblem.h"
 #include "economy/CurrencyManager.h"
 #include "economy/Globals.h"
 #include "economy/LevelManager.h"
@@ -174,6 +175,40 @@ TEST_F(Settings, VibrationIsStoredAndOnlyTheSwitchToOnIsFelt) {
     Close();
     Open();
     EXPECT_TRUE(ui->vibrationToggle->isOn());
+}
+
+TEST_F(Settings, TheColourBlindModeIsOffUntilSwitchedOnAndKeepsItsSwitchInThePreferences) {
+    Open();
+    EXPECT_FALSE(ui->colorBlindToggle->isOn()) << "no preference means off";
+    EXPECT_FALSE(BatteryEmblem::IsOn());
+    ui->colorBlindToggle->SetIsOn(true);
+    EXPECT_EQ(Prefs::GetInt("ColorBlindMode"), 1);
+    EXPECT_TRUE(BatteryEmblem::IsOn());
+    Close();
+    Open();
+    EXPECT_TRUE(ui->colorBlindToggle->isOn()) << "opening again shows the stored switch";
+    ui->colorBlindToggle->SetIsOn(false);
+    EXPECT_EQ(Prefs::GetInt("ColorBlindMode", -1), 0);
+    EXPECT_FALSE(BatteryEmblem::IsOn());
+}
+
+TEST_F(Settings, TheColourBlindCaptionAndHelpFitTheirRowInEveryLanguage) {
+    Open();
+    GameObject& row = ui->colorBlindToggle->gameObject();
+    Text* caption = row.Find("Caption")->GetComponent<Text>();
+    Text* help = row.Find("Help")->GetComponent<Text>();
+    for (int language = 0; language < 7; ++language) {
+        ui->SelectLanguage(language);
+        Step();
+        SCOPED_TRACE(help->text());
+        EXPECT_FALSE(caption->text().empty());
+        EXPECT_NE(caption->text(), "Color Blind Mode") << "the caption comes from the language table";
+        EXPECT_FALSE(help->text().empty());
+        for (Text* text : {caption, help}) {
+            EXPECT_GE(text->resolvedFontSize(), text->minSize);
+            EXPECT_LE(text->preferredHeight(), RectOf(text->gameObject()).size().y + 0.5f);
+        }
+    }
 }
 
 TEST_F(Settings, TheLanguagePageSwitchesTheLanguageAndGoesBack) {
