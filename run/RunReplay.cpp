@@ -114,6 +114,7 @@ std::string RunStart::ToJson() const {
                                 {"accessory", accessory},
                                 {"track", track},
                                 {"speed", speed},
+                                {"speedIndex", speedIndex},
                                 {"speedReduction", speedReduction},
                                 {"cameraIndex", cameraIndex},
                                 {"specialIndex", specialIndex},
@@ -161,6 +162,7 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
                             {"stateHash", &s.stateHash}})
         read.Read(*root, key, *out, 128);
     read.Read(*root, "speed", s.speed, -100.0, 100.0);
+    read.Read(*root, "speedIndex", s.speedIndex, 0, 1000);
     read.Read(*root, "speedReduction", s.speedReduction, 0, 1000);
     read.Read(*root, "cameraIndex", s.cameraIndex, 0, 1000);
     read.Read(*root, "specialIndex", s.specialIndex, 0, 1000);
@@ -304,6 +306,7 @@ void RunReplay::RunStarting(bool restart) {
         }
         if (const Player* player = Player::instance) {
             start_.speed = player->speed;
+            start_.speedIndex = player->speedIndex;
             start_.speedReduction = player->speedReduction;
         }
         if (const CameraMovement* camera = CameraMovement::instance) start_.cameraIndex = camera->currentCamIndex;
@@ -396,6 +399,7 @@ void RunReplay::ApplyStart() {
         Log::Warning("The replay was recorded in skin \"{}\" with \"{}\"; it plays in this save's.", start_.skin, start_.accessory);
     if (Player* player = Player::instance) {
         player->speed = static_cast<float>(start_.speed);
+        player->speedIndex = start_.speedIndex;
         player->speedReduction = start_.speedReduction;
     }
     if (CameraMovement* camera = CameraMovement::instance) camera->currentCamIndex = start_.cameraIndex;

@@ -31,6 +31,8 @@ struct RunStart {
     std::string character, skin, accessory, track;
     /// The hero's speed carried over from the run before (a restart in place keeps it).
     double speed = 0;
+    /// The speed step the run before ended on: a restart in place draws its first sheets at it.
+    int speedIndex = 0;
     int speedReduction = 0, cameraIndex = 0, specialIndex = 0, powerupIndex = 0;
     std::vector<std::string> powerupOrder;
     std::string ads;
