@@ -269,6 +269,10 @@ float RunReplay::FrameTime(float measured) const {
 
 uint32_t RunReplay::RunFrame() const { return static_cast<uint32_t>(Time::frameCount() - startFrame_); }
 
+void RunReplay::AddDriver(Scene& scene) {
+    if (playing_) driver_ = scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
+}
+
 void RunReplay::SceneBuilding() {
     sceneBuilt_ = true;
     sceneFrame_ = Time::frameCount();
@@ -446,11 +450,6 @@ void RunReplay::BeforeUpdate() {
         log_.events.push_back({RunFrame(), false, 't', 0, frameTime_, 0});
     }
     if (!playing_) return;
-    // Made once the scene is awake, after the managers its Awakes add (the ad network), as the bot stands after them
-    // in a session that booted before it.
-    if (sceneBuilt_ && !driver_)
-        if (Engine* engine = Engine::current(); engine && engine->scenes().GetSceneByName("Main"))
-            driver_ = engine->scenes().GetSceneByName("Main")->CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
     // A restart comes after a climb: the replay first plays into one from the menu, so the camera, the menu and the
     // hero are as a restart finds them, then restarts.
     if (start_.restart && !warmedUp_ && sceneBuilt_ && StartScreen::instance && StartScreen::instance->shown) {

@@ -11,6 +11,7 @@
 namespace zk {
 
 class Button;
+class Scene;
 class ReplayDriver;
 
 /// What a recorded run started from, and how it ended: the header line of its replay file.
@@ -80,6 +81,8 @@ public:
 
     /// Hooks of the run: "Main" is being built; play or restart was pressed; the bot pressed a button by code.
     void SceneBuilding();
+    /// Stands the replay's driver where the bot is made, so it comes before the pooled blocks as the bot does.
+    void AddDriver(Scene& scene);
     void RunStarting(bool restart);
     void BotPressed(const Button& button);
     /// Feeds what the recorded run took during its frame's updates; called where the bot would be.

@@ -92,13 +92,13 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplayTest,
-                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
+                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
                                            RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
-                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
-                                           RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
+                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
+                                           RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
                                            RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
                                            // Its first sheets are drawn at the speed step the run before ended on.
-                                           RecordedRun{"a restart in place", "--autoplay --seed 7 --frames 24000", "continues", 3, true}),
+                                           RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true}),
                          [](const auto& param) {
                              return std::string(param.param.happening) + (param.param.restart ? "AfterARestartInPlace" : "");
                          });
