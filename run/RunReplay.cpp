@@ -26,6 +26,7 @@
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/RhythmManager.h"
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "services/AdSettings.h"
@@ -120,6 +121,7 @@ std::string RunStart::ToJson() const {
                                 {"specialIndex", specialIndex},
                                 {"powerupIndex", powerupIndex},
                                 {"powerupOrder", powerupOrder},
+                                {"beatCounter", beatCounter},
                                 {"ads", ads},
                                 {"save", save},
                                 {"happened", HappeningsJson(happened)},
@@ -167,6 +169,7 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
     read.Read(*root, "cameraIndex", s.cameraIndex, 0, 1000);
     read.Read(*root, "specialIndex", s.specialIndex, 0, 1000);
     read.Read(*root, "powerupIndex", s.powerupIndex, 0, 1000);
+    read.Read(*root, "beatCounter", s.beatCounter, 0, 100000000);
     if (const auto* order = read.Array(*root, "powerupOrder"))
         for (size_t i = 0; i < order->size(); ++i)
             if (std::string name; read.At(i).Text((*order)[i], name, 128)) s.powerupOrder.push_back(name);
@@ -314,6 +317,7 @@ void RunReplay::RunStarting(bool restart) {
             start_.speedReduction = player->speedReduction;
         }
         if (const CameraMovement* camera = CameraMovement::instance) start_.cameraIndex = camera->currentCamIndex;
+        if (const RhythmManager* rhythm = RhythmManager::instance) start_.beatCounter = rhythm->beatCounter;
         if (const ObstacleManager* manager = ObstacleManager::instance) {
             start_.specialIndex = manager->specialIndex;
             start_.powerupIndex = manager->powerupIndex;
@@ -407,6 +411,7 @@ void RunReplay::ApplyStart() {
         player->speedReduction = start_.speedReduction;
     }
     if (CameraMovement* camera = CameraMovement::instance) camera->currentCamIndex = start_.cameraIndex;
+    if (RhythmManager* rhythm = RhythmManager::instance) rhythm->beatCounter = start_.beatCounter;
     if (ObstacleManager* manager = ObstacleManager::instance) {
         manager->specialIndex = start_.specialIndex;
         manager->powerupIndex = start_.powerupIndex;

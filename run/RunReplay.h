@@ -35,6 +35,8 @@ struct RunStart {
     /// The speed step the run before ended on: a restart in place draws its first sheets at it.
     int speedIndex = 0;
     int speedReduction = 0, cameraIndex = 0, specialIndex = 0, powerupIndex = 0;
+    /// Where the beat clock's quarter, half and full beats stand: a restart in place keeps the clock running.
+    int beatCounter = 0;
     std::vector<std::string> powerupOrder;
     std::string ads;
     /// The save as the run found it (base64 of the file's bytes): the looks, level, coins and tutorial step a replay plays with.
