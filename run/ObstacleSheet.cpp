@@ -1,5 +1,6 @@
 #include "run/ObstacleSheet.h"
 
+#include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -50,6 +51,12 @@ void ObstacleSheet::Awake() {
                 for (size_t a = 0; a < placed.size() && a < pool.size(); ++a) pool[a]->Prepare(*placed[a]);
             }
         }
+}
+
+void ObstacleSheet::Start() {
+    // Every pooled block starts with the scene, so one first placed mid-climb updates from that frame as a block an
+    // earlier run used does, and a run plays the same whatever the runs before it placed.
+    if (Engine* engine = Engine::current(); live && engine) engine->StartNow(gameObject());
 }
 
 void ObstacleSheet::CopyTemplate(const ObstacleSheet& _template) {

@@ -19,6 +19,7 @@ class ObstacleSheet : public Component {
 public:
     /// Live sheets build their pool here, sized over every template the manager knows.
     void Awake() override;
+    void Start() override;
 
     /// Poses and activates the pooled blocks the current template uses, then mirrors half the sheets.
     void Setup();

@@ -26,6 +26,7 @@
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/RhythmManager.h"
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "services/AdSettings.h"
@@ -115,11 +116,13 @@ std::string RunStart::ToJson() const {
                                 {"accessory", accessory},
                                 {"track", track},
                                 {"speed", speed},
+                                {"speedIndex", speedIndex},
                                 {"speedReduction", speedReduction},
                                 {"cameraIndex", cameraIndex},
                                 {"specialIndex", specialIndex},
                                 {"powerupIndex", powerupIndex},
                                 {"powerupOrder", powerupOrder},
+                                {"beatCounter", beatCounter},
                                 {"ads", ads},
                                 {"save", save},
                                 {"happened", HappeningsJson(happened)},
@@ -162,10 +165,12 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
                             {"stateHash", &s.stateHash}})
         read.Read(*root, key, *out, 128);
     read.Read(*root, "speed", s.speed, -100.0, 100.0);
+    read.Read(*root, "speedIndex", s.speedIndex, 0, 1000);
     read.Read(*root, "speedReduction", s.speedReduction, 0, 1000);
     read.Read(*root, "cameraIndex", s.cameraIndex, 0, 1000);
     read.Read(*root, "specialIndex", s.specialIndex, 0, 1000);
     read.Read(*root, "powerupIndex", s.powerupIndex, 0, 1000);
+    read.Read(*root, "beatCounter", s.beatCounter, 0, 100000000);
     if (const auto* order = read.Array(*root, "powerupOrder"))
         for (size_t i = 0; i < order->size(); ++i)
             if (std::string name; read.At(i).Text((*order)[i], name, 128)) s.powerupOrder.push_back(name);
@@ -269,6 +274,10 @@ float RunReplay::FrameTime(float measured) const {
 
 uint32_t RunReplay::RunFrame() const { return static_cast<uint32_t>(Time::frameCount() - startFrame_); }
 
+void RunReplay::AddDriver(Scene& scene) {
+    if (playing_) driver_ = scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
+}
+
 void RunReplay::SceneBuilding() {
     sceneBuilt_ = true;
     sceneFrame_ = Time::frameCount();
@@ -306,9 +315,11 @@ void RunReplay::RunStarting(bool restart) {
         }
         if (const Player* player = Player::instance) {
             start_.speed = player->speed;
+            start_.speedIndex = player->speedIndex;
             start_.speedReduction = player->speedReduction;
         }
         if (const CameraMovement* camera = CameraMovement::instance) start_.cameraIndex = camera->currentCamIndex;
+        if (const RhythmManager* rhythm = RhythmManager::instance) start_.beatCounter = rhythm->beatCounter;
         if (const ObstacleManager* manager = ObstacleManager::instance) {
             start_.specialIndex = manager->specialIndex;
             start_.powerupIndex = manager->powerupIndex;
@@ -398,9 +409,11 @@ void RunReplay::ApplyStart() {
         Log::Warning("The replay was recorded in skin \"{}\" with \"{}\"; it plays in this save's.", start_.skin, start_.accessory);
     if (Player* player = Player::instance) {
         player->speed = static_cast<float>(start_.speed);
+        player->speedIndex = start_.speedIndex;
         player->speedReduction = start_.speedReduction;
     }
     if (CameraMovement* camera = CameraMovement::instance) camera->currentCamIndex = start_.cameraIndex;
+    if (RhythmManager* rhythm = RhythmManager::instance) rhythm->beatCounter = start_.beatCounter;
     if (ObstacleManager* manager = ObstacleManager::instance) {
         manager->specialIndex = start_.specialIndex;
         manager->powerupIndex = start_.powerupIndex;
@@ -444,11 +457,6 @@ void RunReplay::BeforeUpdate() {
         log_.events.push_back({RunFrame(), false, 't', 0, frameTime_, 0});
     }
     if (!playing_) return;
-    // Made once the scene is awake, after the managers its Awakes add (the ad network), as the bot stands after them
-    // in a session that booted before it.
-    if (sceneBuilt_ && !driver_)
-        if (Engine* engine = Engine::current(); engine && engine->scenes().GetSceneByName("Main"))
-            driver_ = engine->scenes().GetSceneByName("Main")->CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
     // A restart comes after a climb: the replay first plays into one from the menu, so the camera, the menu and the
     // hero are as a restart finds them, then restarts.
     if (start_.restart && !warmedUp_ && sceneBuilt_ && StartScreen::instance && StartScreen::instance->shown) {

@@ -12,6 +12,7 @@
 namespace zk {
 
 class Button;
+class Scene;
 class ReplayDriver;
 
 /// What a recorded run started from, and how it ended: the header line of its replay file.
@@ -32,7 +33,11 @@ struct RunStart {
     std::string character, skin, accessory, track;
     /// The hero's speed carried over from the run before (a restart in place keeps it).
     double speed = 0;
+    /// The speed step the run before ended on: a restart in place draws its first sheets at it.
+    int speedIndex = 0;
     int speedReduction = 0, cameraIndex = 0, specialIndex = 0, powerupIndex = 0;
+    /// Where the beat clock's quarter, half and full beats stand: a restart in place keeps the clock running.
+    int beatCounter = 0;
     std::vector<std::string> powerupOrder;
     std::string ads;
     /// The save as the run found it (base64 of the file's bytes): the looks, level, coins and tutorial step a replay plays with.
@@ -79,6 +84,8 @@ public:
 
     /// Hooks of the run: "Main" is being built; play or restart was pressed; the bot pressed a button by code.
     void SceneBuilding();
+    /// Stands the replay's driver where the bot is made, so it comes before the pooled blocks as the bot does.
+    void AddDriver(Scene& scene);
     void RunStarting(bool restart);
     void BotPressed(const Button& button);
     /// Feeds what the recorded run took during its frame's updates; called where the bot would be.

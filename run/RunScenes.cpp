@@ -164,6 +164,7 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     };
     AddPrizeManager(scene);
     if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
+    if (replay) replay->AddDriver(scene);
     return true;
 }
 

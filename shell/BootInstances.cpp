@@ -8,6 +8,7 @@
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/Singleton.h"
+#include "services/AdNetwork.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
@@ -59,7 +60,12 @@ void BootInstances::EnsureShellOwn(Scene& scene) {
     EnsureSingleton<CurrencyManager>(scene, "CurrencyManager");
     EnsureSingleton<LevelManager>(scene, "LevelManager");
     EnsureSingleton<AudioManager>(scene, "AudioManager");
-    EnsureSingleton<AdsManager>(scene, "AdsManager");
+    if (!AdsManager::instance) {
+        // With its network, so the network stands before the scene's own components as the boot scenes leave it.
+        GameObject* ads = scene.CreateGameObject("AdsManager");
+        ads->AddComponent<AdsManager>();
+        ads->AddComponent<LocalAdNetwork>();
+    }
     EnsureSingleton<AnalyticsManager>(scene, "AnalyticsManager");
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<PopupManager>(scene, "PopupManager");

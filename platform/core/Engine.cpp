@@ -184,6 +184,16 @@ void Engine::CompactComponents() {
 }
 
 void Engine::QueueStart(Component* component) { startQueue_.emplace_back(component); }
+
+void Engine::StartNow(GameObject& root) {
+    for (Component* c : root.GetComponentsInChildren<Component>(true)) {
+        if (c->started_ || !c->awoken_ || c->destroyRequested_) continue;
+        c->started_ = true;
+        updateListsStale_ = true;
+        c->Start();
+    }
+}
+
 void Engine::QueueDestroy(GameObject* object) { destroyObjects_.emplace_back(object); }
 void Engine::QueueDestroy(Component* component) { destroyComponents_.emplace_back(component); }
 

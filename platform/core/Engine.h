@@ -68,6 +68,9 @@ public:
     void RegisterComponent(Component* component);
     void UnregisterComponent(Component* component);
     void QueueStart(Component* component);
+    /// Starts the awake components of `root`'s tree now, active or put away, so a pooled object updates from the
+    /// frame it is next woken, as one that ran before does.
+    void StartNow(GameObject& root);
     /// A component started, was enabled or disabled, or was found to lack a per-frame hook: the lists of
     /// components to call each frame are rebuilt before they are next read.
     void MarkUpdateListsStale() { updateListsStale_ = true; }

@@ -45,6 +45,8 @@ struct RecordedRun {
     const char* happening;
     /// Which run of the session plays back: 1 is the one `--record` names, later ones are read from replays/.
     int run = 1;
+    /// The run starts by the game-over screen's restart rather than by play on the start screen.
+    bool restart = false;
 };
 
 class ReplayTest : public ::testing::TestWithParam<RecordedRun> {};
@@ -76,6 +78,7 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
         EXPECT_TRUE(std::filesystem::exists(data + "/replays/best.txt"));
     }
     EXPECT_GE(recorded["happened"].value(run.happening, 0), 1) << run.what << ": " << recorded["happened"].dump();
+    EXPECT_EQ(recorded["start"], run.restart ? "restart" : "play") << run.what;
 
     const std::vector<std::string> before = PlayersFiles(data);
     std::string err;
@@ -89,12 +92,16 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, ReplayTest,
-                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 5 --frames 6500", "boosts"},
+                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
                                            RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
-                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 16000", "continues", 2},
-                                           RecordedRun{"a shield", "--autoplay --seed 6 --frames 24000", "shields", 2},
-                                           RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"}),
-                         [](const auto& param) { return std::string(param.param.happening); });
+                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
+                                           RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
+                                           RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
+                                           // Its first sheets are drawn at the speed step the run before ended on.
+                                           RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true}),
+                         [](const auto& param) {
+                             return std::string(param.param.happening) + (param.param.restart ? "AfterARestartInPlace" : "");
+                         });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
     TempDir dir;
