@@ -91,17 +91,16 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
     EXPECT_EQ(PlayersFiles(data), before) << run.what << ": the replay wrote the player's files or kept itself as a run";
 }
 
-INSTANTIATE_TEST_SUITE_P(Runs, ReplayTest,
-                         ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
-                                           RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
-                                           RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
-                                           RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
-                                           RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
-                                           // Its first sheets are drawn at the speed step the run before ended on.
-                                           RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true}),
-                         [](const auto& param) {
-                             return std::string(param.param.happening) + (param.param.restart ? "AfterARestartInPlace" : "");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Runs, ReplayTest,
+    ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
+                      RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
+                      RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
+                      RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
+                      RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
+                      // Its first sheets are drawn at the speed step the run before ended on.
+                      RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true}),
+    [](const auto& param) { return std::string(param.param.happening) + (param.param.restart ? "AfterARestartInPlace" : ""); });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
     TempDir dir;
