@@ -1,0 +1,103 @@
+#!/usr/bin/env bash
+# Renders every screen the game can reach into OUT_DIR as PNGs, plus an index.html contact page.
+# Usage: tools/screens.sh OUT_DIR [SHAPE...] [--only NAME...]; shapes are 540x960, 1080x2340 and 768x1024.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+OUT=${1:?usage: tools/screens.sh OUT_DIR [SHAPE...] [--only NAME...]}
+shift
+SHAPES=()
+ONLY=()
+while [ $# -gt 0 ]; do
+    if [ "$1" = --only ]; then shift; ONLY=("$@"); break; fi
+    SHAPES+=("$1"); shift
+done
+[ ${#SHAPES[@]} -gt 0 ] || SHAPES=(540x960 1080x2340 768x1024)
+BUILD=${ZAPKIN_BUILD:-build/dev}
+GAME=$BUILD/app/zapkin
+SAVE=$BUILD/tools/save/zapkin-save
+export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ALSOFT_DRIVERS=null MESA_SHADER_CACHE_DISABLE=true
+mkdir -p "$OUT"
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+CLOCK="2027-01-01 12:00:00"
+
+wanted() {
+    [ ${#ONLY[@]} -eq 0 ] && return 0
+    local n
+    for n in "${ONLY[@]}"; do [ "$n" = "$1" ] && return 0; done
+    return 1
+}
+
+# A save for a player past the tutorial with coins to spend; extra key=JSON pairs override its fields.
+make_save() {
+    local dir=$1; shift
+    mkdir -p "$dir"
+    python3 - "$WORK/base.json" "$@" >"$dir/save.json" <<'PY'
+import json, sys
+d = json.load(open(sys.argv[1]))
+d.update(player_consent=True, tutorialStep=6,
+         player_currency={"green": 5000, "yellow": 5000, "red": 5000, "universal": 5000})
+for pair in sys.argv[2:]:
+    key, value = pair.split("=", 1)
+    d[key] = json.loads(value)
+json.dump(d, sys.stdout)
+PY
+    "$SAVE" write "$dir/data.dat" <"$dir/save.json"
+}
+
+# Layout point (anchor x y, reference offset x y on the 540 x 960 canvas) to window pixels from the bottom left.
+pt() {
+    python3 -c "
+import sys
+w, h = map(int, '$SIZE'.split('x'))
+ax, ay, px, py = map(float, sys.argv[1:])
+s = min(w / 540, h / 960)
+print(round(w * ax + px * s), round(h * ay + py * s))" "$@"
+}
+
+# shot NAME FRAMES SCRIPT_TEXT [game options...]: one picture of the current shape from a fresh copy of the prepared data.
+shot() {
+    local name=$1 frames=$2 script=$3; shift 3
+    wanted "$name" || return 0
+    local dir=$WORK/run-$name-$SIZE
+    rm -rf "$dir"; cp -r "$DATA" "$dir"
+    printf '%s\n' "$script" >"$dir/script.txt"
+    "$GAME" --headless --quiet --seed 7 --clock "$CLOCK" --ads always --battery 0.8 --data-dir "$dir" \
+        --size "$SIZE" --frames "$frames" --script "$dir/script.txt" --screenshot "$OUT/$name-$TAG.png" "$@"
+    LAST_DIR=$dir
+}
+
+# The save a first launch writes, as the base every prepared save edits.
+"$GAME" --headless --quiet --seed 7 --clock "$CLOCK" --data-dir "$WORK/first" --frames 2 >/dev/null
+"$SAVE" dump "$WORK/first/data.dat" >"$WORK/base.json"
+
+shape_name() {
+    case $1 in 540x960) echo phone ;; 1080x2340) echo tall ;; 768x1024) echo wide ;; *) echo "$1" ;; esac
+}
+
+for SIZE in "${SHAPES[@]}"; do
+    TAG=$(shape_name "$SIZE")
+    mkdir -p "$WORK/fresh"; DATA=$WORK/fresh
+    shot splash 30 ""
+    shot consent 240 ""
+    make_save "$WORK/played"; DATA=$WORK/played
+    shot loading 185 ""
+    shot start 300 ""
+    read -r sx sy < <(pt 0.5 1 -194 -430)
+    shot settings 400 "6 tap $sx $sy"
+done
+
+python3 - "$OUT" <<'PY'
+import html, os, sys
+out = sys.argv[1]
+names = sorted(n for n in os.listdir(out) if n.endswith(".png"))
+cells = "\n".join(f'<figure><a href="{html.escape(n)}"><img src="{html.escape(n)}" loading="lazy"></a>'
+                  f'<figcaption>{html.escape(n[:-4])}</figcaption></figure>' for n in names)
+open(os.path.join(out, "index.html"), "w").write(f"""<!doctype html>
+<meta charset="utf-8"><title>Zapkin screens</title>
+<style>body{{font-family:sans-serif;background:#222;color:#eee}}figure{{display:inline-block;margin:8px;text-align:center}}
+img{{height:320px;border:1px solid #555}}</style>
+<h1>Zapkin screens ({len(names)})</h1>
+{cells}
+""")
+PY
