@@ -71,6 +71,8 @@ shot() {
 "$GAME" --headless --quiet --seed 7 --clock "$CLOCK" --data-dir "$WORK/first" --frames 2 >/dev/null
 "$SAVE" dump "$WORK/first/data.dat" >"$WORK/base.json"
 
+YESTERDAY=$(python3 -c "import json; print(json.load(open('$WORK/base.json'))['lastCaseGeneration']['ticks'] - 864000000000)")
+
 shape_name() {
     case $1 in 540x960) echo phone ;; 1080x2340) echo tall ;; 768x1024) echo wide ;; *) echo "$1" ;; esac
 }
@@ -85,6 +87,40 @@ for SIZE in "${SHAPES[@]}"; do
     shot start 300 ""
     read -r sx sy < <(pt 0.5 1 -194 -430)
     shot settings 400 "6 tap $sx $sy"
+    read -r lx ly < <(pt 0.5 0.5 0 -35)
+    shot settings-language 460 "6 tap $sx $sy
+7 tap $lx $ly"
+    read -r cx cy < <(pt 0.5 0.5 -95 -225)
+    shot credits 520 "6 tap $sx $sy
+7 tap $cx $cy"
+    read -r px py < <(pt 0.5 0 0 330)
+    shot run-early 560 "6 down 0 $px $py
+8 up 0"
+    shot run-high 2400 "" --autoplay
+    read -r tx ty < <(pt 0.5 0 -175 80)
+    shot characters 480 "6 tap $tx $ty"
+    read -r rx ry < <(pt 1 0.5 -50 40)
+    read -r bx by < <(pt 0.5 0.5 0 40)
+    shot purchase 600 "6 tap $tx $ty
+7.5 tap $rx $ry
+8.5 tap $bx $by"
+    for list in skins:-175 accessories:0 tracks:175; do
+        read -r lx ly < <(pt 0.5 0 "${list#*:}" 210)
+        shot "${list%%:*}" 600 "6 tap $tx $ty
+8 tap $lx $ly"
+    done
+    read -r nx ny < <(pt 0.5 0 175 80)
+    shot pinball 480 "6 tap $nx $ny"
+    read -r wx wy < <(pt 0.5 1 194 -472)
+    shot wheel-ad 900 "6 tap $wx $wy"
+    read -r gx gy < <(pt 0 1 135 -330)
+    shot bundle 480 "6 tap $gx $gy"
+    shot game-over-a 1500 "6 down 0 $px $py
+6.3 up 0"
+    shot game-over-b 2000 "6 down 0 $px $py
+6.3 up 0"
+    make_save "$WORK/yesterday" "lastCaseGeneration={\"ticks\": $YESTERDAY, \"kind\": 2}"; DATA=$WORK/yesterday
+    shot wheel-daily 420 ""
 done
 
 python3 - "$OUT" <<'PY'
