@@ -22,7 +22,7 @@ trap 'rm -rf "$WORK"' EXIT
 CLOCK="2027-01-01 12:00:00"
 
 wanted() {
-    [ ${#ONLY[@]} -eq 0 ] && return 0
+    [ ${#ONLY[@]} -eq 0 ] || [ -n "${FORCE:-}" ] && return 0
     local n
     for n in "${ONLY[@]}"; do [ "$n" = "$1" ] && return 0; done
     return 1
@@ -115,10 +115,38 @@ for SIZE in "${SHAPES[@]}"; do
     shot wheel-ad 900 "6 tap $wx $wy"
     read -r gx gy < <(pt 0 1 135 -330)
     shot bundle 480 "6 tap $gx $gy"
-    shot game-over-a 1500 "6 down 0 $px $py
-6.3 up 0"
-    shot game-over-b 2000 "6 down 0 $px $py
-6.3 up 0"
+    # Let go of the play button to start, then hold still so the hero climbs into the first obstacle.
+    read -r hx hy < <(pt 0.5 0 0 200)
+    read -r ox oy < <(pt 0.5 0.5 0 -205)
+    death="6 down 0 $px $py
+7 up 0
+8 down 0 $hx $hy
+11.5 up 0"
+    shot game-over-ad 720 "$death"
+    shot game-over 1080 "$death
+12 tap $ox $oy
+14 tap $ox $oy
+16 tap $ox $oy"
+    if wanted postcard; then
+        # The share tab at the panel's right edge writes the postcard into the data folder.
+        read -r shx shy < <(pt 0.5 0.5 200 36)
+        FORCE=1 shot postcard-share 1300 "$death
+12 tap $ox $oy
+18 tap $shx $shy"
+        rm -f "$OUT/postcard-share-$TAG.png"
+        card=$(find "$LAST_DIR" -name '*.jpg' | sort | head -n 1)
+        if [ -n "$card" ]; then convert "$card" "$OUT/postcard-$TAG.png"; else echo "no postcard in $LAST_DIR" >&2; fi
+    fi
+    read -r cox coy < <(pt 0.5 0.5 0 -85)
+    revive="$death
+12 tap $cox $coy
+20 down 0 $hx $hy
+24 up 0"
+    shot game-over-25 1500 "$revive"
+    shot game-over-50 2100 "$revive
+26 tap $cox $coy
+28 down 0 $hx $hy
+50 up 0"
     make_save "$WORK/yesterday" "lastCaseGeneration={\"ticks\": $YESTERDAY, \"kind\": 2}"; DATA=$WORK/yesterday
     shot wheel-daily 420 ""
 done
