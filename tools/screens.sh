@@ -104,6 +104,9 @@ for SIZE in "${SHAPES[@]}"; do
     shot purchase 600 "6 tap $tx $ty
 7.5 tap $rx $ry
 8.5 tap $bx $by"
+    read -r ax ay < <(pt 1 1 -80 -110)
+    shot rental 900 "6 tap $tx $ty
+8 tap $ax $ay"
     for list in skins:-175 accessories:0 tracks:175; do
         read -r lx ly < <(pt 0.5 0 "${list#*:}" 210)
         shot "${list%%:*}" 600 "6 tap $tx $ty
@@ -149,6 +152,23 @@ for SIZE in "${SHAPES[@]}"; do
 50 up 0"
     make_save "$WORK/yesterday" "lastCaseGeneration={\"ticks\": $YESTERDAY, \"kind\": 2}"; DATA=$WORK/yesterday
     shot wheel-daily 420 ""
+    step=0
+    for stage in intro game spinner pinball characters-start characters-end; do
+        make_save "$WORK/tutorial-$stage" "tutorialStep=$step"; DATA=$WORK/tutorial-$stage
+        shot "tutorial-$stage" 420 ""
+        step=$((step + 1))
+    done
+done
+
+# The start screen and the settings in each language, at the phone shape.
+SIZE=540x960
+code=0
+for TAG in english chinese-simplified chinese-traditional french italian german spanish; do
+    make_save "$WORK/lang-$TAG" "languageSetting=$code"; DATA=$WORK/lang-$TAG
+    read -r sx sy < <(pt 0.5 1 -194 -430)
+    shot start 300 ""
+    shot settings 400 "6 tap $sx $sy"
+    code=$((code + 1))
 done
 
 python3 - "$OUT" <<'PY'
