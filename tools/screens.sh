@@ -11,7 +11,8 @@ while [ $# -gt 0 ]; do
     if [ "$1" = --only ]; then shift; ONLY=("$@"); break; fi
     SHAPES+=("$1"); shift
 done
-[ ${#SHAPES[@]} -gt 0 ] || SHAPES=(540x960 1080x2340 768x1024)
+ALL_SHAPES=
+[ ${#SHAPES[@]} -gt 0 ] || { SHAPES=(540x960 1080x2340 768x1024); ALL_SHAPES=1; }
 BUILD=${ZAPKIN_BUILD:-build/dev}
 GAME=$BUILD/app/zapkin
 SAVE=$BUILD/tools/save/zapkin-save
@@ -32,7 +33,7 @@ wanted() {
 make_save() {
     local dir=$1; shift
     mkdir -p "$dir"
-    python3 - "$WORK/base.json" "$@" >"$dir/save.json" <<'PY'
+    python3 - "$BASE" "$@" >"$dir/save.json" <<'PY'
 import json, sys
 d = json.load(open(sys.argv[1]))
 d.update(player_consent=True, tutorialStep=6,
@@ -69,16 +70,18 @@ shot() {
 
 # The save a first launch writes, as the base every prepared save edits.
 "$GAME" --headless --quiet --seed 7 --clock "$CLOCK" --data-dir "$WORK/first" --frames 2 >/dev/null
-"$SAVE" dump "$WORK/first/data.dat" >"$WORK/base.json"
+BASE=$WORK/base.json
+"$SAVE" dump "$WORK/first/data.dat" >"$BASE"
 
-YESTERDAY=$(python3 -c "import json; print(json.load(open('$WORK/base.json'))['lastCaseGeneration']['ticks'] - 864000000000)")
+YESTERDAY=$(python3 -c "import json; print(json.load(open('$BASE'))['lastCaseGeneration']['ticks'] - 864000000000)")
 
 shape_name() {
     case $1 in 540x960) echo phone ;; 1080x2340) echo tall ;; 768x1024) echo wide ;; *) echo "$1" ;; esac
 }
 
-for SIZE in "${SHAPES[@]}"; do
-    TAG=$(shape_name "$SIZE")
+# render_shape SIZE: every screen at one shape, in its own work folder so the shapes can render side by side.
+render_shape() {
+    SIZE=$1 TAG=$(shape_name "$1") WORK=$WORK/$1
     mkdir -p "$WORK/fresh"; DATA=$WORK/fresh
     shot splash 30 ""
     shot consent 240 ""
@@ -114,6 +117,9 @@ for SIZE in "${SHAPES[@]}"; do
     done
     read -r nx ny < <(pt 0.5 0 175 80)
     shot pinball 480 "6 tap $nx $ny"
+    read -r bpx bpy < <(pt 0.5 0.5 0 -370)
+    shot pinball-case 800 "6 tap $nx $ny
+8 tap $bpx $bpy"
     read -r wx wy < <(pt 0.5 1 194 -472)
     shot wheel-ad 900 "6 tap $wx $wy"
     read -r gx gy < <(pt 0 1 135 -330)
@@ -158,18 +164,24 @@ for SIZE in "${SHAPES[@]}"; do
         shot "tutorial-$stage" 420 ""
         step=$((step + 1))
     done
-done
+}
 
-# The start screen and the settings in each language, at the phone shape.
-SIZE=540x960
-code=0
-for TAG in english chinese-simplified chinese-traditional french italian german spanish; do
-    make_save "$WORK/lang-$TAG" "languageSetting=$code"; DATA=$WORK/lang-$TAG
-    read -r sx sy < <(pt 0.5 1 -194 -430)
-    shot start 300 ""
-    shot settings 400 "6 tap $sx $sy"
-    code=$((code + 1))
-done
+jobs=()
+for shape in "${SHAPES[@]}"; do render_shape "$shape" & jobs+=($!); done
+# The start screen and the settings in each language, at the phone shape (only for the full gallery).
+languages() {
+    SIZE=540x960 WORK=$WORK/languages
+    local code=0
+    for TAG in english chinese-simplified chinese-traditional french italian german spanish; do
+        make_save "$WORK/lang-$TAG" "languageSetting=$code"; DATA=$WORK/lang-$TAG
+        read -r sx sy < <(pt 0.5 1 -194 -430)
+        shot start 300 ""
+        shot settings 400 "6 tap $sx $sy"
+        code=$((code + 1))
+    done
+}
+if [ -n "$ALL_SHAPES" ]; then languages & jobs+=($!); fi
+for job in "${jobs[@]}"; do wait "$job"; done
 
 python3 - "$OUT" <<'PY'
 import html, os, sys
