@@ -1,6 +1,5 @@
 #include "characterselect/CharacterSelect.h"
 
-#include "characterselect/ItemIcon.h"
 #include "characterselect/ItemTogglePrefab.h"
 #include "characterselect/PurchasePopup.h"
 #include "characterselect/ScreenText.h"
@@ -8,6 +7,7 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
+#include "customisation/ItemIcon.h"
 #include "customisation/NewItemsTracker.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
@@ -168,8 +168,7 @@ void CharacterSelect::SetupSelectScreen() {
                                     ? static_cast<const RewardObject*>(character.skin->character)
                                     : shown;
     if (characterName) characterName->SetText(named ? named->RewardName() : std::string());
-    if (playButtonIcon && shown)
-        ItemIcon::Apply(playButtonIcon, ItemIcon::CaptionOf(playButtonIcon), shown->icon, shown->RewardName());
+    if (playButtonIcon && shown) ItemIcon::Apply(playButtonIcon, ItemIcon::CaptionOf(playButtonIcon), *shown);
 
     const bool usable = Owned(character.charId, false);
     if (usable) {
@@ -180,7 +179,7 @@ void CharacterSelect::SetupSelectScreen() {
         const bool ownedForGood = Owned(character.charId, true);
         if (skinsTab) skinsTab->gameObject().SetActive(ownedForGood);
         if (ownedForGood && skinsTabIcon && character.skin)
-            ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), character.skin->icon, character.skin->RewardName());
+            ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), *character.skin);
         if (backButton) backButton->gameObject().SetActive(false);
         SetBack(playButtonButton);
     } else {
@@ -577,8 +576,7 @@ void CharacterSelect::ChangeItem(const std::string& unlockId, const std::string&
             if (const auto* skin = dynamic_cast<const SkinRewardObject*>(item)) {
                 if (owned && onShow) selectedCharData.character_skin = unlockId;
                 if (rig) rig->SetSkin(*skin);
-                if (onShow && skinsTabIcon)
-                    ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), skin->icon, skin->RewardName());
+                if (onShow && skinsTabIcon) ItemIcon::Apply(skinsTabIcon, ItemIcon::CaptionOf(skinsTabIcon), *skin);
             }
             break;
         case CustomSelectState::None: break;

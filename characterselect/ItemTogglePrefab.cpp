@@ -1,9 +1,9 @@
 #include "characterselect/ItemTogglePrefab.h"
 
 #include "characterselect/CharacterSelect.h"
-#include "characterselect/ItemIcon.h"
 #include "characterselect/PurchasePopup.h"
 #include "customisation/ColorManager.h"
+#include "customisation/ItemIcon.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "platform/core/GameObject.h"
@@ -109,7 +109,7 @@ void ItemTogglePrefab::Setup(const std::string& _unlockId, const std::string& _i
     SetRarityAnimation(worn);
     toggle->SetIsOn(worn);
 
-    ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), _icon, reward ? reward->RewardName() : unlockId);
+    if (reward) ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), *reward);
 
     const bool isNew = unlocks && unlocks->newItems && unlocks->newItems->Contains(unlockId);
     newIndicator->SetActive(isNew);

@@ -1,10 +1,10 @@
 #include "characterselect/PurchasePopup.h"
 
 #include "characterselect/CharacterSelect.h"
-#include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
+#include "customisation/ItemIcon.h"
 #include "economy/CurrencyManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/RewardTypes.h"
@@ -168,7 +168,7 @@ void PurchasePopup::Setup(const std::string& _unlockId, bool _show) {
     }
     const std::string displayName = targetReward->RewardName();
     itemName->SetText(displayName);
-    ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), targetReward->icon, displayName);
+    ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), *targetReward);
     const int tier = static_cast<int>(targetReward->tier);
     std::string rarityLabel;
     if (LanguageController::instance && tier >= 0 && static_cast<size_t>(tier) < LanguageController::instance->rarityLabels.size())

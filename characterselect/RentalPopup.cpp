@@ -1,9 +1,9 @@
 #include "characterselect/RentalPopup.h"
 
-#include "characterselect/ItemIcon.h"
 #include "characterselect/ScreenText.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
+#include "customisation/ItemIcon.h"
 #include "economy/CurrencyManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
@@ -120,7 +120,7 @@ void RentalPopup::BuildInto(GameObject& window) {
 void RentalPopup::Setup() {
     const RewardObject* rental = Rental();
     if (!rental) return;
-    ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), rental->icon, rental->RewardName());
+    ItemIcon::Apply(icon, ItemIcon::CaptionOf(icon), *rental);
     const int tier = static_cast<int>(rental->tier);
     std::string rarityLabel;
     if (LanguageController::instance && tier >= 0 && static_cast<size_t>(tier) < LanguageController::instance->rarityLabels.size())

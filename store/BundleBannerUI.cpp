@@ -1,9 +1,12 @@
 #include "store/BundleBannerUI.h"
 
+#include "customisation/IconMaker.h"
+#include "customisation/TurningIcon.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
 #include "economy/ValueEstimation.h"
 #include "platform/core/Log.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Image.h"
@@ -55,6 +58,8 @@ void BundleBannerUI::Build() {
     icon->cornerRadius = layout.Number("iconRadius");
     icon->raycastTarget = false;
     layout.Place(RectOf(icon->gameObject()), "icon");
+    iconColour_ = icon->color;
+    turning_ = icon->gameObject().AddComponent<TurningIcon>();
     title = Ui::CreateText(*bundleGroup, "Title", "", font("titleFont"), layout.Rect("title").size);
     title->bestFit = true;
     title->alignment = TextAnchor::MiddleLeft;
@@ -84,6 +89,16 @@ void BundleBannerUI::CheckBundleShow() {
     if (bundleGroup) bundleGroup->SetActive(mayShow);
 }
 
+void BundleBannerUI::ShowPicture(const BundleObject& offer) {
+    // The spotlight turns the first reward; the still of every reward together stands in where it cannot turn.
+    const RewardObject* first = offer.rewards.empty() ? nullptr : offer.rewards.front();
+    const std::vector<std::shared_ptr<Texture>>* frames = first ? &IconMaker::Turning(*first) : nullptr;
+    std::shared_ptr<Texture> still = frames && !frames->empty() ? nullptr : IconMaker::ForGroup(offer.unlockId, offer.rewards);
+    const bool pictured = (frames && !frames->empty()) || still;
+    turning_->Play(frames, std::move(still));
+    icon->color = pictured ? Color::White() : iconColour_;
+}
+
 void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {
     StopAllCoroutines();
     timerRoutine = {};
@@ -94,6 +109,7 @@ void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {
     }
     bundleGroup->SetActive(true);
     title->SetText(offer->BundleName());
+    ShowPicture(*offer);
     const int32_t value = ValueEstimation::GetActualCoinValue(*offer);
     savedPercentage->SetText(
         StoreText::WithValue("save", "Save [x]%", FormatN0(ValueEstimation::SavedPercentage(offer->ActualCost().universal(), value))));

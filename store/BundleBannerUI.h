@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Math.h"
 #include "platform/core/Singleton.h"
 
 namespace zk {
@@ -10,6 +11,7 @@ class Image;
 class RectTransform;
 struct RewardBundle;
 class Text;
+class TurningIcon;
 
 /// The start screen's banner of the bundle on offer: picture, name, saving and remaining time; a tap opens the popup.
 class BundleBannerUI : public SceneInstance<BundleBannerUI> {
@@ -36,6 +38,10 @@ public:
 
 private:
     void Build();
+    /// The bundle's first reward turning on the icon, or every reward together in a still.
+    void ShowPicture(const BundleObject& offer);
+    Color iconColour_;
+    TurningIcon* turning_ = nullptr;
 };
 
 }  // namespace zk

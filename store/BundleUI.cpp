@@ -2,6 +2,9 @@
 
 #include "customisation/ColorManager.h"
 #include "customisation/GradientColor.h"
+#include "customisation/IconMaker.h"
+#include "customisation/ItemIcon.h"
+#include "customisation/TurningIcon.h"
 #include "economy/CurrencyManager.h"
 #include "economy/RewardLabels.h"
 #include "economy/SaveManager.h"
@@ -14,6 +17,7 @@
 #include "platform/core/Tween.h"
 #include "platform/render/Gradient.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -105,10 +109,16 @@ void BundleUI::Build() {
     title = MakeText(panel, "Title", layout, "title");
     timeLeft = MakeText(panel, "Time Left", layout, "timeLeft");
 
+    // The rarity frame stands behind the turning model, at the spotlight's place.
+    spotlightFrame_ = Ui::CreateImage(panel, "Spotlight Frame", Color::White(), layout.Rect("spotlight").size);
+    spotlightFrame_->raycastTarget = false;
+    layout.Place(RectOf(spotlightFrame_->gameObject()), "spotlight");
+    spotlightFrame_->gameObject().SetActive(false);
     spotlightSprite = Ui::CreateImage(panel, "Spotlight", layout.Colour("spotlight"), layout.Rect("spotlight").size);
     spotlightSprite->cornerRadius = layout.Number("spotlightRadius");
     spotlightSprite->raycastTarget = false;
     layout.Place(RectOf(spotlightSprite->gameObject()), "spotlight");
+    spotlightTurning_ = spotlightSprite->gameObject().AddComponent<TurningIcon>();
     spotlightText = MakeText(panel, "Spotlight Text", layout, "spotlightText");
 
     const float pieceSpacing = layout.Number("rewardPieceSpacing");
@@ -177,7 +187,13 @@ void BundleUI::SetupSpotlight() {
     const RewardObject* first = bundle && !bundle->rewards.empty() ? bundle->rewards.front() : nullptr;
     if (!first) return;
     spotlightSprite->gameObject().SetActive(true);
-    spotlightSprite->color = RewardColor(*first);
+    const std::vector<std::shared_ptr<Texture>>* frames = first->rewardType() == RewardType::Currency ? nullptr
+                                                                                                      : &IconMaker::Turning(*first);
+    const bool turning = frames && !frames->empty();
+    spotlightTurning_->Play(frames, nullptr);
+    spotlightSprite->color = turning ? Color::White() : RewardColor(*first);
+    if (turning) spotlightFrame_->sprite = IconMaker::Framed(nullptr, first->tier);
+    spotlightFrame_->gameObject().SetActive(turning);
     if (first->rewardType() == RewardType::Currency)
         spotlightText->SetText("x" + std::to_string(static_cast<const CoinRewardObject*>(first)->amount));
     else
@@ -196,7 +212,13 @@ void BundleUI::SetupPieces() {
         const RewardObject& reward = *bundle->rewards[index];
         piece->gameObject().SetActive(true);
         piece->transform().SetLocalScale(Vec3(1, 1, 1));
-        piece->image->color = RewardColor(reward);
+        if (reward.rewardType() == RewardType::Currency) {
+            piece->image->sprite = nullptr;
+            piece->image->color = RewardColor(reward);
+        } else {
+            ItemIcon::Apply(piece->image, nullptr, reward);
+            if (!piece->image->sprite) piece->image->color = RewardColor(reward);
+        }
         // Every reward tile, a coin pack's too, reads the reward's name; only the bundle's own coins read "x" and an amount.
         piece->text->SetText(reward.RewardName());
     }
@@ -212,6 +234,7 @@ void BundleUI::SetupPieces() {
         BundleRewardPiece* piece = rewardPieces[next++];
         piece->gameObject().SetActive(true);
         piece->transform().SetLocalScale(Vec3(0.8f, 0.8f, 1));
+        piece->image->sprite = nullptr;
         piece->image->color = ColorManager::CoinColor(color);
         piece->text->SetText("x" + std::to_string(amount));
     }

@@ -18,6 +18,7 @@ class GradientColor;
 class Image;
 class RectTransform;
 class Text;
+class TurningIcon;
 
 /// The popup of a bundle: the first reward in the spotlight, tiles for the others and the coins, the full value, the
 /// price and the countdown. Buying it takes the universal coins and hands every reward to the prize reveal.
@@ -62,6 +63,8 @@ public:
 
 private:
     Color bannerColour_;
+    Image* spotlightFrame_ = nullptr;
+    TurningIcon* spotlightTurning_ = nullptr;
 
     void Build();
     void SetupSpotlight();

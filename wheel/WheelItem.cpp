@@ -1,6 +1,7 @@
 #include "wheel/WheelItem.h"
 
 #include "customisation/ColorManager.h"
+#include "customisation/ItemIcon.h"
 #include "platform/core/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -62,6 +63,7 @@ void WheelItem::Setup(std::shared_ptr<CoinRewardObject> _coins, BatteryState _co
         countText->SetText("x" + std::to_string(_amount));
     }
     if (icon) {
+        icon->sprite = nullptr;
         icon->color = ColorManager::CoinColor(_color);
         icon->cornerRadius = coinSize * 0.2f * scale_;
         RectOf(icon->gameObject()).SetSizeDelta({coinSize * 0.4f * scale_, coinSize * 0.4f * scale_});
@@ -72,7 +74,10 @@ void WheelItem::Setup(const RewardObject& _rental) {
     // Catalogue items outlive every wheel: the pointer is borrowed, never freed here.
     reward = std::shared_ptr<const RewardObject>(std::shared_ptr<const RewardObject>(), &_rental);
     if (icon) {
-        icon->color = ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(_rental.tier)) : Color(1, 1, 1, 1);
+        ItemIcon::Apply(icon, nullptr, _rental);
+        if (!icon->sprite)
+            icon->color = ColorManager::instance ? ColorManager::instance->RarityColor(static_cast<int>(_rental.tier))
+                                                 : Color(1, 1, 1, 1);
         icon->cornerRadius = 12 * scale_;
         RectOf(icon->gameObject()).SetSizeDelta({itemSize * 0.4f * scale_, itemSize * 0.4f * scale_});
     }

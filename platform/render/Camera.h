@@ -49,6 +49,14 @@ public:
     std::optional<int> interfaceOrder;
     Rect rect{0, 0, 1, 1};
     std::shared_ptr<RenderTexture> targetTexture;
+    /// A photo studio's lighting: a camera that photographs a model on its own (an icon) lights it with this sun
+    /// and ambient instead of the scene's, without fog, and draws unlit surfaces lit so the model shows its shape.
+    struct StudioLight {
+        Vec3 direction{0.0f, -1.0f, 0.0f};
+        Color color{1.0f, 1.0f, 1.0f, 1.0f};
+        Color ambient{0.4f, 0.4f, 0.4f, 1.0f};
+    };
+    std::optional<StudioLight> studioLight;
     /// A full-viewport effect applied to what is in the camera's viewport after it drew: "" (none) or
     /// "Glitch" (slices of the picture jump sideways and the colours split). Its floats: "_Intensity"
     /// (0..1, default 1).

@@ -533,16 +533,21 @@ void GlRenderer::SetCommonUniforms(const Program& p, const Camera& camera, const
     glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     if (p.view >= 0) glUniformMatrix4fv(p.view, 1, GL_FALSE, glm::value_ptr(view));
     const RenderSettingsState& rs = RenderSettings::state;
-    if (p.fogOn >= 0) glUniform1i(p.fogOn, rs.fog ? 1 : 0);
+    const Camera::StudioLight* studio = camera.studioLight ? &*camera.studioLight : nullptr;
+    if (p.fogOn >= 0) glUniform1i(p.fogOn, rs.fog && !studio ? 1 : 0);
     if (p.fogColor >= 0) glUniform3f(p.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
     if (p.fogRange >= 0) {
         const float start = rs.fogStartDistance;
         glUniform2f(p.fogRange, start, std::max(rs.fogEndDistance, start + 1e-4f));
     }
-    if (p.ambient >= 0) glUniform3f(p.ambient, rs.ambientLight.r, rs.ambientLight.g, rs.ambientLight.b);
+    const Color ambient = studio ? studio->ambient : rs.ambientLight;
+    if (p.ambient >= 0) glUniform3f(p.ambient, ambient.r, ambient.g, ambient.b);
     Vec3 sunDir = rs.sunDirection;
     Color sun = rs.sunColor;
-    if (const Light* light = Light::active()) {
+    if (studio) {
+        sunDir = studio->direction;
+        sun = studio->color;
+    } else if (const Light* light = Light::active()) {
         sunDir = light->transform().forward();
         sun = light->color * light->intensity;
     }
@@ -838,7 +843,10 @@ void GlRenderer::DrawCamera(const Camera& camera, const std::vector<Renderer*>& 
         static const Material defaultMaterial("Standard");
         if (!m) m = &defaultMaterial;
         const Mat4& model = renderer->transform().localToWorldMatrix();
-        opaque_.push_back({m, meshRenderer->mesh().get(), ModeOf(*m), glm::determinant(glm::mat3(model)) < 0, model});
+        int mode = ModeOf(*m);
+        if (camera.studioLight && mode == MODE_UNLIT) mode = MODE_LIT;
+        if (camera.studioLight && mode == MODE_UNLIT_GREY) mode = MODE_GREY;
+        opaque_.push_back({m, meshRenderer->mesh().get(), mode, glm::determinant(glm::mat3(model)) < 0, model});
     }
     std::sort(opaque_.begin(), opaque_.end(), [](const DrawItem& a, const DrawItem& b) {
         if (a.mode != b.mode) return a.mode < b.mode;

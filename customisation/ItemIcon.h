@@ -7,18 +7,20 @@ namespace zk {
 
 class GameObject;
 class Image;
+class RewardObject;
 class Text;
 
-/// The picture of a catalogue item: a tile tinted from its icon name with the initials of its display name.
-/// Items carry icon names only, so every list, popup and button draws its icons through this one look.
+/// The picture of a catalogue item on an image: its icon from `IconMaker`, or, where none can be drawn (no GPU),
+/// a tile tinted from its icon name with the initials of its display name. Every list, popup, button and wheel
+/// shows items through this one look.
 class ItemIcon {
 public:
     /// A stable, readable tint for an icon name.
     static Color TintOf(const std::string& iconName);
     /// Up to two initials of a display name ("Bow Tie" → "BT").
     static std::string InitialsOf(const std::string& displayName);
-    /// Puts the look on an image and, when given, its caption.
-    static void Apply(Image* image, Text* caption, const std::string& iconName, const std::string& displayName);
+    /// Puts the item's look on an image and, when given, its caption.
+    static void Apply(Image* image, Text* caption, const RewardObject& reward);
     /// An icon image with its caption child ("Initials") under `parent`.
     static Image* Create(GameObject& parent, const std::string& name, Vec2 size);
     static Text* CaptionOf(Image* image);

@@ -1,6 +1,9 @@
-#include "characterselect/ItemIcon.h"
+#include "customisation/ItemIcon.h"
 
+#include "customisation/IconMaker.h"
+#include "economy/RewardObject.h"
 #include "platform/core/GameObject.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -51,9 +54,13 @@ std::string ItemIcon::InitialsOf(const std::string& displayName) {
     return out;
 }
 
-void ItemIcon::Apply(Image* image, Text* caption, const std::string& iconName, const std::string& displayName) {
-    if (image) image->color = TintOf(iconName);
-    if (caption) caption->SetText(InitialsOf(displayName));
+void ItemIcon::Apply(Image* image, Text* caption, const RewardObject& reward) {
+    std::shared_ptr<Texture> icon = image ? IconMaker::For(reward) : nullptr;
+    if (image) {
+        image->color = icon ? Color::White() : TintOf(reward.icon);
+        image->sprite = std::move(icon);
+    }
+    if (caption) caption->SetText(image && image->sprite ? std::string() : InitialsOf(reward.RewardName()));
 }
 
 Image* ItemIcon::Create(GameObject& parent, const std::string& name, Vec2 size) {
