@@ -263,11 +263,12 @@ std::shared_ptr<Texture> IconMaker::Framed(const Texture* photo, RewardTier tier
 std::shared_ptr<Texture> IconMaker::Photo(const RewardObject& reward) {
     const std::string key = "photo:" + reward.unlockId;
     if (auto it = Kept().find(key); it != Kept().end()) return it->second;
+    // Nobody sees a picture without a GPU renderer, so headless runs and tests without one draw none.
+    if (!CanDraw()) return nullptr;
     std::shared_ptr<Texture> photo;
     if (reward.rewardType() == RewardType::Track) {
         photo = TrackDisc(TrackColor(reward.unlockId), ICON_SIZE);
     } else if (reward.rewardType() != RewardType::Currency) {
-        if (!CanDraw()) return nullptr;
         StudioModel model;
         BuildModel(reward, model);
         if (!model.object) {
