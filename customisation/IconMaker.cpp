@@ -106,7 +106,8 @@ struct StudioModel {
     }
 };
 
-void BuildModel(const RewardObject& reward, StudioModel& out) {
+/// `savedDress` keeps a character in what the player dressed it in instead of its defaults.
+void BuildModel(const RewardObject& reward, StudioModel& out, bool savedDress = false) {
     CharacterManager* roster = CharacterManager::instance;
     if (!roster) return;
     const CharacterRewardObject* character = nullptr;
@@ -134,8 +135,10 @@ void BuildModel(const RewardObject& reward, StudioModel& out) {
     out.object = roster->GenerateCharacterGameObject(*character, out.rig);
     CharacterRig* rig = out.rig;
     if (!out.object || !rig) return;
-    if (skin) rig->SetSkin(*skin);
-    rig->SetAccessory(accessory);
+    if (!savedDress) {
+        if (skin) rig->SetSkin(*skin);
+        rig->SetAccessory(accessory);
+    }
     for (const auto& material : {rig->baseMat, rig->deathMat})
         if (material) out.shaders.emplace_back(material, material->shaderName());
     rig->ShowUnlockedVisuals(true);
@@ -318,6 +321,20 @@ std::shared_ptr<Texture> IconMaker::ForGroup(const std::string& key, std::span<c
     }
     Kept()[kept] = group;
     return group;
+}
+
+std::shared_ptr<Texture> IconMaker::Dressed(const CharacterRewardObject& character) {
+    if (!CanDraw()) return nullptr;
+    StudioModel model;
+    BuildModel(character, model, true);
+    if (!model.object || !model.rig) return nullptr;
+    const auto id = [](const RewardObject* item) { return item ? item->unlockId : std::string("-"); };
+    const std::string key = "dressed:" + character.unlockId + ":" + id(model.rig->EquippedSkin()) + ":" +
+                            id(model.rig->EquippedAccessory());
+    if (auto it = Kept().find(key); it != Kept().end()) return it->second;
+    auto photo = IconRenderer::Render(*model.object, PhotoShot());
+    if (photo) Kept()[key] = photo;
+    return photo;
 }
 
 const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObject& reward) {

@@ -9,6 +9,7 @@
 
 namespace zk {
 
+class CharacterRewardObject;
 class RewardObject;
 class Texture;
 
@@ -28,6 +29,8 @@ public:
     /// Several items on one frame (a bundle): the first in front, up to two more behind it, framed in the highest
     /// tier among them; kept under `key`.
     static std::shared_ptr<Texture> ForGroup(const std::string& key, std::span<const RewardObject* const> rewards);
+    /// The character as the player dressed it (its saved skin and accessory), unframed: the hero on a postcard.
+    static std::shared_ptr<Texture> Dressed(const CharacterRewardObject& character);
     /// The item turning once about its up axis in `TURNING_FRAMES` unframed pictures of one size and place; empty
     /// where nothing can be drawn. A track's record turns too.
     static const std::vector<std::shared_ptr<Texture>>& Turning(const RewardObject& reward);

@@ -441,6 +441,9 @@ void PrizeManager::ForgetBackButton() {
 void PrizeManager::ShareButton() {
     if (!sharing || currentRewards.empty() || sharing->isProcessing) return;
     sharing->rewardName = currentRewards.front()->GetEnglishRewardName();
+    sharing->subText = subText ? subText->text() : std::string();
+    sharing->subTextColor = subText ? subText->color : Color::White();
+    sharing->shownName = rewardName ? rewardName->text() : std::string();
     StartCoroutine(ShareRoutine());
 }
 

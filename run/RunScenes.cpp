@@ -4,6 +4,7 @@
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
+#include "customisation/IconMaker.h"
 #include "customisation/PlayerAnimation.h"
 #include "economy/RewardLabels.h"
 #include "pinball/PrizeManager.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/Texture.h"
 #include "run/AutoPlay.h"
 #include "run/BatteryLevel.h"
 #include "run/BlockRegistry.h"
@@ -182,6 +184,10 @@ void InstallSharingHooks() {
     };
     SharingHooks::batteryColor = [] {
         return ColorManager::instance ? ColorManager::instance->GetBatteryColor() : ColorManager::highBatteryColor;
+    };
+    SharingHooks::heroPicture = []() -> std::shared_ptr<Texture> {
+        const CharacterManager* characters = CharacterManager::instance;
+        return characters && characters->currentCharacterObject ? IconMaker::Dressed(*characters->currentCharacterObject) : nullptr;
     };
     SharingHooks::shareDescription = [] {
         const LanguageController* language = LanguageController::instance;

@@ -3,6 +3,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/Log.h"
 #include "platform/render/Texture.h"
+#include "platform/ui/Font.h"
 
 #include <fmt/format.h>
 
@@ -46,31 +47,78 @@ std::string FileUrl(const std::string& absolutePath) {
 }
 
 namespace {
-// 5 × 7 glyphs for the digits and the thousands separator, one row per byte, top row first.
-constexpr std::array<std::array<uint8_t, 7>, 11> GLYPHS{{
-    {0x0E, 0x11, 0x13, 0x15, 0x19, 0x11, 0x0E},  // 0
-    {0x04, 0x0C, 0x04, 0x04, 0x04, 0x04, 0x0E},  // 1
-    {0x0E, 0x11, 0x01, 0x02, 0x04, 0x08, 0x1F},  // 2
-    {0x1F, 0x02, 0x04, 0x02, 0x01, 0x11, 0x0E},  // 3
-    {0x02, 0x06, 0x0A, 0x12, 0x1F, 0x02, 0x02},  // 4
-    {0x1F, 0x10, 0x1E, 0x01, 0x01, 0x11, 0x0E},  // 5
-    {0x06, 0x08, 0x10, 0x1E, 0x11, 0x11, 0x0E},  // 6
-    {0x1F, 0x01, 0x02, 0x04, 0x08, 0x08, 0x08},  // 7
-    {0x0E, 0x11, 0x11, 0x0E, 0x11, 0x11, 0x0E},  // 8
-    {0x0E, 0x11, 0x11, 0x0F, 0x01, 0x02, 0x0C},  // 9
-    {0x00, 0x00, 0x00, 0x00, 0x0C, 0x04, 0x08},  // ,
-}};
 
-/// Draws `text` (digits and commas) with its lower-left corner at (x, y), each glyph pixel `scale` wide.
-void DrawNumber(Texture& t, const std::string& text, int x, int y, int scale, const Color& c) {
-    for (const char ch : text) {
-        const int glyph = ch == ',' ? 10 : ch - '0';
-        if (glyph < 0 || glyph > 10) continue;
-        for (int row = 0; row < 7; ++row)
-            for (int col = 0; col < 5; ++col)
-                if (GLYPHS[glyph][row] & (0x10 >> col)) t.FillRect(x + col * scale, y + (6 - row) * scale, scale, scale, c);
-        x += 6 * scale;
+/// Paints `c` over a pixel with `coverage` of it.
+void Blend(Texture& t, int x, int y, const Color& c, float coverage) {
+    const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
+    if (a <= 0.0f || x < 0 || y < 0 || x >= t.width() || y >= t.height()) return;
+    const Color under = t.GetPixel(x, y);
+    t.SetPixel(x, y, Color(under.r + (c.r - under.r) * a, under.g + (c.g - under.g) * a, under.b + (c.b - under.b) * a, 1.0f));
+}
+
+/// A rounded rectangle (x, y from the bottom-left) with smooth corners.
+void FillRounded(Texture& t, int x, int y, int w, int h, float radius, const Color& c) {
+    const float hw = w * 0.5f, hh = h * 0.5f;
+    for (int py = y; py < y + h; ++py)
+        for (int px = x; px < x + w; ++px) {
+            const float dx = std::abs(px + 0.5f - (x + hw)) - (hw - radius), dy = std::abs(py + 0.5f - (y + hh)) - (hh - radius);
+            const float out = std::hypot(std::max(dx, 0.0f), std::max(dy, 0.0f)) + std::min(std::max(dx, dy), 0.0f) - radius;
+            Blend(t, px, py, c, std::clamp(0.5f - out, 0.0f, 1.0f));
+        }
+}
+
+/// The width in pixels of a line of text at a pixel size, in the current language's font.
+float TextWidth(std::string_view text, int pixelSize) {
+    Font* font = FontLibrary::Current();
+    float width = 0.0f;
+    for (const uint32_t cp : DecodeUtf8(std::string(text))) width += font->GetGlyph(cp, pixelSize).advance;
+    return width;
+}
+
+/// The largest size up to `pixelSize` at which the line fits `maxWidth`.
+int FittedSize(std::string_view text, int pixelSize, float maxWidth) {
+    while (pixelSize > 12 && TextWidth(text, pixelSize) > maxWidth) pixelSize -= 2;
+    return pixelSize;
+}
+
+/// Draws a line of text with its baseline at `baselineY` and its left edge at `x`, from the glyph atlas's coverage.
+void DrawLine(Texture& t, std::string_view text, float x, int baselineY, int pixelSize, const Color& c) {
+    Font* font = FontLibrary::Current();
+    const auto& pages = FontLibrary::Atlas().pages();
+    for (const uint32_t cp : DecodeUtf8(std::string(text))) {
+        const Glyph& g = font->GetGlyph(cp, pixelSize);
+        if (g.page < pages.size() && g.size.x > 0) {
+            const std::vector<uint8_t>& page = pages[g.page].pixels;
+            const int u0 = static_cast<int>(std::lround(g.uv.x * GlyphAtlas::PAGE_SIZE));
+            const int v0 = static_cast<int>(std::lround(g.uv.y * GlyphAtlas::PAGE_SIZE));
+            const int w = static_cast<int>(g.size.x), h = static_cast<int>(g.size.y);
+            const int left = static_cast<int>(std::lround(x + g.bearing.x)), bottom = baselineY + static_cast<int>(g.bearing.y) - h;
+            for (int row = 0; row < h; ++row)
+                for (int col = 0; col < w; ++col) {
+                    const uint8_t cover = page[static_cast<size_t>(v0 + row) * GlyphAtlas::PAGE_SIZE + static_cast<size_t>(u0 + col)];
+                    if (cover) Blend(t, left + col, bottom + row, c, cover / 255.0f);
+                }
+        }
+        x += g.advance;
     }
+}
+
+/// `picture` (straight alpha) laid over the card, scaled to `side` pixels square, its lower-left corner at (x, y),
+/// with a soft shadow under it so it stands off the card.
+void Sticker(Texture& card, const Texture& picture, int x, int y, int side) {
+    const auto sample = [&](int px, int py) {
+        const int sx = std::clamp(px * picture.width() / side, 0, picture.width() - 1);
+        const int sy = std::clamp(py * picture.height() / side, 0, picture.height() - 1);
+        return picture.GetPixel(sx, sy);
+    };
+    constexpr int SHADOW = 7;
+    for (int py = 0; py < side; ++py)
+        for (int px = 0; px < side; ++px) Blend(card, x + px + SHADOW, y + py - SHADOW, Color(0, 0, 0, 0.35f), sample(px, py).a);
+    for (int py = 0; py < side; ++py)
+        for (int px = 0; px < side; ++px) {
+            const Color c = sample(px, py);
+            Blend(card, x + px, y + py, Color(c.r, c.g, c.b, 1.0f), c.a);
+        }
 }
 
 std::string WithSeparators(int value) {
@@ -97,19 +145,41 @@ std::shared_ptr<Texture> PostcardComposer::Compose(const PostcardContent& conten
         else
             Log::Warning("The postcard's photo is not an RGBA picture; the card shows its background there.");
     }
-    // The battery indicator: a dark case with a fill of the charge and a cap on its right.
-    const int caseX = BORDER + 24, caseY = BORDER + 40, caseW = 150, caseH = 64;
     const Color dark{0.12f, 0.12f, 0.14f, 1.0f};
+    if (content.score >= 0) {
+        // The score board stands in the photo's upper left, clear of the hero in its middle.
+        const std::string text = WithSeparators(content.score);
+        const int size = FittedSize(text, 64, PHOTO_SIZE * 0.42f);
+        const int boardW = static_cast<int>(TextWidth(text, size)) + 40, boardH = size + 28;
+        const int boardX = BORDER + 18, boardY = HEIGHT - BORDER - 18 - boardH;
+        FillRounded(*card, boardX, boardY, boardW, boardH, 16.0f, Color(dark.r, dark.g, dark.b, 0.82f));
+        FillRounded(*card, boardX, boardY, 8, boardH, 4.0f, border);
+        DrawLine(*card, text, boardX + 22.0f, boardY + 14 + size / 6, size, Color(1, 1, 1, 1));
+    }
+    // The battery indicator: a dark case with a fill of the charge and a cap on its right.
+    // A prize card keeps room for its lines beside a smaller indicator.
+    const bool lines = !content.name.empty() || !content.subText.empty();
+    const int caseX = BORDER + 24, caseW = lines ? 100 : 150, caseH = lines ? 44 : 64, caseY = BORDER + (lines ? 50 : 40);
     card->FillRect(caseX, caseY, caseW, caseH, dark);
     card->FillRect(caseX + caseW, caseY + caseH / 4, 12, caseH / 2, dark);
     const float level = std::isfinite(content.batteryLevel) ? std::clamp(content.batteryLevel, 0.0f, 1.0f) : 0.0f;
     card->FillRect(caseX + 6, caseY + 6, static_cast<int>(std::lround(level * (caseW - 12))), caseH - 12, border);
-    if (content.score >= 0) {
-        const std::string text = WithSeparators(content.score);
-        const int scale = 8;
-        const int width = static_cast<int>(text.size()) * 6 * scale - scale;
-        DrawNumber(*card, text, WIDTH - BORDER - 24 - width, caseY + (caseH - 7 * scale) / 2, scale, dark);
+    // The prize's lines between the battery and the hero.
+    const float textX = static_cast<float>(caseX + caseW + 40);
+    const int stickerSide = content.model ? 200 : 0;
+    const float textRoom = static_cast<float>(WIDTH - BORDER - 16 - stickerSide) - textX;
+    if (!content.name.empty()) {
+        const int size = FittedSize(content.name, 40, textRoom);
+        DrawLine(*card, content.name, textX, caseY - 4, size, dark);
     }
+    if (!content.subText.empty()) {
+        const int size = FittedSize(content.subText, 30, textRoom);
+        Color line = content.subTextColor;
+        line.a = 1.0f;
+        DrawLine(*card, content.subText, textX, caseY + caseH + 8, size, line);
+    }
+    if (content.model && content.model->width() > 0 && content.model->format() == TextureFormat::RGBA8)
+        Sticker(*card, *content.model, WIDTH - BORDER - stickerSide + 8, BORDER + 8, stickerSide);
     return card;
 }
 

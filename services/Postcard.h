@@ -26,9 +26,16 @@ struct PostcardContent {
     /// The battery indicator: fill 0..1 in the battery colour, which also borders the card.
     float batteryLevel = 1.0f;
     Color batteryColor{0.2f, 0.85f, 0.3f, 1.0f};
+    /// The hero's picture on a clear ground, standing on the card over the photo's corner like a sticker; may be null.
+    std::shared_ptr<Texture> model;
+    /// The prize card's lines: the rarity line in its colour and the prize's name; empty ones are left out.
+    std::string subText;
+    Color subTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string name;
 };
 
-/// Composes a postcard on the CPU: the photo framed in the battery colour, the battery indicator and the score.
+/// Composes a postcard on the CPU: the photo framed in the battery colour with the score on a board, the battery
+/// indicator, the prize's lines and the hero's picture.
 class PostcardComposer {
 public:
     static constexpr int WIDTH = 540;

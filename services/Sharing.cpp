@@ -130,6 +130,7 @@ Routine Sharing::PostcardRoutine() {
     content.score = Score();
     if (SharingHooks::batteryLevel) content.batteryLevel = SharingHooks::batteryLevel();
     if (SharingHooks::batteryColor) content.batteryColor = SharingHooks::batteryColor();
+    if (SharingHooks::heroPicture) content.model = SharingHooks::heroPicture();
     stored_screenShot = PostcardComposer::Compose(content);
     co_await WaitForEndOfFrame();
     isProcessing = false;

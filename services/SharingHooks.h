@@ -2,9 +2,12 @@
 #include "platform/core/Math.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace zk {
+
+class Texture;
 
 /// What the postcards need from the screens above this layer; each is set by the run (or left empty,
 /// and a plain default is used).
@@ -23,6 +26,8 @@ struct SharingHooks {
     /// The run camera's portal effect, and hiding the run's experience and score panel.
     static inline std::function<void()> playPortalEffect;
     static inline std::function<void()> hideRunPanels;
+    /// The current character as the player dressed it, on a clear ground, for the run postcard; null for none.
+    static inline std::function<std::shared_ptr<Texture>()> heroPicture;
     /// The English name of the first prize the prize reveal shows, and its sub-text, for the prize postcard.
     static inline std::function<std::string()> prizeName;
 };

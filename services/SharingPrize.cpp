@@ -48,6 +48,9 @@ Routine SharingPrize::CaptureRoutine() {
     content.photo = photo;
     if (SharingHooks::batteryLevel) content.batteryLevel = SharingHooks::batteryLevel();
     if (SharingHooks::batteryColor) content.batteryColor = SharingHooks::batteryColor();
+    content.subText = subText;
+    content.subTextColor = subTextColor;
+    content.name = shownName;
     stored_screenShot = PostcardComposer::Compose(content);
     co_await WaitForEndOfFrame();
     isProcessing = false;

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Math.h"
 #include "services/PostcardShare.h"
 
 #include <functional>
@@ -28,6 +29,10 @@ public:
     std::function<GameObject*(GameObject& parent)> makePrizeModel;
     /// The English name of the first prize shown, reported when the postcard is shared.
     std::string rewardName;
+    /// The reveal's rarity line (its text and colour) and the prize's name as shown, printed on the postcard.
+    std::string subText;
+    Color subTextColor{1.0f, 1.0f, 1.0f, 1.0f};
+    std::string shownName;
 
     GameObject* characterModelParent = nullptr;
     Camera* sharingCam = nullptr;

@@ -42,7 +42,11 @@ TEST(PostcardFile, AWrittenPostcardDecodesWithItsFrameAndBattery) {
     testing::TempDir dir;
     auto photo = Texture::Create(64, 48);
     photo->Fill(Color(0.0f, 0.0f, 1.0f, 1.0f));
-    PostcardContent content{photo, 12345, 0.5f, Color(1.0f, 0.0f, 0.0f, 1.0f)};
+    PostcardContent content;
+    content.photo = photo;
+    content.score = 12345;
+    content.batteryLevel = 0.5f;
+    content.batteryColor = Color(1.0f, 0.0f, 0.0f, 1.0f);
     const auto card = PostcardComposer::Compose(content);
     const DateTime when = DateTime::Local(2026, 6, 1, 12, 0, 0);
     const std::string path = WritePostcard(*card, dir.path(), when);
@@ -58,6 +62,42 @@ TEST(PostcardFile, AWrittenPostcardDecodesWithItsFrameAndBattery) {
     };
     EXPECT_TRUE(near(decoded->GetPixel(5, 5), Color(1, 0, 0, 1)));                                 // border: battery colour
     EXPECT_TRUE(near(decoded->GetPixel(270, PostcardComposer::HEIGHT - 200), Color(0, 0, 1, 1)));  // photo
+}
+
+TEST(PostcardFile, ThePrizeCardPrintsItsLinesAndTheRunCardHasTheHeroInItsCorner) {
+    // Counts the pixels of a region of the card that match a colour.
+    const auto count = [](const Texture& card, int x0, int y0, int x1, int y1, auto match) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += match(card.GetPixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const auto inkOf = [](Color want) {
+        return [want](Color c) { return std::abs(c.r - want.r) + std::abs(c.g - want.g) + std::abs(c.b - want.b) < 0.25f; };
+    };
+    PostcardContent plain;
+    plain.photo = Texture::Create(64, 64);
+    plain.photo->Fill(Color(0, 0, 1, 1));
+    PostcardContent prize = plain;
+    prize.subText = "Epic";
+    prize.subTextColor = Color(0.8f, 0.2f, 0.9f, 1);
+    prize.name = "Baroness Biplane";
+    PostcardContent run = plain;
+    run.model = Texture::Create(32, 32);
+    run.model->Fill(Color(1, 0, 0, 1));
+    const auto plainCard = PostcardComposer::Compose(plain), prizeCard = PostcardComposer::Compose(prize),
+               runCard = PostcardComposer::Compose(run);
+    const int paperTop = PostcardComposer::HEIGHT - PostcardComposer::BORDER - PostcardComposer::PHOTO_SIZE;
+    const int textLeft = 200, stickerLeft = PostcardComposer::WIDTH - 230;
+    const auto dark = inkOf(Color(0.12f, 0.12f, 0.14f, 1));
+    EXPECT_GT(count(*prizeCard, textLeft, 0, PostcardComposer::WIDTH, paperTop, dark),
+              count(*plainCard, textLeft, 0, PostcardComposer::WIDTH, paperTop, dark) + 100)
+        << "the prize's name";
+    EXPECT_GT(count(*prizeCard, textLeft, 0, PostcardComposer::WIDTH, paperTop, inkOf(prize.subTextColor)), 50)
+        << "the rarity line in its colour";
+    const auto red = inkOf(Color(1, 0, 0, 1));
+    EXPECT_GT(count(*runCard, stickerLeft, 0, PostcardComposer::WIDTH, PostcardComposer::HEIGHT, red), 20000) << "the hero";
+    EXPECT_EQ(count(*runCard, 0, 0, stickerLeft, PostcardComposer::HEIGHT, red), 0) << "the hero stays in its corner";
 }
 
 TEST(PostcardFile, WithoutADataDirectoryNothingIsWritten) {
