@@ -1,5 +1,6 @@
 #include "pinball/PrizeModels.h"
 
+#include "customisation/IconMaker.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
@@ -60,38 +61,8 @@ GameObject* BuildPrizeBox(GameObject& parent, Color ribbon) {
 }
 
 std::shared_ptr<Texture> TrackSprite() {
-    constexpr int SIZE = 128;
-    auto texture = Texture::Create(SIZE, SIZE);
-    const float c = (SIZE - 1) * 0.5f;
-    for (int y = 0; y < SIZE; ++y) {
-        for (int x = 0; x < SIZE; ++x) {
-            const float dx = static_cast<float>(x) - c, dy = static_cast<float>(y) - c;
-            const float r = std::sqrt(dx * dx + dy * dy) / c;
-            Color px(0, 0, 0, 0);
-            if (r <= 1.0f) {
-                // Grooves as faint rings on black vinyl, a coloured label in the middle and a spindle hole.
-                const float groove = 0.08f + 0.05f * (std::sin(r * 90.0f) * 0.5f + 0.5f);
-                px = Color(groove, groove, groove + 0.02f, 1);
-                if (r < 0.36f) px = Color(1.0f, 0.75f, 0.0f, 1);
-                if (r < 0.05f) px = Color(0, 0, 0, 0);
-            }
-            texture->SetPixel(x, y, px);
-        }
-    }
-    // A white eighth note on the label.
-    const auto disc = [&](float cx, float cy, float rad) {
-        for (int y = 0; y < SIZE; ++y)
-            for (int x = 0; x < SIZE; ++x) {
-                const float dx = static_cast<float>(x) - cx, dy = static_cast<float>(y) - cy;
-                if (dx * dx * 0.7f + dy * dy <= rad * rad) texture->SetPixel(x, y, Color::White());
-            }
-    };
-    disc(c - 6, c - 9, 6);
-    for (int y = static_cast<int>(c - 9); y < static_cast<int>(c + 16); ++y)
-        for (int x = static_cast<int>(c); x < static_cast<int>(c + 3); ++x) texture->SetPixel(x, y, Color::White());
-    for (int y = static_cast<int>(c + 10); y < static_cast<int>(c + 16); ++y)
-        for (int x = static_cast<int>(c + 3); x < static_cast<int>(c + 11); ++x) texture->SetPixel(x, y, Color::White());
-    return texture;
+    // The same record the track icons show, with the reveal's golden label.
+    return IconMaker::TrackDisc(Color(1.0f, 0.75f, 0.0f, 1.0f), 128);
 }
 
 }  // namespace zk::PrizeModels
