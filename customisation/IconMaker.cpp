@@ -360,15 +360,15 @@ const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObje
             model.rig->model->SetActive(false);
         const std::optional<Bounds> bounds = model.object ? IconRenderer::BoundsOf(*model.object) : std::nullopt;
         if (bounds) {
-            // A box round the upright axis through the pivot holds the model at every angle of its turn.
+            // The sphere round a flat box across the upright axis through the pivot holds the model at every angle of its
+            // turn, and no more: its radius is that of the cylinder the turning model sweeps.
             const Vec3 pivot = model.object->transform().position();
             float reach = 0.0f;
             for (const float x : {bounds->min.x, bounds->max.x})
                 for (const float z : {bounds->min.z, bounds->max.z})
                     reach = std::max(reach, glm::length(Vec2(x - pivot.x, z - pivot.z)));
             IconShot shot = PhotoShot();
-            shot.frame = Bounds{Vec3(pivot.x - reach, bounds->min.y, pivot.z - reach),
-                                Vec3(pivot.x + reach, bounds->max.y, pivot.z + reach)};
+            shot.frame = Bounds{Vec3(pivot.x - reach, bounds->min.y, pivot.z), Vec3(pivot.x + reach, bounds->max.y, pivot.z)};
             shot.fill = 0.95f;
             const Vec3 start = model.object->transform().eulerAngles();
             for (int i = 0; i < TURNING_FRAMES; ++i) {

@@ -54,6 +54,11 @@ void BundleBannerUI::Build() {
     button = Ui::CreateButton(*safe, "Bundle Banner", "", layout.Rect("banner").size, layout.Colour("banner"), font("bannerFont"));
     layout.Place(RectOf(button->gameObject()), "banner");
     bundleGroup = &button->gameObject();
+    // The rarity frame stands behind the turning model, at the icon's place.
+    iconFrame_ = Ui::CreateImage(*bundleGroup, "Icon Frame", Color::White(), layout.Rect("icon").size);
+    iconFrame_->raycastTarget = false;
+    layout.Place(RectOf(iconFrame_->gameObject()), "icon");
+    iconFrame_->gameObject().SetActive(false);
     icon = Ui::CreateImage(*bundleGroup, "Icon", layout.Colour("icon"), layout.Rect("icon").size);
     icon->cornerRadius = layout.Number("iconRadius");
     icon->raycastTarget = false;
@@ -94,9 +99,12 @@ void BundleBannerUI::ShowPicture(const BundleObject& offer) {
     const RewardObject* first = offer.rewards.empty() ? nullptr : offer.rewards.front();
     const std::vector<std::shared_ptr<Texture>>* frames = first ? &IconMaker::Turning(*first) : nullptr;
     std::shared_ptr<Texture> still = frames && !frames->empty() ? nullptr : IconMaker::ForGroup(offer.unlockId, offer.rewards);
-    const bool pictured = (frames && !frames->empty()) || still;
+    const bool turning = frames && !frames->empty();
+    const bool pictured = turning || still;
     turning_->Play(frames, std::move(still));
     icon->color = pictured ? Color::White() : iconColour_;
+    if (turning) iconFrame_->sprite = IconMaker::Framed(nullptr, first->tier);
+    iconFrame_->gameObject().SetActive(turning);
 }
 
 void BundleBannerUI::SetupBundle(const RewardBundle* bundle) {

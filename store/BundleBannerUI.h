@@ -41,6 +41,7 @@ private:
     /// The bundle's first reward turning on the icon, or every reward together in a still.
     void ShowPicture(const BundleObject& offer);
     Color iconColour_;
+    Image* iconFrame_ = nullptr;
     TurningIcon* turning_ = nullptr;
 };
 
