@@ -11,12 +11,12 @@ namespace zk {
 
 void TurningIcon::Awake() { image_ = gameObject().GetComponent<Image>(); }
 
-void TurningIcon::Play(const std::vector<std::shared_ptr<Texture>>* frames, std::shared_ptr<Texture> still) {
+void TurningIcon::Play(const std::vector<std::shared_ptr<Texture>>* frames, const std::shared_ptr<Texture>& still) {
     frames_ = frames && !frames->empty() ? frames : nullptr;
     timeSec_ = 0.0f;
     shown_ = 0;
     if (!image_) return;
-    image_->sprite = frames_ ? frames_->front() : std::move(still);
+    image_->sprite = frames_ ? frames_->front() : still;
 }
 
 void TurningIcon::Update() {

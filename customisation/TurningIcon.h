@@ -20,7 +20,7 @@ public:
     void Update() override;
 
     /// Shows `frames` (kept by their maker for the app run) turning from the first; none stops and shows `still`.
-    void Play(const std::vector<std::shared_ptr<Texture>>* frames, std::shared_ptr<Texture> still);
+    void Play(const std::vector<std::shared_ptr<Texture>>* frames, const std::shared_ptr<Texture>& still);
     bool playing() const { return frames_ && !frames_->empty(); }
 
 private:

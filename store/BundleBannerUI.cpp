@@ -101,7 +101,7 @@ void BundleBannerUI::ShowPicture(const BundleObject& offer) {
     std::shared_ptr<Texture> still = frames && !frames->empty() ? nullptr : IconMaker::ForGroup(offer.unlockId, offer.rewards);
     const bool turning = frames && !frames->empty();
     const bool pictured = turning || still;
-    turning_->Play(frames, std::move(still));
+    turning_->Play(frames, still);
     icon->color = pictured ? Color::White() : iconColour_;
     if (turning) iconFrame_->sprite = IconMaker::Framed(nullptr, first->tier);
     iconFrame_->gameObject().SetActive(turning);

@@ -127,8 +127,8 @@ std::shared_ptr<Texture> Resample(const Canvas& c, int size, float cx, float cy,
             const float a = acc[3] / n;
             if (a <= 0.0f) continue;
             uint8_t* o = &bytes[(static_cast<size_t>(y) * size + x) * 4];
-            for (int i = 0; i < 3; ++i) o[i] = static_cast<uint8_t>(std::clamp(acc[i] / n / a, 0.0f, 1.0f) * 255.0f + 0.5f);
-            o[3] = static_cast<uint8_t>(std::clamp(a, 0.0f, 1.0f) * 255.0f + 0.5f);
+            for (int i = 0; i < 3; ++i) o[i] = static_cast<uint8_t>(std::lround(std::clamp(acc[i] / n / a, 0.0f, 1.0f) * 255.0f));
+            o[3] = static_cast<uint8_t>(std::lround(std::clamp(a, 0.0f, 1.0f) * 255.0f));
         }
     out->SetPixels(bytes.data(), bytes.size());
     return out;
