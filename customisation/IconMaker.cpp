@@ -4,6 +4,9 @@
 #include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "economy/RewardObject.h"
+#include "economy/UnlocksManager.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
 #include "platform/core/GameObject.h"
 #include "platform/core/Log.h"
 #include "platform/render/IconRenderer.h"
@@ -12,9 +15,13 @@
 #include "platform/render/Texture.h"
 #include "platform/render/TrailRenderer.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <map>
 
 namespace zk {
@@ -31,6 +38,74 @@ std::map<std::string, std::vector<std::shared_ptr<Texture>>, std::less<>>& KeptT
 }
 
 bool CanDraw() { return RenderSystem::current() && RenderSystem::current()->drawing(); }
+
+/// Raised whenever the studio's look changes (angles, lights, rim, sizes), so pictures kept on disk are drawn anew.
+constexpr const char* STUDIO_VERSION = "studio-1";
+
+/// The folder of the data directory that keeps the pictures between runs, named by a hash of what they are made
+/// from (the looks, the catalogue and the studio): a changed look or catalogue draws its pictures anew.
+std::string DiskFolder() {
+    static std::string folder;
+    static std::string madeFor;
+    const std::string& data = Application::persistentDataPath();
+    if (data.empty()) return {};
+    if (madeFor == data) return folder;
+    // FNV-1a over every file's path and bytes, in path order.
+    uint64_t h = 14695981039346656037ull;
+    const auto mix = [&h](std::string_view bytes) {
+        for (const unsigned char c : bytes) h = (h ^ c) * 1099511628211ull;
+    };
+    mix(STUDIO_VERSION);
+    const std::string catalogue = UnlocksManager::catalogueDirectory.empty() ? JoinPath(Application::assetsPath(), "catalogue")
+                                                                             : UnlocksManager::catalogueDirectory;
+    for (const std::string& dir : {JoinPath(Application::assetsPath(), "characters"), catalogue}) {
+        std::vector<std::filesystem::path> files;
+        std::error_code ec;
+        for (std::filesystem::recursive_directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_regular_file(ec)) files.push_back(it->path());
+        std::sort(files.begin(), files.end());
+        for (const auto& file : files) {
+            mix(file.filename().string());
+            if (const auto bytes = ReadFile(file.string())) mix(*bytes);
+        }
+    }
+    madeFor = data;
+    folder = JoinPath(JoinPath(data, "icons"), fmt::format("{:016x}", h));
+    return folder;
+}
+
+std::string DiskName(std::string_view name) {
+    std::string safe;
+    for (const char c : name) safe += std::isalnum(static_cast<unsigned char>(c)) || c == '-' || c == '_' ? c : '_';
+    return safe + ".png";
+}
+
+/// A picture kept by an earlier run; null (a damaged one logged) when there is none.
+std::shared_ptr<Texture> LoadKept(std::string_view name) {
+    const std::string folder = DiskFolder();
+    if (folder.empty()) return nullptr;
+    const std::string path = JoinPath(folder, DiskName(name));
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) return nullptr;
+    const auto bytes = ReadFile(path);
+    std::shared_ptr<Texture> picture = bytes ? Texture::Decode(std::vector<uint8_t>(bytes->begin(), bytes->end())) : nullptr;
+    if (!picture || picture->width() != IconMaker::ICON_SIZE || picture->height() != IconMaker::ICON_SIZE) {
+        Log::Warning("The kept icon {} does not read as one; it is drawn again.", path);
+        return nullptr;
+    }
+    return picture;
+}
+
+void StoreKept(std::string_view name, const Texture& picture) {
+    const std::string folder = DiskFolder();
+    if (folder.empty()) return;
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const std::vector<uint8_t> png = picture.EncodePng();
+    if (ec || png.empty() ||
+        !WriteFileAtomic(JoinPath(folder, DiskName(name)), std::string_view(reinterpret_cast<const char*>(png.data()), png.size())))
+        Log::Warning("The icon {} could not be kept in {}; it is drawn again at the next start.", name, folder);
+}
 
 float Smooth(float edge0, float edge1, float x) {
     const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
@@ -272,6 +347,10 @@ std::shared_ptr<Texture> IconMaker::Photo(const RewardObject& reward) {
     if (reward.rewardType() == RewardType::Track) {
         photo = TrackDisc(TrackColor(reward.unlockId), ICON_SIZE);
     } else if (reward.rewardType() != RewardType::Currency) {
+        if ((photo = LoadKept(key))) {
+            Kept()[key] = photo;
+            return photo;
+        }
         StudioModel model;
         BuildModel(reward, model);
         if (!model.object) {
@@ -281,6 +360,7 @@ std::shared_ptr<Texture> IconMaker::Photo(const RewardObject& reward) {
         IconShot shot = PhotoShot();
         if (reward.rewardType() == RewardType::Accessory) shot.frame = AccessoryFrame(model);
         photo = IconRenderer::Render(*model.object, shot);
+        if (photo) StoreKept(key, *photo);
     }
     if (photo) Kept()[key] = photo;
     return photo;
@@ -332,7 +412,8 @@ std::shared_ptr<Texture> IconMaker::Dressed(const CharacterRewardObject& charact
     const std::string key = "dressed:" + character.unlockId + ":" + id(model.rig->EquippedSkin()) + ":" +
                             id(model.rig->EquippedAccessory());
     if (auto it = Kept().find(key); it != Kept().end()) return it->second;
-    auto photo = IconRenderer::Render(*model.object, PhotoShot());
+    std::shared_ptr<Texture> photo = LoadKept(key);
+    if (!photo && (photo = IconRenderer::Render(*model.object, PhotoShot()))) StoreKept(key, *photo);
     if (photo) Kept()[key] = photo;
     return photo;
 }
@@ -353,6 +434,14 @@ const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObje
             frames.push_back(std::move(frame));
         }
     } else if (reward.rewardType() != RewardType::Currency) {
+        const auto frameName = [&reward](int i) { return fmt::format("turn:{}:{}", reward.unlockId, i); };
+        for (int i = 0; i < TURNING_FRAMES; ++i) {
+            std::shared_ptr<Texture> frame = LoadKept(frameName(i));
+            if (!frame) break;
+            frames.push_back(std::move(frame));
+        }
+        if (frames.size() == TURNING_FRAMES) return kept[reward.unlockId] = std::move(frames);
+        frames.clear();
         StudioModel model;
         BuildModel(reward, model);
         // A turning accessory shows alone, as large as the spotlight allows.
@@ -375,6 +464,7 @@ const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObje
                 model.object->transform().SetEulerAngles(start + Vec3(0, 360.0f * static_cast<float>(i) / TURNING_FRAMES, 0));
                 auto frame = IconRenderer::Render(*model.object, shot);
                 if (!frame) break;
+                StoreKept(frameName(i), *frame);
                 frames.push_back(std::move(frame));
             }
         }

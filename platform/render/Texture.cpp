@@ -255,6 +255,19 @@ std::vector<uint8_t> Texture::EncodeJpg(int quality) const {
     return out;
 }
 
+std::vector<uint8_t> Texture::EncodePng() const {
+    std::vector<uint8_t> out;
+    if (width_ <= 0 || height_ <= 0 || format_ != TextureFormat::RGBA8) return out;
+    const std::vector<uint8_t> rgba = TopDownRgba(*this);
+    stbi_write_png_to_func(
+        [](void* context, void* data, int size) {
+            auto* bytes = static_cast<std::vector<uint8_t>*>(context);
+            bytes->insert(bytes->end(), static_cast<uint8_t*>(data), static_cast<uint8_t*>(data) + size);
+        },
+        &out, width_, height_, 4, rgba.data(), width_ * 4);
+    return out;
+}
+
 bool Texture::SaveJpg(const std::string& path, int quality) const {
     const std::vector<uint8_t> bytes = EncodeJpg(quality);
     FILE* f = bytes.empty() ? nullptr : std::fopen(path.c_str(), "wb");

@@ -79,6 +79,8 @@ public:
     /// `quality` 1..100.
     bool SaveJpg(const std::string& path, int quality = 90) const;
     std::vector<uint8_t> EncodeJpg(int quality = 90) const;
+    /// The picture as PNG bytes, alpha kept; empty for an empty texture.
+    std::vector<uint8_t> EncodePng() const;
 
 private:
     void MarkRows(int from, int to);

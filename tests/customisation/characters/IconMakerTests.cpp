@@ -1,5 +1,7 @@
 #include "customisation/IconMaker.h"
 #include "customisation/ItemIcon.h"
+#include "platform/core/Application.h"
+#include "platform/core/FileUtil.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Texture.h"
@@ -9,6 +11,7 @@
 #include "tests/support/Offscreen.h"
 
 #include <cmath>
+#include <filesystem>
 
 namespace zk::testing {
 namespace {
@@ -130,6 +133,34 @@ TEST_F(IconPictures, ATurningItemKeepsItsSizeAndPlaceWhileItsPicturesChange) {
         EXPECT_TRUE(turned.clearEdge);
         EXPECT_NEAR(turned.centre.y, front.centre.y, 0.05f) << "the model hops as it turns";
     }
+}
+
+TEST_F(IconPictures, ANextStartReadsThePictureKeptOnDiskAndDrawsADamagedOneAgain) {
+    const std::shared_ptr<Texture> drawn = IconMaker::Photo(Reward("C_000001"));
+    ASSERT_TRUE(drawn);
+    std::string kept;
+    std::error_code ec;
+    for (std::filesystem::recursive_directory_iterator it(JoinPath(Application::persistentDataPath(), "icons"), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (it->path().filename().string().find("C_000001") != std::string::npos) kept = it->path().string();
+    ASSERT_FALSE(kept.empty()) << "the picture is not kept on disk";
+    const auto write = [&kept](const std::vector<uint8_t>& bytes) {
+        ASSERT_TRUE(WriteFileAtomic(kept, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size())));
+    };
+
+    auto marked = Texture::Create(IconMaker::ICON_SIZE, IconMaker::ICON_SIZE);
+    marked->Fill(Color(1, 0, 0, 1));
+    write(marked->EncodePng());
+    IconMaker::Forget();
+    const std::shared_ptr<Texture> read = IconMaker::Photo(Reward("C_000001"));
+    ASSERT_TRUE(read);
+    EXPECT_LT(Difference(*read, *marked), 0.01) << "the next start draws instead of reading what was kept";
+
+    write({'n', 'o', 't', ' ', 'a', ' ', 'p', 'n', 'g'});
+    IconMaker::Forget();
+    const std::shared_ptr<Texture> again = IconMaker::Photo(Reward("C_000001"));
+    ASSERT_TRUE(again);
+    EXPECT_LT(Difference(*again, *drawn), 0.01);
 }
 
 /// No GPU renderer: the icons are left to the callers' own tiles.
