@@ -39,6 +39,12 @@ std::map<std::string, std::vector<std::shared_ptr<Texture>>, std::less<>>& KeptT
 
 bool CanDraw() { return RenderSystem::current() && RenderSystem::current()->drawing(); }
 
+/// On the GPU before it first shows: the frame that swaps a picture in then uploads and allocates nothing.
+const std::shared_ptr<Texture>& Uploaded(const std::shared_ptr<Texture>& picture) {
+    if (picture && RenderSystem::current()) RenderSystem::current()->PrepareTexture(*picture);
+    return picture;
+}
+
 /// Raised whenever the studio's look changes (angles, lights, rim, sizes), so pictures kept on disk are drawn anew.
 constexpr const char* STUDIO_VERSION = "studio-1";
 
@@ -98,7 +104,7 @@ std::shared_ptr<Texture> LoadKept(std::string_view name) {
 
 void StoreKept(std::string_view name, const Texture& picture) {
     const std::string folder = DiskFolder();
-    if (folder.empty()) return;
+    if (folder.empty() || GameFilesFrozen()) return;
     std::error_code ec;
     std::filesystem::create_directories(folder, ec);
     const std::vector<uint8_t> png = picture.EncodePng();
@@ -373,7 +379,7 @@ std::shared_ptr<Texture> IconMaker::For(const RewardObject& reward) {
     if (!photo) return nullptr;
     auto icon = Framed(photo.get(), reward.tier);
     Kept()[key] = icon;
-    return icon;
+    return Uploaded(icon);
 }
 
 std::shared_ptr<Texture> IconMaker::ForGroup(const std::string& key, std::span<const RewardObject* const> rewards) {
@@ -431,14 +437,14 @@ const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObje
             auto frame = Texture::Create(ICON_SIZE, ICON_SIZE);
             const float phase = 6.2831853f * static_cast<float>(i) / TURNING_FRAMES;
             Overlay(*frame, *disc, ICON_SIZE * 0.5f, ICON_SIZE * (0.5f + 0.03f * std::sin(phase)), 0.9f + 0.05f * std::cos(phase));
-            frames.push_back(std::move(frame));
+            frames.push_back(Uploaded(frame));
         }
     } else if (reward.rewardType() != RewardType::Currency) {
         const auto frameName = [&reward](int i) { return fmt::format("turn:{}:{}", reward.unlockId, i); };
         for (int i = 0; i < TURNING_FRAMES; ++i) {
             std::shared_ptr<Texture> frame = LoadKept(frameName(i));
             if (!frame) break;
-            frames.push_back(std::move(frame));
+            frames.push_back(Uploaded(frame));
         }
         if (frames.size() == TURNING_FRAMES) return kept[reward.unlockId] = std::move(frames);
         frames.clear();
@@ -465,7 +471,7 @@ const std::vector<std::shared_ptr<Texture>>& IconMaker::Turning(const RewardObje
                 auto frame = IconRenderer::Render(*model.object, shot);
                 if (!frame) break;
                 StoreKept(frameName(i), *frame);
-                frames.push_back(std::move(frame));
+                frames.push_back(Uploaded(frame));
             }
         }
     }

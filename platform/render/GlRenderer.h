@@ -44,6 +44,8 @@ public:
     void Flush();
     /// Uploads the mesh now if it is not on the GPU as it stands.
     void PrepareMesh(const Mesh& mesh) { MeshOf(mesh); }
+    /// Uploads the texture now if it is not on the GPU as it stands.
+    void PrepareTexture(const Texture& texture) { TextureOf(&texture); }
 
     bool ReadFrame(std::vector<uint8_t>& rgba, int& width, int& height) const;
     bool ReadTarget(RenderTexture& target);

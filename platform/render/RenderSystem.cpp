@@ -96,6 +96,12 @@ RenderSystem* RenderSystem::Install(Engine& engine, const RenderOptions& options
     return engine.AddSystem(std::move(system));
 }
 
+void RenderSystem::PrepareTexture(const Texture& texture) {
+    if (!gl_) return;
+    const DrawTimer timer(drawSeconds_);
+    gl_->PrepareTexture(texture);
+}
+
 std::string RenderSystem::rendererName() const { return gl_ ? gl_->rendererName() : "null"; }
 
 void RenderSystem::BeforeUpdate() {

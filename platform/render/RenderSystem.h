@@ -52,6 +52,9 @@ public:
 
     /// True when frames are really drawn (a window or offscreen GL), false for the null renderer.
     bool drawing() const { return gl_ != nullptr; }
+    /// Puts a texture made after the load on the GPU now (pictures drawn once and swapped in later), so the frame
+    /// that first shows it uploads nothing; nothing under the null renderer.
+    void PrepareTexture(const Texture& texture);
     /// The GL_RENDERER string, or "null" headless.
     std::string rendererName() const;
     const RenderStats& stats() const { return stats_; }
