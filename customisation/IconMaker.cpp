@@ -106,6 +106,13 @@ void StoreKept(std::string_view name, const Texture& picture) {
     const std::string folder = DiskFolder();
     if (folder.empty() || GameFilesFrozen()) return;
     std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+        // Pictures of looks that have since changed are never read again.
+        const std::filesystem::path parent = std::filesystem::path(folder).parent_path();
+        for (std::filesystem::directory_iterator it(parent, ec), end; !ec && it != end; it.increment(ec))
+            if (it->is_directory(ec) && it->path() != std::filesystem::path(folder)) std::filesystem::remove_all(it->path(), ec);
+        ec.clear();
+    }
     std::filesystem::create_directories(folder, ec);
     const std::vector<uint8_t> png = picture.EncodePng();
     if (ec || png.empty() ||

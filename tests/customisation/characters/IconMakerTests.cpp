@@ -136,8 +136,12 @@ TEST_F(IconPictures, ATurningItemKeepsItsSizeAndPlaceWhileItsPicturesChange) {
 }
 
 TEST_F(IconPictures, ANextStartReadsThePictureKeptOnDiskAndDrawsADamagedOneAgain) {
+    // Pictures of looks an older version had are cleared away when the first new one is kept.
+    const std::filesystem::path stale = std::filesystem::path(JoinPath(Application::persistentDataPath(), "icons")) / "0123stale";
+    std::filesystem::create_directories(stale);
     const std::shared_ptr<Texture> drawn = IconMaker::Photo(Reward("C_000001"));
     ASSERT_TRUE(drawn);
+    EXPECT_FALSE(std::filesystem::exists(stale));
     std::string kept;
     std::error_code ec;
     for (std::filesystem::recursive_directory_iterator it(JoinPath(Application::persistentDataPath(), "icons"), ec), end;
