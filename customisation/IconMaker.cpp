@@ -368,6 +368,8 @@ std::shared_ptr<Texture> IconMaker::Photo(const RewardObject& reward) {
         BuildModel(reward, model);
         if (!model.object) {
             Log::Warning("No model stands for '{}'; its icon stays plain.", reward.unlockId);
+            // Kept as none, so the screens that show it again do not build and log again.
+            Kept()[key] = nullptr;
             return nullptr;
         }
         IconShot shot = PhotoShot();
