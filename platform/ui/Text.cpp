@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cctype>
 #include <cmath>
@@ -210,11 +211,11 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
     return fits;
 }
 
-void Text::EnsureLayout(float scale) {
+void Text::EnsureLayout(float scale, float textScale) {
     if (scale <= 0) scale = 1.0f;
     lastScale_ = scale;
-    const Key key{ResolveFont(),      fontSize, scale,    Rt().rect().size, alignment, wrap,
-                  truncateVertically, bestFit,  richText, minSize,          maxSize,   lineSpacing};
+    const Key key{ResolveFont(),      fontSize, scale,    textScale, Rt().rect().size, alignment,  wrap,
+                  truncateVertically, bestFit,  richText, minSize,   maxSize,          lineSpacing};
     const bool textChanged = !hasLayout_ || layoutText_ != text_;
     if (!textChanged && key == key_) return;
     if (textChanged || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
@@ -222,40 +223,55 @@ void Text::EnsureLayout(float scale) {
     layoutText_ = text_;
     hasLayout_ = true;
     ++layoutCount_;
-    float w = 0, h = 0;
     int size = fontSize;
     if (bestFit) {
-        // The largest size that fits, found by halving the range.
-        int lo = std::max(1, minSize), hi = std::max(lo, maxSize);
-        size = lo;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (LayoutAt(std::max(1, static_cast<int>(std::lround(mid * scale))), scale, false, wrap, w, h)) {
-                size = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
+        const int lo = std::max(1, minSize);
+        size = LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(maxSize) * textScale))), scale);
+    } else if (textScale > 1.0f) {
+        // A bigger text takes the room its rectangle has, never less than its own size.
+        const int lo = std::max(1, fontSize);
+        size = LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(fontSize) * textScale))), scale);
     }
     resolvedSize_ = size;
-    LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
+    float w = 0, h = 0;
+    fits_ = LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
+}
+
+int Text::LargestFitting(int lo, int hi, float scale) {
+    // Found by halving the range.
+    int size = lo;
+    float w = 0, h = 0;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (LayoutAt(std::max(1, static_cast<int>(std::lround(mid * scale))), scale, false, wrap, w, h)) {
+            size = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return size;
 }
 
 int Text::resolvedFontSize() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     return resolvedSize_;
 }
 
+bool Text::fits() {
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
+    return fits_;
+}
+
 float Text::preferredWidth() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     float w = 0, h = 0;
     LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, false, w, h);
     return w;
 }
 
 float Text::preferredHeight() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     float w = 0, h = 0;
     LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, wrap, w, h);
     return h;
@@ -263,7 +279,7 @@ float Text::preferredHeight() {
 
 void Text::OnPopulate(UiDrawList& list, const UiDrawContext& context) {
     if (text_.empty()) return;
-    EnsureLayout(context.scaleFactor);
+    EnsureLayout(context.scaleFactor, context.textScale);
     const Vec2 origin = Rt().rect().min;
     const float alpha = color.a * context.alpha;
     if (alpha <= 0.0f) return;

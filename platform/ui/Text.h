@@ -22,9 +22,9 @@ enum class TextAnchor {
 };
 
 /// A text drawn from the glyph atlas: alignment, wrapping at word (and CJK character) boundaries, best fit
-/// between two sizes, and rich-text colour tags `<color=yellow>…</color>` (a colour name, #rgb, #rgba, #rrggbb or
-/// #rrggbbaa); other tags are left out of what is drawn. The layout is kept
-/// until the text, its settings or its rectangle change; texts catch no touches unless asked.
+/// between two sizes, the player's text scale (`UiSystem::textScale`), and rich-text colour tags `<color=yellow>…</color>` (a colour
+/// name, #rgb, #rgba, #rrggbb or #rrggbbaa); other tags are left out of what is drawn. The layout is kept until the text, its settings
+/// or its rectangle change; texts catch no touches unless asked.
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
@@ -47,8 +47,10 @@ public:
     bool richText = true;
     float lineSpacing = 1.0f;
 
-    /// The font size the last layout used (differs from `fontSize` with best fit).
+    /// The font size the last layout used (differs from `fontSize` with best fit or a text scale above 1).
     int resolvedFontSize();
+    /// Whether the last layout fits the rectangle: no line wider, no block taller and no word cut in two.
+    bool fits();
     /// Width of the text on one line and the height of the wrapped text, in canvas units.
     float preferredWidth();
     float preferredHeight();
@@ -82,6 +84,7 @@ private:
         Font* font = nullptr;
         int fontSize = 0;
         float scale = 0;
+        float textScale = 0;
         Vec2 size{0, 0};
         TextAnchor alignment{};
         bool wrap = false, truncate = false, bestFit = false, rich = false;
@@ -90,7 +93,9 @@ private:
         bool operator==(const Key&) const = default;
     };
     Font* ResolveFont() const;
-    void EnsureLayout(float scale);
+    void EnsureLayout(float scale, float textScale);
+    /// The largest size from `lo` to `hi` that fits the rectangle, or `lo` when none does.
+    int LargestFitting(int lo, int hi, float scale);
     /// Lays out at one pixel size; returns whether it fits the rectangle.
     bool LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float& widthOut, float& heightOut);
 
@@ -108,6 +113,7 @@ private:
     std::vector<Color> colors_;
     int resolvedSize_ = 0;
     float lastScale_ = 1.0f;
+    bool fits_ = true;
     uint64_t layoutCount_ = 0;
     size_t lineCount_ = 0;
 };
