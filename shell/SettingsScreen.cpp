@@ -106,6 +106,52 @@ Toggle* MakeToggleRow(const Layout& layout, GameObject& page, const std::string&
     return toggle;
 }
 
+/// Help under a row's caption, shrinking to its smallest size before it would leave the row.
+void RowHelp(const Layout& layout, GameObject& row, const std::string& label, std::string_view place) {
+    Text* help = Ui::CreateText(row, "Help", "", layout.FontSize("helpFont"), layout.Rect(place).size);
+    help->color = layout.Colour("help");
+    help->alignment = TextAnchor::UpperLeft;
+    help->bestFit = true;
+    help->minSize = layout.FontSize("helpMinFont");
+    help->maxSize = layout.FontSize("helpFont");
+    help->raycastTarget = false;
+    Localise(help->gameObject(), label);
+    layout.Place(RectOf(help->gameObject()), place);
+}
+
+/// The text size: a caption and three buttons showing an "A" in the sizes they choose.
+void BuildTextSizeRow(const Layout& layout, SettingsUI& ui, GameObject& page) {
+    Image* row = Ui::CreateImage(page, "Text Size", layout.Colour("toggleRow"), layout.Rect("textSize").size);
+    row->cornerRadius = 14;
+    row->raycastTarget = false;
+    layout.Place(RectOf(row->gameObject()), "textSize");
+    Text* caption = Label(layout, row->gameObject(), "Caption", "textSize", layout.FontSize("captionFont"), "textSizeCaption");
+    caption->alignment = TextAnchor::MiddleLeft;
+    caption->bestFit = true;
+    caption->minSize = layout.FontSize("helpFont");
+    caption->maxSize = layout.FontSize("captionFont");
+    RowHelp(layout, row->gameObject(), "textSizeHelp", "textSizeHelp");
+
+    ui.chosenColor = layout.Colour("gold");
+    ui.chosenTextColor = layout.Colour("card");
+    ui.otherTextColor = layout.Colour("paper");
+    const LayoutRect first = layout.Rect("textSizeChoice");
+    for (size_t i = 0; i < ui.textSizeButtons.size(); ++i) {
+        LayoutRect place = first;
+        place.position.x += static_cast<float>(i) * layout.Number("textSizeStep");
+        const std::string name = "Text Size " + std::to_string(i + 1);
+        Button* button = Ui::CreateButton(row->gameObject(), name, "A", place.size, layout.Colour("muted"),
+                                          layout.FontSize("textSizeFont") + static_cast<int>(i) * layout.FontSize("textSizeFontStep"));
+        place.ApplyTo(RectOf(button->gameObject()));
+        // Under the letter, lit on the chosen size; the button's own face keeps its press tint.
+        Image* chosen = Ui::CreatePanel(button->gameObject(), "Chosen", ui.chosenColor, place.size.y * 0.25f);
+        chosen->raycastTarget = false;
+        chosen->gameObject().SetSiblingIndex(0);
+        button->OnClick.Add([&ui, i] { ui.SelectTextSize(static_cast<int>(i)); });
+        ui.textSizeButtons[i] = button;
+    }
+}
+
 void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     const Color gold = layout.Colour("gold");
     const Color accent = layout.Colour("accent");
@@ -127,16 +173,9 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
 
     ui.vibrationToggle = MakeToggleRow(layout, page, "Vibration", "vibration", "vibration", "toggleCaption");
     ui.colorBlindToggle = MakeToggleRow(layout, page, "Color Blind Mode", "colorBlindMode", "colorBlindMode", "colorBlindCaption");
-    Text* help = Ui::CreateText(ui.colorBlindToggle->gameObject(), "Help", "", layout.FontSize("helpFont"),
-                                layout.Rect("toggleHelp").size);
-    help->color = layout.Colour("help");
-    help->alignment = TextAnchor::UpperLeft;
-    help->bestFit = true;
-    help->minSize = layout.FontSize("helpMinFont");
-    help->maxSize = layout.FontSize("helpFont");
-    help->raycastTarget = false;
-    Localise(help->gameObject(), "colorBlindHelp");
-    layout.Place(RectOf(help->gameObject()), "toggleHelp");
+    RowHelp(layout, ui.colorBlindToggle->gameObject(), "colorBlindHelp", "toggleHelp");
+
+    BuildTextSizeRow(layout, ui, page);
 
     Button* language = MakeButton(layout, page, "Language", "language", "language", accent, buttonFont);
     language->OnClick.Add([&ui] { ui.Language(); });
