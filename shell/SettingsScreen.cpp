@@ -58,16 +58,17 @@ Button* MakeButton(const Layout& layout, GameObject& parent, const std::string& 
 
 Slider* MakeSlider(const Layout& layout, GameObject& parent, const std::string& name, std::string_view place) {
     Image* track = Ui::CreateImage(parent, name, layout.Colour("muted"), layout.Rect(place).size);
-    track->cornerRadius = 18;
+    // Round ends whatever height the layout gives the track and its handle.
+    track->cornerRadius = layout.Rect(place).size.y * 0.5f;
     layout.Place(RectOf(track->gameObject()), place);
     auto* slider = track->gameObject().AddComponent<Slider>();
     Image* fill = Ui::CreateImage(track->gameObject(), "Fill", layout.Colour("accent"), layout.Rect(place).size);
-    fill->cornerRadius = 18;
+    fill->cornerRadius = track->cornerRadius;
     fill->raycastTarget = false;
     layout.Place(RectOf(fill->gameObject()), "sliderFill");
     slider->fillRect = &RectOf(fill->gameObject());
     Image* handle = Ui::CreateImage(track->gameObject(), "Handle", layout.Colour("paper"), layout.Rect("sliderHandle").size);
-    handle->cornerRadius = 22;
+    handle->cornerRadius = layout.Rect("sliderHandle").size.y * 0.5f;
     handle->raycastTarget = false;
     slider->handleRect = &RectOf(handle->gameObject());
     return slider;

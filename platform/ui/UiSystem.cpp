@@ -180,8 +180,9 @@ Graphic* UiSystem::RaycastCollected(Vec2 screenPos) {
         Rect grown;
         if (!TakesTouches(*it) || !TouchRect(*it, grown) || !grown.Contains(screenPos)) continue;
         const Rect own = ScreenBounds(it->graphic->rectTransform(), nullptr);
-        const Vec2 centre{own.x + own.width * 0.5f, own.y + own.height * 0.5f};
-        const float distance = glm::length(screenPos - centre);
+        const Vec2 outside{std::max({own.x - screenPos.x, 0.0f, screenPos.x - own.x - own.width}),
+                           std::max({own.y - screenPos.y, 0.0f, screenPos.y - own.y - own.height})};
+        const float distance = glm::length(outside);
         if (!nearest || distance < nearestDistance) {
             nearest = it->graphic;
             nearestDistance = distance;

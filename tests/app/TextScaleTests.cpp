@@ -1,0 +1,139 @@
+// At each text size the player can choose, every screen of the game keeps each control touchable over at least
+// 48 dp each way and each text inside its rectangle.
+#include "characterselect/CharacterSelect.h"
+#include "platform/core/Application.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Density.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiSystem.h"
+#include "shell/PopupManager.h"
+#include "shell/SettingsUI.h"
+#include "shell/TextSize.h"
+#include "tests/app/WholeGame.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+namespace zk {
+namespace {
+
+struct SizeCase {
+    const char* name;
+    int choice;
+    float scale;
+};
+
+void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.name; }
+
+const SizeCase SIZES[] = {{"Normal", 0, 1.0f}, {"Larger", 1, 1.25f}, {"Largest", 2, 1.5f}};
+
+std::string PathOf(const GameObject& object) {
+    std::string path = object.name();
+    for (const GameObject* o = object.parent(); o; o = o->parent()) path = o->name() + "/" + path;
+    return path;
+}
+
+class TextSizes : public testing::WholeGameTest, public ::testing::WithParamInterface<SizeCase> {
+protected:
+    void SetUp() override {
+        WholeGameTest::SetUp();
+        Application::SetScreenSize(540, 960);
+        Application::SetSafeArea({0, 0, 540, 960});
+        BootGame();
+        TextSize::Choose(GetParam().choice);
+    }
+    void Show(const std::string& name) {
+        engine().scenes().LoadScene(name);
+        StepSeconds(1.0f);
+    }
+    /// What a finger at this screen point presses: the control its hit belongs to, or null.
+    static Component* PressedAt(Vec2 screenPos) {
+        Graphic* hit = UiSystem::current()->Raycast(screenPos);
+        Component* owner = nullptr;
+        if (hit) FindPressHandler(&hit->gameObject(), &owner);
+        return owner;
+    }
+    /// Every control that shows (a touch at its centre reaches it) takes touches over a cross of 48 dp through
+    /// its centre, and every text that shows fits its rectangle.
+    void ExpectEverythingFits(const std::string& where) {
+        UiSystem& ui = *UiSystem::current();
+        ASSERT_FLOAT_EQ(ui.textScale(), GetParam().scale) << where << ": the size reaches every scene";
+        // Texts lay out as they draw, at their canvas' scale.
+        ui.BuildDrawList();
+        const Rect screen{0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
+        size_t controls = 0;
+        for (const UiSystem::TouchTarget& target : ui.TouchTargets()) {
+            Component* control = nullptr;
+            FindPressHandler(&target.graphic->gameObject(), &control);
+            const Rect& r = target.screenRect;
+            const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
+            if (!control || !screen.Contains(centre) || PressedAt(centre) != control) continue;
+            ++controls;
+            const float reach = (Density::MinTouchCanvas() * target.scaleFactor) * 0.5f - 1.0f;
+            // A control against the screen's edge takes every touch up to that edge.
+            for (const Vec2 offset : {Vec2{-reach, 0}, Vec2{reach, 0}, Vec2{0, -reach}, Vec2{0, reach}})
+                EXPECT_EQ(PressedAt(glm::clamp(centre + offset, Vec2{0, 0}, Vec2{screen.width - 1, screen.height - 1})), control)
+                    << where << ": " << PathOf(target.graphic->gameObject()) << " misses a touch "
+                    << Density::CanvasToDp(glm::length(offset) / target.scaleFactor) << " dp from its centre ("
+                    << (PressedAt(centre + offset) ? PathOf(PressedAt(centre + offset)->gameObject()) : "nothing") << " takes it)";
+        }
+        EXPECT_GT(controls, 0u) << where;
+        for (Canvas* canvas : Canvas::All()) {
+            if (!canvas->isActiveAndEnabled()) continue;
+            for (Text* text : canvas->gameObject().GetComponentsInChildren<Text>(false)) {
+                if (!text->isActiveAndEnabled() || text->text().empty() || CanvasGroup::For(text->gameObject()).alpha <= 0.0f)
+                    continue;
+                EXPECT_TRUE(text->fits()) << where << ": " << PathOf(text->gameObject()) << " \"" << text->text() << "\" at "
+                                          << text->resolvedFontSize() << " in " << RectOf(text->gameObject()).size().x << " x "
+                                          << RectOf(text->gameObject()).size().y << ", " << text->lineCount() << " lines";
+            }
+        }
+    }
+};
+
+TEST_P(TextSizes, EveryControlTakesTouchesOver48DpAndEveryTextFitsOnEveryScreen) {
+    Show("Main");
+    ExpectEverythingFits("the start screen");
+    ASSERT_NE(SettingsUI::instance, nullptr);
+    SettingsUI::instance->ShowSettings(nullptr);
+    StepSeconds(0.5f);
+    ExpectEverythingFits("the settings");
+    SettingsUI::instance->Language();
+    StepSeconds(0.5f);
+    ExpectEverythingFits("the language page");
+    SettingsUI::instance->HideSettings();
+    StepSeconds(0.5f);
+    ASSERT_NE(PopupManager::instance, nullptr);
+    PopupManager::instance->TriggerPopupOn(PopupEventTypes::RateUs, false);
+    StepSeconds(1.0f);
+    ExpectEverythingFits("the rate-us popup");
+    PopupManager::instance->TriggerPopupOff();
+    StepSeconds(1.0f);
+
+    Show("CharacterSelect");
+    ExpectEverythingFits("the character select");
+    ASSERT_NE(CharacterSelect::instance, nullptr);
+    for (const CustomSelectState state : {CustomSelectState::Skins, CustomSelectState::Accessory, CustomSelectState::Track}) {
+        CharacterSelect::instance->OnTabSelected(state);
+        StepSeconds(0.5f);
+        ExpectEverythingFits("an item list of the character select");
+        CharacterSelect::instance->OnClosePopup();
+        StepSeconds(0.5f);
+    }
+
+    Show("Pinball");
+    ExpectEverythingFits("the pinball");
+    Show("Credits");
+    ExpectEverythingFits("the credits");
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, TextSizes, ::testing::ValuesIn(SIZES),
+                         [](const ::testing::TestParamInfo<SizeCase>& size) { return std::string(size.param.name); });
+
+}  // namespace
+}  // namespace zk
