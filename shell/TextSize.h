@@ -1,11 +1,9 @@
 #pragma once
 #include <array>
 
-namespace zk {
-
 /// The player's choice of a bigger text on every screen, kept in the preferences store as "TextScale" (a percentage
 /// of the normal size; absent means normal) and applied to the interface system, where every text reads it live.
-namespace TextSize {
+namespace zk::TextSize {
 
 inline constexpr const char* PREF_KEY = "TextScale";
 /// The sizes the settings offer, smallest first.
@@ -19,6 +17,4 @@ void Choose(int index);
 /// Gives the running interface system the stored scale (each scene does as it is built).
 void Apply();
 
-}  // namespace TextSize
-
-}  // namespace zk
+}  // namespace zk::TextSize

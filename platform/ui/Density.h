@@ -1,11 +1,9 @@
 #pragma once
 #include <cmath>
 
-namespace zk {
-
 /// Density-independent pixels: 1 dp is 1 pixel at 160 dots per inch. The 540 x 960 reference canvas stands for a
 /// 5.5-inch phone, so one canvas unit is a fixed physical size and a dp is a fixed number of canvas units.
-namespace Density {
+namespace zk::Density {
 
 inline constexpr float DP_PER_INCH = 160.0f;
 inline constexpr float REFERENCE_DIAGONAL_INCHES = 5.5f;
@@ -21,6 +19,4 @@ inline float CanvasToDp(float units) { return units * DP_PER_INCH / CanvasUnitsP
 /// The smallest touch target in canvas units (about 60).
 inline float MinTouchCanvas() { return DpToCanvas(MIN_TOUCH_DP); }
 
-}  // namespace Density
-
-}  // namespace zk
+}  // namespace zk::Density
