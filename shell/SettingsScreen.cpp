@@ -17,6 +17,7 @@
 #include "shell/VersionNumber.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace zk {
@@ -121,7 +122,7 @@ void RowHelp(const Layout& layout, GameObject& row, const std::string& label, st
 }
 
 /// The text size: a caption and three buttons showing an "A" in the sizes they choose.
-void BuildTextSizeRow(const Layout& layout, SettingsUI& ui, GameObject& page) {
+Text* BuildTextSizeRow(const Layout& layout, SettingsUI& ui, GameObject& page) {
     Image* row = Ui::CreateImage(page, "Text Size", layout.Colour("toggleRow"), layout.Rect("textSize").size);
     row->cornerRadius = 14;
     row->raycastTarget = false;
@@ -151,6 +152,19 @@ void BuildTextSizeRow(const Layout& layout, SettingsUI& ui, GameObject& page) {
         button->OnClick.Add([&ui, i] { ui.SelectTextSize(static_cast<int>(i)); });
         ui.textSizeButtons[i] = button;
     }
+    return caption;
+}
+
+Text* CaptionOf(const Selectable& control, std::string_view name) {
+    GameObject* caption = control.gameObject().Find(name);
+    return caption ? caption->GetComponent<Text>() : nullptr;
+}
+
+/// The captions of one row or column of the menu grow together with the text size.
+void GrowTogether(GameObject& page, std::initializer_list<Text*> texts) {
+    auto* group = page.AddComponent<TextSizeGroup>();
+    for (Text* text : texts)
+        if (text) group->Add(*text);
 }
 
 void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
@@ -176,7 +190,8 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     ui.colorBlindToggle = MakeToggleRow(layout, page, "Color Blind Mode", "colorBlindMode", "colorBlindMode", "colorBlindCaption");
     RowHelp(layout, ui.colorBlindToggle->gameObject(), "colorBlindHelp", "toggleHelp");
 
-    BuildTextSizeRow(layout, ui, page);
+    Text* textSizeCaption = BuildTextSizeRow(layout, ui, page);
+    GrowTogether(page, {CaptionOf(*ui.vibrationToggle, "Caption"), CaptionOf(*ui.colorBlindToggle, "Caption"), textSizeCaption});
 
     Button* language = MakeButton(layout, page, "Language", "language", "language", accent, buttonFont);
     language->OnClick.Add([&ui] { ui.Language(); });
@@ -194,6 +209,7 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     credits->OnClick.Add([&ui] { ui.Credits(); });
     Button* tutorial = MakeButton(layout, page, "Tutorial", "tutorial", "tutorial", gold, buttonFont);
     tutorial->OnClick.Add([&ui] { ui.Tutorial(); });
+    GrowTogether(page, {CaptionOf(*credits, "Label"), CaptionOf(*tutorial, "Label")});
 
     const int linkFont = layout.FontSize("linkFont");
     Button* more = MakeButton(layout, page, "More Games", "moreGames", "moreGames", muted, linkFont);
@@ -203,6 +219,7 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     Button* privacy = MakeButton(layout, page, "Privacy Policy", "privacyPolicy", "privacyPolicy", muted, linkFont);
     privacy->OnClick.Add([&ui] { ui.PrivacyPolicy(); });
     // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
+    GrowTogether(page, {CaptionOf(*more, "Label"), CaptionOf(*terms, "Label"), CaptionOf(*privacy, "Label")});
     for (Button* link : {more, terms, privacy})
         if (GameObject* caption = link->gameObject().Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) {

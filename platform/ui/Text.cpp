@@ -214,8 +214,8 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
 void Text::EnsureLayout(float scale, float textScale) {
     if (scale <= 0) scale = 1.0f;
     lastScale_ = scale;
-    const Key key{ResolveFont(),      fontSize, scale,    textScale, Rt().rect().size, alignment,  wrap,
-                  truncateVertically, bestFit,  richText, minSize,   maxSize,          lineSpacing};
+    const Key key{ResolveFont(),      fontSize, scale,    textScale, Rt().rect().size, alignment,   wrap,
+                  truncateVertically, bestFit,  richText, minSize,   maxSize,          lineSpacing, growthLimit_};
     const bool textChanged = !hasLayout_ || layoutText_ != text_;
     if (!textChanged && key == key_) return;
     if (textChanged || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
@@ -223,15 +223,17 @@ void Text::EnsureLayout(float scale, float textScale) {
     layoutText_ = text_;
     hasLayout_ = true;
     ++layoutCount_;
-    int size = fontSize;
-    if (bestFit) {
-        const int lo = std::max(1, minSize);
-        size = LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(maxSize) * textScale))), scale);
-    } else if (textScale > 1.0f) {
-        // A bigger text takes the room its rectangle has, never less than its own size.
-        const int lo = std::max(1, fontSize);
-        size = LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(fontSize) * textScale))), scale);
-    }
+    const int lo = std::max(1, bestFit ? minSize : fontSize);
+    const auto largest = [&](float by) {
+        const int top = bestFit ? maxSize : fontSize;
+        return LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(top) * by))), scale);
+    };
+    // A bigger text takes the room its rectangle has, never less than its size at the normal scale.
+    const int normal = bestFit ? largest(1.0f) : fontSize;
+    int size = normal;
+    if (textScale > 1.0f) size = std::max(normal, largest(textScale));
+    growth_ = static_cast<float>(size) / static_cast<float>(std::max(1, normal));
+    if (growth_ > growthLimit_) size = std::max(normal, static_cast<int>(std::lround(static_cast<float>(normal) * growthLimit_)));
     resolvedSize_ = size;
     float w = 0, h = 0;
     fits_ = LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
@@ -261,6 +263,20 @@ int Text::resolvedFontSize() {
 bool Text::fits() {
     EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     return fits_;
+}
+
+float Text::growth() {
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
+    return growth_;
+}
+
+void TextSizeGroup::LateUpdate() {
+    std::erase_if(members_, [](const Ref<Text>& text) { return !text; });
+    float least = Text::MAX_GROWTH;
+    // A text's growth is what its room allows, whatever limit the set gave it last frame.
+    for (const Ref<Text>& text : members_)
+        if (text->isActiveAndEnabled()) least = std::min(least, text->growth());
+    for (const Ref<Text>& text : members_) text->SetGrowthLimit(least);
 }
 
 float Text::preferredWidth() {

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>
@@ -51,6 +52,11 @@ public:
     int resolvedFontSize();
     /// Whether the last layout fits the rectangle: no line wider, no block taller and no word cut in two.
     bool fits();
+    /// How much the text scale grows this text in its rectangle: its size over its size at the normal scale.
+    float growth();
+    /// Grows the text by no more than this, however much room it has (`TextSizeGroup` keeps a set even).
+    void SetGrowthLimit(float limit) { growthLimit_ = limit; }
+    static constexpr float MAX_GROWTH = 100.0f;
     /// Width of the text on one line and the height of the wrapped text, in canvas units.
     float preferredWidth();
     float preferredHeight();
@@ -90,6 +96,7 @@ private:
         bool wrap = false, truncate = false, bestFit = false, rich = false;
         int minSize = 0, maxSize = 0;
         float lineSpacing = 0;
+        float growthLimit = 0;
         bool operator==(const Key&) const = default;
     };
     Font* ResolveFont() const;
@@ -114,8 +121,22 @@ private:
     int resolvedSize_ = 0;
     float lastScale_ = 1.0f;
     bool fits_ = true;
+    float growth_ = 1.0f;
+    float growthLimit_ = MAX_GROWTH;
     uint64_t layoutCount_ = 0;
     size_t lineCount_ = 0;
+};
+
+/// The texts of a set that reads together (a row of buttons) grow by the same text scale: each takes the smallest
+/// growth any of them has room for, so a long word in one does not leave it smaller than its neighbours.
+class TextSizeGroup : public Component {
+public:
+    void Add(Text& text) { members_.emplace_back(&text); }
+    /// Evens the set out before the frame is drawn; a change of text or scale reaches it in the next frame.
+    void LateUpdate() override;
+
+private:
+    std::vector<Ref<Text>> members_;
 };
 
 }  // namespace zk

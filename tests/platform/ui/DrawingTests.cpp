@@ -5,6 +5,7 @@
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 namespace zk::testing {
 namespace {
@@ -263,6 +264,39 @@ TEST_F(TextDrawing, AChangedTextScaleReachesEveryTextAtOnceAndWrapsWhereTheRecta
     ui->BuildDrawList();
     EXPECT_EQ(text->resolvedFontSize(), 24);
     EXPECT_EQ(text->lineCount(), 1u);
+}
+
+TEST_F(TextDrawing, TextsOfASetGrowByTheLeastAnyOfThemHasRoomFor) {
+    auto* group = root().AddComponent<TextSizeGroup>();
+    // Each rectangle has room for its word at 1.5, 1.2 and 1.0 times its size.
+    const struct {
+        const char* word;
+        int size;
+        float roomAt;
+    } members[] = {{"Play", 30, 1.5f}, {"Pinball", 24, 1.2f}, {"Customize", 20, 1.0f}};
+    std::vector<Text*> texts;
+    for (const auto& m : members) {
+        Text* text = Ui::CreateText(root(), m.word, m.word, static_cast<int>(std::lround(m.size * m.roomAt)), {500, 200});
+        text->wrap = false;
+        ui->BuildDrawList();
+        RectOf(text->gameObject()).SetSizeDelta({text->preferredWidth() + 0.5f, 200});
+        text->fontSize = m.size;
+        group->Add(*text);
+        texts.push_back(text);
+    }
+    ui->SetTextScale(1.5f);
+    Step();
+    ui->BuildDrawList();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->resolvedFontSize(), members[i].size) << members[i].word << " grows no more than the least of the set";
+        EXPECT_TRUE(texts[i]->fits());
+    }
+
+    texts[2]->gameObject().SetActive(false);
+    Step();
+    ui->BuildDrawList();
+    EXPECT_NEAR(texts[0]->resolvedFontSize(), 30 * 1.2f, 1.0f) << "a hidden member holds the others back no more";
+    EXPECT_NEAR(texts[1]->resolvedFontSize(), 24 * 1.2f, 1.0f);
 }
 
 TEST(TextScale, StaysBetweenTheNormalSizeAndHalfAsLargeAgain) {
