@@ -198,7 +198,10 @@ std::vector<UiSystem::TouchTarget> UiSystem::TouchTargets() {
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
         Rect grown;
         if (it->alpha <= 0.0f || !TakesTouches(*it) || !TouchRect(*it, grown)) continue;
-        targets.push_back({it->graphic, grown, it->canvas->scaleFactor()});
+        const Rect own = ScreenBounds(it->graphic->rectTransform(), nullptr);
+        const bool cut = it->clipped &&
+                         Intersect(own, it->clip).width * Intersect(own, it->clip).height < own.width * own.height - 0.5f;
+        targets.push_back({it->graphic, grown, it->canvas->scaleFactor(), cut});
     }
     return targets;
 }

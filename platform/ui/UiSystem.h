@@ -60,6 +60,8 @@ public:
         Rect screenRect;
         /// Screen pixels per canvas unit of its canvas.
         float scaleFactor;
+        /// Part of it lies outside the mask above it (an entry scrolled half out of its list).
+        bool cutByMask;
     };
     /// Every control of the screen-space canvases that would take a touch now, front to back.
     std::vector<TouchTarget> TouchTargets();

@@ -16,8 +16,8 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <string>
+#include <tuple>
 
 namespace zk {
 namespace {
@@ -28,9 +28,15 @@ struct SizeCase {
     float scale;
 };
 
-void PrintTo(const SizeCase& size, std::ostream* out) { *out << size.name; }
-
 const SizeCase SIZES[] = {{"Normal", 0, 1.0f}, {"Larger", 1, 1.25f}, {"Largest", 2, 1.5f}};
+
+struct ScreenCase {
+    const char* name;
+    int width;
+    int height;
+};
+
+const ScreenCase SCREENS[] = {{"Phone", 540, 960}, {"TallPhone", 1080, 2340}, {"Tablet", 768, 1024}};
 
 std::string PathOf(const GameObject& object) {
     std::string path = object.name();
@@ -38,15 +44,17 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
-class TextSizes : public testing::WholeGameTest, public ::testing::WithParamInterface<SizeCase> {
+class TextSizes : public testing::WholeGameTest, public ::testing::WithParamInterface<std::tuple<SizeCase, ScreenCase>> {
 protected:
     void SetUp() override {
         WholeGameTest::SetUp();
-        Application::SetScreenSize(540, 960);
-        Application::SetSafeArea({0, 0, 540, 960});
+        const ScreenCase& screen = std::get<1>(GetParam());
+        Application::SetScreenSize(screen.width, screen.height);
+        Application::SetSafeArea({0, 0, static_cast<float>(screen.width), static_cast<float>(screen.height)});
         BootGame();
-        TextSize::Choose(GetParam().choice);
+        TextSize::Choose(size().choice);
     }
+    static const SizeCase& size() { return std::get<0>(GetParam()); }
     void Show(const std::string& name) {
         engine().scenes().LoadScene(name);
         StepSeconds(1.0f);
@@ -58,11 +66,11 @@ protected:
         if (hit) FindPressHandler(&hit->gameObject(), &owner);
         return owner;
     }
-    /// Every control that shows (a touch at its centre reaches it) takes touches over a cross of 48 dp through
-    /// its centre, and every text that shows fits its rectangle.
+    /// Every control that shows whole (a touch at its centre reaches it, and no list has it half scrolled out of
+    /// view) takes touches over a cross of 48 dp through its centre, and every text that shows fits its rectangle.
     void ExpectEverythingFits(const std::string& where) {
         UiSystem& ui = *UiSystem::current();
-        ASSERT_FLOAT_EQ(ui.textScale(), GetParam().scale) << where << ": the size reaches every scene";
+        ASSERT_FLOAT_EQ(ui.textScale(), size().scale) << where << ": the size reaches every scene";
         // Texts lay out as they draw, at their canvas' scale.
         ui.BuildDrawList();
         const Rect screen{0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
@@ -72,7 +80,7 @@ protected:
             FindPressHandler(&target.graphic->gameObject(), &control);
             const Rect& r = target.screenRect;
             const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
-            if (!control || !screen.Contains(centre) || PressedAt(centre) != control) continue;
+            if (!control || target.cutByMask || !screen.Contains(centre) || PressedAt(centre) != control) continue;
             ++controls;
             const float reach = (Density::MinTouchCanvas() * target.scaleFactor) * 0.5f - 1.0f;
             // A control against the screen's edge takes every touch up to that edge.
@@ -132,8 +140,10 @@ TEST_P(TextSizes, EveryControlTakesTouchesOver48DpAndEveryTextFitsOnEveryScreen)
     ExpectEverythingFits("the credits");
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextSizes, ::testing::ValuesIn(SIZES),
-                         [](const ::testing::TestParamInfo<SizeCase>& size) { return std::string(size.param.name); });
+INSTANTIATE_TEST_SUITE_P(SizesAndScreens, TextSizes, ::testing::Combine(::testing::ValuesIn(SIZES), ::testing::ValuesIn(SCREENS)),
+                         [](const ::testing::TestParamInfo<std::tuple<SizeCase, ScreenCase>>& param) {
+                             return std::string(std::get<0>(param.param).name) + std::get<1>(param.param).name;
+                         });
 
 }  // namespace
 }  // namespace zk
