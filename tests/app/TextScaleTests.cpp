@@ -1,6 +1,8 @@
 // At each text size the player can choose, every screen of the game keeps each control touchable over at least
 // 48 dp each way and each text inside its rectangle.
 #include "characterselect/CharacterSelect.h"
+#include "characterselect/PurchasePopup.h"
+#include "economy/UnlocksManager.h"
 #include "platform/core/Application.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -119,8 +121,18 @@ TEST_P(TextSizes, EveryControlTakesTouchesOver48DpAndEveryTextFitsOnEveryScreen)
     ASSERT_NE(PopupManager::instance, nullptr);
     PopupManager::instance->TriggerPopupOn(PopupEventTypes::RateUs, false);
     StepSeconds(1.0f);
+    ASSERT_TRUE(PopupManager::instance->isPopupOn);
     ExpectEverythingFits("the rate-us popup");
     PopupManager::instance->TriggerPopupOff();
+    StepSeconds(1.0f);
+    ASSERT_NE(UnlocksManager::instance, nullptr);
+    UnlocksManager::instance->currentRental = UnlocksManager::instance->GetUnlockWithID("S_000006");
+    PopupManager::instance->TriggerPopupOn(PopupEventTypes::Rental, false);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(PopupManager::instance->isPopupOn);
+    ExpectEverythingFits("the rental popup");
+    PopupManager::instance->TriggerPopupOff();
+    UnlocksManager::instance->currentRental = nullptr;
     StepSeconds(1.0f);
 
     Show("CharacterSelect");
@@ -133,6 +145,14 @@ TEST_P(TextSizes, EveryControlTakesTouchesOver48DpAndEveryTextFitsOnEveryScreen)
         CharacterSelect::instance->OnClosePopup();
         StepSeconds(0.5f);
     }
+
+    ASSERT_NE(PurchasePopup::instance, nullptr);
+    PurchasePopup::instance->Setup("C_000001", true);
+    StepSeconds(1.0f);
+    ASSERT_TRUE(PurchasePopup::instance->IsOpen());
+    ExpectEverythingFits("the purchase popup");
+    PurchasePopup::instance->Hide();
+    StepSeconds(1.0f);
 
     Show("Pinball");
     ExpectEverythingFits("the pinball");
