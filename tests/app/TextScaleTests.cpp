@@ -1,5 +1,5 @@
-// At each text size the player can choose, every screen of the game keeps each control touchable over at least
-// 48 dp each way and each text inside its rectangle.
+// At each text size the player can choose and at each phone shape, every screen of the game keeps each control
+// touchable over at least 48 dp each way and each text inside its rectangle; the settings do so in every language.
 #include "characterselect/CharacterSelect.h"
 #include "characterselect/PurchasePopup.h"
 #include "economy/UnlocksManager.h"
@@ -11,6 +11,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
+#include "shell/LanguageController.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsUI.h"
 #include "shell/TextSize.h"
@@ -46,6 +47,12 @@ std::string PathOf(const GameObject& object) {
     return path;
 }
 
+bool Within(const GameObject& object, const GameObject& root) {
+    for (const GameObject* o = &object; o; o = o->parent())
+        if (o == &root) return true;
+    return false;
+}
+
 class TextSizes : public testing::WholeGameTest, public ::testing::WithParamInterface<std::tuple<SizeCase, ScreenCase>> {
 protected:
     void SetUp() override {
@@ -70,7 +77,7 @@ protected:
     }
     /// Every control that shows whole (a touch at its centre reaches it, and no list has it half scrolled out of
     /// view) takes touches over a cross of 48 dp through its centre, and every text that shows fits its rectangle.
-    void ExpectEverythingFits(const std::string& where) {
+    void ExpectEverythingFits(const std::string& where, const GameObject* only = nullptr) {
         UiSystem& ui = *UiSystem::current();
         ASSERT_FLOAT_EQ(ui.textScale(), size().scale) << where << ": the size reaches every scene";
         // Texts lay out as they draw, at their canvas' scale.
@@ -83,6 +90,7 @@ protected:
             const Rect& r = target.screenRect;
             const Vec2 centre{r.x + r.width * 0.5f, r.y + r.height * 0.5f};
             if (!control || target.cutByMask || !screen.Contains(centre) || PressedAt(centre) != control) continue;
+            if (only && !Within(target.graphic->gameObject(), *only)) continue;
             ++controls;
             const float reach = (Density::MinTouchCanvas() * target.scaleFactor) * 0.5f - 1.0f;
             // A control against the screen's edge takes every touch up to that edge.
@@ -94,7 +102,7 @@ protected:
         }
         EXPECT_GT(controls, 0u) << where;
         for (Canvas* canvas : Canvas::All()) {
-            if (!canvas->isActiveAndEnabled()) continue;
+            if (!canvas->isActiveAndEnabled() || (only && !Within(canvas->gameObject(), *only))) continue;
             for (Text* text : canvas->gameObject().GetComponentsInChildren<Text>(false)) {
                 if (!text->isActiveAndEnabled() || text->text().empty() || CanvasGroup::For(text->gameObject()).alpha <= 0.0f)
                     continue;
@@ -158,6 +166,24 @@ TEST_P(TextSizes, EveryControlTakesTouchesOver48DpAndEveryTextFitsOnEveryScreen)
     ExpectEverythingFits("the pinball");
     Show("Credits");
     ExpectEverythingFits("the credits");
+}
+
+TEST_P(TextSizes, TheSettingsFitInEverySevenLanguages) {
+    Show("Main");
+    ASSERT_NE(SettingsUI::instance, nullptr);
+    SettingsUI& settings = *SettingsUI::instance;
+    for (int language = 0; language < LANGUAGE_COUNT; ++language) {
+        LanguageController::instance->ChangeLanguage(static_cast<Language>(language));
+        settings.ShowSettings(nullptr);
+        StepSeconds(0.5f);
+        const std::string name = LanguageController::instance->GetStringByLabel("languageLabel");
+        ExpectEverythingFits("the settings in " + name, &settings.gameObject());
+        settings.Language();
+        StepSeconds(0.5f);
+        ExpectEverythingFits("the language page in " + name, &settings.gameObject());
+        settings.HideSettings();
+        StepSeconds(0.5f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SizesAndScreens, TextSizes, ::testing::Combine(::testing::ValuesIn(SIZES), ::testing::ValuesIn(SCREENS)),
