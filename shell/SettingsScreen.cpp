@@ -218,8 +218,8 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     terms->OnClick.Add([&ui] { ui.TermsOfService(); });
     Button* privacy = MakeButton(layout, page, "Privacy Policy", "privacyPolicy", "privacyPolicy", muted, linkFont);
     privacy->OnClick.Add([&ui] { ui.PrivacyPolicy(); });
-    // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
     GrowTogether(page, {CaptionOf(*more, "Label"), CaptionOf(*terms, "Label"), CaptionOf(*privacy, "Label")});
+    // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
     for (Button* link : {more, terms, privacy})
         if (GameObject* caption = link->gameObject().Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) {

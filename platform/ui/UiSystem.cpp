@@ -149,10 +149,10 @@ bool UiSystem::TakesTouches(const Entry& entry) const {
 bool UiSystem::TouchRect(const Entry& entry, Rect& out) const {
     if (entry.canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) return false;
     GameObject& object = entry.graphic->gameObject();
-    bool control = false;
-    for (const auto& c : object.components())
-        if (dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled()) control = true;
-    if (!control) return false;
+    const auto& components = object.components();
+    if (std::none_of(components.begin(), components.end(),
+                     [](const auto& c) { return dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled(); }))
+        return false;
     const Rect own = ScreenBounds(entry.graphic->rectTransform(), nullptr);
     const float least = Density::MinTouchCanvas() * entry.canvas->scaleFactor();
     const float width = std::max(own.width, least), height = std::max(own.height, least);
@@ -199,9 +199,8 @@ std::vector<UiSystem::TouchTarget> UiSystem::TouchTargets() {
         Rect grown;
         if (it->alpha <= 0.0f || !TakesTouches(*it) || !TouchRect(*it, grown)) continue;
         const Rect own = ScreenBounds(it->graphic->rectTransform(), nullptr);
-        const bool cut = it->clipped &&
-                         Intersect(own, it->clip).width * Intersect(own, it->clip).height < own.width * own.height - 0.5f;
-        targets.push_back({it->graphic, grown, it->canvas->scaleFactor(), cut});
+        const Rect seen = it->clipped ? Intersect(own, it->clip) : own;
+        targets.push_back({it->graphic, grown, it->canvas->scaleFactor(), seen.width * seen.height < own.width * own.height - 0.5f});
     }
     return targets;
 }
