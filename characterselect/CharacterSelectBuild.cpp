@@ -171,12 +171,14 @@ void CharacterSelect::Build() {
                              CustomSelectState::Accessory, &accessoriesTab},
                             {"Music Tab", "Music", "music", "musicTabShown", "musicTabHidden", CustomSelectState::Track, &musicTab}};
     newItemsTracker = root.AddComponent<NewItemsTracker>();
+    auto* tabTexts = safe->AddComponent<TextSizeGroup>();
     for (const TabSpec& spec : tabs) {
         Button* b = Ui::CreateButton(*safe, spec.name, "", SizeOf(layout, spec.shown), tab, layout.FontSize("tabFont"));
         *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), layout.Rect(spec.shown), layout.Rect(spec.hidden), SPRING);
         Text* caption = Caption(b->gameObject(), "Caption", spec.text, spec.label, layout.FontSize("tabCaptionFont"),
                                 SizeOf(layout, "tabCaption"));
         layout.Place(RectOf(caption->gameObject()), "tabCaption");
+        tabTexts->Add(*caption);
         const CustomSelectState state = spec.state;
         b->OnClick.Add([this, state] { OnTabSelected(state); }, this);
     }

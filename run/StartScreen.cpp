@@ -123,6 +123,7 @@ void StartScreen::Build() {
                             {"Pinball Tab", "Pinball", "pinball", 1, &pinballButton, &pinballTab}};
     const float tabSpacing = layout.Number("tabSpacing");
     const SlideStyle slide{.time = 0.3f, .ease = Ease::OutBack};
+    auto* tabTexts = safe->AddComponent<TextSizeGroup>();
     for (const TabSpec& spec : tabs) {
         LayoutRect shownRect = layout.Rect("tabShown");
         LayoutRect hiddenRect = layout.Rect("tabHidden");
@@ -133,6 +134,7 @@ void StartScreen::Build() {
             if (auto* text = label->GetComponent<Text>()) {
                 text->wrap = false;
                 Localise(text, spec.textLabel);
+                tabTexts->Add(*text);
             }
         *spec.button = b;
         *spec.tab = AnimatedUIMovement::Between(*safe, b->gameObject(), shownRect, hiddenRect, slide);

@@ -17,6 +17,7 @@
 #include "shell/DataManager.h"
 #include "shell/LanguageController.h"
 #include "shell/PopupManager.h"
+#include "shell/TextSize.h"
 
 #include <utility>
 #include <vector>
@@ -70,6 +71,7 @@ void BootInstances::EnsureShellOwn(Scene& scene) {
     EnsureSingleton<SocialManager>(scene, "SocialManager");
     EnsureSingleton<PopupManager>(scene, "PopupManager");
     EnsureSingleton<BackButtonHandler>(scene, "BackButtonHandler");
+    TextSize::Apply();
 }
 
 }  // namespace zk

@@ -93,6 +93,8 @@ const auto FIELDS = std::to_array<LanguageData::Field>({
     {"vibration", &LanguageData::vibration},
     {"colorBlindMode", &LanguageData::colorBlindMode},
     {"colorBlindHelp", &LanguageData::colorBlindHelp},
+    {"textSize", &LanguageData::textSize},
+    {"textSizeHelp", &LanguageData::textSizeHelp},
     {"credits", &LanguageData::credits},
     {"creditsGame", &LanguageData::creditsGame},
     {"creditsDesign", &LanguageData::creditsDesign},

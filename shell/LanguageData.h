@@ -94,6 +94,8 @@ struct LanguageData {
     std::string vibration;
     std::string colorBlindMode;
     std::string colorBlindHelp;
+    std::string textSize;
+    std::string textSizeHelp;
     std::string credits;
     std::string creditsGame;
     std::string creditsDesign;

@@ -17,6 +17,7 @@
 #include "shell/VersionNumber.h"
 
 #include <array>
+#include <initializer_list>
 #include <string>
 
 namespace zk {
@@ -58,16 +59,17 @@ Button* MakeButton(const Layout& layout, GameObject& parent, const std::string& 
 
 Slider* MakeSlider(const Layout& layout, GameObject& parent, const std::string& name, std::string_view place) {
     Image* track = Ui::CreateImage(parent, name, layout.Colour("muted"), layout.Rect(place).size);
-    track->cornerRadius = 18;
+    // Round ends whatever height the layout gives the track and its handle.
+    track->cornerRadius = layout.Rect(place).size.y * 0.5f;
     layout.Place(RectOf(track->gameObject()), place);
     auto* slider = track->gameObject().AddComponent<Slider>();
     Image* fill = Ui::CreateImage(track->gameObject(), "Fill", layout.Colour("accent"), layout.Rect(place).size);
-    fill->cornerRadius = 18;
+    fill->cornerRadius = track->cornerRadius;
     fill->raycastTarget = false;
     layout.Place(RectOf(fill->gameObject()), "sliderFill");
     slider->fillRect = &RectOf(fill->gameObject());
     Image* handle = Ui::CreateImage(track->gameObject(), "Handle", layout.Colour("paper"), layout.Rect("sliderHandle").size);
-    handle->cornerRadius = 22;
+    handle->cornerRadius = layout.Rect("sliderHandle").size.y * 0.5f;
     handle->raycastTarget = false;
     slider->handleRect = &RectOf(handle->gameObject());
     return slider;
@@ -106,6 +108,65 @@ Toggle* MakeToggleRow(const Layout& layout, GameObject& page, const std::string&
     return toggle;
 }
 
+/// Help under a row's caption, shrinking to its smallest size before it would leave the row.
+void RowHelp(const Layout& layout, GameObject& row, const std::string& label, std::string_view place) {
+    Text* help = Ui::CreateText(row, "Help", "", layout.FontSize("helpFont"), layout.Rect(place).size);
+    help->color = layout.Colour("help");
+    help->alignment = TextAnchor::UpperLeft;
+    help->bestFit = true;
+    help->minSize = layout.FontSize("helpMinFont");
+    help->maxSize = layout.FontSize("helpFont");
+    help->raycastTarget = false;
+    Localise(help->gameObject(), label);
+    layout.Place(RectOf(help->gameObject()), place);
+}
+
+/// The text size: a caption and three buttons showing an "A" in the sizes they choose.
+Text* BuildTextSizeRow(const Layout& layout, SettingsUI& ui, GameObject& page) {
+    Image* row = Ui::CreateImage(page, "Text Size", layout.Colour("toggleRow"), layout.Rect("textSize").size);
+    row->cornerRadius = 14;
+    row->raycastTarget = false;
+    layout.Place(RectOf(row->gameObject()), "textSize");
+    Text* caption = Label(layout, row->gameObject(), "Caption", "textSize", layout.FontSize("captionFont"), "textSizeCaption");
+    caption->alignment = TextAnchor::MiddleLeft;
+    caption->bestFit = true;
+    caption->minSize = layout.FontSize("helpFont");
+    caption->maxSize = layout.FontSize("captionFont");
+    RowHelp(layout, row->gameObject(), "textSizeHelp", "textSizeHelp");
+
+    ui.chosenColor = layout.Colour("gold");
+    ui.chosenTextColor = layout.Colour("card");
+    ui.otherTextColor = layout.Colour("paper");
+    const LayoutRect first = layout.Rect("textSizeChoice");
+    for (size_t i = 0; i < ui.textSizeButtons.size(); ++i) {
+        LayoutRect place = first;
+        place.position.x += static_cast<float>(i) * layout.Number("textSizeStep");
+        const std::string name = "Text Size " + std::to_string(i + 1);
+        Button* button = Ui::CreateButton(row->gameObject(), name, "A", place.size, layout.Colour("muted"),
+                                          layout.FontSize("textSizeFont") + static_cast<int>(i) * layout.FontSize("textSizeFontStep"));
+        place.ApplyTo(RectOf(button->gameObject()));
+        // Under the letter, lit on the chosen size; the button's own face keeps its press tint.
+        Image* chosen = Ui::CreatePanel(button->gameObject(), "Chosen", ui.chosenColor, place.size.y * 0.25f);
+        chosen->raycastTarget = false;
+        chosen->gameObject().SetSiblingIndex(0);
+        button->OnClick.Add([&ui, i] { ui.SelectTextSize(static_cast<int>(i)); });
+        ui.textSizeButtons[i] = button;
+    }
+    return caption;
+}
+
+Text* CaptionOf(const Selectable& control, std::string_view name) {
+    GameObject* caption = control.gameObject().Find(name);
+    return caption ? caption->GetComponent<Text>() : nullptr;
+}
+
+/// The captions of one row or column of the menu grow together with the text size.
+void GrowTogether(GameObject& page, std::initializer_list<Text*> texts) {
+    auto* group = page.AddComponent<TextSizeGroup>();
+    for (Text* text : texts)
+        if (text) group->Add(*text);
+}
+
 void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     const Color gold = layout.Colour("gold");
     const Color accent = layout.Colour("accent");
@@ -127,16 +188,10 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
 
     ui.vibrationToggle = MakeToggleRow(layout, page, "Vibration", "vibration", "vibration", "toggleCaption");
     ui.colorBlindToggle = MakeToggleRow(layout, page, "Color Blind Mode", "colorBlindMode", "colorBlindMode", "colorBlindCaption");
-    Text* help = Ui::CreateText(ui.colorBlindToggle->gameObject(), "Help", "", layout.FontSize("helpFont"),
-                                layout.Rect("toggleHelp").size);
-    help->color = layout.Colour("help");
-    help->alignment = TextAnchor::UpperLeft;
-    help->bestFit = true;
-    help->minSize = layout.FontSize("helpMinFont");
-    help->maxSize = layout.FontSize("helpFont");
-    help->raycastTarget = false;
-    Localise(help->gameObject(), "colorBlindHelp");
-    layout.Place(RectOf(help->gameObject()), "toggleHelp");
+    RowHelp(layout, ui.colorBlindToggle->gameObject(), "colorBlindHelp", "toggleHelp");
+
+    Text* textSizeCaption = BuildTextSizeRow(layout, ui, page);
+    GrowTogether(page, {CaptionOf(*ui.vibrationToggle, "Caption"), CaptionOf(*ui.colorBlindToggle, "Caption"), textSizeCaption});
 
     Button* language = MakeButton(layout, page, "Language", "language", "language", accent, buttonFont);
     language->OnClick.Add([&ui] { ui.Language(); });
@@ -154,6 +209,7 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     credits->OnClick.Add([&ui] { ui.Credits(); });
     Button* tutorial = MakeButton(layout, page, "Tutorial", "tutorial", "tutorial", gold, buttonFont);
     tutorial->OnClick.Add([&ui] { ui.Tutorial(); });
+    GrowTogether(page, {CaptionOf(*credits, "Label"), CaptionOf(*tutorial, "Label")});
 
     const int linkFont = layout.FontSize("linkFont");
     Button* more = MakeButton(layout, page, "More Games", "moreGames", "moreGames", muted, linkFont);
@@ -162,6 +218,7 @@ void BuildMainPage(const Layout& layout, SettingsUI& ui, GameObject& page) {
     terms->OnClick.Add([&ui] { ui.TermsOfService(); });
     Button* privacy = MakeButton(layout, page, "Privacy Policy", "privacyPolicy", "privacyPolicy", muted, linkFont);
     privacy->OnClick.Add([&ui] { ui.PrivacyPolicy(); });
+    GrowTogether(page, {CaptionOf(*more, "Label"), CaptionOf(*terms, "Label"), CaptionOf(*privacy, "Label")});
     // A long word ("Nutzungsbedingungen") shrinks to fit rather than breaking in the middle.
     for (Button* link : {more, terms, privacy})
         if (GameObject* caption = link->gameObject().Find("Label"))

@@ -23,6 +23,7 @@
 #include "shell/Extensions.h"
 #include "shell/LanguageController.h"
 #include "shell/LoadingManager.h"
+#include "shell/TextSize.h"
 #include "shell/Vibration.h"
 
 #include <fmt/format.h>
@@ -58,6 +59,7 @@ void SettingsUI::Prepare() {
         vibrationToggle->SetIsOnWithoutNotify(Vibration::IsOn());
     }
     if (colorBlindToggle) colorBlindToggle->SetIsOnWithoutNotify(BatteryEmblem::IsOn());
+    ShowTextSizeChoice();
     resetPressedCount = 0;
     if (resetSaveText) resetSaveText->SetText(ResetCaption(0));
     if (mainPanel) mainPanel->Show(true);
@@ -131,6 +133,23 @@ void SettingsUI::AdjustBGM() {
 
 void SettingsUI::AdjustColorBlindMode() {
     if (colorBlindToggle) BatteryEmblem::SetOn(colorBlindToggle->isOn());
+}
+
+void SettingsUI::SelectTextSize(int index) {
+    TextSize::Choose(index);
+    ShowTextSizeChoice();
+}
+
+void SettingsUI::ShowTextSizeChoice() {
+    const int chosen = TextSize::Choice();
+    for (size_t i = 0; i < textSizeButtons.size(); ++i) {
+        Button* button = textSizeButtons[i];
+        if (!button) continue;
+        const bool isChosen = static_cast<int>(i) == chosen;
+        if (GameObject* lit = button->gameObject().Find("Chosen")) lit->SetActive(isChosen);
+        if (GameObject* caption = button->gameObject().Find("Label"))
+            if (auto* text = caption->GetComponent<Text>()) text->color = isChosen ? chosenTextColor : otherTextColor;
+    }
 }
 
 void SettingsUI::AdjustVibration() {

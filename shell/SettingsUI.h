@@ -4,6 +4,7 @@
 #include "platform/core/Singleton.h"
 #include "shell/Language.h"
 
+#include <array>
 #include <functional>
 #include <string>
 
@@ -17,8 +18,8 @@ class Slider;
 class Text;
 class Toggle;
 
-/// The settings screen over the start screen: volumes, vibration, the colour-blind mode, language, the three-tap save reset, the
-/// credits and tutorial, and the links out of the game. Lives with the scene "Main".
+/// The settings screen over the start screen: volumes, vibration, the colour-blind mode, the text size, language, the three-tap save
+/// reset, the credits and tutorial, and the links out of the game. Lives with the scene "Main".
 class SettingsUI : public SceneInstance<SettingsUI> {
 public:
     CanvasGroup* settingsGroup = nullptr;
@@ -29,6 +30,11 @@ public:
     Slider* bgmSlider = nullptr;
     Toggle* vibrationToggle = nullptr;
     Toggle* colorBlindToggle = nullptr;
+    /// One button per size of `TextSize::SCALES`, smallest first; the chosen one is lit in `chosenColor`.
+    std::array<Button*, 3> textSizeButtons{};
+    Color chosenColor = Color::White();
+    Color chosenTextColor = Color::Black();
+    Color otherTextColor = Color::White();
     AnimatedUIMovement* mainPanel = nullptr;
     AnimatedUIMovement* languagePanel = nullptr;
     Text* resetSaveText = nullptr;
@@ -65,6 +71,8 @@ public:
     void AdjustBGM();
     void AdjustVibration();
     void AdjustColorBlindMode();
+    /// Makes `SCALES[index]` of `TextSize` the size of every text, at once.
+    void SelectTextSize(int index);
     void ResetSavePress();
     void Credits();
     void Tutorial();
@@ -82,6 +90,7 @@ public:
 private:
     void ResetSave();
     void Prepare();
+    void ShowTextSizeChoice();
     bool started_ = false;
     bool shown_ = false;
 };

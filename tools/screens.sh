@@ -44,6 +44,8 @@ for pair in sys.argv[2:]:
 json.dump(d, sys.stdout)
 PY
     "$SAVE" write "$dir/data.dat" <"$dir/save.json"
+    # ZAPKIN_TEXT_SCALE=125 or 150 pictures the screens with the player's bigger text.
+    if [ -n "${ZAPKIN_TEXT_SCALE:-}" ]; then echo "{\"TextScale\": $ZAPKIN_TEXT_SCALE}" >"$dir/prefs.json"; fi
 }
 
 # Layout point (anchor x y, reference offset x y on the 540 x 960 canvas) to window pixels from the bottom left.
@@ -90,10 +92,10 @@ render_shape() {
     shot start 300 ""
     read -r sx sy < <(pt 0.5 1 -194 -430)
     shot settings 400 "6 tap $sx $sy"
-    read -r lx ly < <(pt 0.5 0.5 0 -35)
+    read -r lx ly < <(pt 0.5 0.5 0 -119)
     shot settings-language 460 "6 tap $sx $sy
 7 tap $lx $ly"
-    read -r cx cy < <(pt 0.5 0.5 -95 -225)
+    read -r cx cy < <(pt 0.5 0.5 -95 -256)
     shot credits 520 "6 tap $sx $sy
 7 tap $cx $cy"
     read -r px py < <(pt 0.5 0 0 330)

@@ -16,6 +16,8 @@ struct UiDrawContext {
     float scaleFactor = 1.0f;
     /// A world-space canvas: vertices stay world positions, drawn depth-tested in the scene.
     bool world = false;
+    /// The player's text scale (`UiSystem::textScale`).
+    float textScale = 1.0f;
 };
 
 /// Base of everything the interface draws (images, texts): a colour and whether it catches touches.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/Font.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UiSystem.h"
 
 #include <cctype>
 #include <cmath>
@@ -210,11 +211,11 @@ bool Text::LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float
     return fits;
 }
 
-void Text::EnsureLayout(float scale) {
+void Text::EnsureLayout(float scale, float textScale) {
     if (scale <= 0) scale = 1.0f;
     lastScale_ = scale;
-    const Key key{ResolveFont(),      fontSize, scale,    Rt().rect().size, alignment, wrap,
-                  truncateVertically, bestFit,  richText, minSize,          maxSize,   lineSpacing};
+    const Key key{ResolveFont(),      fontSize, scale,    textScale, Rt().rect().size, alignment,   wrap,
+                  truncateVertically, bestFit,  richText, minSize,   maxSize,          lineSpacing, growthLimit_};
     const bool textChanged = !hasLayout_ || layoutText_ != text_;
     if (!textChanged && key == key_) return;
     if (textChanged || key.rich != key_.rich) ParseRichText(text_, richText, runs_, colors_);
@@ -222,40 +223,71 @@ void Text::EnsureLayout(float scale) {
     layoutText_ = text_;
     hasLayout_ = true;
     ++layoutCount_;
+    const int lo = std::max(1, bestFit ? minSize : fontSize);
+    const auto largest = [&](float by) {
+        const int top = bestFit ? maxSize : fontSize;
+        return LargestFitting(lo, std::max(lo, static_cast<int>(std::lround(static_cast<float>(top) * by))), scale);
+    };
+    // A bigger text takes the room its rectangle has, never less than its size at the normal scale.
+    const int normal = bestFit ? largest(1.0f) : fontSize;
+    int size = normal;
+    if (textScale > 1.0f) size = std::max(normal, largest(textScale));
+    growth_ = static_cast<float>(size) / static_cast<float>(std::max(1, normal));
+    if (growth_ > growthLimit_) size = std::max(normal, static_cast<int>(std::lround(static_cast<float>(normal) * growthLimit_)));
+    resolvedSize_ = size;
     float w = 0, h = 0;
-    int size = fontSize;
-    if (bestFit) {
-        // The largest size that fits, found by halving the range.
-        int lo = std::max(1, minSize), hi = std::max(lo, maxSize);
-        size = lo;
-        while (lo <= hi) {
-            const int mid = (lo + hi) / 2;
-            if (LayoutAt(std::max(1, static_cast<int>(std::lround(mid * scale))), scale, false, wrap, w, h)) {
-                size = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
+    fits_ = LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
+}
+
+int Text::LargestFitting(int lo, int hi, float scale) {
+    // Found by halving the range.
+    int size = lo;
+    float w = 0, h = 0;
+    while (lo <= hi) {
+        const int mid = (lo + hi) / 2;
+        if (LayoutAt(std::max(1, static_cast<int>(std::lround(mid * scale))), scale, false, wrap, w, h)) {
+            size = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
         }
     }
-    resolvedSize_ = size;
-    LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
+    return size;
 }
 
 int Text::resolvedFontSize() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     return resolvedSize_;
 }
 
+bool Text::fits() {
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
+    return fits_;
+}
+
+float Text::growth() {
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
+    return growth_;
+}
+
+void TextSizeGroup::LateUpdate() {
+    std::erase_if(members_, [](const Ref<Text>& text) { return !text; });
+    float least = Text::MAX_GROWTH;
+    // A text's growth is what its room allows, whatever limit the set gave it last frame.
+    for (const Ref<Text>& text : members_)
+        if (text->isActiveAndEnabled()) least = std::min(least, text->growth());
+    for (const Ref<Text>& text : members_) text->SetGrowthLimit(least);
+}
+
 float Text::preferredWidth() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     float w = 0, h = 0;
     LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, false, w, h);
     return w;
 }
 
 float Text::preferredHeight() {
-    EnsureLayout(lastScale_);
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     float w = 0, h = 0;
     LayoutAt(std::max(1, static_cast<int>(std::lround(resolvedSize_ * lastScale_))), lastScale_, false, wrap, w, h);
     return h;
@@ -263,7 +295,7 @@ float Text::preferredHeight() {
 
 void Text::OnPopulate(UiDrawList& list, const UiDrawContext& context) {
     if (text_.empty()) return;
-    EnsureLayout(context.scaleFactor);
+    EnsureLayout(context.scaleFactor, context.textScale);
     const Vec2 origin = Rt().rect().min;
     const float alpha = color.a * context.alpha;
     if (alpha <= 0.0f) return;

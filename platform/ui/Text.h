@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
 
 #include <string>
@@ -22,9 +23,9 @@ enum class TextAnchor {
 };
 
 /// A text drawn from the glyph atlas: alignment, wrapping at word (and CJK character) boundaries, best fit
-/// between two sizes, and rich-text colour tags `<color=yellow>…</color>` (a colour name, #rgb, #rgba, #rrggbb or
-/// #rrggbbaa); other tags are left out of what is drawn. The layout is kept
-/// until the text, its settings or its rectangle change; texts catch no touches unless asked.
+/// between two sizes, the player's text scale (`UiSystem::textScale`), and rich-text colour tags `<color=yellow>…</color>` (a colour
+/// name, #rgb, #rgba, #rrggbb or #rrggbbaa); other tags are left out of what is drawn. The layout is kept until the text, its settings
+/// or its rectangle change; texts catch no touches unless asked.
 class Text : public Graphic {
 public:
     Text() { raycastTarget = false; }
@@ -47,8 +48,15 @@ public:
     bool richText = true;
     float lineSpacing = 1.0f;
 
-    /// The font size the last layout used (differs from `fontSize` with best fit).
+    /// The font size the last layout used (differs from `fontSize` with best fit or a text scale above 1).
     int resolvedFontSize();
+    /// Whether the last layout fits the rectangle: no line wider, no block taller and no word cut in two.
+    bool fits();
+    /// How much the text scale grows this text in its rectangle: its size over its size at the normal scale.
+    float growth();
+    /// Grows the text by no more than this, however much room it has (`TextSizeGroup` keeps a set even).
+    void SetGrowthLimit(float limit) { growthLimit_ = limit; }
+    static constexpr float MAX_GROWTH = 100.0f;
     /// Width of the text on one line and the height of the wrapped text, in canvas units.
     float preferredWidth();
     float preferredHeight();
@@ -82,15 +90,19 @@ private:
         Font* font = nullptr;
         int fontSize = 0;
         float scale = 0;
+        float textScale = 0;
         Vec2 size{0, 0};
         TextAnchor alignment{};
         bool wrap = false, truncate = false, bestFit = false, rich = false;
         int minSize = 0, maxSize = 0;
         float lineSpacing = 0;
+        float growthLimit = 0;
         bool operator==(const Key&) const = default;
     };
     Font* ResolveFont() const;
-    void EnsureLayout(float scale);
+    void EnsureLayout(float scale, float textScale);
+    /// The largest size from `lo` to `hi` that fits the rectangle, or `lo` when none does.
+    int LargestFitting(int lo, int hi, float scale);
     /// Lays out at one pixel size; returns whether it fits the rectangle.
     bool LayoutAt(int pixelSize, float scale, bool emit, bool wrapLines, float& widthOut, float& heightOut);
 
@@ -108,8 +120,23 @@ private:
     std::vector<Color> colors_;
     int resolvedSize_ = 0;
     float lastScale_ = 1.0f;
+    bool fits_ = true;
+    float growth_ = 1.0f;
+    float growthLimit_ = MAX_GROWTH;
     uint64_t layoutCount_ = 0;
     size_t lineCount_ = 0;
+};
+
+/// The texts of a set that reads together (a row of buttons) grow by the same text scale: each takes the smallest
+/// growth any of them has room for, so a long word in one does not leave it smaller than its neighbours.
+class TextSizeGroup : public Component {
+public:
+    void Add(Text& text) { members_.emplace_back(&text); }
+    /// Evens the set out before the frame is drawn; a change of text or scale reaches it in the next frame.
+    void LateUpdate() override;
+
+private:
+    std::vector<Ref<Text>> members_;
 };
 
 }  // namespace zk

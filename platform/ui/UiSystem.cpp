@@ -8,9 +8,11 @@
 #include "platform/render/UiBatch.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Selectable.h"
 #include "platform/ui/UiBatchSink.h"
 
 #include <algorithm>
@@ -140,15 +142,74 @@ Graphic* UiSystem::Raycast(Vec2 screenPos) {
     return RaycastCollected(screenPos);
 }
 
+bool UiSystem::TakesTouches(const Entry& entry) const {
+    return entry.blocks && entry.graphic->raycastTarget && entry.graphic->isActiveAndEnabled();
+}
+
+bool UiSystem::TouchRect(const Entry& entry, Rect& out) const {
+    if (entry.canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay) return false;
+    GameObject& object = entry.graphic->gameObject();
+    const auto& components = object.components();
+    if (std::none_of(components.begin(), components.end(),
+                     [](const auto& c) { return dynamic_cast<const Selectable*>(c.get()) && c->isActiveAndEnabled(); }))
+        return false;
+    const Rect own = ScreenBounds(entry.graphic->rectTransform(), nullptr);
+    const float least = Density::MinTouchCanvas() * entry.canvas->scaleFactor();
+    const float width = std::max(own.width, least), height = std::max(own.height, least);
+    out = {own.x + (own.width - width) * 0.5f, own.y + (own.height - height) * 0.5f, width, height};
+    if (entry.clipped) out = Intersect(out, entry.clip);
+    return true;
+}
+
 Graphic* UiSystem::RaycastCollected(Vec2 screenPos) {
+    auto hit = entries_.rend();
     for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
-        if (!it->blocks || !it->graphic->raycastTarget || !it->graphic->isActiveAndEnabled()) continue;
+        if (!TakesTouches(*it)) continue;
         if (it->clipped && !it->clip.Contains(screenPos)) continue;
         if (!Contains(*it, screenPos)) continue;
         if (!it->graphic->AcceptsTouchAt(screenPos)) continue;
-        return it->graphic;
+        hit = it;
+        break;
     }
-    return nullptr;
+    if (hit != entries_.rend() && FindPressHandler(&hit->graphic->gameObject(), nullptr)) return hit->graphic;
+    // A touch on no control goes to the nearest small control in front of what it landed on whose grown
+    // rectangle holds it, so a touch on a control itself is never taken by a neighbour's margin.
+    Graphic* nearest = nullptr;
+    float nearestDistance = 0;
+    for (auto it = entries_.rbegin(); it != hit; ++it) {
+        Rect grown;
+        if (!TakesTouches(*it) || !TouchRect(*it, grown) || !grown.Contains(screenPos)) continue;
+        const Rect own = ScreenBounds(it->graphic->rectTransform(), nullptr);
+        const Vec2 outside{std::max({own.x - screenPos.x, 0.0f, screenPos.x - own.x - own.width}),
+                           std::max({own.y - screenPos.y, 0.0f, screenPos.y - own.y - own.height})};
+        const float distance = glm::length(outside);
+        if (!nearest || distance < nearestDistance) {
+            nearest = it->graphic;
+            nearestDistance = distance;
+        }
+    }
+    return nearest ? nearest : hit != entries_.rend() ? hit->graphic : nullptr;
+}
+
+std::vector<UiSystem::TouchTarget> UiSystem::TouchTargets() {
+    LayoutAll();
+    Collect();
+    std::vector<TouchTarget> targets;
+    for (auto it = entries_.rbegin(); it != entries_.rend(); ++it) {
+        Rect grown;
+        if (it->alpha <= 0.0f || !TakesTouches(*it) || !TouchRect(*it, grown)) continue;
+        const Rect own = ScreenBounds(it->graphic->rectTransform(), nullptr);
+        const Rect seen = it->clipped ? Intersect(own, it->clip) : own;
+        targets.push_back({it->graphic, grown, it->canvas->scaleFactor(), seen.width * seen.height < own.width * own.height - 0.5f});
+    }
+    return targets;
+}
+
+void UiSystem::SetTextScale(float scale) { textScale_ = std::clamp(scale, 1.0f, MAX_TEXT_SCALE); }
+
+float UiSystem::CurrentTextScale() {
+    const UiSystem* ui = current();
+    return ui ? ui->textScale_ : 1.0f;
 }
 
 bool UiSystem::Contains(const Entry& entry, Vec2 screenPos) const {
@@ -264,7 +325,7 @@ void UiSystem::BuildDrawList() {
         drawList_.SetWorld(world, e.canvas->gameObject().layer());
         drawList_.SetOrder(e.canvas->sortingOrder);
         // A mask's screen rectangle cannot clip world positions, so world canvases draw unclipped.
-        UiDrawContext context{e.alpha, e.clipped && !world ? &e.clip : nullptr, e.canvas->scaleFactor(), world};
+        UiDrawContext context{e.alpha, e.clipped && !world ? &e.clip : nullptr, e.canvas->scaleFactor(), world, textScale_};
         e.graphic->Populate(drawList_, context);
     }
 }

@@ -45,6 +45,27 @@ public:
     /// Finger travel in screen pixels before a press turns into a drag.
     float dragThresholdPx = 10.0f;
 
+    /// How much larger than its own size every text is drawn (1 to `MAX_TEXT_SCALE`); a text grows into the room
+    /// its rectangle has and never below its own size. Changing it lays every text out again in the next frame.
+    float textScale() const { return textScale_; }
+    void SetTextScale(float scale);
+    /// The running system's text scale, 1 without one.
+    static float CurrentTextScale();
+    static constexpr float MAX_TEXT_SCALE = 1.5f;
+
+    /// A control that takes touches now, with the screen rectangle its touches land in: its graphic's own, grown
+    /// about its centre to `Density::MIN_TOUCH_DP` in each dimension where it is smaller.
+    struct TouchTarget {
+        Graphic* graphic;
+        Rect screenRect;
+        /// Screen pixels per canvas unit of its canvas.
+        float scaleFactor;
+        /// Part of it lies outside the mask above it (an entry scrolled half out of its list).
+        bool cutByMask;
+    };
+    /// Every control of the screen-space canvases that would take a touch now, front to back.
+    std::vector<TouchTarget> TouchTargets();
+
     void BeforeUpdate() override;
     void Render() override;
     void OnShutdown() override;
@@ -67,6 +88,9 @@ private:
     void Collect();
     void CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root);
     bool Contains(const Entry& entry, Vec2 screenPos) const;
+    bool TakesTouches(const Entry& entry) const;
+    /// The grown rectangle of a control's graphic, or nothing when the graphic is no control's.
+    bool TouchRect(const Entry& entry, Rect& out) const;
     void HandleTouches();
     Graphic* RaycastCollected(Vec2 screenPos);
     Pointer* FindPointer(int fingerId);
@@ -80,6 +104,7 @@ private:
     bool submitter_ = false;
     bool buildWithoutSink_ = false;
     uint64_t seenLayoutVersion_ = UINT64_MAX;
+    float textScale_ = 1.0f;
 };
 
 /// The nearest component at or above `object` that takes this part of a gesture.

@@ -5,6 +5,7 @@
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <cmath>
+#include <vector>
 
 namespace zk::testing {
 namespace {
@@ -199,6 +200,111 @@ TEST_F(TextDrawing, BestFitKeepsTheLargestSizeWhenWrappedLinesFitAtIt) {
         EXPECT_EQ(text->resolvedFontSize(), 28);
         GameObject::Destroy(&text->gameObject());
         Step();
+    }
+}
+
+TEST_F(TextDrawing, TheTextScaleGrowsATextIntoTheRoomItsRectangleHasAndNeverBelowItsOwnSize) {
+    const struct {
+        const char* what;
+        bool bestFit;
+        float roomAt;  // the rectangle is as wide as the text at this many times its size; 0 leaves room to spare
+        float scale;
+        float grows;
+    } cases[] = {
+        {"at the normal scale nothing changes", false, 0, 1.0f, 1.0f},
+        {"with room to spare it grows by the whole scale", false, 0, 1.5f, 1.5f},
+        {"with room to spare it grows by a quarter", false, 0, 1.25f, 1.25f},
+        {"it grows only as far as its rectangle has room", false, 1.2f, 1.5f, 1.2f},
+        {"without room it keeps its own size", false, 1.0f, 1.5f, 1.0f},
+        {"best fit grows its largest size", true, 0, 1.5f, 1.5f},
+        {"best fit stops where its rectangle does", true, 1.2f, 1.5f, 1.2f},
+    };
+    constexpr int SIZE = 30;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ui->SetTextScale(1.0f);
+        Text* text = Ui::CreateText(root(), "Caption", "Leaderboard", SIZE, {500, 200});
+        text->wrap = false;
+        if (c.roomAt > 0) {
+            text->fontSize = static_cast<int>(std::lround(SIZE * c.roomAt));
+            ui->BuildDrawList();
+            RectOf(text->gameObject()).SetSizeDelta({text->preferredWidth() + 0.5f, 200});
+            text->fontSize = SIZE;
+        }
+        text->bestFit = c.bestFit;
+        text->minSize = 8;
+        text->maxSize = SIZE;
+        ui->SetTextScale(c.scale);
+        ui->BuildDrawList();
+        EXPECT_NEAR(text->resolvedFontSize(), SIZE * c.grows, 1.0f);
+        EXPECT_TRUE(text->fits());
+        GameObject::Destroy(&text->gameObject());
+        Step();
+    }
+}
+
+TEST_F(TextDrawing, AChangedTextScaleReachesEveryTextAtOnceAndWrapsWhereTheRectangleIsTallEnough) {
+    Text* text = Ui::CreateText(root(), "Help", "Bigger text on every screen", 24, {400, 120});
+    text->wrap = false;
+    ui->BuildDrawList();
+    RectOf(text->gameObject()).SetSizeDelta({text->preferredWidth() + 2, 120});
+    text->wrap = true;
+    ui->BuildDrawList();
+    const uint64_t layouts = text->layoutCount();
+    EXPECT_EQ(text->lineCount(), 1u);
+
+    ui->SetTextScale(1.5f);
+    ui->BuildDrawList();
+    EXPECT_GT(text->layoutCount(), layouts) << "nothing but the scale changed";
+    EXPECT_EQ(text->resolvedFontSize(), 36);
+    EXPECT_EQ(text->lineCount(), 2u);
+    EXPECT_TRUE(text->fits());
+
+    ui->SetTextScale(1.0f);
+    ui->BuildDrawList();
+    EXPECT_EQ(text->resolvedFontSize(), 24);
+    EXPECT_EQ(text->lineCount(), 1u);
+}
+
+TEST_F(TextDrawing, TextsOfASetGrowByTheLeastAnyOfThemHasRoomFor) {
+    auto* group = root().AddComponent<TextSizeGroup>();
+    // Each rectangle has room for its word at 1.5, 1.2 and 1.0 times its size.
+    const struct {
+        const char* word;
+        int size;
+        float roomAt;
+    } members[] = {{"Play", 30, 1.5f}, {"Pinball", 24, 1.2f}, {"Customize", 20, 1.0f}};
+    std::vector<Text*> texts;
+    for (const auto& m : members) {
+        Text* text = Ui::CreateText(root(), m.word, m.word, static_cast<int>(std::lround(m.size * m.roomAt)), {500, 200});
+        text->wrap = false;
+        ui->BuildDrawList();
+        RectOf(text->gameObject()).SetSizeDelta({text->preferredWidth() + 0.5f, 200});
+        text->fontSize = m.size;
+        group->Add(*text);
+        texts.push_back(text);
+    }
+    ui->SetTextScale(1.5f);
+    Step();
+    ui->BuildDrawList();
+    for (size_t i = 0; i < texts.size(); ++i) {
+        EXPECT_EQ(texts[i]->resolvedFontSize(), members[i].size) << members[i].word << " grows no more than the least of the set";
+        EXPECT_TRUE(texts[i]->fits());
+    }
+
+    texts[2]->gameObject().SetActive(false);
+    Step();
+    ui->BuildDrawList();
+    EXPECT_NEAR(texts[0]->resolvedFontSize(), 30 * 1.2f, 1.0f) << "a hidden member holds the others back no more";
+    EXPECT_NEAR(texts[1]->resolvedFontSize(), 24 * 1.2f, 1.0f);
+}
+
+TEST(TextScale, StaysBetweenTheNormalSizeAndHalfAsLargeAgain) {
+    UiSystem ui;
+    const std::pair<float, float> cases[] = {{0.5f, 1.0f}, {1.0f, 1.0f}, {1.25f, 1.25f}, {1.5f, 1.5f}, {3.0f, 1.5f}};
+    for (const auto& [asked, kept] : cases) {
+        ui.SetTextScale(asked);
+        EXPECT_FLOAT_EQ(ui.textScale(), kept) << asked;
     }
 }
 

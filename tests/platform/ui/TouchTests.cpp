@@ -2,6 +2,7 @@
 #include "platform/core/InputScript.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Density.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/PointerEvents.h"
 #include "platform/ui/ScrollRect.h"
@@ -84,6 +85,41 @@ TEST_F(HitTesting, AHiddenBlockingGroupStopsNothingWhileAShownOneStopsAll) {
     group->blocksRaycasts = true;
     Tap({270, 100});
     EXPECT_EQ(reader->unclaimedFrames, 0);
+}
+
+TEST_F(HitTesting, SmallControlsTakeTouchesOver48DpAndATouchOnAControlNeverGoesToItsNeighbour) {
+    // The canvas is the reference one, so 48 dp is about 60 pixels: a 40-pixel button takes touches 30 from its centre.
+    ASSERT_NEAR(Density::MinTouchCanvas(), 60.07f, 0.01f);
+    Image* card = Ui::CreateImage(root(), "Card", Color::White(), {540, 960});
+    Button* small = Ui::CreateButton(root(), "Small", "", {40, 40}, Color::White(), 20);
+    Button* neighbour = Ui::CreateButton(root(), "Neighbour", "", {40, 40}, Color::White(), 20);
+    RectOf(neighbour->gameObject()).SetAnchoredPosition({56, 0});
+    Button* wide = Ui::CreateButton(root(), "Wide", "", {300, 100}, Color::White(), 20);
+    RectOf(wide->gameObject()).SetAnchoredPosition({0, -200});
+    Image* cover = Ui::CreateImage(root(), "Cover", Color::White(), {16, 100});
+    RectOf(cover->gameObject()).SetAnchoredPosition({-38, 0});
+    Step();
+    const struct {
+        const char* what;
+        Vec2 at;
+        const Component* takes;
+    } cases[] = {
+        {"on the small button", {288, 480}, small},
+        {"8 above its edge, inside its 48 dp", {270, 508}, small},
+        {"beyond its 48 dp", {270, 511}, card},
+        {"in the gap, nearer the small button", {294, 480}, small},
+        {"in the gap, nearer the neighbour", {304, 480}, neighbour},
+        {"on the neighbour, inside the small button's 48 dp", {307, 480}, neighbour},
+        {"on a panel lying over the small button's margin", {236, 480}, cover},
+        {"beside the wide button, which is tall enough already", {270, 280 + 52}, card},
+        {"on the wide button", {270, 280 + 49}, wide},
+    };
+    for (const auto& c : cases) {
+        Graphic* hit = ui->Raycast(c.at);
+        Component* owner = nullptr;
+        if (hit && !FindPressHandler(&hit->gameObject(), &owner)) owner = hit;
+        EXPECT_EQ(owner, c.takes) << c.what;
+    }
 }
 
 using Buttons = UiTest;

@@ -6,6 +6,7 @@
 #include "economy/SaveManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
+#include "platform/core/Log.h"
 #include "platform/core/Prefs.h"
 #include "platform/core/SceneManager.h"
 #include "platform/ui/Button.h"
@@ -26,12 +27,15 @@
 #include "shell/SettingsScreen.h"
 #include "shell/SettingsUI.h"
 #include "shell/ShellScenes.h"
+#include "shell/TextSize.h"
 #include "shell/Vibration.h"
 #include "tests/shell/TutorialStandIn.h"
 #include "tests/shell/popups/BackKeyFeed.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace zk {
 namespace {
@@ -207,6 +211,80 @@ TEST_F(Settings, TheColourBlindCaptionAndHelpFitTheirRowInEveryLanguage) {
         for (Text* text : {caption, help}) {
             EXPECT_GE(text->resolvedFontSize(), text->minSize);
             EXPECT_LE(text->preferredHeight(), RectOf(text->gameObject()).size().y + 0.5f);
+        }
+    }
+}
+
+TEST_F(Settings, TheTextSizeIsNormalUntilChosenAndTheChoiceOutlivesARestart) {
+    auto litSizes = [this] {
+        std::vector<size_t> lit;
+        for (size_t i = 0; i < ui->textSizeButtons.size(); ++i)
+            if (ui->textSizeButtons[i]->gameObject().Find("Chosen")->activeSelf()) lit.push_back(i);
+        return lit;
+    };
+    Open();
+    EXPECT_FALSE(Prefs::HasKey(TextSize::PREF_KEY));
+    EXPECT_FLOAT_EQ(UiSystem::current()->textScale(), 1.0f) << "no preference means the normal size";
+    EXPECT_EQ(litSizes(), std::vector<size_t>{0});
+
+    ui->textSizeButtons[2]->Press();
+    EXPECT_EQ(Prefs::GetInt(TextSize::PREF_KEY), 150);
+    EXPECT_FLOAT_EQ(UiSystem::current()->textScale(), 1.5f) << "every text grows at once";
+    EXPECT_EQ(litSizes(), std::vector<size_t>{2});
+    Close();
+
+    // A restart: the store is read again from its file and the boot gives every scene the stored size.
+    Prefs::Save();
+    Prefs::Close();
+    Prefs::Open(dataDir() + "/prefs.json");
+    UiSystem::current()->SetTextScale(1.0f);
+    engine().scenes().LoadScene(BOOT_SCENE);
+    ASSERT_TRUE(Reach(BOOT_SCENE, 1.0f));
+    EXPECT_FLOAT_EQ(UiSystem::current()->textScale(), 1.5f);
+    engine().scenes().LoadScene("Main");
+    ASSERT_TRUE(Reach("Main", 1.0f));
+    Step();
+    ui = SettingsUI::instance;
+    ASSERT_NE(ui, nullptr);
+    Open();
+    EXPECT_EQ(litSizes(), std::vector<size_t>{2}) << "opening again shows the stored size";
+    ui->textSizeButtons[1]->Press();
+    EXPECT_EQ(Prefs::GetInt(TextSize::PREF_KEY), 125);
+    EXPECT_FLOAT_EQ(UiSystem::current()->textScale(), 1.25f);
+}
+
+TEST_F(Settings, AStoredTextSizeTheSettingsDoNotOfferReadsAsNormalWithAWarning) {
+    const struct {
+        int stored;
+        float scale;
+        bool warns;
+    } cases[] = {{100, 1.0f, false}, {125, 1.25f, false}, {150, 1.5f, false}, {175, 1.0f, true}, {-3, 1.0f, true}, {0, 1.0f, true}};
+    for (const auto& c : cases) {
+        LogCapture log;
+        Prefs::SetInt(TextSize::PREF_KEY, c.stored);
+        TextSize::Apply();
+        EXPECT_FLOAT_EQ(UiSystem::current()->textScale(), c.scale) << c.stored;
+        EXPECT_EQ(log.Contains(LogLevel::Warning, "not one the settings offer"), c.warns) << c.stored;
+    }
+}
+
+TEST_F(Settings, TheTextSizeCaptionAndHelpFitTheirRowInEveryLanguageAtEverySize) {
+    Open();
+    GameObject& row = *ui->textSizeButtons[0]->gameObject().parent();
+    Text* caption = row.Find("Caption")->GetComponent<Text>();
+    Text* help = row.Find("Help")->GetComponent<Text>();
+    for (int size = 0; size < static_cast<int>(TextSize::SCALES.size()); ++size) {
+        ui->SelectTextSize(size);
+        for (int language = 0; language < 7; ++language) {
+            ui->SelectLanguage(language);
+            Step();
+            SCOPED_TRACE(caption->text() + " / " + help->text());
+            EXPECT_FALSE(caption->text().empty());
+            EXPECT_FALSE(help->text().empty());
+            for (Text* text : {caption, help}) {
+                EXPECT_TRUE(text->fits()) << TextSize::SCALES[static_cast<size_t>(size)];
+                EXPECT_GE(text->resolvedFontSize(), text->minSize);
+            }
         }
     }
 }
