@@ -100,7 +100,8 @@ int RunNumberOf(const std::string& name) {
 
 void RunStart::Reset() {
     // The texts swap their room out and back around a fresh value; the list keeps its own.
-    const std::array<std::string*, 10> texts{&version, &content, &sessionSeed, &character, &skin, &accessory, &track, &ads, &save, &stateHash};
+    const std::array<std::string*, 10> texts{&version,   &content, &sessionSeed, &character, &skin,
+                                             &accessory, &track,   &ads,         &save,      &stateHash};
     std::array<std::string, 10> rooms;
     for (size_t i = 0; i < texts.size(); ++i) {
         rooms[i].swap(*texts[i]);
