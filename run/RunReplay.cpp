@@ -411,7 +411,7 @@ void RunReplay::Record(const InputChange& change) {
 void RunReplay::BotPressed(const Button& button) {
     if (!active_ || playing_) return;
     const std::array<Button*, 40> buttons = RunButtons();
-    const auto it = std::find(buttons.begin(), buttons.end(), &button);
+    const auto* const it = std::find(buttons.begin(), buttons.end(), &button);
     if (it == buttons.end()) {
         Log::Warning("The bot pressed a button the run's replay cannot name; the replay will differ from here.");
         return;

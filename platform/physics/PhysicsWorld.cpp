@@ -16,8 +16,9 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
-#include <cstring>
+#include <type_traits>
 
 namespace zk {
 
@@ -74,8 +75,17 @@ private:
     const PhysicsWorld& world_;
 };
 
-bool SameBits(const btTransform& a, const btTransform& b) { return std::memcmp(&a, &b, sizeof(btTransform)) == 0; }
-bool SameBits(const btVector3& a, const btVector3& b) { return std::memcmp(&a, &b, sizeof(btVector3)) == 0; }
+// Bit for bit, so a memo is used only where working it out again would give the very same bits.
+bool SameBits(const btVector3& a, const btVector3& b) {
+    using Bits = std::conditional_t<sizeof(btScalar) == 8, uint64_t, uint32_t>;
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<Bits>(a[i]) != std::bit_cast<Bits>(b[i])) return false;
+    return true;
+}
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
 
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:

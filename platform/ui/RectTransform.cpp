@@ -32,8 +32,8 @@ void RectTransform::SyncAnchor() {
     SyncAnchorIn(parent ? parent->rect() : LocalRect{});
 }
 
-void RectTransform::SyncAnchorIn(const LocalRect& pr) {
-    const Vec2 ref = AnchorReference(pr.min, pr.size);
+void RectTransform::SyncAnchorIn(const LocalRect& parentRect) {
+    const Vec2 ref = AnchorReference(parentRect.min, parentRect.size);
     if (referenceKnown_ && ref != lastReference_) {
         Vec3 p = transform().localPosition();
         p.x += ref.x - lastReference_.x;
