@@ -116,7 +116,7 @@ ScreenShape ScreenShape::FromPoints(const Vec3* points, int count) {
 bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float radius, float xBound, float speed, float& laneX) {
     // A grid of the lane around the hero: which places the hero's body could be without touching anything,
     // then a breadth-first search for the highest place it can reach by climbing, sliding or sinking.
-    constexpr int COLUMNS = 33;
+    constexpr int COLUMNS = ScreenShape::COLUMNS;
     constexpr int ROWS_BELOW = 8;
     constexpr int ROWS_ABOVE = 28;
     constexpr int ROWS = ROWS_BELOW + 1 + ROWS_ABOVE;
@@ -135,10 +135,28 @@ bool AutoPlay::Choose(const std::vector<ScreenShape>& shapes, Vec2 hero, float r
         // Only the columns whose band the shape's x range reaches can be blocked by it.
         const int firstC = std::max(0, static_cast<int>(std::floor((s.min[0] - reach - left) / step)));
         const int lastC = std::min(COLUMNS - 1, static_cast<int>(std::ceil((s.max[0] + reach - left) / step)));
+        ScreenShape::ColumnSpans* kept = s.spans;
+        if (kept && (kept->left != left || kept->step != step || kept->reach != reach)) {
+            kept->known.fill(0);
+            kept->left = left;
+            kept->step = step;
+            kept->reach = reach;
+        }
         for (int c = firstC; c <= lastC; ++c) {
             const float x = columnX(c);
-            float lowY, highY;
-            if (!s.SpanInSlabX(x - reach, x + reach, lowY, highY)) continue;
+            float lowY = 0, highY = 0;
+            if (kept && kept->known[static_cast<size_t>(c)]) {
+                if (kept->known[static_cast<size_t>(c)] == 1) continue;
+                lowY = kept->span[static_cast<size_t>(c)].x;
+                highY = kept->span[static_cast<size_t>(c)].y;
+            } else {
+                const bool spans = s.SpanInSlabX(x - reach, x + reach, lowY, highY);
+                if (kept) {
+                    kept->known[static_cast<size_t>(c)] = spans ? 2 : 1;
+                    kept->span[static_cast<size_t>(c)] = Vec2(lowY, highY);
+                }
+                if (!spans) continue;
+            }
             const int from = std::max(0, static_cast<int>(std::floor((lowY - reach - hero.y) / ROW)) + ROWS_BELOW);
             const int to = std::min(ROWS - 1, static_cast<int>(std::ceil((highY + reach - hero.y) / ROW)) + ROWS_BELOW);
             for (int r = from; r <= to; ++r) blocked[static_cast<size_t>(c)][static_cast<size_t>(r)] = true;
@@ -370,6 +388,7 @@ void AutoPlay::ReadObstacles() {
         bool spinning = false;
         if (still && track.stillShapeKnown) {
             shape = track.stillShape;
+            shape.spans = &track.stillSpans;
         } else {
             // Now and where it will be if it keeps moving as it did since the last frame.
             std::array<Vec3, 16> swept;
@@ -402,8 +421,12 @@ void AutoPlay::ReadObstacles() {
         track.frame = Time::frameCount();
         track.corners = now;
         track.rotation = rotation;
+        const bool wasKnown = track.stillShapeKnown;
         track.stillShapeKnown = still && !spinning;
-        if (track.stillShapeKnown) track.stillShape = shape;
+        if (track.stillShapeKnown && !wasKnown) {
+            track.stillShape = shape;
+            track.stillSpans.known.fill(0);
+        }
         // Something switched off or away from the lane's plane (a lowered mole) leaves its place free for a
         // moment after it goes; after that it may be back any time, so its place counts as taken.
         const bool inLane = shape.maxZ >= laneZ_ - LANE_DEPTH && shape.minZ <= laneZ_ + LANE_DEPTH;

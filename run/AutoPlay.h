@@ -13,11 +13,23 @@ class ObstacleSheet;
 
 /// The outline of one solid collider as seen on the screen: its box projected onto the lane plane.
 struct ScreenShape {
+    /// Columns of the lane the bot plans over.
+    static constexpr int COLUMNS = 33;
+    /// What `SpanInSlabX` gave for each column's band, kept with a shape that stands still so a frame need not
+    /// clip it again: 0 not asked yet, 1 no span, 2 `span` holds it. The bands they are for are kept with them.
+    struct ColumnSpans {
+        float left = 0, step = 0, reach = 0;
+        std::array<uint8_t, COLUMNS> known{};
+        std::array<Vec2, COLUMNS> span{};
+    };
+
     std::array<Vec2, 8> points{};
     int count = 0;
     Vec2 min{0}, max{0};
     /// Depth the box spans; a shape away from the lane's plane (a lowered mole) is no obstacle.
     float minZ = 0, maxZ = 0;
+    /// Where `Choose` keeps this shape's column spans; none for a shape that moves.
+    ColumnSpans* spans = nullptr;
 
     /// Lowest and highest y of the shape between x = a and x = b; false when it does not reach there.
     bool SpanInSlabX(float a, float b, float& lowY, float& highY) const;
@@ -77,6 +89,7 @@ private:
         /// The outline of a part that stood still, computed from the same corners as this frame's.
         ScreenShape stillShape;
         bool stillShapeKnown = false;
+        ScreenShape::ColumnSpans stillSpans;
     };
     /// Turning faster than about a degree a frame counts as spinning (cos of half the angle).
     static constexpr float SPIN_COS = 0.99996f;

@@ -177,7 +177,8 @@ void BuildSpinningElectricGateBlock(GameObject& root) {
 
 void BuildCoinBlock(GameObject& root) {
     AddBlock<Coin>(root, 0);
-    AddModel(root, ModelShape::Disc, Vec3(0.6f, 0.6f, 0.12f), Coin::SharedMaterial());
+    // The disc spins on a child of its own: the body and its round trigger stay put, so physics has nothing to follow.
+    AddModel(*root.AddChild(std::string(Coin::FACE)), ModelShape::Disc, Vec3(0.6f, 0.6f, 0.12f), Coin::SharedMaterial());
     auto* trigger = root.AddComponent<SphereCollider>();
     trigger->SetIsTrigger(true);
     trigger->SetRadius(0.4f);

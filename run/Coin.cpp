@@ -43,7 +43,15 @@ void Coin::FollowBatteryColours() {
 
 void Coin::Awake() { FollowBatteryColours(); }
 
-void Coin::OnEnable() { transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0)); }
+GameObject& Coin::Face() {
+    if (!face_) face_ = gameObject().Find(FACE);
+    return face_ ? *face_ : gameObject();
+}
+
+void Coin::OnEnable() {
+    transform().SetLocalEulerAngles(Vec3(0, static_cast<float>(Random::Range(0, 360)), 0));
+    if (&Face() != &gameObject()) Face().transform().SetLocalRotation(Quat(1, 0, 0, 0));
+}
 
 void Coin::ShowEmblem() {
     const bool on = BatteryEmblem::IsOn();
@@ -52,7 +60,7 @@ void Coin::ShowEmblem() {
         static const std::shared_ptr<Material> ink = Material::Create("Standard", BatteryEmblem::INK);
         const BatteryState states[3] = {BatteryState::Green, BatteryState::Yellow, BatteryState::Red};
         for (size_t i = 0; i < emblems_.size(); ++i) {
-            GameObject* emblem = gameObject().AddChild(std::string("Emblem ") + BatteryStateName(states[i]));
+            GameObject* emblem = Face().AddChild(std::string("Emblem ") + BatteryStateName(states[i]));
             // Deeper than the coin, so one slab shows on both faces as it spins.
             emblem->transform().SetLocalScale(Vec3(0.36f, 0.36f, 0.14f));
             emblem->AddComponent<MeshRenderer>(BatteryEmblem::Slab(BatteryEmblem::ShapeOf(states[i])), ink);
@@ -79,7 +87,8 @@ void Coin::LateUpdate() {
         turnRate_ = spinRate;
     }
     // As Rotate about the local axes, without making the same turn from angles every frame.
-    transform().SetLocalRotation(transform().localRotation() * turn_);
+    Transform& face = Face().transform();
+    face.SetLocalRotation(face.localRotation() * turn_);
 }
 
 int Coin::PickupAmount() {

@@ -5,6 +5,7 @@
 #include <array>
 #include <limits>
 #include <memory>
+#include <string_view>
 
 namespace zk {
 
@@ -20,6 +21,8 @@ public:
     /// The amount to pay, built at pickup.
     Currency currencyValue;
     float spinRate = 1.0f;
+    /// The child that carries the disc and spins; a coin without one spins whole.
+    static constexpr std::string_view FACE = "Face";
 
     /// Called once when the coin is made: its look joins the battery colour layer.
     void Awake() override;
@@ -48,6 +51,8 @@ public:
 private:
     /// In the colour-blind mode: the emblem of the paying state through the coin, made on first need.
     void ShowEmblem();
+    GameObject& Face();
+    GameObject* face_ = nullptr;
     std::array<GameObject*, 3> emblems_{};
     /// The frame's turn for `turnRate_`, made again only when `spinRate` changes.
     Quat turn_{1, 0, 0, 0};

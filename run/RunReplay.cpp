@@ -38,6 +38,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -64,8 +65,8 @@ std::string IdOf(const RewardObject* reward) { return reward ? reward->unlockId 
 
 /// The buttons the bot may press by code during a run, each at the number a replay keeps: the game-over screen's
 /// (then its declines from 4), the prize panel's from 16, and the bundle, popup and wheel buttons at 32 on.
-std::vector<Button*> RunButtons() {
-    std::vector<Button*> buttons(40, nullptr);
+std::array<Button*, 40> RunButtons() {
+    std::array<Button*, 40> buttons{};
     if (const GameOverScreen* screen = GameOverScreen::instance) {
         buttons[0] = screen->watchAdButton;
         buttons[1] = screen->payCoinsButton;
@@ -96,6 +97,23 @@ int RunNumberOf(const std::string& name) {
 }
 
 }  // namespace
+
+void RunStart::Reset() {
+    // The texts swap their room out and back around a fresh value; the list keeps its own.
+    const std::array<std::string*, 10> texts{&version,   &content, &sessionSeed, &character, &skin,
+                                             &accessory, &track,   &ads,         &save,      &stateHash};
+    std::array<std::string, 10> rooms;
+    for (size_t i = 0; i < texts.size(); ++i) {
+        rooms[i].swap(*texts[i]);
+        rooms[i].clear();
+    }
+    std::vector<std::string> order;
+    order.swap(powerupOrder);
+    order.clear();
+    *this = RunStart{};
+    for (size_t i = 0; i < texts.size(); ++i) texts[i]->swap(rooms[i]);
+    powerupOrder.swap(order);
+}
 
 std::string RunStart::ToJson() const {
     nlohmann::ordered_json j = {{"zapkinReplay", FORMAT},
@@ -184,11 +202,18 @@ RunStart RunStart::FromJson(std::string_view text, std::vector<std::string>& err
 RunReplay::RunReplay(std::string recordPath) : recordPath_(std::move(recordPath)) {
     current_ = this;
     log_.events.reserve(RESERVED_EVENTS);
+    keepLog_.events.reserve(RESERVED_EVENTS);
     inputListener_ = Input::OnChanged.Add([this](const InputChange& change) { Record(change); }, this);
+    keeper_ = std::thread([this] { KeepLoop(); });
 }
 
 RunReplay::~RunReplay() {
-    WaitForKeeping();
+    {
+        const std::lock_guard lock(keepMutex_);
+        keepStop_ = true;
+    }
+    keepWake_.notify_one();
+    keeper_.join();
     Input::OnChanged.RemoveOwner(this);
     if (current_ == this) current_ = nullptr;
 }
@@ -279,6 +304,22 @@ void RunReplay::AddDriver(Scene& scene) {
 }
 
 void RunReplay::SceneBuilding() {
+    // What a run's start fills in is made room for while the scene loads: the content's hash, the save's bytes
+    // and their text, in the game's buffers and the keeper's alike.
+    if (content_.empty()) content_ = ContentHash(Application::assetsPath());
+    WaitForKeeping();
+    replaysFolder_ = JoinPath(Application::persistentDataPath(), "replays");
+    keepFolder_.reserve(replaysFolder_.size());
+    if (const SaveManager* saves = SaveManager::instance; saves && saves->saveData && !playing_) {
+        saveBytes_.clear();
+        WriteSaveData(*saves->saveData, saveBytes_);
+        const size_t room = 2 * saveBytes_.size() + 4096;
+        saveBytes_.reserve(room);
+        for (RunStart* start : {&start_, &keepStart_}) {
+            start->save.reserve(room / 3 * 4 + 4);
+            start->powerupOrder.reserve(32);
+        }
+    }
     sceneBuilt_ = true;
     sceneFrame_ = Time::frameCount();
     // Every "Main" starts from a seed of its own, so its first sheets can be drawn again.
@@ -293,7 +334,7 @@ void RunReplay::RunStarting(bool restart) {
         if (active_ || !pressed_) return;
         Random::Seed(start_.runSeed);
     } else {
-        start_ = RunStart{};
+        start_.Reset();
         start_.version = Application::version();
         if (content_.empty()) content_ = ContentHash(Application::assetsPath());
         start_.content = content_;
@@ -323,11 +364,15 @@ void RunReplay::RunStarting(bool restart) {
         if (const ObstacleManager* manager = ObstacleManager::instance) {
             start_.specialIndex = manager->specialIndex;
             start_.powerupIndex = manager->powerupIndex;
-            for (const ObstacleSheet* sheet : manager->powerupSheets) start_.powerupOrder.push_back(sheet->gameObject().name());
+            start_.powerupOrder.resize(manager->powerupSheets.size());
+            for (size_t i = 0; i < manager->powerupSheets.size(); ++i)
+                start_.powerupOrder[i] = manager->powerupSheets[i]->gameObject().name();
         }
         start_.ads = AdFillName();
         if (const SaveManager* saves = SaveManager::instance; saves && saves->saveData) {
-            start_.save = ToBase64(WriteSaveData(*saves->saveData));
+            saveBytes_.clear();
+            WriteSaveData(*saves->saveData, saveBytes_);
+            ToBase64(saveBytes_, start_.save);
         }
         log_.events.clear();
         lastFrameTime_ = frameTime_;
@@ -365,8 +410,8 @@ void RunReplay::Record(const InputChange& change) {
 
 void RunReplay::BotPressed(const Button& button) {
     if (!active_ || playing_) return;
-    const std::vector<Button*> buttons = RunButtons();
-    const auto it = std::find(buttons.begin(), buttons.end(), &button);
+    const std::array<Button*, 40> buttons = RunButtons();
+    const auto* const it = std::find(buttons.begin(), buttons.end(), &button);
     if (it == buttons.end()) {
         Log::Warning("The bot pressed a button the run's replay cannot name; the replay will differ from here.");
         return;
@@ -388,8 +433,8 @@ void RunReplay::Feed(const ReplayLog::Event& e) {
         case 'k': Input::PressKey(Key::Back); break;
         case 'K': Input::ReleaseKey(Key::Back); break;
         case 'p': {
-            const std::vector<Button*> buttons = RunButtons();
-            if (e.index < static_cast<int>(buttons.size()) && buttons[static_cast<size_t>(e.index)])
+            const std::array<Button*, 40> buttons = RunButtons();
+            if (e.index >= 0 && e.index < static_cast<int>(buttons.size()) && buttons[static_cast<size_t>(e.index)])
                 buttons[static_cast<size_t>(e.index)]->Press();
             else
                 Log::Warning("The replay presses button {}, which this game-over screen does not have.", e.index);
@@ -516,7 +561,8 @@ void RunReplay::OnShutdown() {
 }
 
 void RunReplay::WaitForKeeping() {
-    if (keeper_.joinable()) keeper_.join();
+    std::unique_lock lock(keepMutex_);
+    keepDone_.wait(lock, [this] { return !keepPending_; });
 }
 
 void RunReplay::EndRun(bool finished) {
@@ -544,8 +590,7 @@ void RunReplay::EndRun(bool finished) {
     start_.score = score;
     start_.finished = finished;
     start_.stateHash = hash_.Hex();
-    log_.header = start_.ToJson();
-    Keep(log_.Text());
+    Keep();
 }
 
 namespace {
@@ -584,17 +629,37 @@ void FileRun(const std::string& folder, const std::string& text, int score, size
 
 }  // namespace
 
-void RunReplay::Keep(std::string text) {
+void RunReplay::Keep() {
     if (!recordPath_.empty()) {
-        if (!WriteOutputFile(recordPath_, text)) RunReport::Set("outputErrors", 1);
+        log_.header = start_.ToJson();
+        if (!WriteOutputFile(recordPath_, log_.Text())) RunReport::Set("outputErrors", 1);
         recordPath_.clear();
     }
     if (GameFilesFrozen()) return;
-    // The files are written off the main thread, so the game-over frame never waits for the disk; runs end minutes
-    // apart, so the last run's keeping is long done when the next one starts.
+    // Runs end minutes apart, so the keeper is long done with the last one and the swap is all the frame does.
     WaitForKeeping();
-    keeper_ = std::thread(FileRun, JoinPath(Application::persistentDataPath(), "replays"), std::move(text), start_.score,
-                          static_cast<size_t>(KEPT_RUNS));
+    {
+        const std::lock_guard lock(keepMutex_);
+        std::swap(start_, keepStart_);
+        std::swap(log_, keepLog_);
+        keepFolder_.assign(replaysFolder_);
+        keepPending_ = true;
+    }
+    keepWake_.notify_one();
+}
+
+void RunReplay::KeepLoop() {
+    std::unique_lock lock(keepMutex_);
+    for (;;) {
+        keepWake_.wait(lock, [this] { return keepPending_ || keepStop_; });
+        if (!keepPending_) return;
+        lock.unlock();
+        keepLog_.header = keepStart_.ToJson();
+        FileRun(keepFolder_, keepLog_.Text(), keepStart_.score, static_cast<size_t>(KEPT_RUNS));
+        lock.lock();
+        keepPending_ = false;
+        keepDone_.notify_all();
+    }
 }
 
 void ReplayDriver::Update() {

@@ -4,6 +4,8 @@
 #include "platform/core/Input.h"
 #include "platform/core/ReplayLog.h"
 
+#include <condition_variable>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -52,6 +54,8 @@ struct RunStart {
     std::string stateHash;
 
     std::string ToJson() const;
+    /// Back to a fresh start whose texts and lists keep their room, so filling it again allocates nothing.
+    void Reset();
     /// Reads the header; what does not read is added to `errors`.
     static RunStart FromJson(std::string_view text, std::vector<std::string>& errors);
 };
@@ -105,7 +109,8 @@ private:
     void Press();
     void ApplyStart();
     void EndRun(bool finished);
-    void Keep(std::string text);
+    void Keep();
+    void KeepLoop();
     uint32_t RunFrame() const;
 
     static inline RunReplay* current_ = nullptr;
@@ -136,8 +141,18 @@ private:
     int continuesAtStart_ = 0, screenDeathsAtStart_ = 0, portalsAtStart_ = 0, deathsAtStart_ = 0;
     ListenerId inputListener_ = 0;
     const Component* driver_ = nullptr;
-    /// Files the last ended run in the data folder.
+    /// The save's bytes as the run found it, in a buffer kept between runs.
+    std::string saveBytes_;
+    std::string replaysFolder_;
+    /// Files each ended run in the data folder: the game hands it the run's header and inputs by swapping them with
+    /// its own spare pair, so a run's end neither allocates nor waits for the text or the disk.
     std::thread keeper_;
+    std::mutex keepMutex_;
+    std::condition_variable keepWake_, keepDone_;
+    bool keepPending_ = false, keepStop_ = false;
+    RunStart keepStart_;
+    ReplayLog keepLog_;
+    std::string keepFolder_;
 };
 
 /// Stands where the bot would in a replayed "Main", so what the bot did during its updates is fed at the same point.

@@ -90,15 +90,17 @@ std::unique_ptr<AudioDevice> AudioDevice::OpenLoopback(int sampleRate, bool hear
         Log::Error("Cannot open an OpenAL loopback device; audio is off.");
         return nullptr;
     }
-    if (formatSupported && !formatSupported(device, sampleRate, ALC_STEREO_SOFT, ALC_SHORT_SOFT)) {
-        Log::Error("The OpenAL loopback device cannot mix 16-bit stereo at {} Hz; audio is off.", sampleRate);
+    // A mix nobody hears is mono: the sources play and end at the very same samples, and half the channels are mixed.
+    const ALCint channels = heard ? ALC_STEREO_SOFT : ALC_MONO_SOFT;
+    if (formatSupported && !formatSupported(device, sampleRate, channels, ALC_SHORT_SOFT)) {
+        Log::Error("The OpenAL loopback device cannot mix 16-bit {} at {} Hz; audio is off.", heard ? "stereo" : "mono", sampleRate);
         alcCloseDevice(device);
         return nullptr;
     }
     const ALCint attrs[] = {ALC_FREQUENCY,
                             sampleRate,
                             ALC_FORMAT_CHANNELS_SOFT,
-                            ALC_STEREO_SOFT,
+                            channels,
                             ALC_FORMAT_TYPE_SOFT,
                             ALC_SHORT_SOFT,
                             ALC_OUTPUT_LIMITER_SOFT,
@@ -159,7 +161,7 @@ bool AudioDevice::StartCapture(const std::string& wavPath) {
         Log::Error("The mix can only be captured from a loopback device; {} is not written.", wavPath);
         return false;
     }
-    return capture_.Open(wavPath, MIX_CHANNELS, sampleRate_);
+    return capture_.Open(wavPath, heard_ ? MIX_CHANNELS : 1, sampleRate_);
 }
 
 void AudioDevice::StopCapture() { capture_.Close(); }

@@ -78,8 +78,8 @@ namespace {
 constexpr std::string_view BASE64 = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 }  // namespace
 
-std::string ToBase64(std::string_view bytes) {
-    std::string out;
+void ToBase64(std::string_view bytes, std::string& out) {
+    out.clear();
     out.reserve((bytes.size() + 2) / 3 * 4);
     for (size_t i = 0; i < bytes.size(); i += 3) {
         uint32_t n = static_cast<uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
@@ -90,6 +90,11 @@ std::string ToBase64(std::string_view bytes) {
         out += i + 1 < bytes.size() ? BASE64[(n >> 6) & 63] : '=';
         out += i + 2 < bytes.size() ? BASE64[n & 63] : '=';
     }
+}
+
+std::string ToBase64(std::string_view bytes) {
+    std::string out;
+    ToBase64(bytes, out);
     return out;
 }
 

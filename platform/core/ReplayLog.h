@@ -32,6 +32,8 @@ struct ReplayLog {
 
 /// Bytes as base64 text (a snapshot in a header line), and back; nothing when the text is not base64.
 std::string ToBase64(std::string_view bytes);
+/// The same into `out`, which keeps its room (a snapshot taken mid-game allocates nothing).
+void ToBase64(std::string_view bytes, std::string& out);
 std::optional<std::string> FromBase64(std::string_view text);
 
 /// A 64-bit running hash of whole numbers (FNV-1a over their bytes), for comparing two runs frame by frame.

@@ -16,7 +16,9 @@
 #include <BulletDynamics/ConstraintSolver/btGeneric6DofSpring2Constraint.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <type_traits>
 
 namespace zk {
 
@@ -73,9 +75,77 @@ private:
     const PhysicsWorld& world_;
 };
 
+// Bit for bit, so a memo is used only where working it out again would give the very same bits.
+bool SameBits(const btVector3& a, const btVector3& b) {
+    using Bits = std::conditional_t<sizeof(btScalar) == 8, uint64_t, uint32_t>;
+    for (int i = 0; i < 3; ++i)
+        if (std::bit_cast<Bits>(a[i]) != std::bit_cast<Bits>(b[i])) return false;
+    return true;
+}
+bool SameBits(const btTransform& a, const btTransform& b) {
+    return SameBits(a.getOrigin(), b.getOrigin()) && SameBits(a.getBasis()[0], b.getBasis()[0]) &&
+           SameBits(a.getBasis()[1], b.getBasis()[1]) && SameBits(a.getBasis()[2], b.getBasis()[2]);
+}
+
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase, btConstraintSolver* solver,
+                  btCollisionConfiguration* configuration, PhysicsWorld& world)
+        : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration), world_(world) {}
+
+    // Bullet's own passes in Bullet's order, except that an object standing exactly where it stood last time is
+    // handed the bounds and speeds it got then, bit for bit, instead of having them worked out again.
+    void updateAabbs() override {
+        const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold, gContactBreakingThreshold);
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btCollisionObject* object = m_collisionObjects[i];
+            if (!m_forceUpdateAllAabbs && !object->isActive()) continue;
+            PhysicsWorld::StillMemo* memo = object->isStaticOrKinematicObject() ? world_.MemoOf(*object) : nullptr;
+            if (!memo) {
+                updateSingleAabb(object);
+                continue;
+            }
+            if (!memo->boundsKnown || !SameBits(memo->boundsAt, object->getWorldTransform())) {
+                btVector3 low, high;
+                object->getCollisionShape()->getAabb(object->getWorldTransform(), low, high);
+                low -= threshold;
+                high += threshold;
+                if (!object->isStaticObject() && !((high - low).length2() < btScalar(1e12))) {
+                    memo->boundsKnown = false;
+                    updateSingleAabb(object);
+                    continue;
+                }
+                memo->boundsAt = object->getWorldTransform();
+                memo->boundsMin = low;
+                memo->boundsMax = high;
+                memo->boundsKnown = true;
+            }
+            m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), memo->boundsMin, memo->boundsMax, m_dispatcher1);
+        }
+    }
+
+    void saveKinematicState(btScalar timeStep) override {
+        for (int i = 0; i < m_collisionObjects.size(); ++i) {
+            btRigidBody* body = btRigidBody::upcast(m_collisionObjects[i]);
+            if (!body || body->getActivationState() == ISLAND_SLEEPING || !body->isKinematicObject()) continue;
+            PhysicsWorld::StillMemo* memo = world_.MemoOf(*body);
+            const bool standing = SameBits(body->getInterpolationWorldTransform(), body->getWorldTransform());
+            if (memo && standing && memo->speedKnown && memo->speedStep == timeStep &&
+                SameBits(memo->speedAt, body->getWorldTransform()) && SameBits(memo->linear, body->getLinearVelocity()) &&
+                SameBits(memo->angular, body->getAngularVelocity()) &&
+                SameBits(memo->linear, body->getInterpolationLinearVelocity()) &&
+                SameBits(memo->angular, body->getInterpolationAngularVelocity()))
+                continue;
+            body->saveKinematicState(timeStep);
+            if (!memo) continue;
+            memo->speedKnown = standing;
+            memo->speedAt = body->getWorldTransform();
+            memo->linear = body->getLinearVelocity();
+            memo->angular = body->getAngularVelocity();
+            memo->speedStep = timeStep;
+        }
+    }
+
     // Bullet's own version clears (and frees) the list of predictive manifolds every step; keeping
     // its capacity spares a heap allocation per step whenever a fast body is about.
     void createPredictiveContacts(btScalar timeStep) override {
@@ -84,6 +154,9 @@ public:
         if (m_nonStaticRigidBodies.size() > 0)
             createPredictiveContactsInternal(&m_nonStaticRigidBodies[0], m_nonStaticRigidBodies.size(), timeStep);
     }
+
+private:
+    PhysicsWorld& world_;
 };
 
 /// Pairs the cache has room for from the start: growing it later reallocates in the middle of a step.
@@ -109,7 +182,7 @@ PhysicsWorld::PhysicsWorld() {
     broadphase_ = std::make_unique<btDbvtBroadphase>();
     WarmPairCache(*broadphase_->getOverlappingPairCache(), PAIR_ROOM);
     solver_ = std::make_unique<btSequentialImpulseConstraintSolver>();
-    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get());
+    world_ = std::make_unique<DynamicsWorld>(dispatcher_.get(), broadphase_.get(), solver_.get(), configuration_.get(), *this);
     sphereBox_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
     boxSphere_ = std::make_unique<btSphereBoxCollisionAlgorithm::CreateFunc>();
     boxSphere_->m_swapped = true;
@@ -476,6 +549,7 @@ void PhysicsWorld::AddStandalone(uint32_t slot) {
     ColliderRec& rec = colliders_[slot];
     auto object = std::make_unique<btCollisionObject>();
     object->setCollisionShape(rec.shape.get());
+    rec.memo = StillMemo{};
     int flags = 0;
     if (rec.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
     if (rec.body != NONE) {
@@ -575,6 +649,7 @@ void PhysicsWorld::RebuildBody(uint32_t slot) {
     }
     if (rec.solids.empty()) inertia = btVector3(0.1f, 0.1f, 0.1f);
     rec.inertiaPerMass = inertia;
+    rec.memo = StillMemo{};
     rec.body->setCollisionShape(rec.usesCompound ? static_cast<btCollisionShape*>(rec.compound.get())
                                                  : colliders_[rec.solids[0]].shape.get());
 
@@ -855,8 +930,10 @@ void PhysicsWorld::SyncTransforms() {
                     structureDirty_ = true;
                 }
             } else if (rec.childIndex >= 0) {
-                if (rescaled || !SameTransform(local, body.compound->getChildTransform(rec.childIndex)))
+                if (rescaled || !SameTransform(local, body.compound->getChildTransform(rec.childIndex))) {
                     body.compound->updateChildTransform(rec.childIndex, local, true);
+                    body.memo.boundsKnown = false;
+                }
             } else {
                 rec.offset = local;
             }
@@ -899,6 +976,8 @@ bool PhysicsWorld::Rescale(ColliderRec& rec, const Vec3& scale) {
         default: return false;
     }
     rec.shape->setLocalScaling(factor);
+    rec.memo.boundsKnown = false;
+    if (rec.body != NONE) bodies_[rec.body].memo.boundsKnown = false;
     rec.builtScale = scale;
     if (rec.body != NONE) bodies_[rec.body].body->activate(true);
     return true;
@@ -983,6 +1062,13 @@ void PhysicsWorld::Step(float dtSec) {
     GatherContacts();
     UpdatePairs();
     DispatchPairs();
+}
+
+PhysicsWorld::StillMemo* PhysicsWorld::MemoOf(const btCollisionObject& object) {
+    const auto slot = static_cast<uint32_t>(object.getUserIndex());
+    if (object.getUserIndex2() == KIND_BODY && slot < bodies_.size()) return &bodies_[slot].memo;
+    if (object.getUserIndex2() == KIND_COLLIDER && slot < colliders_.size()) return &colliders_[slot].memo;
+    return nullptr;
 }
 
 size_t PhysicsWorld::colliderCount() const { return colliders_.size() - freeColliders_.size(); }

@@ -86,6 +86,19 @@ public:
     bool QueryAccepts(const btCollisionObject* object, int childIndex, int layerMask) const;
     void FillHit(const btCollisionObject* object, int childIndex, const btVector3& point, const btVector3& normal, float distance,
                  RaycastHit& hit) const;
+    /// What Bullet last worked out for an object that has not moved since: its bounds and, for a kinematic
+    /// body, the speeds it measured standing still. A step hands them out again instead of working them out.
+    struct StillMemo {
+        btTransform boundsAt = btTransform::getIdentity();
+        btVector3 boundsMin{0, 0, 0}, boundsMax{0, 0, 0};
+        bool boundsKnown = false;
+        btTransform speedAt = btTransform::getIdentity();
+        btVector3 linear{0, 0, 0}, angular{0, 0, 0};
+        btScalar speedStep = 0;
+        bool speedKnown = false;
+    };
+    /// The memo of a collider's or body's Bullet object; null for any other.
+    StillMemo* MemoOf(const btCollisionObject& object);
     /// While set (engine shutdown), removals end pairs without calling anyone.
     void SetQuiet(bool quiet) { quiet_ = quiet; }
 
@@ -116,6 +129,7 @@ private:
         /// Its pairs are ending because it goes away; it hears none of those exits itself.
         bool removing = false;
         bool unregistering = false;
+        StillMemo memo;
     };
     struct BodyRec {
         Rigidbody* rigidbody = nullptr;
@@ -148,6 +162,7 @@ private:
         bool propsDirty = true;
         bool inWorld = false;
         bool moved = false;
+        StillMemo memo;
     };
     struct JointRec {
         HingeJoint* joint = nullptr;

@@ -29,8 +29,11 @@ Vec2 RectTransform::AnchorReference(Vec2 parentMin, Vec2 parentSize) const {
 
 void RectTransform::SyncAnchor() {
     RectTransform* parent = isRoot_ ? nullptr : parentRect();
-    const LocalRect pr = parent ? parent->rect() : LocalRect{};
-    const Vec2 ref = AnchorReference(pr.min, pr.size);
+    SyncAnchorIn(parent ? parent->rect() : LocalRect{});
+}
+
+void RectTransform::SyncAnchorIn(const LocalRect& parentRect) {
+    const Vec2 ref = AnchorReference(parentRect.min, parentRect.size);
     if (referenceKnown_ && ref != lastReference_) {
         Vec3 p = transform().localPosition();
         p.x += ref.x - lastReference_.x;
@@ -46,6 +49,11 @@ void RectTransform::SyncAnchor() {
 }
 
 void RectTransform::UpdateLayout() { SyncAnchor(); }
+
+RectTransform::LocalRect RectTransform::UpdateLayoutIn(const LocalRect& parentRect) {
+    SyncAnchorIn(isRoot_ ? LocalRect{} : parentRect);
+    return RectIn(parentRect.size);
+}
 
 void RectTransform::SetAnchorMin(Vec2 a) {
     SyncAnchor();
@@ -118,12 +126,13 @@ void RectTransform::FitToSafeArea() {
 }
 
 RectTransform::LocalRect RectTransform::rect() {
-    Vec2 size = rootSize_;
-    if (!isRoot_) {
-        RectTransform* parent = parentRect();
-        const Vec2 parentSize = parent ? parent->rect().size : Vec2(0, 0);
-        size = parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
-    }
+    if (isRoot_) return RectIn(Vec2(0, 0));
+    RectTransform* parent = parentRect();
+    return RectIn(parent ? parent->rect().size : Vec2(0, 0));
+}
+
+RectTransform::LocalRect RectTransform::RectIn(Vec2 parentSize) const {
+    const Vec2 size = isRoot_ ? rootSize_ : parentSize * (anchorMax_ - anchorMin_) + sizeDelta_;
     return LocalRect{-pivot_ * size, size};
 }
 

@@ -67,6 +67,9 @@ public:
 
     /// Keeps the transform at the anchor point after the parent's size changed.
     void UpdateLayout();
+    /// The same with the parent's rectangle already known (a walk down the tree), which is what `rect()` of the
+    /// parent gives; returns this element's rectangle, as `rect()` does, for its children.
+    LocalRect UpdateLayoutIn(const LocalRect& parentRect);
 
     Vec2 tweenSize() const override { return sizeDelta_; }
     void SetTweenSize(const Vec2& s) override { SetSizeDelta(s); }
@@ -79,6 +82,8 @@ public:
 private:
     Vec2 AnchorReference(Vec2 parentMin, Vec2 parentSize) const;
     void SyncAnchor();
+    void SyncAnchorIn(const LocalRect& parentRect);
+    LocalRect RectIn(Vec2 parentSize) const;
 
     Vec2 anchorMin_{0.5f, 0.5f};
     Vec2 anchorMax_{0.5f, 0.5f};

@@ -106,14 +106,24 @@ void UiSystem::Collect() {
         // A nested canvas still fades and stops blocking with the groups above it.
         GameObject* parent = canvas->gameObject().parent();
         const CanvasGroup::Effective above = parent ? CanvasGroup::For(*parent) : CanvasGroup::Effective{};
-        CollectTree(canvas, canvas->gameObject(), above.alpha, above.blocksRaycasts, nullptr, true);
+        CollectTree(canvas, canvas->gameObject(), above.alpha, above.blocksRaycasts, nullptr, true, nullptr);
     }
 }
 
-void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root) {
+void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root,
+                           const RectTransform::LocalRect* parentRect) {
     if (!object.activeInHierarchy()) return;
     if (!root && GetComponentExact<Canvas>(object)) return;  // a nested canvas is collected as its own root
-    if (auto* r = GetComponentExact<RectTransform>(object)) r->UpdateLayout();
+    // Each element's rectangle is worked out once on the way down rather than again up the chain for every child.
+    RectTransform::LocalRect ownRect{};
+    if (auto* r = GetComponentExact<RectTransform>(object)) {
+        if (parentRect) {
+            ownRect = r->UpdateLayoutIn(*parentRect);
+        } else {
+            r->UpdateLayout();
+            ownRect = r->rect();
+        }
+    }
     if (const auto* g = GetComponentExact<CanvasGroup>(object); g && g->enabled()) {
         alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
@@ -132,7 +142,7 @@ void UiSystem::CollectTree(Canvas* canvas, GameObject& object, float alpha, bool
         if (auto* graphic = dynamic_cast<Graphic*>(c.get()); graphic && graphic->enabled())
             entries_.push_back({graphic, clip ? *clip : Rect{}, clip != nullptr, alpha, blocks, canvas});
     }
-    for (size_t i = 0; i < object.childCount(); ++i) CollectTree(canvas, *object.GetChild(i), alpha, blocks, clip, false);
+    for (size_t i = 0; i < object.childCount(); ++i) CollectTree(canvas, *object.GetChild(i), alpha, blocks, clip, false, &ownRect);
 }
 
 Graphic* UiSystem::Raycast(Vec2 screenPos) {

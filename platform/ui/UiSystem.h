@@ -3,6 +3,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/Ref.h"
 #include "platform/ui/PointerEvents.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/UiDraw.h"
 
 #include <memory>
@@ -86,7 +87,9 @@ private:
         Canvas* canvas;
     };
     void Collect();
-    void CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root);
+    /// `parentRect` is the rectangle of the object's parent (empty when it has none), or null to look it up.
+    void CollectTree(Canvas* canvas, GameObject& object, float alpha, bool blocks, const Rect* clip, bool root,
+                     const RectTransform::LocalRect* parentRect);
     bool Contains(const Entry& entry, Vec2 screenPos) const;
     bool TakesTouches(const Entry& entry) const;
     /// The grown rectangle of a control's graphic, or nothing when the graphic is no control's.

@@ -41,6 +41,12 @@ using testing::PlaceBlock;
 /// Out of the waiting hero's reach.
 const Vec3 AWAY(2.0f, -20.0f, 0.0f);
 
+/// The coin's disc as drawn, turned in the coin's parent's frame: the coin's own turn and its face's.
+Quat DrawnTurn(const Coin& coin) {
+    const GameObject* face = coin.gameObject().Find(Coin::FACE);
+    return coin.transform().localRotation() * (face ? face->transform().localRotation() : Quat(1, 0, 0, 0));
+}
+
 /// The real scene "Main" with a wallet, the track moved far above the hero, and pickups placed by
 /// each test in the hero's way.
 class PickupTest : public testing::EngineTest {
@@ -122,9 +128,9 @@ TEST_F(PickupTest, ACoinTurnsItsSpinRateInDegreesEveryFrameAndFollowsANewRate) {
     ASSERT_NE(coin, nullptr);
     Step();
     auto turnOverOneFrame = [&] {
-        const Quat before = coin->transform().localRotation();
+        const Quat before = DrawnTurn(*coin);
         Step();
-        const Quat turn = glm::inverse(before) * coin->transform().localRotation();
+        const Quat turn = glm::inverse(before) * DrawnTurn(*coin);
         EXPECT_NEAR(std::fabs(turn.y), glm::length(Vec3(turn.x, turn.y, turn.z)), 1e-5f) << "turns about its own y axis";
         return glm::degrees(glm::angle(turn));
     };
@@ -353,14 +359,14 @@ TEST_F(PickupTest, TheShieldPulsesBetweenItsPaletteColoursEverySecond) {
 TEST_F(PickupTest, ACoinStartsAtAWholeRandomAngleAndSpinsByItsRateEveryFrame) {
     Coin* coin = PlaceBlock<Coin>("Coin", {}, AWAY);
     ASSERT_TRUE(coin->gameObject().activeInHierarchy());
-    const Quat start = coin->transform().localRotation();
+    const Quat start = DrawnTurn(*coin);
     const Vec3 axis = glm::axis(start);
     const float startDegrees = glm::degrees(glm::angle(start)) * (axis.y < 0 ? -1.0f : 1.0f);
     EXPECT_NEAR(std::fabs(axis.y), 1.0f, 1e-3f) << "turned about y only";
     EXPECT_NEAR(startDegrees, std::round(startDegrees), 1e-2f) << "a whole number of degrees";
     Step(30, 0.1f);
     const Quat expected = start * glm::angleAxis(glm::radians(30.0f * coin->spinRate), Vec3(0, 1, 0));
-    EXPECT_LT(glm::degrees(glm::angle(glm::normalize(glm::inverse(expected) * coin->transform().localRotation()))), 0.05f);
+    EXPECT_LT(glm::degrees(glm::angle(glm::normalize(glm::inverse(expected) * DrawnTurn(*coin)))), 0.05f);
 }
 
 TEST_F(PickupTest, ACoinPickupBurstsThePayingColourWhereTheCoinWasFromOneKeptSystem) {

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 namespace zk::testing {
 namespace {
 
@@ -103,6 +105,54 @@ TEST_F(QueryTest, CollidersUnderAMirroringParentSitWhereTheyAreDrawn) {
         EXPECT_TRUE(Physics::Raycast(drawn - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << "kinematic " << kinematic;
         EXPECT_FALSE(Physics::Raycast(unmirrored - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << "kinematic " << kinematic;
         GameObject::Destroy(sheet);
+        Step();
+    }
+}
+
+TEST_F(QueryTest, AKinematicBlockThatStoodStillIsFoundWhereItIsOnceItChanges) {
+    // The physics keeps the bounds of what stands still; each way a still block can change must reach them.
+    struct Case {
+        const char* what;
+        void (*change)(GameObject& block, GameObject& part);
+        Vec3 newPlace;
+        std::optional<Vec3> oldPlace;
+    };
+    const Case cases[] = {
+        {"the block grows", [](GameObject& block, GameObject&) { block.transform().SetLocalScale(Vec3(3)); }, {1.2f, 20, 0}, {}},
+        {"a part moves on the block",
+         [](GameObject&, GameObject& part) {
+             part.transform().SetLocalPosition({2, 0, 0});
+         },
+         {2, 20, 0},
+         Vec3(0, 20, 0)},
+        {"the block moves",
+         [](GameObject& block, GameObject&) {
+             block.transform().SetPosition({3, 20, 0});
+         },
+         {3, 20, 0},
+         Vec3(0, 20, 0)},
+    };
+    for (const Case& c : cases) {
+        GameObject* block = Create("Block");
+        block->transform().SetPosition({0, 20, 0});
+        block->AddComponent<Rigidbody>()->SetIsKinematic(true);
+        GameObject* part = Create("Part");
+        part->transform().SetParent(&block->transform(), false);
+        part->AddComponent<BoxCollider>();
+        GameObject* other = Create("Other");
+        other->transform().SetParent(&block->transform(), false);
+        other->transform().SetLocalPosition({-6, 0, 0});
+        other->AddComponent<BoxCollider>();
+        Step(10);
+        RaycastHit hit;
+        ASSERT_FALSE(Physics::Raycast(c.newPlace - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << c.what;
+        c.change(*block, *part);
+        Step();
+        EXPECT_TRUE(Physics::Raycast(c.newPlace - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << c.what;
+        if (c.oldPlace) {
+            EXPECT_FALSE(Physics::Raycast(*c.oldPlace - Vec3(0, 0, 5), {0, 0, 1}, 10, hit)) << c.what;
+        }
+        GameObject::Destroy(block);
         Step();
     }
 }
