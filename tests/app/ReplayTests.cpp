@@ -7,6 +7,7 @@
 
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -17,10 +18,11 @@ namespace {
 
 using nlohmann::json;
 
-/// Runs the game headless and quiet with these arguments; its exit code, its standard error in `err`.
-int Play(const TempDir& dir, const std::string& arguments, std::string* err = nullptr) {
+/// Runs the game quiet with these arguments, headless unless `window`; its exit code, its standard error in `err`.
+int Play(const TempDir& dir, const std::string& arguments, std::string* err = nullptr, bool window = false) {
     const std::string errPath = dir.File("err.txt");
-    const std::string command = fmt::format("'{}' --headless --quiet {} </dev/null >/dev/null 2>'{}'", ZAPKIN_EXE, arguments, errPath);
+    const std::string command =
+        fmt::format("'{}' {} --quiet {} </dev/null >/dev/null 2>'{}'", ZAPKIN_EXE, window ? "" : "--headless", arguments, errPath);
     const int status = std::system(command.c_str());
     if (err) *err = ReadFile(errPath).value_or("");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -47,6 +49,10 @@ struct RecordedRun {
     int run = 1;
     /// The run starts by the game-over screen's restart rather than by play on the start screen.
     bool restart = false;
+    /// The replay's own arguments: a frame time of its own, which the recorded one overrides.
+    const char* replayArguments = "";
+    /// The replay plays in the window, paced by the clock, rather than headless.
+    bool window = false;
 };
 
 class ReplayTest : public ::testing::TestWithParam<RecordedRun> {};
@@ -56,7 +62,7 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
     TempDir dir;
     const std::string data = dir.File("data");
     std::filesystem::create_directories(data);
-    if (std::string(run.what) == "a death by the camera") {
+    if (std::string_view(run.session).find("{script}") != std::string_view::npos) {
         // A finished first session, so the menu comes straight up and the tutorial is behind.
         ASSERT_EQ(Play(dir, fmt::format("--autoplay --seed 5 --frames 6500 --data-dir '{}'", data)), 0);
         ASSERT_TRUE(WriteFileAtomic(dir.File("script.txt"), "6 tap 50% 50%\n7 down 0 50% 40%\n7.6 up 0\n"));
@@ -82,7 +88,10 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
 
     const std::vector<std::string> before = PlayersFiles(data);
     std::string err;
-    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}'", file, data, dir.File("b.json")), &err), 0) << err;
+    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}' {}", file, data, dir.File("b.json"), run.replayArguments),
+                   &err, run.window),
+              0)
+        << err;
     const json replayed = Report(dir.File("b.json"));
     EXPECT_EQ(replayed.value("stateHash", ""), recorded["stateHash"]) << run.what;
     EXPECT_EQ(replayed.value("score", -1.0), recorded["score"].get<double>()) << run.what;
@@ -98,9 +107,22 @@ INSTANTIATE_TEST_SUITE_P(
                       RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
                       RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
                       RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
+                      RecordedRun{"a continue at another pace", "--autoplay --seed 5 --frames 20000 --dt 0.025", "continues", 2,
+                                  false, "--dt 0.01"},
+                      RecordedRun{"a death by the camera in the window", "--script '{script}' --frames 1500", "screenDeaths", 1,
+                                  false, "", true},
                       // Its first sheets are drawn at the speed step the run before ended on.
-                      RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true}),
-    [](const auto& param) { return std::string(param.param.happening) + (param.param.restart ? "AfterARestartInPlace" : ""); });
+                      RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true},
+                      // The run before left a row of bars mid-slide in the pooled blocks.
+                      RecordedRun{"a restart onto blocks left mid-move", "--autoplay --seed 7 --frames 40000", "deaths", 3, true},
+                      // The payout of the run before still flies to the counters, each coin's sound drawn as it lands.
+                      RecordedRun{"a restart while coins still fly", "--autoplay --seed 7 --frames 40000", "deaths", 4, true}),
+    [](const auto& param) {
+        std::string name;
+        for (const char* c = param.param.what; *c; ++c)
+            if (std::isalnum(static_cast<unsigned char>(*c))) name += c == param.param.what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
+        return name;
+    });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
     TempDir dir;
