@@ -21,8 +21,8 @@ using nlohmann::json;
 /// Runs the game quiet with these arguments, headless unless `window`; its exit code, its standard error in `err`.
 int Play(const TempDir& dir, const std::string& arguments, std::string* err = nullptr, bool window = false) {
     const std::string errPath = dir.File("err.txt");
-    const std::string command =
-        fmt::format("'{}' {} --quiet {} </dev/null >/dev/null 2>'{}'", ZAPKIN_EXE, window ? "" : "--headless", arguments, errPath);
+    const std::string command = fmt::format("'{}' {} --quiet {} </dev/null >/dev/null 2>'{}'", ZAPKIN_EXE, window ? "" : "--headless",
+                                            arguments, errPath);
     const int status = std::system(command.c_str());
     if (err) *err = ReadFile(errPath).value_or("");
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -88,9 +88,10 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
 
     const std::vector<std::string> before = PlayersFiles(data);
     std::string err;
-    ASSERT_EQ(Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}' {}", file, data, dir.File("b.json"), run.replayArguments),
-                   &err, run.window),
-              0)
+    ASSERT_EQ(
+        Play(dir, fmt::format("--replay '{}' --data-dir '{}' --report '{}' {}", file, data, dir.File("b.json"), run.replayArguments),
+             &err, run.window),
+        0)
         << err;
     const json replayed = Report(dir.File("b.json"));
     EXPECT_EQ(replayed.value("stateHash", ""), recorded["stateHash"]) << run.what;
@@ -102,25 +103,25 @@ TEST_P(ReplayTest, ARecordedRunReplaysFrameForFrameAndLeavesThePlayersFilesAlone
 
 INSTANTIATE_TEST_SUITE_P(
     Runs, ReplayTest,
-    ::testing::Values(RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
-                      RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
-                      RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
-                      RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
-                      RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
-                      RecordedRun{"a continue at another pace", "--autoplay --seed 5 --frames 20000 --dt 0.025", "continues", 2,
-                                  false, "--dt 0.01"},
-                      RecordedRun{"a death by the camera in the window", "--script '{script}' --frames 1500", "screenDeaths", 1,
-                                  false, "", true},
-                      // Its first sheets are drawn at the speed step the run before ended on.
-                      RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true},
-                      // The run before left a row of bars mid-slide in the pooled blocks.
-                      RecordedRun{"a restart onto blocks left mid-move", "--autoplay --seed 7 --frames 40000", "deaths", 3, true},
-                      // The payout of the run before still flies to the counters, each coin's sound drawn as it lands.
-                      RecordedRun{"a restart while coins still fly", "--autoplay --seed 7 --frames 40000", "deaths", 4, true}),
+    ::testing::Values(
+        RecordedRun{"a boost", "--autoplay --seed 6 --frames 20000", "boosts", 2},
+        RecordedRun{"a portal", "--autoplay --seed 5 --frames 6500", "portals"},
+        RecordedRun{"a continue", "--autoplay --seed 5 --frames 20000", "continues", 2},
+        RecordedRun{"a shield", "--autoplay --seed 7 --frames 10000", "shields"},
+        RecordedRun{"a death by the camera", "--script '{script}' --frames 1500", "screenDeaths"},
+        RecordedRun{"a continue at another pace", "--autoplay --seed 5 --frames 20000 --dt 0.025", "continues", 2, false, "--dt 0.01"},
+        RecordedRun{"a death by the camera in the window", "--script '{script}' --frames 1500", "screenDeaths", 1, false, "", true},
+        // Its first sheets are drawn at the speed step the run before ended on.
+        RecordedRun{"a restart in place", "--autoplay --seed 5 --frames 32000", "continues", 3, true},
+        // The run before left a row of bars mid-slide in the pooled blocks.
+        RecordedRun{"a restart onto blocks left mid-move", "--autoplay --seed 7 --frames 40000", "deaths", 3, true},
+        // The payout of the run before still flies to the counters, each coin's sound drawn as it lands.
+        RecordedRun{"a restart while coins still fly", "--autoplay --seed 7 --frames 40000", "deaths", 4, true}),
     [](const auto& param) {
         std::string name;
         for (const char* c = param.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c))) name += c == param.param.what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
+            if (std::isalnum(static_cast<unsigned char>(*c)))
+                name += c == param.param.what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
         return name;
     });
 
