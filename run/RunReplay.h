@@ -4,6 +4,7 @@
 #include "platform/core/Input.h"
 #include "platform/core/ReplayLog.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -13,6 +14,8 @@ namespace zk {
 
 class Button;
 class Scene;
+class SaveData;
+class ReplayBadge;
 class ReplayDriver;
 
 /// What a recorded run started from, and how it ended: the header line of its replay file.
@@ -75,6 +78,24 @@ public:
     /// Plays the loaded replay in the next "Main" built: nothing is recorded and the game's files are frozen.
     void Play(RunStart start, ReplayLog log, bool quitWhenDone);
     bool playing() const { return playing_; }
+
+    /// Plays a recorded run in "Main" within the session, on the save it found: the player's save, preferences and
+    /// game-services profile stay aside, and come back untouched when it ends or the player leaves (`StopWatching`).
+    /// A refusal is one line to show; nothing plays then.
+    std::optional<std::string> Watch(RunStart start, ReplayLog log);
+    /// The session's last ended run, which the game-over screen offers to watch.
+    bool HasLastRun() const { return lastRunKept_; }
+    std::optional<std::string> WatchLastRun();
+    /// The best run kept in the data folder, which the start screen offers to watch.
+    static std::string BestRunPath();
+    static bool HasBestRun();
+    std::optional<std::string> WatchBestRun();
+    /// Back to the start screen with the player's own save, preferences and profile.
+    void StopWatching();
+    /// True from `Watch` until the player is back on the start screen.
+    bool watching() const { return watching_; }
+    /// The player's tap (screen pixels) or back key while a replay plays: the badge's way out takes it.
+    void Held(const InputChange& change);
     /// The frame time a replay's frames were played at; `measured` when no replay plays.
     float FrameTime(float measured) const;
     /// The game measured this frame time for the coming frame (recorded when it changes mid-run).
@@ -136,8 +157,19 @@ private:
     int continuesAtStart_ = 0, screenDeathsAtStart_ = 0, portalsAtStart_ = 0, deathsAtStart_ = 0;
     ListenerId inputListener_ = 0;
     const Component* driver_ = nullptr;
+    const ReplayBadge* badge_ = nullptr;
     /// Files the last ended run in the data folder.
     std::thread keeper_;
+
+    /// The recorded run's end is shown this long before a watched replay returns to the start screen.
+    static constexpr float END_HOLD_SECONDS = 3.0f;
+    bool lastRunKept_ = false;
+    bool watching_ = false;
+    double endedAt_ = -1;
+    /// What the player had before watching, to give back.
+    std::unique_ptr<SaveData> playersSave_;
+    float playersBattery_ = -1;
+    std::string playersAdFill_;
 };
 
 /// Stands where the bot would in a replayed "Main", so what the bot did during its updates is fed at the same point.
