@@ -17,8 +17,8 @@ namespace zk {
 namespace {
 
 /// A one-line label that shrinks to its rectangle, filled from the language tables.
-Text* Label(GameObject& parent, const char* name, const char* english, const char* label, const Layout& layout,
-            std::string_view entry, int font) {
+Text* Label(GameObject& parent, const char* name, const char* english, const char* label, const Layout& layout, std::string_view entry,
+            int font) {
     Text* text = Ui::CreateText(parent, name, english, font, layout.Rect(entry).size);
     layout.Place(RectOf(text->gameObject()), entry);
     text->wrap = false;
@@ -48,8 +48,8 @@ void ReplayBadge::Awake() {
     dot_->cornerRadius = layout.Number("badgeDotRadius");
     dot_->raycastTarget = false;
     layout.Place(RectOf(dot_->gameObject()), "badgeDot");
-    Label(badge->gameObject(), "Label", "REPLAY", "replayBadge", layout, "badgeLabel", layout.FontSize("badgeLabelFont"))->color =
-        layout.Colour("badgeLabel");
+    Label(badge->gameObject(), "Label", "REPLAY", "replayBadge", layout, "badgeText", layout.FontSize("badgeTextFont"))->color =
+        layout.Colour("badgeText");
 
     // It looks like a button, but the player's taps are held from the screens while a replay plays: `RunReplay`
     // hit-tests them against this rectangle.

@@ -549,6 +549,7 @@ void RunReplay::EndRun(bool finished) {
     }
     if (playing_) {
         RunReport::Set("replayFrames", frames);
+        RunReport::Set("replayStateHash", hash_.Hex());
         if (start_.finished && (hash_.Hex() != start_.stateHash || score != start_.score))
             Log::Warning("The replay ended on score {} (hash {}); it was recorded ending on {} ({}).", score, hash_.Hex(),
                          start_.score, start_.stateHash);
@@ -703,7 +704,8 @@ void RunReplay::StopWatching() {
 void RunReplay::Held(const InputChange& change) {
     if (!playing_ && !watching_) return;
     const bool back = change.kind == InputChange::Kind::KeyUp && change.key == Key::Back;
-    const bool tapOut = change.kind == InputChange::Kind::Up && badge_ && badge_->exitArea &&
+    // A finger put down on the way out leaves at once: the lift may come anywhere, or nowhere.
+    const bool tapOut = change.kind == InputChange::Kind::Down && badge_ && badge_->exitArea &&
                         badge_->exitArea->ContainsScreenPoint(change.position);
     if (!back && !tapOut) return;
     if (watching_) {
