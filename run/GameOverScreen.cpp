@@ -49,13 +49,8 @@ int FontOf(const Layout& layout, std::string_view entry) { return layout.FontSiz
 
 /// A one-line label at the layout's rectangle `entry`, its font size the number `entry` + "Font".
 Text* Label(GameObject& parent, const char* name, const std::string& text, const Layout& layout, std::string_view entry) {
-    const int size = FontOf(layout, entry);
-    Text* t = Ui::CreateText(parent, name, text, size, layout.Rect(entry).size);
+    Text* t = Ui::CreateLabel(parent, name, text, FontOf(layout, entry), layout.Rect(entry).size);
     layout.Place(RectOf(t->gameObject()), entry);
-    t->wrap = false;
-    t->bestFit = true;
-    t->maxSize = size;
-    t->minSize = size / 2;
     return t;
 }
 
@@ -443,11 +438,7 @@ bool GameOverScreen::ReplayOffered() {
 
 void GameOverScreen::WatchReplay() {
     RunReplay* replay = RunReplay::current();
-    if (!replay) return;
-    if (auto refusal = replay->WatchLastRun()) {
-        Log::Warning("{}", *refusal);
-        if (watchReplayButton) watchReplayButton->gameObject().SetActive(false);
-    }
+    if (replay && !replay->WatchLastRun() && watchReplayButton) watchReplayButton->gameObject().SetActive(false);
 }
 
 void GameOverScreen::BackToMain() {

@@ -19,13 +19,8 @@ namespace {
 /// A one-line label that shrinks to its rectangle, filled from the language tables.
 Text* Label(GameObject& parent, const char* name, const char* english, const char* label, const Layout& layout, std::string_view entry,
             int font) {
-    Text* text = Ui::CreateText(parent, name, english, font, layout.Rect(entry).size);
+    Text* text = Ui::CreateLabel(parent, name, english, font, layout.Rect(entry).size);
     layout.Place(RectOf(text->gameObject()), entry);
-    text->wrap = false;
-    text->bestFit = true;
-    text->maxSize = font;
-    text->minSize = font / 2;
-    text->raycastTarget = false;
     text->gameObject().AddComponent<LanguageText>(label);
     return text;
 }

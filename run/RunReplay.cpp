@@ -661,9 +661,18 @@ std::optional<std::string> RunReplay::Watch(RunStart start, ReplayLog log) {
     return std::nullopt;
 }
 
-std::optional<std::string> RunReplay::WatchLastRun() {
-    if (!lastRunKept_) return std::string("No run of this session has ended yet; there is nothing to watch.");
-    return Watch(start_, log_);
+namespace {
+
+bool PlaysOrSays(const std::optional<std::string>& refusal) {
+    if (refusal) Log::Warning("{}", *refusal);
+    return !refusal;
+}
+
+}  // namespace
+
+bool RunReplay::WatchLastRun() {
+    if (!lastRunKept_) return PlaysOrSays("No run of this session has ended yet; there is nothing to watch.");
+    return PlaysOrSays(Watch(start_, log_));
 }
 
 std::string RunReplay::BestRunPath() { return JoinPath(JoinPath(Application::persistentDataPath(), "replays"), "best.txt"); }
@@ -673,13 +682,13 @@ bool RunReplay::HasBestRun() {
     return std::filesystem::is_regular_file(BestRunPath(), ec);
 }
 
-std::optional<std::string> RunReplay::WatchBestRun() {
+bool RunReplay::WatchBestRun() {
     RunStart start;
     ReplayLog log;
-    if (auto refusal = Load(BestRunPath(), start, log)) return refusal;
+    if (auto refusal = Load(BestRunPath(), start, log)) return PlaysOrSays(refusal);
     // The last run's recording gives way to the one watched.
     lastRunKept_ = false;
-    return Watch(std::move(start), std::move(log));
+    return PlaysOrSays(Watch(std::move(start), std::move(log)));
 }
 
 void RunReplay::StopWatching() {

@@ -85,11 +85,13 @@ public:
     std::optional<std::string> Watch(RunStart start, ReplayLog log);
     /// The session's last ended run, which the game-over screen offers to watch.
     bool HasLastRun() const { return lastRunKept_; }
-    std::optional<std::string> WatchLastRun();
+    /// False, with the reason logged in one line, when it cannot be played.
+    bool WatchLastRun();
     /// The best run kept in the data folder, which the start screen offers to watch.
     static std::string BestRunPath();
     static bool HasBestRun();
-    std::optional<std::string> WatchBestRun();
+    /// False, with the reason logged in one line (a damaged file, another version or content), when it cannot be played.
+    bool WatchBestRun();
     /// Back to the start screen with the player's own save, preferences and profile.
     void StopWatching();
     /// True from `Watch` until the player is back on the start screen.

@@ -358,11 +358,7 @@ void StartScreen::PointTutorialAt(Component* target, bool positiveSlope) {
 
 void StartScreen::WatchBestRun() {
     RunReplay* replay = RunReplay::current();
-    if (!replay) return;
-    if (auto refusal = replay->WatchBestRun()) {
-        Log::Warning("{}", *refusal);
-        if (watchBestRunButton) watchBestRunButton->gameObject().SetActive(false);
-    }
+    if (replay && !replay->WatchBestRun() && watchBestRunButton) watchBestRunButton->gameObject().SetActive(false);
 }
 
 void StartScreen::StartGame() {

@@ -39,6 +39,14 @@ std::vector<std::string> PlayersFiles(const std::string& folder) {
     return bytes;
 }
 
+/// A case's words as one name in camel case: "a restart in place" is "aRestartInPlace".
+std::string CaseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c)
+        if (std::isalnum(static_cast<unsigned char>(*c))) name += c == what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
+    return name;
+}
+
 struct RecordedRun {
     const char* what;
     /// The session that records: its arguments past the data folder.
@@ -117,13 +125,7 @@ INSTANTIATE_TEST_SUITE_P(
         RecordedRun{"a restart onto blocks left mid-move", "--autoplay --seed 7 --frames 40000", "deaths", 3, true},
         // The payout of the run before still flies to the counters, each coin's sound drawn as it lands.
         RecordedRun{"a restart while coins still fly", "--autoplay --seed 7 --frames 40000", "deaths", 4, true}),
-    [](const auto& param) {
-        std::string name;
-        for (const char* c = param.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += c == param.param.what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
-        return name;
-    });
+    [](const auto& param) { return CaseName(param.param.what); });
 
 /// A player past the tutorial: the save a first launch writes, moved on to the finished tutorial.
 void WritePlayedSave(const TempDir& dir, const std::string& data) {
@@ -222,13 +224,7 @@ INSTANTIATE_TEST_SUITE_P(
                       WatchCase{"leaving by Exit", "18 tap 380 230\n23 tap 470 868\n", "", nullptr, "Watching a replay"},
                       // A run would be kept over a best run that does not read, so this session only looks.
                       WatchCase{"a damaged best run", "6 tap 270 180\n", "", "not a replay\n", "damaged (line 1", false}),
-    [](const auto& param) {
-        std::string name;
-        for (const char* c = param.param.what; *c; ++c)
-            if (std::isalnum(static_cast<unsigned char>(*c)))
-                name += c == param.param.what || c[-1] != ' ' ? *c : static_cast<char>(std::toupper(*c));
-        return name;
-    });
+    [](const auto& param) { return CaseName(param.param.what); });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {
     TempDir dir;
