@@ -124,6 +124,17 @@ void CoinCollectionAnimation::Play(Vec2 screenPoint, BatteryState coinColor, std
     Tween::MovePath(*ball, {start, control1, control2, end}, FLIGHT_SECONDS).SetOnComplete([this, ball] { Land(ball); });
 }
 
+void CoinCollectionAnimation::LandAll() {
+    ++landings_;
+    landingQuietly_ = true;
+    for (size_t left = flights_.size(); left > 0 && !flights_.empty(); --left) {
+        GameObject* ball = flights_.back().ball;
+        Tween::Cancel(*ball);
+        Land(ball);
+    }
+    landingQuietly_ = false;
+}
+
 void CoinCollectionAnimation::Land(GameObject* ball) {
     --inFlight_;
     ReleaseBall(ball);
@@ -164,12 +175,17 @@ Routine CoinCollectionAnimation::PlayManyRoutine(Currency amount, Vec2 screenPoi
                                                   {BatteryState::Green, amount.green()},
                                                   {BatteryState::Yellow, amount.yellow()},
                                                   {BatteryState::Red, amount.red()}};
+    const int landings = landings_;
     for (const auto& [state, n] : order) {
         for (int value : SplitPayout(n)) {
             const BatteryState s = state;
+            if (landings != landings_) {
+                AddToCounter(TargetOf(s), value);
+                continue;
+            }
             Play(screenPoint, s, [this, s, value] {
                 AddToCounter(TargetOf(s), value);
-                CurrencyManager::OnCollectSoundRequested.Invoke();
+                if (!landingQuietly_) CurrencyManager::OnCollectSoundRequested.Invoke();
             });
             co_await NextFrame();
         }

@@ -30,6 +30,10 @@ public:
     /// Pays `amount` into the wallet now and flies its coins (universal, green, yellow, red), one per frame.
     void PlayMany(const Currency& amount, Vec2 screenPoint, const std::function<void()>& completionCallback = {});
 
+    /// Lands every coin in the air and the rest of every payout now, without a sound: a run restarted in place then
+    /// hears, and draws its sounds from the generator, as one started from the menu does.
+    void LandAll();
+
     /// The coins a payout of `n` flies and what each adds: n ones up to 51, else 51 of n / 51 and the rest.
     static std::vector<int> SplitPayout(int n);
 
@@ -69,6 +73,9 @@ private:
     std::vector<GameObject*> freeBalls_;
     std::vector<Flight> flights_;
     int inFlight_ = 0;
+    /// Counts `LandAll` calls, so a payout still under way lands the rest of its coins at once.
+    int landings_ = 0;
+    bool landingQuietly_ = false;
 };
 
 }  // namespace zk

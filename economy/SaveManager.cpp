@@ -164,10 +164,15 @@ void SaveManager::Delete() {
 }
 
 void SaveManager::NewGame() {
-    if (LevelManager::instance) LevelManager::instance->currentExp = 0;
-    saveData = std::make_unique<SaveData>();
+    Adopt(std::make_unique<SaveData>());
     Save();
+}
+
+std::unique_ptr<SaveData> SaveManager::Adopt(std::unique_ptr<SaveData> data) {
+    std::swap(saveData, data);
+    if (LevelManager::instance && saveData) LevelManager::instance->currentExp = saveData->currentExp;
     if (CurrencyManager::instance) CurrencyManager::instance->setCurrencyUI();
+    return data;
 }
 
 Routine SaveManager::SlowLoad() {

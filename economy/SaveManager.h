@@ -37,6 +37,9 @@ public:
     /// The first steps of starting over, in order: the level's experience to 0, a new default save
     /// written, the wallet re-read. The caller then runs the catalogue, cases, unlocks and character steps.
     void NewGame();
+    /// Takes `data` as the one save without writing it, and reads the level's experience and the wallet from it again;
+    /// the caller runs the unlocks, rewards and character steps. Hands back the save it replaces.
+    std::unique_ptr<SaveData> Adopt(std::unique_ptr<SaveData> data);
 
     /// Where a save that failed to load is kept.
     static std::string DamagedPath() { return PathOf() + ".bad"; }

@@ -27,6 +27,8 @@ public:
     void Setup(ObstacleBlock& _block) override;
     /// Makes hidden spare blades up to the template's `bladeCount`, so a later `Setup` instantiates none.
     void Prepare(const ObstacleBlock& _block) override;
+    /// The spin curve starts again from its first key.
+    void Rewind() override { time = 0; }
     /// Grows or shrinks the blade list to `bladeCount`, then spaces the blades. Blades taken off are
     /// hidden and kept for the next fan with more blades.
     void BladeOrganizer();

@@ -23,6 +23,7 @@
 #include "run/LeaderboardUI.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/RunReplay.h"
 #include "run/RunStats.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -48,13 +49,8 @@ int FontOf(const Layout& layout, std::string_view entry) { return layout.FontSiz
 
 /// A one-line label at the layout's rectangle `entry`, its font size the number `entry` + "Font".
 Text* Label(GameObject& parent, const char* name, const std::string& text, const Layout& layout, std::string_view entry) {
-    const int size = FontOf(layout, entry);
-    Text* t = Ui::CreateText(parent, name, text, size, layout.Rect(entry).size);
+    Text* t = Ui::CreateLabel(parent, name, text, FontOf(layout, entry), layout.Rect(entry).size);
     layout.Place(RectOf(t->gameObject()), entry);
-    t->wrap = false;
-    t->bestFit = true;
-    t->maxSize = size;
-    t->minSize = size / 2;
     return t;
 }
 
@@ -166,9 +162,14 @@ void GameOverScreen::Build() {
             if (Player::instance) Player::instance->RestartGame();
         },
         this);
+    backAlone_ = layout.Rect("backButton");
+    backBesideReplay_ = layout.Rect("backButtonBesideReplay");
     backButton = MakeButton(*finalRoot, "Back Button", "Menu", layout, "backButton", secondary);
     Localise(TextOf(backButton), "back");
     backButton->OnClick.Add([this] { BackToMain(); }, this);
+    watchReplayButton = MakeButton(*finalRoot, "Watch Replay Button", "Watch replay", layout, "watchReplayButton", secondary);
+    Localise(TextOf(watchReplayButton), "watchReplay");
+    watchReplayButton->OnClick.Add([this] { WatchReplay(); }, this);
 
     // Room for two rows under the card; the rest scrolls.
     leaderboard = LeaderboardUI::BuildInPanel(gameOverCanvas->gameObject(), layout.Rect("leaderboard"));
@@ -374,6 +375,10 @@ Routine GameOverScreen::ShowRoutine() {
     }
     if (restartButton) restartButton->gameObject().SetActive(true);
     if (backButton) backButton->gameObject().SetActive(true);
+    const bool offerReplay = save && save->tutorialStep == TutorialStep::Complete && ReplayOffered();
+    // Beside the replay button the back button takes the left half of the row.
+    if (backButton) (offerReplay ? backBesideReplay_ : backAlone_).ApplyTo(RectOf(backButton->gameObject()));
+    if (watchReplayButton) watchReplayButton->gameObject().SetActive(offerReplay);
     FadeIn(baseGameOverGroup, 0.15f, animationTime);
     if (score > bestAtRunStart_ && score > 0) NewHighScore();
     bestAtRunStart_ = best;
@@ -394,6 +399,7 @@ void GameOverScreen::Reset() {
     HidePrompt(baseGameOverGroup);
     if (restartButton) restartButton->gameObject().SetActive(false);
     if (backButton) backButton->gameObject().SetActive(false);
+    if (watchReplayButton) watchReplayButton->gameObject().SetActive(false);
     HidePrompt(pinballPromptGroup);
     HidePrompt(leaderboardPromptGroup);
     OnUpdatePinballMask(0.0f);
@@ -423,6 +429,16 @@ void GameOverScreen::ShowLeaderboard() {
     social->ReportScore(Leaderboards::Score, save->player_highScore, {});
     if (LevelManager::instance) social->ReportScore(Leaderboards::Level, LevelManager::instance->GetCurrentLevel(), {});
     social->ShowLeaderboard();
+}
+
+bool GameOverScreen::ReplayOffered() {
+    const RunReplay* replay = RunReplay::current();
+    return replay && replay->HasLastRun() && !replay->watching() && !replay->playing();
+}
+
+void GameOverScreen::WatchReplay() {
+    RunReplay* replay = RunReplay::current();
+    if (replay && !replay->WatchLastRun() && watchReplayButton) watchReplayButton->gameObject().SetActive(false);
 }
 
 void GameOverScreen::BackToMain() {

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Singleton.h"
+#include "platform/ui/Layout.h"
 
 #include <vector>
 
@@ -40,6 +41,10 @@ public:
     void DeclineContinueAd();
     void ShowLeaderboard();
     void BackToMain();
+    /// Plays the run just ended again from its recording, then comes back to the start screen.
+    void WatchReplay();
+    /// The run just ended can be watched: it was recorded, and no replay plays now.
+    static bool ReplayOffered();
     void NewHighScore();
     void OnUpdatePinballMask(float amount);
     void OnUpdateLeaderboardMask(float amount);
@@ -62,6 +67,7 @@ public:
     CanvasGroup* baseGameOverGroup = nullptr;
     Button* restartButton = nullptr;
     Button* backButton = nullptr;
+    Button* watchReplayButton = nullptr;
     Button* watchAdButton = nullptr;
     Button* payCoinsButton = nullptr;
     std::vector<Button*> declineButtons;
@@ -87,6 +93,7 @@ private:
     void HidePrompt(CanvasGroup* group);
     void ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay);
     int bestAtRunStart_ = 0;
+    LayoutRect backAlone_, backBesideReplay_;
 };
 
 }  // namespace zk

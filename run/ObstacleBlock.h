@@ -12,6 +12,8 @@ public:
     /// Called while the scene is built, once for each template block this pooled block may later be set
     /// up from: makes whatever that `Setup` would need, so setting up mid-climb creates nothing.
     virtual void Prepare(const ObstacleBlock& _block) {}
+    /// Forgets what earlier placements left in the block's own state (its parts' poses are put back by the sheet).
+    virtual void Rewind() {}
 
     /// Index of the sheet category holding this kind (see BlockRegistry).
     int category = 0;

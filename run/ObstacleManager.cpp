@@ -139,6 +139,10 @@ void ObstacleManager::Update() {
     }
 }
 
+void ObstacleManager::RewindPools() {
+    for (ObstacleSheet* sheet : sheetControllers) sheet->RewindPool();
+}
+
 void ObstacleManager::Restart(float _height) {
     currentSpawnHeight = _height + LANE_HEIGHT;
     for (ObstacleSheet* sheet : sheetControllers) {

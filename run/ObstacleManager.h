@@ -33,6 +33,8 @@ public:
     ObstacleSheet* GetNextSheet();
     /// Refills every live sheet, stacked from `_height` + 3 upward.
     void Restart(float _height);
+    /// Every live sheet's pool back as the scene built it (see `ObstacleSheet::RewindPool`).
+    void RewindPools();
 
     /// In-place random permutation.
     template <typename T>

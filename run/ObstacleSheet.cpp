@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Tween.h"
 #include "run/BlockRegistry.h"
 #include "run/ObstacleBlock.h"
 #include "run/ObstacleManager.h"
@@ -11,6 +12,15 @@
 #include <algorithm>
 
 namespace zk {
+
+namespace {
+
+void KeepBuiltPoses(Transform& part, std::vector<ObstacleSheet::PartPose>& poses) {
+    poses.push_back({&part, part.localPosition(), part.localRotation(), part.localScale()});
+    for (size_t i = 0; i < part.childCount(); ++i) KeepBuiltPoses(*part.GetChild(i), poses);
+}
+
+}  // namespace
 
 void ObstacleSheet::Awake() {
     if (!live) return;
@@ -36,6 +46,7 @@ void ObstacleSheet::Awake() {
         for (int k = 0; k < maxObstacleCount[j]; ++k) {
             GameObject* block = Instantiate(blockPrefabs[j], fmt::format("{} ({})", BLOCK_CATEGORY_NAMES[j], k), group);
             block->SetActive(false);
+            KeepBuiltPoses(block->transform(), builtPoses_);
             if (auto* component = block->GetComponentInChildren<ObstacleBlock>(true))
                 obstacleList[j].obstacleBlocks.push_back(component);
             else
@@ -99,6 +110,17 @@ void ObstacleSheet::Reset() {
         for (size_t a = 0; a < used; ++a) pool[a]->gameObject().SetActive(false);
     }
     reversed = false;
+}
+
+void ObstacleSheet::RewindPool() {
+    for (const PartPose& pose : builtPoses_) {
+        Tween::Cancel(pose.part->gameObject());
+        pose.part->SetLocalPosition(pose.localPosition);
+        pose.part->SetLocalRotation(pose.localRotation);
+        pose.part->SetLocalScale(pose.localScale);
+    }
+    for (ObstacleList& list : obstacleList)
+        for (ObstacleBlock* block : list.obstacleBlocks) block->Rewind();
 }
 
 ObstacleSheet* ObstacleSheet::OwnerOf(const GameObject& block) { return block.GetComponentInParent<ObstacleSheet>(); }

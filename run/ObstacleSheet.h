@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Math.h"
 
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ public:
     void Setup();
     /// Deactivates the pooled blocks the current template used.
     void Reset();
+    /// Puts every pooled block back as the scene built it (its parts' poses, their tweens stopped, its own state),
+    /// so a run restarted in place plays on the blocks a run from the menu finds, whatever the last run left mid-move.
+    void RewindPool();
     /// Copies the template block's local pose onto the pooled block, then its kind's parameters.
     static void CopyBlock(ObstacleBlock& _original, ObstacleBlock& _template);
     /// Points the live sheet at a template: its blocks, height and name.
@@ -47,6 +51,17 @@ public:
     std::vector<int> maxObstacleCount;
     /// True on the sheets that are instantiated as pools.
     bool live = false;
+
+    struct PartPose {
+        Transform* part = nullptr;
+        Vec3 localPosition{0};
+        Quat localRotation{1, 0, 0, 0};
+        Vec3 localScale{1};
+    };
+
+private:
+    /// Every part of every pooled block as it was built.
+    std::vector<PartPose> builtPoses_;
 };
 
 }  // namespace zk

@@ -7,6 +7,7 @@
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/PlayerAnimation.h"
 #include "economy/BatteryState.h"
+#include "economy/CoinCollectionAnimation.h"
 #include "economy/LevelManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
@@ -514,12 +515,14 @@ void Player::RestartGame() {
         replay->RunStarting(true);
     SetHudScore(0);
     if (PersistentUI::instance) PersistentUI::instance->ShowGameScore();
+    if (CoinCollectionAnimation::instance) CoinCollectionAnimation::instance->LandAll();
     if (sharing) sharing->SetSharingCameraEnabled(false);
     startedMoving = false;
     gameStarted = false;
     Tween::Cancel(gameObject());
     if (ObstacleManager::instance) {
         ObstacleManager::instance->sheetsSpawned = 0;
+        ObstacleManager::instance->RewindPools();
         ObstacleManager::instance->Restart(0);
     }
     transform().SetPosition(Vec3(0));

@@ -1,9 +1,12 @@
 #include "run/RunReplay.h"
 
 #include "customisation/CharacterManager.h"
+#include "economy/LevelManager.h"
+#include "economy/RewardsManager.h"
 #include "economy/SaveData.h"
 #include "economy/SaveFile.h"
 #include "economy/SaveManager.h"
+#include "economy/UnlocksManager.h"
 #include "pinball/PrizeManager.h"
 #include "platform/core/Application.h"
 #include "platform/core/Device.h"
@@ -11,6 +14,7 @@
 #include "platform/core/FileUtil.h"
 #include "platform/core/JsonReader.h"
 #include "platform/core/Log.h"
+#include "platform/core/Prefs.h"
 #include "platform/core/Random.h"
 #include "platform/core/RunReport.h"
 #include "platform/core/Scene.h"
@@ -18,6 +22,7 @@
 #include "platform/core/Time.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
 #include "run/BatteryLevel.h"
 #include "run/Boost.h"
 #include "run/CameraMovement.h"
@@ -26,10 +31,13 @@
 #include "run/ObstacleSheet.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/ReplayBadge.h"
 #include "run/RhythmManager.h"
 #include "run/RunStats.h"
 #include "run/StartScreen.h"
 #include "services/AdSettings.h"
+#include "services/SocialManager.h"
+#include "shell/LoadingManager.h"
 #include "shell/PopupEventObject.h"
 #include "shell/PopupManager.h"
 #include "store/BundleUI.h"
@@ -205,6 +213,7 @@ RunReplay::RunReplay(std::string recordPath) : recordPath_(std::move(recordPath)
     keepLog_.events.reserve(RESERVED_EVENTS);
     inputListener_ = Input::OnChanged.Add([this](const InputChange& change) { Record(change); }, this);
     keeper_ = std::thread([this] { KeepLoop(); });
+    Input::OnHeld.Add([this](const InputChange& change) { Held(change); }, this);
 }
 
 RunReplay::~RunReplay() {
@@ -215,6 +224,8 @@ RunReplay::~RunReplay() {
     keepWake_.notify_one();
     keeper_.join();
     Input::OnChanged.RemoveOwner(this);
+    Input::OnHeld.RemoveOwner(this);
+    if (watching_) Input::holdPlayerInput = false;
     if (current_ == this) current_ = nullptr;
 }
 
@@ -282,6 +293,8 @@ void RunReplay::Play(RunStart start, ReplayLog log, bool quitWhenDone) {
     next_ = 0;
     Device::ForceBatteryLevel(static_cast<float>(start_.battery));
     AdSettings::ParseFill(start_.ads, AdSettings::Current().fill);
+    // Only the recording steers; the player's own taps and keys reach the badge's way out.
+    Input::holdPlayerInput = true;
 }
 
 float RunReplay::FrameTime(float measured) const {
@@ -300,7 +313,9 @@ float RunReplay::FrameTime(float measured) const {
 uint32_t RunReplay::RunFrame() const { return static_cast<uint32_t>(Time::frameCount() - startFrame_); }
 
 void RunReplay::AddDriver(Scene& scene) {
-    if (playing_) driver_ = scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
+    if (!playing_) return;
+    driver_ = scene.CreateGameObject("Replay Driver")->AddComponent<ReplayDriver>();
+    badge_ = scene.CreateGameObject("Replay Badge")->AddComponent<ReplayBadge>();
 }
 
 void RunReplay::SceneBuilding() {
@@ -375,6 +390,8 @@ void RunReplay::RunStarting(bool restart) {
             ToBase64(saveBytes_, start_.save);
         }
         log_.events.clear();
+        // A watched replay's inputs may have taken the place of the reserved buffer.
+        log_.events.reserve(RESERVED_EVENTS);
         lastFrameTime_ = frameTime_;
     }
     active_ = true;
@@ -425,6 +442,7 @@ void RunReplay::BotPressed(const Button& button) {
 }
 
 void RunReplay::Feed(const ReplayLog::Event& e) {
+    const Input::RecordedFeed recorded;
     const Vec2 at(static_cast<float>(e.x * Application::screenWidth()), static_cast<float>(e.y * Application::screenHeight()));
     switch (e.kind) {
         case 'd': Input::FingerDown(e.index, at); break;
@@ -524,6 +542,7 @@ void RunReplay::FeedLate() {
 }
 
 void RunReplay::EndFrame() {
+    if (watching_ && !playing_ && endedAt_ >= 0 && Time::unscaledTime() - endedAt_ >= END_HOLD_SECONDS) StopWatching();
     if (!active_) return;
     if (const Player* player = Player::instance) {
         seen_.boosts += Boost::isBoosting && !wasBoosting_;
@@ -552,6 +571,7 @@ void RunReplay::OnSceneUnloading(Scene& scene) {
     if (scene.name() == "Main") {
         sceneBuilt_ = false;
         driver_ = nullptr;
+        badge_ = nullptr;
     }
 }
 
@@ -577,14 +597,17 @@ void RunReplay::EndRun(bool finished) {
     }
     if (playing_) {
         RunReport::Set("replayFrames", frames);
+        RunReport::Set("replayStateHash", hash_.Hex());
         if (start_.finished && (hash_.Hex() != start_.stateHash || score != start_.score))
             Log::Warning("The replay ended on score {} (hash {}); it was recorded ending on {} ({}).", score, hash_.Hex(),
                          start_.score, start_.stateHash);
         playing_ = false;
+        endedAt_ = Time::unscaledTime();
         if (quitWhenDone_)
             if (Engine* engine = Engine::current()) engine->RequestQuit();
         return;
     }
+    lastRunKept_ = true;
     start_.frames = frames;
     start_.happened = seen_;
     start_.score = score;
@@ -635,9 +658,11 @@ void RunReplay::Keep() {
         if (!WriteOutputFile(recordPath_, log_.Text())) RunReport::Set("outputErrors", 1);
         recordPath_.clear();
     }
+    lastRunWithKeeper_ = false;
     if (GameFilesFrozen()) return;
     // Runs end minutes apart, so the keeper is long done with the last one and the swap is all the frame does.
     WaitForKeeping();
+    lastRunWithKeeper_ = true;
     {
         const std::lock_guard lock(keepMutex_);
         std::swap(start_, keepStart_);
@@ -659,6 +684,121 @@ void RunReplay::KeepLoop() {
         lock.lock();
         keepPending_ = false;
         keepDone_.notify_all();
+    }
+}
+
+namespace {
+
+/// The unlocks, the reward pools and the hero's looks follow the save just adopted.
+void FollowAdoptedSave() {
+    if (UnlocksManager::instance) UnlocksManager::instance->Reset();
+    if (RewardsManager::instance) RewardsManager::instance->PopulateRewardTiers();
+    if (CharacterManager* characters = CharacterManager::instance)
+        characters->SetCurrentCharacter(characters->SelectedCharacter(), false);
+}
+
+void LoadMain() {
+    if (LoadingManager::instance)
+        LoadingManager::instance->LoadScene("Main", true, false);
+    else if (Engine* engine = Engine::current())
+        engine->scenes().LoadScene("Main");
+}
+
+}  // namespace
+
+std::optional<std::string> RunReplay::Watch(RunStart start, ReplayLog log) {
+    if (playing_ || watching_) return std::string("A replay is playing already; leave it before watching another.");
+    SaveManager* saves = SaveManager::instance;
+    if (!saves || !saves->saveData) return std::string("The replay cannot be played back: no save is loaded to give back after it.");
+    const auto bytes = FromBase64(start.save);
+    if (!bytes || bytes->empty()) return std::string("The replay cannot be played back: it holds no save to play on.");
+    std::string error;
+    std::unique_ptr<SaveData> recorded = ReadSaveData(*bytes, error);
+    if (!recorded) return fmt::format("The replay cannot be played back: the save it holds is damaged ({}).", error);
+    // What is on its way to the disk gets there before the files freeze.
+    saves->Flush();
+    WaitForKeeping();
+    playersBattery_ = Device::ForcedBatteryLevel();
+    playersAdFill_ = AdFillName();
+    Play(std::move(start), std::move(log), false);
+    playersSave_ = saves->Adopt(std::move(recorded));
+    FollowAdoptedSave();
+    watching_ = true;
+    endedAt_ = -1;
+    Log::Info("Watching a replay of a run that scored {}.", start_.score);
+    LoadMain();
+    return std::nullopt;
+}
+
+namespace {
+
+bool PlaysOrSays(const std::optional<std::string>& refusal) {
+    if (refusal) Log::Warning("{}", *refusal);
+    return !refusal;
+}
+
+}  // namespace
+
+bool RunReplay::WatchLastRun() {
+    if (!lastRunKept_) return PlaysOrSays("No run of this session has ended yet; there is nothing to watch.");
+    if (!lastRunWithKeeper_) return PlaysOrSays(Watch(start_, log_));
+    WaitForKeeping();
+    RunStart start;
+    ReplayLog log;
+    {
+        const std::lock_guard lock(keepMutex_);
+        start = keepStart_;
+        log = keepLog_;
+    }
+    return PlaysOrSays(Watch(std::move(start), std::move(log)));
+}
+
+std::string RunReplay::BestRunPath() { return JoinPath(JoinPath(Application::persistentDataPath(), "replays"), "best.txt"); }
+
+bool RunReplay::HasBestRun() {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(BestRunPath(), ec);
+}
+
+bool RunReplay::WatchBestRun() {
+    RunStart start;
+    ReplayLog log;
+    if (auto refusal = Load(BestRunPath(), start, log)) return PlaysOrSays(refusal);
+    // The last run's recording gives way to the one watched.
+    lastRunKept_ = false;
+    return PlaysOrSays(Watch(std::move(start), std::move(log)));
+}
+
+void RunReplay::StopWatching() {
+    if (!watching_) return;
+    watching_ = false;
+    playing_ = false;
+    active_ = false;
+    endedAt_ = -1;
+    if (SaveManager* saves = SaveManager::instance; saves && playersSave_) saves->Adopt(std::move(playersSave_));
+    FollowAdoptedSave();
+    // Still frozen: what the replay changed in memory is dropped and the player's own files are read again.
+    Prefs::Close();
+    Prefs::Open(JoinPath(Application::persistentDataPath(), "prefs.json"));
+    if (const SocialManager* social = SocialManager::instance; social && social->client()) social->client()->Activate();
+    Device::ForceBatteryLevel(playersBattery_);
+    AdSettings::ParseFill(playersAdFill_, AdSettings::Current().fill);
+    SetGameFilesFrozen(false);
+    Input::Reset();
+    LoadMain();
+}
+
+void RunReplay::Held(const InputChange& change) {
+    if (!playing_ && !watching_) return;
+    const bool back = change.kind == InputChange::Kind::KeyUp && change.key == Key::Back;
+    // A finger put down on the way out leaves at once: the lift may come anywhere, or nowhere.
+    const bool tapOut = change.kind == InputChange::Kind::Down && badge_ && badge_->exitArea &&
+                        badge_->exitArea->ContainsScreenPoint(change.position);
+    if (!back && !tapOut) return;
+    if (watching_) {
+        StopWatching();
+    } else if (quitWhenDone_) {
+        if (Engine* engine = Engine::current()) engine->RequestQuit();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/core/ReplayLog.h"
 
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ namespace zk {
 
 class Button;
 class Scene;
+class SaveData;
+class ReplayBadge;
 class ReplayDriver;
 
 /// What a recorded run started from, and how it ended: the header line of its replay file.
@@ -79,6 +82,26 @@ public:
     /// Plays the loaded replay in the next "Main" built: nothing is recorded and the game's files are frozen.
     void Play(RunStart start, ReplayLog log, bool quitWhenDone);
     bool playing() const { return playing_; }
+
+    /// Plays a recorded run in "Main" within the session, on the save it found: the player's save, preferences and
+    /// game-services profile stay aside, and come back untouched when it ends or the player leaves (`StopWatching`).
+    /// A refusal is one line to show; nothing plays then.
+    std::optional<std::string> Watch(RunStart start, ReplayLog log);
+    /// The session's last ended run, which the game-over screen offers to watch.
+    bool HasLastRun() const { return lastRunKept_; }
+    /// False, with the reason logged in one line, when it cannot be played.
+    bool WatchLastRun();
+    /// The best run kept in the data folder, which the start screen offers to watch.
+    static std::string BestRunPath();
+    static bool HasBestRun();
+    /// False, with the reason logged in one line (a damaged file, another version or content), when it cannot be played.
+    bool WatchBestRun();
+    /// Back to the start screen with the player's own save, preferences and profile.
+    void StopWatching();
+    /// True from `Watch` until the player is back on the start screen.
+    bool watching() const { return watching_; }
+    /// The player's tap (screen pixels) or back key while a replay plays: the badge's way out takes it.
+    void Held(const InputChange& change);
     /// The frame time a replay's frames were played at; `measured` when no replay plays.
     float FrameTime(float measured) const;
     /// The game measured this frame time for the coming frame (recorded when it changes mid-run).
@@ -153,6 +176,19 @@ private:
     RunStart keepStart_;
     ReplayLog keepLog_;
     std::string keepFolder_;
+    const ReplayBadge* badge_ = nullptr;
+
+    /// The recorded run's end is shown this long before a watched replay returns to the start screen.
+    static constexpr float END_HOLD_SECONDS = 3.0f;
+    bool lastRunKept_ = false;
+    /// Whether the last run's header and inputs went to the keeper's pair in the swap (not when the files are frozen).
+    bool lastRunWithKeeper_ = false;
+    bool watching_ = false;
+    double endedAt_ = -1;
+    /// What the player had before watching, to give back.
+    std::unique_ptr<SaveData> playersSave_;
+    float playersBattery_ = -1;
+    std::string playersAdFill_;
 };
 
 /// Stands where the bot would in a replayed "Main", so what the bot did during its updates is fed at the same point.

@@ -165,7 +165,8 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
         if (StartScreen::instance) StartScreen::instance->SetStartScreen();
     };
     AddPrizeManager(scene);
-    if (AutoPlay::enabled) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
+    // A replay plays what the recording took; the bot would play on top of it.
+    if (AutoPlay::enabled && !(replay && replay->playing())) scene.CreateGameObject("AutoPlay")->AddComponent<AutoPlay>();
     if (replay) replay->AddDriver(scene);
     return true;
 }

@@ -25,6 +25,7 @@
 #include "run/ObstacleManager.h"
 #include "run/PersistentUI.h"
 #include "run/Player.h"
+#include "run/RunReplay.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
 #include "services/SocialManager.h"
@@ -172,6 +173,14 @@ void StartScreen::Build() {
     wheel->OnClick.Add([this] { WatchCoinAd(); }, this);
     wheelSpinAd->SetActive(false);
 
+    // Under the play prompt, shown once a best run is kept.
+    watchBestRunButton = Ui::CreateButton(*safe, "Watch Best Run Button", "Watch best run", layout.Rect("watchBestRunButton").size,
+                                          tab, font("watchBestRunFont"));
+    layout.Place(RectOf(watchBestRunButton->gameObject()), "watchBestRunButton");
+    Localise(LabelOf(watchBestRunButton), "watchBestRun");
+    watchBestRunButton->OnClick.Add([this] { WatchBestRun(); }, this);
+    watchBestRunButton->gameObject().SetActive(false);
+
     // The settings open from their button opposite the wheel spin; the menu grows out of it.
     Button* settings = Ui::CreateButton(*safe, "Settings Button", "", layout.Rect("settingsHidden").size, tab, font("settingsFont"));
     Image* gear = Ui::CreateImage(settings->gameObject(), "Gear", ColorManager::highBatteryColor, layout.Point("gearSize"));
@@ -257,6 +266,11 @@ void StartScreen::SetStartScreen() {
 
     // The tutorial's hand says what to press during its steps; the rules are offered once the menu is the player's.
     const bool menuStep = step != TutorialStep::CharacterSelectStart && step != TutorialStep::Pinball && step != TutorialStep::Game;
+    if (watchBestRunButton) {
+        const RunReplay* replay = RunReplay::current();
+        watchBestRunButton->gameObject().SetActive(menuStep && replay && !replay->playing() && !replay->watching() &&
+                                                   RunReplay::HasBestRun());
+    }
     if (helpButton) {
         if (!menuStep) helpButton->Close();
         helpButton->gameObject().SetActive(menuStep);
@@ -342,6 +356,11 @@ void StartScreen::PointTutorialAt(Component* target, bool positiveSlope) {
     // The tabs slide in from below; the hand reads where the control is once it has arrived.
     if (TutorialPointer* pointer = TutorialPointer::Ensure(gameObject().scene()))
         pointer->PointAtRect(RectOf(target->gameObject()), positiveSlope, TAB_SLIDE_SECONDS);
+}
+
+void StartScreen::WatchBestRun() {
+    RunReplay* replay = RunReplay::current();
+    if (replay && !replay->WatchBestRun() && watchBestRunButton) watchBestRunButton->gameObject().SetActive(false);
 }
 
 void StartScreen::StartGame() {

@@ -41,6 +41,9 @@ public:
     void WatchCoinAd();
     void WheelAdCallback(bool validated);
     void CheatButton();
+    /// Plays the best run kept in the data folder again, then comes back here; a file that cannot be played is
+    /// logged in one line and its button goes.
+    void WatchBestRun();
     Routine ShowBottomTabsRoutine(std::vector<AnimatedUIMovement*> _tabsToShow);
 
     /// Whether the wheel spin for an ad is offered now.
@@ -53,6 +56,7 @@ public:
     Text* touchToStartText = nullptr;
     Button* touchToStart = nullptr;
     Button* playButton = nullptr;
+    Button* watchBestRunButton = nullptr;
     Button* customizeButton = nullptr;
     Button* pinballButton = nullptr;
     Button* facebookButton = nullptr;

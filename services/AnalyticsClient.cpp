@@ -110,7 +110,8 @@ void AnalyticsClient::RunMainThreadTasks() {
 }
 
 void AnalyticsClient::WriteLine(const std::string& line) {
-    if (!sink_.is_open()) return;
+    // A replay plays what a run already reported.
+    if (!sink_.is_open() || GameFilesFrozen()) return;
     sink_ << line << '\n';
     sink_.flush();
     if (static_cast<size_t>(sink_.tellp()) < MAX_SINK_BYTES) return;

@@ -71,6 +71,10 @@ struct LanguageData {
     std::string accessories;
     std::string skin;
     std::string back;
+    std::string watchReplay;
+    std::string watchBestRun;
+    std::string replayBadge;
+    std::string replayExit;
     std::string Continue;
     std::string play;
     std::string itemRental;

@@ -9,6 +9,8 @@ public:
     static float BatteryLevel();
     /// Forces the reading (for tests and `--battery`); a negative value removes the override.
     static void ForceBatteryLevel(float level) { forcedLevel = level; }
+    /// The forced reading, negative when none is.
+    static float ForcedBatteryLevel() { return forcedLevel; }
 
 private:
     static inline float forcedLevel = -1.0f;

@@ -35,7 +35,14 @@ void Input::BeginFrame() {
     std::erase_if(state.claimed, [](int id) { return Find(id) == nullptr; });
 }
 
+bool Input::Held(const InputChange& change) {
+    if (!holdPlayerInput || recordedFeeds_ > 0) return false;
+    OnHeld.Invoke(change);
+    return true;
+}
+
 void Input::FingerDown(int fingerId, Vec2 screenPos) {
+    if (Held({InputChange::Kind::Down, fingerId, screenPos})) return;
     if (Touch* t = Find(fingerId)) {
         t->deltaPosition += screenPos - t->position;
         t->position = screenPos;
@@ -47,6 +54,7 @@ void Input::FingerDown(int fingerId, Vec2 screenPos) {
 }
 
 void Input::FingerMove(int fingerId, Vec2 screenPos) {
+    if (Held({InputChange::Kind::Move, fingerId, screenPos})) return;
     Touch* t = Find(fingerId);
     if (!t) return;
     t->deltaPosition += screenPos - t->position;
@@ -56,6 +64,7 @@ void Input::FingerMove(int fingerId, Vec2 screenPos) {
 }
 
 void Input::FingerUp(int fingerId, Vec2 screenPos) {
+    if (Held({InputChange::Kind::Up, fingerId, screenPos})) return;
     Touch* t = Find(fingerId);
     if (!t) return;
     t->deltaPosition += screenPos - t->position;
@@ -70,16 +79,21 @@ void Input::FingerUp(int fingerId, Vec2 screenPos) {
 }
 
 void Input::PressKey(Key key) {
+    if (Held({InputChange::Kind::KeyDown, 0, {0, 0}, key})) return;
     state.keysDown.push_back(key);
     OnChanged.Invoke({InputChange::Kind::KeyDown, 0, {0, 0}, key});
 }
 
 void Input::ReleaseKey(Key key) {
+    if (Held({InputChange::Kind::KeyUp, 0, {0, 0}, key})) return;
     state.keysUp.push_back(key);
     OnChanged.Invoke({InputChange::Kind::KeyUp, 0, {0, 0}, key});
 }
 
-void Input::Reset() { state = InputState{}; }
+void Input::Reset() {
+    state = InputState{};
+    holdPlayerInput = false;
+}
 
 void Input::ClaimFinger(int fingerId) {
     if (!IsFingerClaimed(fingerId)) state.claimed.push_back(fingerId);

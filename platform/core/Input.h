@@ -62,12 +62,26 @@ public:
     static void ReleaseKey(Key key);
     static void Reset();
 
+    /// While a recorded run plays, what the player touches and presses goes to `OnHeld` instead of the state, so only
+    /// the recording steers; the recording feeds the state inside a `RecordedFeed`.
+    static inline bool holdPlayerInput = false;
+    static inline Event<const InputChange&> OnHeld;
+    class RecordedFeed {
+    public:
+        RecordedFeed() { ++recordedFeeds_; }
+        ~RecordedFeed() { --recordedFeeds_; }
+        RecordedFeed(const RecordedFeed&) = delete;
+        RecordedFeed& operator=(const RecordedFeed&) = delete;
+    };
     /// Touches consumed by the user interface this frame never reach game code that asks NotOverUI.
     static void ClaimFinger(int fingerId);
     static bool IsFingerClaimed(int fingerId);
 
 private:
     static Touch* Find(int fingerId);
+    /// True (and `OnHeld` told) when the player's input is held from the state.
+    static bool Held(const InputChange& change);
+    static inline int recordedFeeds_ = 0;
     static inline InputState state;
 };
 

@@ -51,6 +51,15 @@ Text* CreateText(GameObject& parent, const std::string& name, const std::string&
     return t;
 }
 
+Text* CreateLabel(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Vec2 size) {
+    Text* label = CreateText(parent, name, text, fontSize, size);
+    label->wrap = false;
+    label->bestFit = true;
+    label->maxSize = fontSize;
+    label->minSize = fontSize / 2;
+    return label;
+}
+
 Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color, int fontSize) {
     Image* background = CreateImage(parent, name, color, size);
     background->cornerRadius = std::min(size.x, size.y) * 0.25f;

@@ -23,6 +23,8 @@ GameObject* CreateElement(GameObject& parent, const std::string& name);
 Image* CreatePanel(GameObject& parent, const std::string& name, Color color, float cornerRadius = 0.0f);
 Image* CreateImage(GameObject& parent, const std::string& name, Color color, Vec2 size);
 Text* CreateText(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Vec2 size);
+/// A text on one line that shrinks to fit its rectangle, down to half its size.
+Text* CreateLabel(GameObject& parent, const std::string& name, const std::string& text, int fontSize, Vec2 size);
 /// A rounded button with a centred label (the label is the child named "Label").
 Button* CreateButton(GameObject& parent, const std::string& name, const std::string& label, Vec2 size, Color color, int fontSize = 32);
 
