@@ -12,15 +12,15 @@ void BackgroundTiling::OnEnable() {
 
 void BackgroundTiling::SpawnTile() {
     if (!tile) return;
-    const Vec3 start = startPosition ? startPosition->position() : Vec3(0);
+    const Vec3 start = startPosition ? transform().InverseTransformPoint(startPosition->position()) : Vec3(0);
     const Vec3 at(start.x, tileHeight.y * static_cast<float>(tileCount), start.z);
     GameObject* made = Instantiate(tile, fmt::format("Tile {}", tileCount), &gameObject());
-    made->transform().SetPosition(at);
+    made->transform().SetLocalPosition(at);
     currentTileCenter = at;
     ++tileCount;
 }
 
 void BackgroundTiling::Update() {
-    if (player && player->position().y > currentTileCenter.y) SpawnTile();
+    if (player && transform().InverseTransformPoint(player->position()).y > currentTileCenter.y) SpawnTile();
 }
 }  // namespace zk

@@ -5,6 +5,7 @@ namespace zk {
 class GameObject;
 class Player;
 class Scene;
+class Transform;
 struct RunSceneValues;
 
 /// Layer the background camera alone draws.
@@ -26,5 +27,8 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera);
 GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values);
 /// The sun, the ambient light and the lane's rails and back plate (riding up with the camera rig).
 void BuildRunWorld(Scene& scene, GameObject& rig, float xBound);
+/// The climb's moving backdrop: a circuit over the back plate that glows to the battery's rhythm and scrolls as the
+/// camera climbs, and a far wall of panels that grows behind the climb (`hero` is the one it grows for).
+void BuildRunBackdrop(Scene& scene, GameObject& rig, Transform& hero, const RunSceneValues& values);
 
 }  // namespace zk

@@ -36,7 +36,8 @@ void OutlineTextAnimation::CopyTarget(Text& outline) const {
 
 void OutlineTextAnimation::Show(int animationIndex) {
     if (animationIndex < 0 || static_cast<size_t>(animationIndex) >= animations.size()) return;
-    OutlineAnimation::Show(animations[static_cast<size_t>(animationIndex)]);
+    Play(animations[static_cast<size_t>(animationIndex)]);
+    if (gameObject().activeInHierarchy()) shownAnimation = animationIndex;
 }
 
 void OutlineTextAnimation::Reset() {
