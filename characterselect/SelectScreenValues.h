@@ -23,6 +23,17 @@ struct SelectScreenValues {
         Vec3 selectedPlatformPosition{0, 0, 0};
         float platformDistance = 3.0f;
     } carousel;
+    /// Behind the platforms: a wall of grid tiles, and further back a circuit that streams down with the beat.
+    struct Backdrop {
+        Vec3 gridCentre{0, 1.5f, -6.0f};
+        float gridTileSize = 2.6f;
+        int gridTilesX = 9;
+        int gridTilesY = 5;
+        float streamDistance = -10.0f;
+        Vec2 streamSize{40.0f, 28.0f};
+        /// World units one repeat of the circuit covers as it streams.
+        float streamTileSize = 8.0f;
+    } backdrop;
 
     /// Reads the file over the defaults; damaged entries are reported in `errors` and skipped.
     static SelectScreenValues Load(const std::string& path, std::vector<std::string>& errors);

@@ -5,7 +5,8 @@
 namespace zk {
 
 void BackgroundTiling::OnEnable() {
-    if (started_) return;
+    // A column given its tile after it was added starts when it is next enabled, as the grid does.
+    if (started_ || !tile) return;
     started_ = true;
     SpawnTile();
 }
@@ -21,6 +22,7 @@ void BackgroundTiling::SpawnTile() {
 }
 
 void BackgroundTiling::Update() {
-    if (player && transform().InverseTransformPoint(player->position()).y > currentTileCenter.y) SpawnTile();
+    // The column stands upright and unscaled, so the player's height in it is a difference of heights.
+    if (player && player->position().y - transform().position().y > currentTileCenter.y) SpawnTile();
 }
 }  // namespace zk

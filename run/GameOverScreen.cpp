@@ -330,7 +330,10 @@ void GameOverScreen::ShowGameOverScreen() {
 }
 
 void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, OutlineAnimation* highlight, float iconDelay) {
-    if (highlight) highlight->Show(1);
+    if (highlight) {
+        highlight->gameObject().SetActive(true);
+        highlight->Show(1);
+    }
     Extensions::Show(group);
     if (mask)
         Tween::Value(&mask->gameObject(), mask->fillAmount, 1.0f, animationTime, [mask](float v) {
@@ -424,9 +427,10 @@ void GameOverScreen::HideCanvas() {
         PersistentUI::instance->HideExpScore(true);
         PersistentUI::instance->SetExpPercentageShown(false);
     }
+    // The rings sleep through the climb (sleeping resets them) and wake with their prompts.
     if (highScoreAnimation) highScoreAnimation->Reset();
-    if (pinballAnimation) pinballAnimation->Reset();
-    if (leaderboardAnimation) leaderboardAnimation->Reset();
+    if (pinballAnimation) pinballAnimation->gameObject().SetActive(false);
+    if (leaderboardAnimation) leaderboardAnimation->gameObject().SetActive(false);
     if (highScoreText) highScoreText->SetActive(false);
 }
 

@@ -144,7 +144,7 @@ GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     return rig;
 }
 
-void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
+GameObject* BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(Vec3(40, -25, 0));
     sun->AddComponent<Light>()->intensity = 1.0f;
@@ -161,9 +161,10 @@ void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));
     if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(backPlate);
     Part(*lane, "Lane Back", Meshes::Box(Vec3(2 * xBound + 0.8f, 60.0f, 0.1f)), backPlate, Vec3(0, 0, 1.4f));
+    return lane;
 }
 
-void BuildRunBackdrop(Scene& scene, GameObject& rig, Transform& hero, const RunSceneValues& values) {
+void BuildRunBackdrop(Scene& scene, GameObject& rig, GameObject& lane, Transform& hero, const RunSceneValues& values) {
     const RunBackdrop& b = values.backdrop;
     // Black with the tracks' opacity: what shows is the emission alone, which the beat swells and the texture shapes.
     auto glow = Material::Create("Mobile/Emissive", Color(0, 0, 0, b.glowOpacity));
@@ -173,9 +174,8 @@ void BuildRunBackdrop(Scene& scene, GameObject& rig, Transform& hero, const RunS
     glow->SetMainTexture(BackdropArt::CircuitTracks());
     const float laneWidth = 2 * values.xBound + 0.8f, laneHeight = 60.0f;
     glow->SetMainTextureScale(Vec2(laneWidth, laneHeight) / b.glowTileSize);
-    GameObject* circuit = scene.CreateGameObject("Circuit Glow");
-    circuit->AddComponent<FollowHeight>()->target = &rig;
-    circuit->transform().SetPosition(Vec3(0, 0, 1.3f));
+    GameObject* circuit = lane.AddChild("Circuit Glow");
+    circuit->transform().SetLocalPosition(Vec3(0, 0, 1.3f));
     circuit->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(laneWidth, laneHeight))), glow);
     circuit->AddComponent<OffsetScrollOnDash>();
     // The glow breathes to the battery's rhythm here rather than on the rails, which stay calm beside the obstacles.
@@ -185,7 +185,8 @@ void BuildRunBackdrop(Scene& scene, GameObject& rig, Transform& hero, const RunS
     auto panel = Material::Create("Sprites/Default", Color(1, 1, 1, 0.5f));
     panel->blendMode = BlendMode::Transparent;
     panel->SetMainTexture(BackdropArt::PanelColumn());
-    panel->SetMainTextureScale(Vec2(b.wallTileSize.x / b.wallTileSize.y * 2.0f, 2.0f));
+    // Tall panels, a few bays each, so a handful of them stand for the whole climb.
+    panel->SetMainTextureScale(Vec2(2.0f, 2.0f * b.wallTileSize.y / b.wallTileSize.x));
     if (ColorManager::instance) ColorManager::instance->circuitMaterial = panel;
     auto panelMesh = Mesh::Create(Meshes::Quad(b.wallTileSize));
     GameObject* wall = scene.CreateGameObject("Backdrop Wall");

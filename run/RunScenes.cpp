@@ -152,9 +152,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     EnsureRunManagers(scene, values);
 
     GameObject* rig = BuildCameraRig(scene, values);
-    BuildRunWorld(scene, *rig, values.xBound);
+    GameObject* lane = BuildRunWorld(scene, *rig, values.xBound);
     GameObject* hero = BuildHero(scene, values);
-    BuildRunBackdrop(scene, *rig, hero->transform(), values);
+    BuildRunBackdrop(scene, *rig, *lane, hero->transform(), values);
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
     scene.CreateGameObject("Friend Rewards")->AddComponent<FriendRewardManager>()->laneWidth = 2.0f * values.xBound;

@@ -400,8 +400,9 @@ void StartScreen::StartGame() {
     canvasGroup->blocksRaycasts = false;
     if (wheelSpinAd) wheelSpinAd->SetActive(false);
     if (helpButton) helpButton->Close();
-    pinballAnimation->Reset();
-    customizeAnimation->Reset();
+    // Asleep until the menu is built again, so the climb's frames never walk them; sleeping resets them.
+    pinballAnimation->gameObject().SetActive(false);
+    customizeAnimation->gameObject().SetActive(false);
 }
 
 void StartScreen::LoadIfPresent(const char* sceneName) {

@@ -12,7 +12,9 @@
 #include "shell/OutlineTextAnimation.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace zk {
@@ -53,17 +55,22 @@ HighlightLook HighlightLook::From(const Layout& layout) {
 namespace Highlight {
 
 std::shared_ptr<Texture> RingSprite(Vec2 size, float cornerRadius, float ringWidth) {
+    // Tabs and prompts come in a few sizes; each ring is drawn once and shared.
+    static std::map<std::array<int, 4>, std::shared_ptr<Texture>> drawn;
+    const std::array<int, 4> key{static_cast<int>(size.x), static_cast<int>(size.y), static_cast<int>(cornerRadius),
+                                 static_cast<int>(ringWidth * 4)};
+    if (const auto it = drawn.find(key); it != drawn.end()) return it->second;
     const float pad = 2.0f * ringWidth;
     const int w = std::max(4, static_cast<int>(std::ceil(size.x + 2 * pad)));
     const int h = std::max(4, static_cast<int>(std::ceil(size.y + 2 * pad)));
     const Vec2 centre(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
     const float radius = std::min(cornerRadius, std::min(size.x, size.y) / 2);
-    return TextureArt::WhiteWithAlpha(w, h, [&](Vec2 p) {
-        const float edge = std::fabs(TextureArt::RoundedBox(p, centre, size / 2.0f, radius));
-        // A solid stroke with a glow that falls off over the pad on both sides.
-        const float glow = 0.45f * std::clamp(1.0f - edge / pad, 0.0f, 1.0f);
-        return std::max(TextureArt::Cover(edge - ringWidth / 2), glow * glow * 2.0f);
-    });
+    return drawn[key] = TextureArt::WhiteWithAlpha(w, h, [&](Vec2 p) {
+               const float edge = std::fabs(TextureArt::RoundedBox(p, centre, size / 2.0f, radius));
+               // A solid stroke with a glow that falls off over the pad on both sides.
+               const float glow = 0.45f * std::clamp(1.0f - edge / pad, 0.0f, 1.0f);
+               return std::max(TextureArt::Cover(edge - ringWidth / 2), glow * glow * 2.0f);
+           });
 }
 
 OutlineAnimation* AroundButton(GameObject& target, const HighlightLook& look, float cornerRadius) {
@@ -100,7 +107,12 @@ OutlineTextAnimation* AroundText(Text& text, const HighlightLook& look) {
     auto* animation = element->AddComponent<OutlineTextAnimation>();
     animation->targetText = &text;
     animation->Setup();
-    animation->animations = Pulses(look, Vec3(1));
+    // A label's echo stays close and in the label's own colour, so the words stay readable while it swells.
+    HighlightLook echo = look;
+    echo.growth = 1.0f + (look.growth - 1.0f) * 0.4f;
+    echo.soft = text.color;
+    echo.strong = text.color;
+    animation->animations = Pulses(echo, Vec3(1));
     return animation;
 }
 

@@ -29,6 +29,8 @@ void OutlineAnimation::Setup() {
         image->raycastTarget = false;
         if (outlineSprite) image->sprite = outlineSprite;
         image->transform().SetLocalScale(Vec3(0.0f));
+        // Idle outlines sleep, so a screen full of highlights at rest costs the interface nothing per frame.
+        image->gameObject().SetActive(false);
         outlines.push_back(image);
     }
 }
@@ -63,6 +65,7 @@ void OutlineAnimation::Reset() {
     for (Image* outline : outlines) {
         Tween::Cancel(outline->gameObject());
         outline->transform().SetLocalScale(Vec3(0.0f));
+        outline->gameObject().SetActive(false);
     }
 }
 
@@ -86,6 +89,7 @@ void OutlineAnimation::StepOutline(size_t index, const OutlineAnimationValues& a
 
 void OutlineAnimation::StartStep(GameObject& outline, const OutlineAnimationValues& animation, Color* color, float (*alphaAt)(float)) {
     Tween::Cancel(outline);
+    outline.SetActive(true);
     outline.transform().SetLocalEulerAngles(Vec3(0.0f));
     outline.transform().SetLocalScale(animation.startScale);
     Tween::Scale(outline, animation.endScale, animation.stepTiming);

@@ -22,6 +22,7 @@ void OutlineTextAnimation::Setup() {
         text->raycastTarget = false;
         text->color.a = 0.0f;
         CopyTarget(*text);
+        text->gameObject().SetActive(false);
         textOutlines.push_back(text);
     }
 }
@@ -45,6 +46,7 @@ void OutlineTextAnimation::Reset() {
     for (Text* outline : textOutlines) {
         Tween::Cancel(outline->gameObject());
         outline->transform().SetLocalScale(Vec3(0.0f));
+        outline->gameObject().SetActive(false);
     }
 }
 

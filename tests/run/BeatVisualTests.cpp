@@ -87,6 +87,8 @@ TEST_F(BeatVisualTest, AColumnThatRidesUpSlowerGrowsByTheClimbInItsOwnSpace) {
     tiling->tileHeight = Vec3(0, 10, 0);
     tiling->player = &climber->transform();
     tiling->tile = [](GameObject&) {};
+    column->SetActive(false);
+    column->SetActive(true);
     Step();
     ASSERT_EQ(tiling->tileCount, 1);
     for (float height : {5.0f, 30.0f, 60.0f}) {

@@ -1,4 +1,6 @@
 #include "economy/UnlocksManager.h"
+#include "pinball/PinballCaseManager.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "shell/OutlineAnimation.h"
 #include "shell/OutlineTextAnimation.h"
@@ -10,6 +12,13 @@ namespace {
 /// The menu's and the game-over screen's attention highlights on the real scene "Main".
 class ScreenHighlight : public testing::ScreenTest {
 protected:
+    /// The menu with the day's prize cases, which the boot scenes would have made.
+    void BootWithCases(AdFill fill) {
+        Boot(fill, 0);
+        if (!PinballCaseManager::instance) Create("PinballCaseManager")->AddComponent<PinballCaseManager>();
+        Step();
+        ASSERT_NE(PinballCaseManager::instance, nullptr);
+    }
     void SetWallet(bool rich) {
         CurrencyManager* wallet = CurrencyManager::instance;
         wallet->RemoveCurrency(wallet->Currency);
@@ -22,7 +31,7 @@ protected:
 };
 
 TEST_F(ScreenHighlight, TheMenuHighlightsAnAffordableCaseThenNewItemsThenTheWheelSpin) {
-    Boot(AdFill::Always, 0);
+    BootWithCases(AdFill::Always);
     StartScreen* menu = StartScreen::instance;
     ASSERT_TRUE(menu->WheelAdShown()) << "the wheel highlight needs its button";
     struct Case {
@@ -49,7 +58,7 @@ TEST_F(ScreenHighlight, TheMenuHighlightsAnAffordableCaseThenNewItemsThenTheWhee
 }
 
 TEST_F(ScreenHighlight, RingsPulseOutOfTheButtonAndStopWhenTheRunStarts) {
-    Boot(AdFill::Always, 0);
+    BootWithCases(AdFill::Always);
     StartScreen* menu = StartScreen::instance;
     SetWallet(true);
     SetNewItems(true);
