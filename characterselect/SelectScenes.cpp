@@ -60,6 +60,7 @@ void BuildSelectBackdrop(Scene& scene, const SelectScreenValues::Backdrop& b) {
     streamObject->AddComponent<OffsetScrollOnBeat>();
 
     auto tile = BackdropMaterial(BackdropArt::GridTile());
+    tile->SetMainTextureScale(Vec2(static_cast<float>(b.gridCellsPerTile)));
     if (colors) colors->circuitMaterial = tile;
     auto tileMesh = Mesh::Create(Meshes::Quad(Vec2(1)));
     GameObject* gridObject = scene.CreateGameObject("Backdrop Grid");

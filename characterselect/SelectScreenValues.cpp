@@ -64,6 +64,7 @@ SelectScreenValues SelectScreenValues::Parse(const std::string& file, std::strin
         Backdrop candidate = values.backdrop;
         in.Read(*backdrop, "gridCentre", candidate.gridCentre, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
         in.Read(*backdrop, "gridTileSize", candidate.gridTileSize, MIN_PLATFORM_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*backdrop, "gridCellsPerTile", candidate.gridCellsPerTile, 1, 64);
         in.Read(*backdrop, "gridTilesX", candidate.gridTilesX, 0, 64);
         in.Read(*backdrop, "gridTilesY", candidate.gridTilesY, 0, 64);
         in.Read(*backdrop, "streamDistance", candidate.streamDistance, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);

@@ -108,7 +108,7 @@ std::shared_ptr<Texture> DrawCircuit() {
 std::shared_ptr<Texture> DrawPanel() {
     constexpr int W = 256, H = 256, ROW = 64;
     // One row of the bays is drawn and repeated up the picture, which is where the column's seams would be.
-    const auto row = TextureArt::WhiteWithAlpha(W, ROW, [](Vec2 p) {
+    const auto row = TextureArt::WhiteWithAlphaMirrored(W, ROW, false, [](Vec2 p) {
         // Two bays side by side; the frames' sides run through the row so the column has no seams.
         const float bayHalf = W / 4.0f;
         const float bx = p.x < W / 2.0f ? bayHalf : 3.0f * bayHalf;
@@ -118,7 +118,7 @@ std::shared_ptr<Texture> DrawPanel() {
         alpha = std::max(alpha, 0.45f * Cover(slot));
         for (int i = -2; i <= 2; ++i) {
             const float led = glm::length(p - Vec2(bx + 12.0f * static_cast<float>(i), 44.0f)) - 2.5f;
-            alpha = std::max(alpha, (i == 2 ? 1.0f : 0.6f) * Cover(led));
+            alpha = std::max(alpha, (i == 0 ? 1.0f : 0.6f) * Cover(led));
         }
         return alpha;
     });
@@ -130,7 +130,7 @@ std::shared_ptr<Texture> DrawPanel() {
 
 std::shared_ptr<Texture> DrawGridTile() {
     constexpr int S = 128;
-    auto texture = TextureArt::WhiteWithAlpha(S, S, [](Vec2 p) {
+    auto texture = TextureArt::WhiteWithAlphaMirrored(S, S, true, [](Vec2 p) {
         const Vec2 c(S / 2.0f);
         const float frame = std::fabs(RoundedBox(p, c, Vec2(S / 2.0f - 8.0f), 14.0f)) - 1.5f;
         // Faint enough that a wall of them stays behind the characters on the platforms.
@@ -141,6 +141,7 @@ std::shared_ptr<Texture> DrawGridTile() {
             for (float y : {4.0f, S - 4.0f}) alpha = std::max(alpha, 0.45f * Cover(glm::length(p - Vec2(x, y)) - 2.5f));
         return alpha;
     });
+    texture->SetWrap(WrapMode::Repeat);
     return texture;
 }
 

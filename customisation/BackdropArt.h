@@ -13,7 +13,7 @@ namespace BackdropArt {
 const std::shared_ptr<Texture>& CircuitTracks();
 /// A tall panel of a server wall: a framed bay with vent slots and rows of lights; it repeats upward.
 const std::shared_ptr<Texture>& PanelColumn();
-/// One square of a floor or wall grid: a rounded frame with a light at its centre and dots on its corners.
+/// One cell of a wall grid: a rounded frame with a light at its centre and dots on its corners; it repeats both ways.
 const std::shared_ptr<Texture>& GridTile();
 
 }  // namespace BackdropArt

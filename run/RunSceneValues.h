@@ -16,10 +16,10 @@ struct RunBackdrop {
     float glowTileSize = 7.5f;
     /// The wall's distance behind the lane, one panel's width and height, and the share of the climb it rides up with.
     float wallDistance = 16.0f;
-    Vec2 wallTileSize{36.0f, 108.0f};
+    Vec2 wallTileSize{36.0f, 160.0f};
     float wallShare = 0.9f;
     /// Panels made with the scene, so no climb a player makes has to build one mid-run.
-    int wallTilesAhead = 3;
+    int wallTilesAhead = 2;
 };
 
 /// The numbers a designer tunes for the scene "Main": lane, hero, camera poses, fog and palettes.

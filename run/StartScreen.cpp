@@ -395,14 +395,17 @@ void StartScreen::StartGame() {
     if (BundleBannerUI::instance) BundleBannerUI::instance->Hide();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (CameraMovement::instance) CameraMovement::instance->StartGame();
-    Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc);
+    // The menu is not shown again before the scene is built anew, so once faded it sleeps and the climb's frames never
+    // walk its elements.
+    Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc).SetOnComplete([this] {
+        for (size_t i = 0; i < gameObject().childCount(); ++i) gameObject().GetChild(i)->SetActive(false);
+    });
     canvasGroup->interactable = false;
     canvasGroup->blocksRaycasts = false;
     if (wheelSpinAd) wheelSpinAd->SetActive(false);
     if (helpButton) helpButton->Close();
-    // Asleep until the menu is built again, so the climb's frames never walk them; sleeping resets them.
-    pinballAnimation->gameObject().SetActive(false);
-    customizeAnimation->gameObject().SetActive(false);
+    pinballAnimation->Reset();
+    customizeAnimation->Reset();
 }
 
 void StartScreen::LoadIfPresent(const char* sceneName) {

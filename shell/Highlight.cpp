@@ -65,7 +65,7 @@ std::shared_ptr<Texture> RingSprite(Vec2 size, float cornerRadius, float ringWid
     const int h = std::max(4, static_cast<int>(std::ceil(size.y + 2 * pad)));
     const Vec2 centre(static_cast<float>(w) / 2, static_cast<float>(h) / 2);
     const float radius = std::min(cornerRadius, std::min(size.x, size.y) / 2);
-    return drawn[key] = TextureArt::WhiteWithAlpha(w, h, [&](Vec2 p) {
+    return drawn[key] = TextureArt::WhiteWithAlphaMirrored(w, h, true, [&](Vec2 p) {
                const float edge = std::fabs(TextureArt::RoundedBox(p, centre, size / 2.0f, radius));
                // A solid stroke with a glow that falls off over the pad on both sides.
                const float glow = 0.45f * std::clamp(1.0f - edge / pad, 0.0f, 1.0f);

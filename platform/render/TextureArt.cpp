@@ -20,15 +20,23 @@ float RoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
 
 float Cover(float distance) { return std::clamp(0.5f - distance, 0.0f, 1.0f); }
 
-std::shared_ptr<Texture> WhiteWithAlpha(int width, int height, const std::function<float(Vec2)>& alphaAt) {
+std::shared_ptr<Texture> WhiteWithAlphaMirrored(int width, int height, bool mirrorY, const std::function<float(Vec2)>& alphaAt) {
     auto texture = Texture::Create(width, height);
-    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
+    std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
+    auto alphaOf = [&](int x, int y) -> uint8_t& {
+        return pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4 + 3];
+    };
+    const int w = (width + 1) / 2, h = mirrorY ? (height + 1) / 2 : height;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
             const float a = std::clamp(alphaAt(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), 0.0f, 1.0f);
-            uint8_t* out = &pixels[(static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)) * 4];
-            out[0] = out[1] = out[2] = 255;
-            out[3] = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            const auto byte = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            alphaOf(x, y) = byte;
+            alphaOf(width - 1 - x, y) = byte;
+            if (mirrorY) {
+                alphaOf(x, height - 1 - y) = byte;
+                alphaOf(width - 1 - x, height - 1 - y) = byte;
+            }
         }
     texture->SetPixels(pixels.data(), pixels.size());
     return texture;
