@@ -99,7 +99,7 @@ std::shared_ptr<Texture> DrawCircuit() {
     auto texture = Texture::Create(CIRCUIT_SIZE, CIRCUIT_SIZE);
     std::vector<uint8_t> pixels(coverage.size() * 4, 255);
     for (size_t i = 0; i < coverage.size(); ++i)
-        pixels[i * 4 + 3] = static_cast<uint8_t>(std::clamp(coverage[i], 0.0f, 1.0f) * 255.0f + 0.5f);
+        pixels[i * 4 + 3] = static_cast<uint8_t>(std::lround(std::clamp(coverage[i], 0.0f, 1.0f) * 255.0f));
     texture->SetPixels(pixels.data(), pixels.size());
     texture->SetWrap(WrapMode::Repeat);
     return texture;

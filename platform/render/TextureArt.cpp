@@ -3,6 +3,7 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace zk::TextureArt {
@@ -30,7 +31,7 @@ std::shared_ptr<Texture> WhiteWithAlphaMirrored(int width, int height, bool mirr
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             const float a = std::clamp(alphaAt(Vec2(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f)), 0.0f, 1.0f);
-            const auto byte = static_cast<uint8_t>(a * 255.0f + 0.5f);
+            const auto byte = static_cast<uint8_t>(std::lround(a * 255.0f));
             alphaOf(x, y) = byte;
             alphaOf(width - 1 - x, y) = byte;
             if (mirrorY) {
