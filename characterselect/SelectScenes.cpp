@@ -53,7 +53,11 @@ void BuildSelectBackdrop(Scene& scene, const SelectScreenValues::Backdrop& b) {
     ColorManager* colors = ColorManager::instance;
     auto stream = BackdropMaterial(BackdropArt::CircuitTracks());
     stream->SetMainTextureScale(b.streamSize / b.streamTileSize);
-    if (colors) colors->darkBatteryMaterials.push_back(stream);
+    if (colors) {
+        // The battery layer recolours it when the charge is next shown; until then it starts dimmed as that layer would.
+        stream->SetColor(colors->GetBatteryColor() * 0.35f);
+        colors->darkBatteryMaterials.push_back(stream);
+    }
     GameObject* streamObject = scene.CreateGameObject("Circuit Stream");
     streamObject->transform().SetPosition(Vec3(0, b.gridCentre.y, b.streamDistance));
     streamObject->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(b.streamSize)), stream);

@@ -161,6 +161,8 @@ GameObject* BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));
     if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(backPlate);
     Part(*lane, "Lane Back", Meshes::Box(Vec3(2 * xBound + 0.8f, 60.0f, 0.1f)), backPlate, Vec3(0, 0, 1.4f));
+    // The rails glow to the battery's rhythm, unless a backdrop takes the glow over.
+    lane->AddComponent<ColorOnBeat>()->tweenMat = rail;
     return lane;
 }
 
@@ -179,7 +181,10 @@ void BuildRunBackdrop(Scene& scene, GameObject& rig, GameObject& lane, Transform
     circuit->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(laneWidth, laneHeight))), glow);
     circuit->AddComponent<OffsetScrollOnDash>();
     // The glow breathes to the battery's rhythm here rather than on the rails, which stay calm beside the obstacles.
-    circuit->AddComponent<ColorOnBeat>()->tweenMat = glow;
+    if (auto* beat = lane.GetComponent<ColorOnBeat>())
+        beat->tweenMat = glow;
+    else
+        lane.AddComponent<ColorOnBeat>()->tweenMat = glow;
 
     // The wall is drawn by the background camera without fog, so it reads through the haze that hides the far lane.
     auto panel = Material::Create("Sprites/Default", Color(1, 1, 1, 0.5f));
