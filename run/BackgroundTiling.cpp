@@ -13,6 +13,8 @@ void BackgroundTiling::OnEnable() {
 
 void BackgroundTiling::SpawnTile() {
     if (!tile) return;
+    // A column its builder has begun needs no first tile of its own when it is enabled.
+    started_ = true;
     const Vec3 start = startPosition ? transform().InverseTransformPoint(startPosition->position()) : Vec3(0);
     const Vec3 at(start.x, tileHeight.y * static_cast<float>(tileCount), start.z);
     GameObject* made = Instantiate(tile, fmt::format("Tile {}", tileCount), &gameObject());

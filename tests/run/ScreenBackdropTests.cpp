@@ -25,7 +25,7 @@ TEST_F(RunBackdrop, TheCircuitGlowsAndScrollsAsTheHeroClimbsAndTheFarWallNeedsNo
     Material& glow = *circuit->GetComponent<MeshRenderer>()->sharedMaterial();
     ASSERT_NE(glow.mainTexture(), nullptr);
     const size_t panels = wall->childCount();
-    EXPECT_GE(panels, 2u) << "the wall covers the view above and below the start";
+    EXPECT_EQ(panels, 2u) << "the wall covers the view above and below the start";
 
     PlayFromMenu();
     const float startOffset = glow.GetTextureOffset("_MainTex").y;
