@@ -58,6 +58,20 @@ SelectScreenValues SelectScreenValues::Parse(const std::string& file, std::strin
         for (size_t i = 0; i < themes->size(); ++i) ReadTheme(read.In("themes").At(i), (*themes)[i], values.themes);
     ReadPose(read, *root, "zoomedOutCam", values.zoomedOutCam);
     ReadPose(read, *root, "zoomedInCam", values.zoomedInCam);
+    if (const json* backdrop = read.Object(*root, "backdrop")) {
+        const JsonReader in = read.In("backdrop");
+        const size_t before = errors.size();
+        Backdrop candidate = values.backdrop;
+        in.Read(*backdrop, "gridCentre", candidate.gridCentre, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*backdrop, "gridTileSize", candidate.gridTileSize, MIN_PLATFORM_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*backdrop, "gridCellsPerTile", candidate.gridCellsPerTile, 1, 64);
+        in.Read(*backdrop, "gridTilesX", candidate.gridTilesX, 0, 64);
+        in.Read(*backdrop, "gridTilesY", candidate.gridTilesY, 0, 64);
+        in.Read(*backdrop, "streamDistance", candidate.streamDistance, -MAX_STAGE_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*backdrop, "streamSize", candidate.streamSize, MIN_PLATFORM_DISTANCE, MAX_STAGE_DISTANCE);
+        in.Read(*backdrop, "streamTileSize", candidate.streamTileSize, MIN_PLATFORM_DISTANCE, MAX_STAGE_DISTANCE);
+        if (read.CleanSince(before)) values.backdrop = candidate;
+    }
     if (const json* carousel = read.Object(*root, "carousel")) {
         const JsonReader in = read.In("carousel");
         const size_t before = read.errorCount();

@@ -23,6 +23,19 @@ struct SelectScreenValues {
         Vec3 selectedPlatformPosition{0, 0, 0};
         float platformDistance = 3.0f;
     } carousel;
+    /// Behind the platforms: a wall of grid tiles, and further back a circuit that streams down with the beat.
+    struct Backdrop {
+        Vec3 gridCentre{0, 1.5f, -6.0f};
+        /// A few large tiles, each showing a square of cells, keep the wall to a handful of renderers.
+        float gridTileSize = 7.8f;
+        int gridCellsPerTile = 3;
+        int gridTilesX = 3;
+        int gridTilesY = 3;
+        float streamDistance = -10.0f;
+        Vec2 streamSize{40.0f, 28.0f};
+        /// World units one repeat of the circuit covers as it streams.
+        float streamTileSize = 8.0f;
+    } backdrop;
 
     /// Reads the file over the defaults; damaged entries are reported in `errors` and skipped.
     static SelectScreenValues Load(const std::string& path, std::vector<std::string>& errors);

@@ -5,22 +5,26 @@
 namespace zk {
 
 void BackgroundTiling::OnEnable() {
-    if (started_) return;
+    // A column given its tile after it was added starts when it is next enabled, as the grid does.
+    if (started_ || !tile) return;
     started_ = true;
     SpawnTile();
 }
 
 void BackgroundTiling::SpawnTile() {
     if (!tile) return;
-    const Vec3 start = startPosition ? startPosition->position() : Vec3(0);
+    // A column its builder has begun needs no first tile of its own when it is enabled.
+    started_ = true;
+    const Vec3 start = startPosition ? transform().InverseTransformPoint(startPosition->position()) : Vec3(0);
     const Vec3 at(start.x, tileHeight.y * static_cast<float>(tileCount), start.z);
     GameObject* made = Instantiate(tile, fmt::format("Tile {}", tileCount), &gameObject());
-    made->transform().SetPosition(at);
+    made->transform().SetLocalPosition(at);
     currentTileCenter = at;
     ++tileCount;
 }
 
 void BackgroundTiling::Update() {
-    if (player && player->position().y > currentTileCenter.y) SpawnTile();
+    // The column stands upright and unscaled, so the player's height in it is a difference of heights.
+    if (player && player->position().y - transform().position().y > currentTileCenter.y) SpawnTile();
 }
 }  // namespace zk

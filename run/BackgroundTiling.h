@@ -5,7 +5,9 @@
 
 namespace zk {
 
-/// A column of background tiles that grows upward as the player climbs; tiles stay once made.
+/// A column of background tiles that grows upward as the player climbs; tiles stay once made. Tiles stand and the
+/// player is measured in this object's own space (an upright, unscaled column), so a column that rides up slower than
+/// the climb draws a far wall.
 class BackgroundTiling : public Component {
 public:
     Prefab tile;

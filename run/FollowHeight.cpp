@@ -5,7 +5,7 @@ namespace zk {
 void FollowHeight::LateUpdate() {
     if (!target) return;
     Vec3 p = transform().position();
-    p.y = target->transform().position().y;
+    p.y = target->transform().position().y * share;
     transform().SetPosition(p);
 }
 

@@ -9,6 +9,8 @@ public:
     void LateUpdate() override;
 
     GameObject* target = nullptr;
+    /// The part of the target's height this object takes: below 1 it falls behind, as a far backdrop does.
+    float share = 1.0f;
 };
 
 }  // namespace zk

@@ -31,8 +31,11 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/Extensions.h"
+#include "shell/Highlight.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/OutlineAnimation.h"
+#include "shell/OutlineTextAnimation.h"
 #include "shell/TutorialPointer.h"
 
 #include <string>
@@ -155,6 +158,8 @@ void GameOverScreen::Build() {
     highScoreText = &Label(*finalRoot, "New High Score", "NEW BEST!", layout, "newHighScore")->gameObject();
     Localise(highScoreText->GetComponent<Text>(), "highScore");
     highScoreText->GetComponent<Text>()->color = highlight;
+    const HighlightLook look = HighlightLook::From(layout);
+    highScoreAnimation = Highlight::AroundText(*highScoreText->GetComponent<Text>(), look);
     restartButton = MakeButton(*finalRoot, "Restart Button", "Play Again", layout, "restartButton", go);
     Localise(TextOf(restartButton), "restart");
     restartButton->OnClick.Add(
@@ -202,6 +207,8 @@ void GameOverScreen::Build() {
                                     leaderboardIcon, leaderboardButton);
     leaderboardButton->OnClick.Add([this] { ShowLeaderboard(); }, this);
     pinballPromptGroup = prompt("Pinball Prompt", "Pinball", "pinball", "pinballPrompt", pinballMask, pinballIcon, pinballButton);
+    leaderboardAnimation = Highlight::AroundButton(leaderboardPromptGroup->gameObject(), look, layout.Number("promptMaskRadius"));
+    pinballAnimation = Highlight::AroundButton(pinballPromptGroup->gameObject(), look, layout.Number("promptMaskRadius"));
     pinballButton->OnClick.Add(
         [] {
             if (!SceneManager::HasScene("Pinball")) {
@@ -323,15 +330,20 @@ void GameOverScreen::ShowGameOverScreen() {
     StartCoroutine(ShowRoutine());
 }
 
-void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay) {
+void GameOverScreen::ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, OutlineAnimation* highlight, float iconDelay) {
+    if (highlight) {
+        highlight->gameObject().SetActive(true);
+        highlight->Show(1);
+    }
     Extensions::Show(group);
     if (mask)
         Tween::Value(&mask->gameObject(), mask->fillAmount, 1.0f, animationTime, [mask](float v) {
             mask->fillAmount = v;
         }).SetDelay(animationTime);
-    if (icon) {
-        icon->transform().SetLocalScale(Vec3(0, 0, 1));
-        Tween::Scale(*icon, Vec3(1), 0.15f).SetDelay(iconDelay).SetEase(Ease::InOutSine);
+    for (GameObject* grows : {icon, highlight ? &highlight->gameObject() : nullptr}) {
+        if (!grows) continue;
+        grows->transform().SetLocalScale(Vec3(0, 0, 1));
+        Tween::Scale(*grows, Vec3(1), 0.15f).SetDelay(iconDelay).SetEase(Ease::InOutSine);
     }
 }
 
@@ -355,7 +367,7 @@ Routine GameOverScreen::ShowRoutine() {
     if (save && save->tutorialStep == TutorialStep::Complete) {
         SocialManager* social = SocialManager::instance;
         if (social && social->IsSignedIn()) {
-            ShowPrompt(leaderboardPromptGroup, leaderboardIcon, leaderboardMask, 2 * animationTime - 0.1f);
+            ShowPrompt(leaderboardPromptGroup, leaderboardIcon, leaderboardMask, leaderboardAnimation, 2 * animationTime - 0.1f);
             co_await WaitForSeconds(0.1f);
         }
         // The list needs the scores of a signed-in player, so it is filled whenever the report is answered; a
@@ -369,7 +381,7 @@ Routine GameOverScreen::ShowRoutine() {
             // Alone, the pinball prompt takes the middle of the row.
             const bool pair = leaderboardPromptGroup && leaderboardPromptGroup->blocksRaycasts;
             RectOf(pinballPromptGroup->gameObject()).SetAnchoredPosition({pair ? 110.0f : 0.0f, -40});
-            ShowPrompt(pinballPromptGroup, pinballIcon, pinballMask, 2 * animationTime - 0.15f);
+            ShowPrompt(pinballPromptGroup, pinballIcon, pinballMask, pinballAnimation, 2 * animationTime - 0.15f);
             co_await WaitForSeconds(0.1f);
         }
     }
@@ -394,6 +406,10 @@ void GameOverScreen::ShowGlobalScores() {
 }
 
 void GameOverScreen::Reset() {
+    if (highScoreAnimation) highScoreAnimation->gameObject().SetActive(false);
+    // The prompts' rings stop with their prompts, so none loops unseen through the next climb.
+    if (pinballAnimation) pinballAnimation->Reset();
+    if (leaderboardAnimation) leaderboardAnimation->Reset();
     if (highScoreText) highScoreText->SetActive(false);
     if (leaderboard) leaderboard->SetShown(false);
     HidePrompt(baseGameOverGroup);
@@ -417,6 +433,10 @@ void GameOverScreen::HideCanvas() {
         PersistentUI::instance->HideExpScore(true);
         PersistentUI::instance->SetExpPercentageShown(false);
     }
+    // The rings sleep through the climb (sleeping resets them) and wake with their prompts.
+    if (highScoreAnimation) highScoreAnimation->Reset();
+    if (pinballAnimation) pinballAnimation->gameObject().SetActive(false);
+    if (leaderboardAnimation) leaderboardAnimation->gameObject().SetActive(false);
     if (highScoreText) highScoreText->SetActive(false);
 }
 
@@ -455,6 +475,10 @@ void GameOverScreen::NewHighScore() {
         highScoreText->SetActive(true);
         highScoreText->transform().SetLocalScale(Vec3(0.6f, 0.6f, 1));
         Tween::Scale(*highScoreText, Vec3(1), 0.3f).SetEase(Ease::OutBack).SetDelay(animationTime);
+    }
+    if (highScoreAnimation) {
+        highScoreAnimation->gameObject().SetActive(true);
+        highScoreAnimation->Show(0);
     }
 }
 

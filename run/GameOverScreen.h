@@ -11,6 +11,8 @@ class CanvasGroup;
 class GameObject;
 class Image;
 class LeaderboardUI;
+class OutlineAnimation;
+class OutlineTextAnimation;
 class RectTransform;
 class Text;
 
@@ -75,6 +77,11 @@ public:
     Image* pinballMask = nullptr;
     GameObject* pinballIcon = nullptr;
     Button* pinballButton = nullptr;
+    /// Rings that pulse around the pinball and leaderboard prompts while they are up.
+    OutlineAnimation* pinballAnimation = nullptr;
+    OutlineAnimation* leaderboardAnimation = nullptr;
+    /// Copies of the new-high-score label that swell off it.
+    OutlineTextAnimation* highScoreAnimation = nullptr;
     GameObject* highScoreText = nullptr;
     /// The in-panel list of global scores, under the final panel.
     LeaderboardUI* leaderboard = nullptr;
@@ -91,7 +98,7 @@ private:
     void Build();
     void FadeIn(CanvasGroup* group, float seconds, float delay);
     void HidePrompt(CanvasGroup* group);
-    void ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, float iconDelay);
+    void ShowPrompt(CanvasGroup* group, GameObject* icon, Image* mask, OutlineAnimation* highlight, float iconDelay);
     int bestAtRunStart_ = 0;
     LayoutRect backAlone_, backBesideReplay_;
 };

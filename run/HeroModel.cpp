@@ -1,5 +1,6 @@
 #include "run/HeroModel.h"
 
+#include "customisation/BackdropArt.h"
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
@@ -13,10 +14,12 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "run/BackgroundTiling.h"
 #include "run/CameraMovement.h"
 #include "run/ColorOnBeat.h"
 #include "run/FollowHeight.h"
 #include "run/HeroTrigger.h"
+#include "run/OffsetScrollOnDash.h"
 #include "run/Player.h"
 #include "run/RunSceneValues.h"
 
@@ -141,7 +144,7 @@ GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     return rig;
 }
 
-void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
+GameObject* BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     GameObject* sun = scene.CreateGameObject("Sun");
     sun->transform().SetEulerAngles(Vec3(40, -25, 0));
     sun->AddComponent<Light>()->intensity = 1.0f;
@@ -155,11 +158,56 @@ void BuildRunWorld(Scene& scene, GameObject& rig, float xBound) {
     for (float side : {-1.0f, 1.0f})
         Part(*lane, side < 0 ? "Left Rail" : "Right Rail", Meshes::Box(Vec3(0.12f, 60.0f, 0.6f)), rail,
              Vec3(side * (xBound + 0.35f), 0, 0));
-    // The rails glow to the battery's rhythm.
-    lane->AddComponent<ColorOnBeat>()->tweenMat = rail;
     auto backPlate = Material::Create("Standard", Color(0.16f, 0.18f, 0.28f));
     if (ColorManager::instance) ColorManager::instance->backgroundMaterials.push_back(backPlate);
     Part(*lane, "Lane Back", Meshes::Box(Vec3(2 * xBound + 0.8f, 60.0f, 0.1f)), backPlate, Vec3(0, 0, 1.4f));
+    // The rails glow to the battery's rhythm, unless a backdrop takes the glow over.
+    lane->AddComponent<ColorOnBeat>()->tweenMat = rail;
+    return lane;
+}
+
+void BuildRunBackdrop(Scene& scene, GameObject& rig, GameObject& lane, Transform& hero, const RunSceneValues& values) {
+    const RunBackdrop& b = values.backdrop;
+    // Black with the tracks' opacity: what shows is the emission alone, which the beat swells and the texture shapes.
+    auto glow = Material::Create("Mobile/Emissive", Color(0, 0, 0, b.glowOpacity));
+    glow->blendMode = BlendMode::Transparent;
+    // Set now, so the beat's first swell changes a colour the material has rather than adding one mid-run.
+    glow->SetColor("_EmissionColor", Color(0, 0, 0, 0));
+    glow->SetMainTexture(BackdropArt::CircuitTracks());
+    const float laneWidth = 2 * values.xBound + 0.8f, laneHeight = 60.0f;
+    glow->SetMainTextureScale(Vec2(laneWidth, laneHeight) / b.glowTileSize);
+    GameObject* circuit = lane.AddChild("Circuit Glow");
+    circuit->transform().SetLocalPosition(Vec3(0, 0, 1.3f));
+    circuit->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(laneWidth, laneHeight))), glow);
+    circuit->AddComponent<OffsetScrollOnDash>();
+    // The glow breathes to the battery's rhythm here rather than on the rails, which stay calm beside the obstacles.
+    if (auto* beat = lane.GetComponent<ColorOnBeat>())
+        beat->tweenMat = glow;
+    else
+        lane.AddComponent<ColorOnBeat>()->tweenMat = glow;
+
+    // The wall is drawn by the background camera without fog, so it reads through the haze that hides the far lane.
+    auto panel = Material::Create("Sprites/Default", Color(1, 1, 1, 0.5f));
+    panel->blendMode = BlendMode::Transparent;
+    panel->SetMainTexture(BackdropArt::PanelColumn());
+    // Tall panels, a few bays each, so a handful of them stand for the whole climb.
+    panel->SetMainTextureScale(Vec2(2.0f, 2.0f * b.wallTileSize.y / b.wallTileSize.x));
+    if (ColorManager::instance) ColorManager::instance->circuitMaterial = panel;
+    auto panelMesh = Mesh::Create(Meshes::Quad(b.wallTileSize));
+    GameObject* wall = scene.CreateGameObject("Backdrop Wall");
+    wall->SetLayer(BACKGROUND_LAYER);
+    wall->transform().SetPosition(Vec3(0, 0, b.wallDistance));
+    auto* follow = wall->AddComponent<FollowHeight>();
+    follow->target = &rig;
+    follow->share = b.wallShare;
+    auto* tiling = wall->AddComponent<BackgroundTiling>();
+    tiling->player = &hero;
+    tiling->tileHeight = Vec3(0, b.wallTileSize.y, 0);
+    tiling->tile = [panel, panelMesh](GameObject& tile) {
+        tile.SetLayer(BACKGROUND_LAYER);
+        tile.AddComponent<MeshRenderer>(panelMesh, panel);
+    };
+    while (tiling->tileCount < b.wallTilesAhead) tiling->SpawnTile();
 }
 
 }  // namespace zk

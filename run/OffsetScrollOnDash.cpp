@@ -14,7 +14,8 @@ void OffsetScrollOnDash::OnEnable() {
 }
 
 void OffsetScrollOnDash::Update() {
-    const Camera* camera = Camera::main();
+    if (!camera_) camera_ = Camera::main();
+    const Camera* camera = camera_.get();
     if (!camera || !rend || !rend->sharedMaterial()) return;
     currentOffset = Vec2(0, camera->transform().position().y / 15.0f);
     rend->sharedMaterial()->SetTextureOffset(shaderPropertyName, currentOffset);

@@ -1,11 +1,13 @@
 #pragma once
 #include "platform/core/Component.h"
 #include "platform/core/Math.h"
+#include "platform/core/Ref.h"
 
 #include <string>
 
 namespace zk {
 
+class Camera;
 class Renderer;
 
 /// Scrolls a texture of the renderer's shared material with the height the main camera has climbed.
@@ -20,6 +22,8 @@ public:
 
 private:
     bool started_ = false;
+    /// The main camera, found once: looking it up sorts every camera.
+    Ref<Camera> camera_;
 };
 
 }  // namespace zk

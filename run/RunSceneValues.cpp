@@ -90,6 +90,16 @@ bool RunSceneValues::Parse(const std::string& file, std::string_view text, RunSc
         Pose(read.In("startPose"), *it, out.startPose);
     else
         read.Fail("startPose", "a pose", nullptr);
+    if (const json* backdrop = read.Object(doc, "backdrop")) {
+        const JsonReader in = read.In("backdrop");
+        RunBackdrop& b = out.backdrop;
+        in.Read(*backdrop, "glowOpacity", b.glowOpacity, 0.0f, 1.0f);
+        in.Read(*backdrop, "glowTileSize", b.glowTileSize, MIN_RADIUS, MAX_DISTANCE);
+        in.Read(*backdrop, "wallDistance", b.wallDistance, 0.0f, MAX_DISTANCE);
+        in.Read(*backdrop, "wallTileSize", b.wallTileSize, MIN_RADIUS, MAX_DISTANCE);
+        in.Read(*backdrop, "wallShare", b.wallShare, 0.0f, 1.0f);
+        in.Read(*backdrop, "wallTilesAhead", b.wallTilesAhead, 0, 100);
+    }
     Poses(read, doc, "runningPoses", out.runningPoses);
     Poses(read, doc, "boostPoses", out.boostPoses);
     out.palettes.clear();

@@ -5,6 +5,7 @@
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/IconMaker.h"
+#include "customisation/OffsetScrollOnBeat.h"
 #include "customisation/PlayerAnimation.h"
 #include "economy/RewardLabels.h"
 #include "pinball/PrizeManager.h"
@@ -67,7 +68,7 @@ void MakeRunColors(Scene& scene, const RunSceneValues& values) {
     colors->ClaimInstance();
 }
 
-void BuildHero(Scene& scene, const RunSceneValues& values) {
+GameObject* BuildHero(Scene& scene, const RunSceneValues& values) {
     GameObject* hero = scene.CreateGameObject("Player");
     auto* player = hero->AddComponent<Player>();
     BuildHeroBody(*hero, *player, values);
@@ -106,6 +107,7 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     CharacterLooks::Shared().BuildParticles("Particles/coinCollect", *coins);
     coins->GetComponent<ParticleSystem>()->playOnAwake = false;
     player->coinParticles = coins;
+    return hero;
 }
 
 }  // namespace
@@ -152,8 +154,9 @@ bool BuildRunScene(Scene& scene, const std::string& assetsRoot) {
     EnsureRunManagers(scene, values);
 
     GameObject* rig = BuildCameraRig(scene, values);
-    BuildRunWorld(scene, *rig, values.xBound);
-    BuildHero(scene, values);
+    GameObject* lane = BuildRunWorld(scene, *rig, values.xBound);
+    GameObject* hero = BuildHero(scene, values);
+    BuildRunBackdrop(scene, *rig, *lane, hero->transform(), values);
     scene.CreateGameObject("Rhythm Manager")->AddComponent<RhythmManager>();
     scene.CreateGameObject("Game Over Screen")->AddComponent<GameOverScreen>();
     scene.CreateGameObject("Friend Rewards")->AddComponent<FriendRewardManager>()->laneWidth = 2.0f * values.xBound;
@@ -226,6 +229,7 @@ void RegisterRunScenes() {
     BootInstances::AddMaker("PersistentUI", [](Scene& scene) { EnsureSingleton<PersistentUI>(scene, "PersistentUI"); });
     BootInstances::AddMaker("BonusManager", [](Scene& scene) { EnsureSingleton<BonusManager>(scene, "BonusManager"); });
     PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
+    OffsetScrollOnBeat::beatSeconds = [] { return RhythmManager::instance ? RhythmManager::instance->timePerBeat : 30.0f / 96.0f; };
     PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
     PrizeManager::playConfetti = [] {
         if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();

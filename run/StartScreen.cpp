@@ -6,6 +6,7 @@
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "economy/UnlocksManager.h"
+#include "pinball/CaseHandler.h"
 #include "pinball/PinballCaseManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -33,8 +34,10 @@
 #include "shell/AudioManager.h"
 #include "shell/BackButtonHandler.h"
 #include "shell/HelpButton.h"
+#include "shell/Highlight.h"
 #include "shell/LanguageText.h"
 #include "shell/LoadingManager.h"
+#include "shell/OutlineAnimation.h"
 #include "shell/PopupManager.h"
 #include "shell/SettingsUI.h"
 #include "shell/TutorialPointer.h"
@@ -180,6 +183,10 @@ void StartScreen::Build() {
     Localise(LabelOf(watchBestRunButton), "watchBestRun");
     watchBestRunButton->OnClick.Add([this] { WatchBestRun(); }, this);
     watchBestRunButton->gameObject().SetActive(false);
+    const HighlightLook look = HighlightLook::From(layout);
+    pinballAnimation = Highlight::AroundButton(pinballButton->gameObject(), look);
+    customizeAnimation = Highlight::AroundButton(customizeButton->gameObject(), look);
+    wheelSpinAnimation = Highlight::AroundButton(*wheelSpinAd, look);
 
     // The settings open from their button opposite the wheel spin; the menu grows out of it.
     Button* settings = Ui::CreateButton(*safe, "Settings Button", "", layout.Rect("settingsHidden").size, tab, font("settingsFont"));
@@ -238,7 +245,9 @@ void StartScreen::Update() {
     if (!shown || !wheelSpinAd) return;
     const bool ready = wheelAdAllowed_ && AdsManager::instance &&
                        AdsManager::instance->CheckIfRewardAvailable(AdsManager::REWARDED_VIDEO_TAG);
-    if (ready != wheelSpinAd->activeSelf()) wheelSpinAd->SetActive(ready);
+    if (ready == wheelSpinAd->activeSelf()) return;
+    wheelSpinAd->SetActive(ready);
+    if (ready && wheelHighlight_ >= 0 && wheelSpinAnimation) wheelSpinAnimation->Show(wheelHighlight_);
 }
 
 void StartScreen::SetStartScreen() {
@@ -282,6 +291,7 @@ void StartScreen::SetStartScreen() {
             playButton->gameObject().SetActive(false);
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
             pinballButton->interactable = false;
+            pinballAnimation->gameObject().SetActive(true);
             tabs = {customizeTab, pinballTab};
             PointTutorialAt(customizeButton, false);
             break;
@@ -289,11 +299,15 @@ void StartScreen::SetStartScreen() {
             touchToStart->gameObject().SetActive(false);
             playButton->gameObject().SetActive(false);
             pinballButton->gameObject().SetActive(true);
+            customizeAnimation->gameObject().SetActive(false);
+            pinballAnimation->gameObject().SetActive(true);
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
             tabs = {pinballTab};
             PointTutorialAt(pinballButton, true);
             break;
         case TutorialStep::Game:
+            customizeAnimation->gameObject().SetActive(false);
+            pinballAnimation->gameObject().SetActive(false);
             for (AnimatedUIMovement* more : moreButtons) more->Hide(true);
             if (touchToStartText) PointTutorialAt(touchToStartText, false);
             break;
@@ -301,6 +315,7 @@ void StartScreen::SetStartScreen() {
             touchToStart->gameObject().SetActive(true);
             playButton->gameObject().SetActive(true);
             customizeButton->gameObject().SetActive(true);
+            customizeAnimation->gameObject().SetActive(true);
             pinballButton->gameObject().SetActive(true);
             pinballButton->interactable = true;
             customizeButton->interactable = true;
@@ -334,8 +349,37 @@ void StartScreen::SetStartScreen() {
         StartCoroutine(ShowBottomTabsRoutine(tabs));
         tabsShown = true;
     }
+    ShowHighlights();
     if (wheelSpinSprite && !Tween::IsTweening(wheelSpinSprite->gameObject()))
         Tween::RotateAround(wheelSpinSprite->gameObject(), Vec3(0, 0, 1), -360.0f, 4.0f).SetRepeat(-1);
+}
+
+void StartScreen::ShowHighlights() {
+    bool affordable = false;
+    if (PinballCaseManager* cases = PinballCaseManager::instance; cases && CurrencyManager::instance) {
+        const Currency& wallet = CurrencyManager::instance->Currency;
+        for (const CaseHandler* c :
+             {cases->currentGreenCase, cases->currentMultiCase, cases->currentRedCase, cases->currentYellowCase})
+            affordable = affordable || (c && wallet.CanPurchase(c->cost));
+    }
+    const UnlocksManager* unlocks = UnlocksManager::instance;
+    const bool newItems = unlocks && unlocks->newItems && !unlocks->newItems->empty();
+    if (affordable)
+        pinballAnimation->Show(1);
+    else
+        pinballAnimation->Reset();
+    if (newItems)
+        customizeAnimation->Show(pinballAnimation->shownAnimation >= 0 ? 0 : 1);
+    else
+        customizeAnimation->Reset();
+    wheelHighlight_ = -1;
+    if (newItems || affordable) {
+        wheelSpinAnimation->Reset();
+        return;
+    }
+    const bool otherOn = pinballAnimation->shownAnimation >= 0 || customizeAnimation->shownAnimation >= 0;
+    wheelHighlight_ = otherOn ? 0 : 1;
+    wheelSpinAnimation->Show(wheelHighlight_);
 }
 
 Routine StartScreen::ShowBottomTabsRoutine(std::vector<AnimatedUIMovement*> _tabsToShow) {
@@ -371,11 +415,17 @@ void StartScreen::StartGame() {
     if (BundleBannerUI::instance) BundleBannerUI::instance->Hide();
     if (LoadingManager::instance) LoadingManager::instance->HideTitleAnimation();
     if (CameraMovement::instance) CameraMovement::instance->StartGame();
-    Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc);
+    // The menu is not shown again before the scene is built anew, so once faded it sleeps and the climb's frames never
+    // walk its elements.
+    Tween::Alpha(gameObject(), 0.0f, 0.125f).SetEase(Ease::InCirc).SetOnComplete([this] {
+        for (size_t i = 0; i < gameObject().childCount(); ++i) gameObject().GetChild(i)->SetActive(false);
+    });
     canvasGroup->interactable = false;
     canvasGroup->blocksRaycasts = false;
     if (wheelSpinAd) wheelSpinAd->SetActive(false);
     if (helpButton) helpButton->Close();
+    pinballAnimation->Reset();
+    customizeAnimation->Reset();
 }
 
 void StartScreen::LoadIfPresent(const char* sceneName) {

@@ -12,6 +12,7 @@ class CanvasGroup;
 class Component;
 class GameObject;
 class HelpButton;
+class OutlineAnimation;
 class Player;
 class RectTransform;
 class Text;
@@ -64,6 +65,10 @@ public:
     AnimatedUIMovement* facebookTab = nullptr;
     AnimatedUIMovement* customizeTab = nullptr;
     AnimatedUIMovement* pinballTab = nullptr;
+    /// Attention highlights: the pinball when a case is affordable, the customise tab for new items, else the wheel spin.
+    OutlineAnimation* pinballAnimation = nullptr;
+    OutlineAnimation* customizeAnimation = nullptr;
+    OutlineAnimation* wheelSpinAnimation = nullptr;
     GameObject* wheelSpinAd = nullptr;
     Button* wheelSpinButton = nullptr;
     RectTransform* wheelSpinSprite = nullptr;
@@ -74,6 +79,8 @@ public:
 
 private:
     void Build();
+    /// Points the highlights at what the player can afford or has not seen yet.
+    void ShowHighlights();
     /// Points the tutorial's hand at a control of the menu once the tabs have slid in.
     void PointTutorialAt(Component* target, bool positiveSlope);
     static constexpr float TAB_SLIDE_SECONDS = 0.4f;
@@ -81,6 +88,8 @@ private:
     static void LoadIfPresent(const char* sceneName);
     std::vector<AnimatedUIMovement*> tabsToShow_;
     bool wheelAdAllowed_ = false;
+    /// The wheel highlight's animation, played again when the wheel spin comes back with a new ad; −1 for none.
+    int wheelHighlight_ = -1;
 };
 
 }  // namespace zk

@@ -2,6 +2,7 @@
 
 #include "platform/core/Math.h"
 #include "platform/render/Texture.h"
+#include "platform/render/TextureArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,16 +15,8 @@ namespace {
 constexpr int HAND_SIZE = 128;
 constexpr int DOT_SIZE = 64;
 
-float Capsule(Vec2 p, Vec2 a, Vec2 b, float radius) {
-    const Vec2 pa = p - a, ba = b - a;
-    const float h = std::clamp(glm::dot(pa, ba) / glm::dot(ba, ba), 0.0f, 1.0f);
-    return glm::length(pa - ba * h) - radius;
-}
-
-float RoundedBox(Vec2 p, Vec2 centre, Vec2 halfSize, float radius) {
-    const Vec2 q = glm::abs(p - centre) - halfSize + Vec2(radius);
-    return glm::length(glm::max(q, Vec2(0))) + std::min(std::max(q.x, q.y), 0.0f) - radius;
-}
+using TextureArt::Capsule;
+using TextureArt::RoundedBox;
 
 /// Signed distance in pixels to the hand's outline (negative inside): palm, three curled fingers, the
 /// raised index finger and the thumb along the palm's side.

@@ -34,6 +34,8 @@ public:
     std::vector<Image*> outlines;
     RoutineHandle baseRoutine{};
     RectTransform* rectTransform = nullptr;
+    /// The index of the animation playing since `Show(index)`, −1 when none is.
+    int shownAnimation = -1;
 
     /// Finds its rectangle and runs Setup.
     void Awake() override;
@@ -49,12 +51,22 @@ public:
     virtual void Setup();
 
 protected:
-    virtual Routine ShowRoutine(OutlineAnimationValues animation);
+    /// Runs `playing_`, which stays put for the burst's life.
+    virtual Routine ShowRoutine(const OutlineAnimationValues& animation);
     virtual size_t OutlineCount() const { return outlines.size(); }
     /// Starts one outline's step: scale, turn and colour over `stepTiming`.
     virtual void StepOutline(size_t index, const OutlineAnimationValues& animation);
     /// The scale, turn and colour tweens every outline kind shares; `alphaAt(t)` gives the opacity over the step.
     void StartStep(GameObject& outline, const OutlineAnimationValues& animation, Color* color, float (*alphaAt)(float));
+
+    /// Plays `animation`, which must outlive the burst (an entry of `animations` or `owned_`).
+    void Play(const OutlineAnimationValues& animation);
+
+private:
+    /// A burst shown from values the caller keeps is copied here, so a burst from `animations` copies nothing.
+    OutlineAnimationValues owned_;
+    const OutlineAnimationValues* playing_ = nullptr;
+    float (*fade_)(float) = nullptr;
 };
 
 }  // namespace zk

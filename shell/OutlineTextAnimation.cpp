@@ -22,6 +22,7 @@ void OutlineTextAnimation::Setup() {
         text->raycastTarget = false;
         text->color.a = 0.0f;
         CopyTarget(*text);
+        text->gameObject().SetActive(false);
         textOutlines.push_back(text);
     }
 }
@@ -36,7 +37,8 @@ void OutlineTextAnimation::CopyTarget(Text& outline) const {
 
 void OutlineTextAnimation::Show(int animationIndex) {
     if (animationIndex < 0 || static_cast<size_t>(animationIndex) >= animations.size()) return;
-    OutlineAnimation::Show(animations[static_cast<size_t>(animationIndex)]);
+    Play(animations[static_cast<size_t>(animationIndex)]);
+    if (gameObject().activeInHierarchy()) shownAnimation = animationIndex;
 }
 
 void OutlineTextAnimation::Reset() {
@@ -44,6 +46,7 @@ void OutlineTextAnimation::Reset() {
     for (Text* outline : textOutlines) {
         Tween::Cancel(outline->gameObject());
         outline->transform().SetLocalScale(Vec3(0.0f));
+        outline->gameObject().SetActive(false);
     }
 }
 

@@ -1,8 +1,9 @@
+#include "customisation/BackgroundGrid.h"
+#include "customisation/OffsetScrollOnBeat.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
-#include "run/BackgroundGrid.h"
+#include "run/BackgroundTiling.h"
 #include "run/ColorOnBeat.h"
-#include "run/OffsetScrollOnBeat.h"
 #include "run/RhythmManager.h"
 #include "tests/support/EngineTest.h"
 
@@ -75,6 +76,33 @@ TEST_F(BeatVisualTest, AGridOfFourByFourTilesSpansMinusTwoToOneTileSizes) {
     EXPECT_FLOAT_EQ(xs.back(), 2.0f);
     EXPECT_FLOAT_EQ(ys.front(), -6.0f);
     EXPECT_FLOAT_EQ(ys.back(), 3.0f);
+}
+
+TEST_F(BeatVisualTest, AColumnThatRidesUpSlowerGrowsByTheClimbInItsOwnSpace) {
+    // The column rides at half the climb, so the climber passes its tiles at half its own pace.
+    GameObject* column = Create("Column");
+    column->transform().SetPosition(Vec3(0, 0, 20));
+    GameObject* climber = Create("Climber");
+    auto* tiling = column->AddComponent<BackgroundTiling>();
+    tiling->tileHeight = Vec3(0, 10, 0);
+    tiling->player = &climber->transform();
+    tiling->tile = [](GameObject&) {};
+    column->SetActive(false);
+    column->SetActive(true);
+    Step();
+    ASSERT_EQ(tiling->tileCount, 1);
+    for (float height : {5.0f, 30.0f, 60.0f}) {
+        climber->transform().SetPosition(Vec3(0, height, 0));
+        column->transform().SetPosition(Vec3(0, height / 2, 20));
+        Step();
+    }
+    // Local heights 2.5, 15 and 30 pass the centres at 0, 10 and 20: three tiles after the first.
+    EXPECT_EQ(tiling->tileCount, 4);
+    for (size_t i = 0; i < column->transform().childCount(); ++i) {
+        const Vec3 p = column->transform().GetChild(i)->localPosition();
+        EXPECT_FLOAT_EQ(p.y, 10.0f * static_cast<float>(i));
+        EXPECT_FLOAT_EQ(p.z, 0.0f) << "tiles stand in the column, not at the world's origin";
+    }
 }
 
 TEST_F(BeatVisualTest, TheGlowSwellsToTheFullColourAfterItsRestAndBreathesBack) {

@@ -1,15 +1,14 @@
-#include "run/OffsetScrollOnBeat.h"
+#include "customisation/OffsetScrollOnBeat.h"
 
 #include "platform/core/Tween.h"
 #include "platform/render/Renderer.h"
-#include "run/RhythmManager.h"
 
 namespace zk {
 
 void OffsetScrollOnBeat::OnEnable() {
     if (started_) return;
     started_ = true;
-    timeToAnimate = (RhythmManager::instance ? RhythmManager::instance->timePerBeat : 30.0f / 96.0f) * 12.0f;
+    timeToAnimate = (beatSeconds ? beatSeconds() : 30.0f / 96.0f) * 12.0f;
     easeType = Ease::Linear;
     rend = GetComponent<Renderer>();
     if (shaderPropertyName.empty()) shaderPropertyName = "_MainTex";

@@ -3,6 +3,7 @@
 #include "platform/core/Easing.h"
 #include "platform/core/Math.h"
 
+#include <functional>
 #include <string>
 
 namespace zk {
@@ -18,6 +19,8 @@ public:
     Ease easeType = Ease::Linear;
     Renderer* rend = nullptr;
     float timeToAnimate = 0;
+    /// Seconds per beat of the scene's beat clock, set by the run that owns the clock; without it the default tempo's.
+    static inline std::function<float()> beatSeconds;
 
     void OnEnable() override;
 

@@ -1,4 +1,4 @@
-#include "run/BackgroundGrid.h"
+#include "customisation/BackgroundGrid.h"
 
 #include <fmt/format.h>
 
