@@ -242,6 +242,18 @@ void Text::EnsureLayout(float scale) {
     LayoutAt(std::max(1, static_cast<int>(std::lround(size * scale))), scale, true, wrap, w, h);
 }
 
+RectTransform::LocalRect Text::inkBounds() {
+    EnsureLayout(lastScale_);
+    if (quads_.empty()) return {};
+    Vec2 lo = quads_.front().min, hi = quads_.front().max;
+    for (const Quad& q : quads_) {
+        lo = glm::min(lo, q.min);
+        hi = glm::max(hi, q.max);
+    }
+    const Vec2 origin = Rt().rect().min;
+    return {origin + lo, hi - lo};
+}
+
 int Text::resolvedFontSize() {
     EnsureLayout(lastScale_);
     return resolvedSize_;
