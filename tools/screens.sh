@@ -107,7 +107,7 @@ render_shape() {
     shot purchase 600 "6 tap $tx $ty
 7.5 tap $rx $ry
 8.5 tap $bx $by"
-    read -r ax ay < <(pt 1 1 -80 -110)
+    read -r ax ay < <(pt 1 1 -80 -128)
     shot rental 900 "6 tap $tx $ty
 8 tap $ax $ay"
     for list in skins:-175 accessories:0 tracks:175; do

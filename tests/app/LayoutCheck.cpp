@@ -83,11 +83,13 @@ struct Element {
     std::string name() const { return PathOf(graphic->gameObject()); }
 };
 
+/// The rectangle on the screen at its own size: a turned element (the prize wheel's disc) keeps the box it turns in,
+/// not the wider hull of its turned corners.
 Box ScreenBox(RectTransform& rect) {
     const auto c = rect.GetWorldCorners();
-    Box b{c[0].x, c[0].y, c[0].x, c[0].y};
-    for (const Vec3& p : c) b = Union(b, {p.x, p.y, p.x, p.y});
-    return b;
+    const Vec2 centre = (Vec2(c[0]) + Vec2(c[2])) * 0.5f;
+    const Vec2 half{glm::length(Vec2(c[3]) - Vec2(c[0])) * 0.5f, glm::length(Vec2(c[1]) - Vec2(c[0])) * 0.5f};
+    return {centre.x - half.x, centre.y - half.y, centre.x + half.x, centre.y + half.y};
 }
 
 /// A local rectangle of `rect` on the screen (screen-space canvases keep rectangles upright).
@@ -231,7 +233,7 @@ bool HiddenByPanel(const ModelView& view, const Element& element, const Box& whe
     for (const Element& e : elements) {
         const bool above = !view.camera->interfaceOrder || e.canvas->sortingOrder >= *view.camera->interfaceOrder;
         const GameObject& object = e.graphic->gameObject();
-        if (e.text || !above || e.alpha < 0.9f || (control && (&object == &target || IsAncestor(target, object)))) continue;
+        if (e.text || !above || e.alpha < 0.85f || (control && (&object == &target || IsAncestor(target, object)))) continue;
         if (e.rect.Contains(where, 1.0f)) return true;
     }
     return false;
@@ -253,26 +255,28 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
         if (a.text) {
             Text& text = *a.text;
             const std::string label = fmt::format("text {} \"{}\" {}", a.name(), text.VisibleText(), Describe(a.ink));
-            if (!a.rect.Contains(a.ink, tol))
+            const bool fit = rules.kinds & LayoutRules::TextFit;
+            if (fit && !a.rect.Contains(a.ink, tol))
                 faults.push_back(fmt::format("{} overflows its rectangle {} at size {}", label, Describe(a.rect), text.resolvedFontSize()));
             // The size as the reference canvas measures it, with any scale of the element or its parents.
             const float localHeight = text.rectTransform().rect().size.y;
             const float scale = localHeight > 0 ? a.rect.height() / (localHeight * a.canvas->scaleFactor()) : 1.0f;
             const float size = static_cast<float>(text.resolvedFontSize()) * scale;
-            if (size < minSize - 0.01f) faults.push_back(fmt::format("{} is {:.1f} units tall, under {:.0f}", label, size, minSize));
+            if (fit && size < minSize - 0.01f) faults.push_back(fmt::format("{} is {:.1f} units tall, under {:.0f}", label, size, minSize));
             const bool scrolls = text.GetComponentInParent<ScrollRect>() != nullptr;
-            if (!screen.Contains(a.ink, tol) || (a.clip && !scrolls && !a.clip->Contains(a.ink, tol)))
+            if (fit && (!screen.Contains(a.ink, tol) || (a.clip && !scrolls && !a.clip->Contains(a.ink, tol))))
                 faults.push_back(fmt::format("{} is cut by the {}", label, screen.Contains(a.ink, tol) ? "mask above it" : "screen's edge"));
-            if (const auto backdrop = Backdrop(elements, i, a.ink.center())) {
+            if (const auto backdrop = rules.kinds & LayoutRules::Contrast ? Backdrop(elements, i, a.ink.center()) : std::nullopt) {
                 const Vec3 ink = glm::mix(*backdrop, Vec3(text.color.r, text.color.g, text.color.b), std::min(1.0f, a.alpha));
                 const float contrast = Contrast(ink, *backdrop);
                 if (contrast < rules.minContrast)
                     faults.push_back(fmt::format("{} has a contrast of {:.1f} : 1 against its backdrop", label, contrast));
             }
         }
-        for (size_t j = i + 1; j < elements.size(); ++j) {
+        for (size_t j = i + 1; j < elements.size() && (rules.kinds & LayoutRules::Overlaps); ++j) {
             const Element& b = elements[j];
-            if (b.covered || Related(a.graphic->gameObject(), b.graphic->gameObject()) || !Overlaps(a.ink, b.ink, tol)) continue;
+            if (b.covered || Related(a.graphic->gameObject(), b.graphic->gameObject()) || !Overlaps(a.ink, b.ink, tol))
+                continue;
             if (a.text && b.text) {
                 faults.push_back(fmt::format("text {} {} overlaps text {} {}", a.name(), Describe(a.ink), b.name(), Describe(b.ink)));
             } else if (a.text && !b.text) {
@@ -286,10 +290,13 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
     std::vector<const Element*> controls;
     for (const Element& e : elements)
         if (!e.covered && IsControlGraphic(e)) controls.push_back(&e);
-    for (const Element* c : controls)
-        if (!safe.Contains(c->rect, tol))
-            faults.push_back(fmt::format("control {} {} leaves the safe area {}", c->name(), Describe(c->rect), Describe(safe)));
-    for (const ModelView& view : ModelViews()) {
+    for (const Element* c : controls) {
+        // A control scrolled partly out of its list's mask shows only what the mask leaves.
+        const Box shown = c->clip ? Intersect(c->rect, *c->clip) : c->rect;
+        if ((rules.kinds & LayoutRules::SafeArea) && !safe.Contains(shown, tol))
+            faults.push_back(fmt::format("control {} {} leaves the safe area {}", c->name(), Describe(shown), Describe(safe)));
+    }
+    for (const ModelView& view : rules.kinds & LayoutRules::Models ? ModelViews() : std::vector<ModelView>{}) {
         const std::string model = (view.model->parent() ? view.model->parent()->name() + "/" : std::string()) + view.model->name();
         for (const Element& e : elements) {
             const bool control = IsControlGraphic(e);

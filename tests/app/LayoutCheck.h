@@ -9,6 +9,9 @@ namespace zk::testing {
 /// What a screen must hold to: readable, uncovered texts inside their rectangles, controls inside the safe area and
 /// clear of the 3D models, and enough contrast between a text and the flat colours behind it.
 struct LayoutRules {
+    /// The kinds of fault a check looks for.
+    enum Kind : unsigned { Overlaps = 1, TextFit = 2, SafeArea = 4, Models = 8, Contrast = 16, All = 31 };
+    unsigned kinds = All;
     /// Smallest text size, in units of the 540 × 960 reference canvas, at a text scale of one.
     float minTextSize = 14.0f;
     /// The player's text scale: texts are asked to be this much larger, so the smallest size grows with it.

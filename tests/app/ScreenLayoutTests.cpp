@@ -98,16 +98,20 @@ protected:
         hero->StartCoroutine(hero->GameOver());
     }
     /// Checks the screen as it stands now; every fault is one line naming the screen, the shape and the language.
-    void Check(const std::string& screen) {
+    void Check(const std::string& screen, unsigned kinds) {
         const auto& [shape, language] = GetParam();
-        for (const std::string& fault : FindLayoutFaults(rules_))
+        testing::LayoutRules rules = rules_;
+        rules.kinds = kinds;
+        for (const std::string& fault : FindLayoutFaults(rules))
             ADD_FAILURE() << screen << " " << shape.name << " " << LANGUAGE_NAMES[language] << ": " << fault;
     }
+    /// Opens every screen of the gallery in turn and checks each for the kinds of fault.
+    void WalkTheGallery(unsigned kinds);
 
     testing::LayoutRules rules_;
 };
 
-TEST_P(ScreenLayout, EveryScreenOfTheGalleryHoldsToTheLayoutRules) {
+void ScreenLayout::WalkTheGallery(unsigned kinds) {
     struct Screen {
         std::string name;
         std::function<void()> open;
@@ -145,7 +149,7 @@ TEST_P(ScreenLayout, EveryScreenOfTheGalleryHoldsToTheLayoutRules) {
         {"accessories", [&] { Load("CharacterSelect"); Tap(bottom, {0, 210}); StepSeconds(1.0f); }},
         {"tracks", [&] { Load("CharacterSelect"); Tap(bottom, {175, 210}); StepSeconds(1.0f); }},
         {"purchase", [&] { Load("CharacterSelect"); Tap({1, 0.5f}, {-50, 40}); StepSeconds(1.0f); Tap(middle, {0, 40}); StepSeconds(1.0f); }},
-        {"rental", [&] { Load("CharacterSelect"); Tap({1, 1}, {-80, -110}); StepSeconds(2.5f); }, closeWheel},
+        {"rental", [&] { Load("CharacterSelect"); Tap({1, 1}, {-80, -128}); StepSeconds(2.5f); }, closeWheel},
         {"pinball", [&] { Load("Pinball"); }},
         {"pinball-case", [&] { StepSeconds(1.0f); Tap(middle, {0, -370}); StepSeconds(1.5f); }},
         {"tutorial", [&] { Load("Tutorial"); }},
@@ -153,10 +157,20 @@ TEST_P(ScreenLayout, EveryScreenOfTheGalleryHoldsToTheLayoutRules) {
     for (const Screen& screen : screens) {
         screen.open();
         if (HasFatalFailure()) return;
-        Check(screen.name);
+        Check(screen.name, kinds);
         screen.close();
     }
 }
+
+TEST_P(ScreenLayout, NoTextLiesOnAnotherOrUnderAnImageItIsNotPartOf) { WalkTheGallery(testing::LayoutRules::Overlaps); }
+
+TEST_P(ScreenLayout, EveryTextFitsWholeAndReadableInItsRectangle) { WalkTheGallery(testing::LayoutRules::TextFit); }
+
+TEST_P(ScreenLayout, EveryControlStaysInsideTheSafeArea) { WalkTheGallery(testing::LayoutRules::SafeArea); }
+
+TEST_P(ScreenLayout, NoCharacterModelOrPrizeBumperShowsOnAControlOrAText) { WalkTheGallery(testing::LayoutRules::Models); }
+
+TEST_P(ScreenLayout, EveryTextStandsOutFromTheFlatColourBehindIt) { WalkTheGallery(testing::LayoutRules::Contrast); }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenLayout,
                          ::testing::Combine(::testing::ValuesIn(SHAPES), ::testing::Range(0, 7)),
