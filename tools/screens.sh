@@ -102,7 +102,9 @@ render_shape() {
     shot run-high 2400 "" --autoplay
     read -r tx ty < <(pt 0.5 0 -175 80)
     shot characters 480 "6 tap $tx $ty"
-    read -r rx ry < <(pt 1 0.5 -50 40)
+    # The tall phones lift the carousel's side arrows over the side platforms.
+    arrow_y=100; [ "$TAG" = tall ] && arrow_y=180
+    read -r rx ry < <(pt 1 0.5 -44 $arrow_y)
     read -r bx by < <(pt 0.5 0.5 0 40)
     shot purchase 600 "6 tap $tx $ty
 7.5 tap $rx $ry

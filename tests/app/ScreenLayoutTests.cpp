@@ -120,6 +120,7 @@ void ScreenLayout::WalkTheGallery(unsigned kinds) {
     };
     const Vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
     const Vec2 settings{-194, -442};
+    const bool tall = std::string(std::get<0>(GetParam()).name) == "tall";
     const auto closeWheel = [&] {
         BonusManager::instance->CloseWheelPanel();
         StepSeconds(1.0f);
@@ -148,7 +149,7 @@ void ScreenLayout::WalkTheGallery(unsigned kinds) {
         {"skins", [&] { Tap(bottom, {-175, 210}); StepSeconds(1.0f); }},
         {"accessories", [&] { Load("CharacterSelect"); Tap(bottom, {0, 210}); StepSeconds(1.0f); }},
         {"tracks", [&] { Load("CharacterSelect"); Tap(bottom, {175, 210}); StepSeconds(1.0f); }},
-        {"purchase", [&] { Load("CharacterSelect"); Tap({1, 0.5f}, {-50, 40}); StepSeconds(1.0f); Tap(middle, {0, 40}); StepSeconds(1.0f); }},
+        {"purchase", [&] { Load("CharacterSelect"); Tap({1, 0.5f}, {-44, tall ? 180.0f : 100.0f}); StepSeconds(1.0f); Tap(middle, {0, 40}); StepSeconds(1.0f); }},
         {"rental", [&] { Load("CharacterSelect"); Tap({1, 1}, {-80, -128}); StepSeconds(2.5f); }, closeWheel},
         {"pinball", [&] { Load("Pinball"); }},
         {"pinball-case", [&] { StepSeconds(1.0f); Tap(middle, {0, -370}); StepSeconds(1.5f); }},
