@@ -105,6 +105,7 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group, const La
     // Models stand between the name bar and the rarity line, clear of both.
     prizes.characterTemplate->transform().SetLocalPosition(Vec3(0, layout.Number("modelHeight"), 0));
     prizes.characterTemplate->transform().SetLocalScale(Vec3(layout.Number("modelScale")));
+    prizes.modelMaxHeight = layout.Number("modelMaxHeight");
     prizes.characterTemplate->SetActive(false);
 
     GameObject* coinObject = stage->AddChild("Coin");
