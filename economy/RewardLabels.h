@@ -19,6 +19,9 @@ struct RewardLabels {
         std::string text = current ? current(label) : std::string();
         return text.empty() ? std::string(fallback) : text;
     }
+    /// Up to two initials of a name for a tile too small for the name ("Flying Carpet": "FC"); a name in another
+    /// script keeps its first character.
+    static std::string InitialsOf(std::string_view displayName);
 };
 
 }  // namespace zk
