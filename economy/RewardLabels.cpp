@@ -4,10 +4,10 @@
 
 namespace zk {
 
-std::string RewardLabels::InitialsOf(std::string_view displayName) {
+std::string RewardLabels::InitialsOf(std::string_view displayName, size_t count) {
     std::string out;
     bool wordStart = true;
-    for (size_t i = 0; i < displayName.size() && out.size() < 2; ++i) {
+    for (size_t i = 0; i < displayName.size() && out.size() < count; ++i) {
         const unsigned char c = static_cast<unsigned char>(displayName[i]);
         if (c == ' ' || c == '_' || c == '-') {
             wordStart = true;
