@@ -96,7 +96,7 @@ render_shape() {
     read -r cx cy < <(pt 0.5 0.5 -95 -225)
     shot credits 520 "6 tap $sx $sy
 7 tap $cx $cy"
-    read -r px py < <(pt 0.5 0 0 260)
+    read -r px py < <(pt 0.5 0 0 270)
     shot run-early 560 "6 down 0 $px $py
 8 up 0"
     shot run-high 2400 "" --autoplay

@@ -32,17 +32,7 @@
 namespace zk {
 namespace {
 
-struct ShapeCase {
-    const char* name;
-    int width;
-    int height;
-    /// The notch of the tall phone takes the top of its screen.
-    float notchPx;
-};
-
-void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
-
-const ShapeCase SHAPES[] = {{"phone", 540, 960, 0}, {"tall", 1080, 2340, 110}, {"wide", 768, 1024, 0}};
+using ShapeCase = testing::PhoneShape;
 
 const char* const LANGUAGE_NAMES[] = {"english", "chinese-simplified", "chinese-traditional", "french", "italian", "german", "spanish"};
 
@@ -120,7 +110,7 @@ void ScreenLayout::WalkTheGallery(unsigned kinds) {
     };
     const Vec2 top{0.5f, 1.0f}, bottom{0.5f, 0.0f}, middle{0.5f, 0.5f};
     const Vec2 settings{-194, -442};
-    const bool tall = std::string(std::get<0>(GetParam()).name) == "tall";
+    const bool tall = std::get<0>(GetParam()).shape == Layout::Shape::Tall;
     const auto closeWheel = [&] {
         BonusManager::instance->CloseWheelPanel();
         StepSeconds(1.0f);
@@ -177,7 +167,7 @@ TEST_P(ScreenLayout, NoCharacterModelOrPrizeBumperShowsOnAControlOrAText) { Walk
 TEST_P(ScreenLayout, DISABLED_EveryTextStandsOutFromTheFlatColourBehindIt) { WalkTheGallery(testing::LayoutRules::Contrast); }
 
 INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenLayout,
-                         ::testing::Combine(::testing::ValuesIn(SHAPES), ::testing::Range(0, 7)),
+                         ::testing::Combine(::testing::ValuesIn(testing::PHONE_SHAPES), ::testing::Range(0, 7)),
                          [](const ::testing::TestParamInfo<LayoutCase>& param) {
                              std::string name = std::string(std::get<0>(param.param).name) + "_" + LANGUAGE_NAMES[std::get<1>(param.param)];
                              for (char& c : name)
