@@ -14,9 +14,9 @@ namespace zk {
 namespace {
 
 constexpr std::array<std::pair<std::string_view, RewardTier>, 4> RARITIES = {{{"prize-common", RewardTier::Common},
-                                                                               {"prize-rare", RewardTier::Rare},
-                                                                               {"prize-epic", RewardTier::Epic},
-                                                                               {"prize-legendary", RewardTier::Legendary}}};
+                                                                              {"prize-rare", RewardTier::Rare},
+                                                                              {"prize-epic", RewardTier::Epic},
+                                                                              {"prize-legendary", RewardTier::Legendary}}};
 
 std::optional<std::string> RevealTier(RewardTier tier) {
     if (!PrizeManager::instance) return "no prize panel in this scene";
@@ -31,9 +31,11 @@ std::optional<std::string> RevealTier(RewardTier tier) {
 
 const std::vector<std::string>& StageNames() {
     static const std::vector<std::string> names = [] {
+        constexpr std::array<const char*, 4> OTHERS = {"level-up", "experience", "boost", "shield"};
         std::vector<std::string> all;
+        all.reserve(RARITIES.size() + OTHERS.size());
         for (const auto& [name, tier] : RARITIES) all.emplace_back(name);
-        for (const char* other : {"level-up", "experience", "boost", "shield"}) all.emplace_back(other);
+        for (const char* other : OTHERS) all.emplace_back(other);
         return all;
     }();
     return names;

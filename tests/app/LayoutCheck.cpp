@@ -28,12 +28,18 @@ struct Box {
     float area() const { return std::max(0.0f, width()) * std::max(0.0f, height()); }
     bool empty() const { return width() <= 0 || height() <= 0; }
     Vec2 center() const { return {(x0 + x1) * 0.5f, (y0 + y1) * 0.5f}; }
-    bool Contains(const Box& b, float tol) const { return b.x0 >= x0 - tol && b.y0 >= y0 - tol && b.x1 <= x1 + tol && b.y1 <= y1 + tol; }
+    bool Contains(const Box& b, float tol) const {
+        return b.x0 >= x0 - tol && b.y0 >= y0 - tol && b.x1 <= x1 + tol && b.y1 <= y1 + tol;
+    }
     bool Contains(Vec2 p) const { return p.x >= x0 && p.x <= x1 && p.y >= y0 && p.y <= y1; }
 };
 
-Box Intersect(const Box& a, const Box& b) { return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)}; }
-Box Union(const Box& a, const Box& b) { return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)}; }
+Box Intersect(const Box& a, const Box& b) {
+    return {std::max(a.x0, b.x0), std::max(a.y0, b.y0), std::min(a.x1, b.x1), std::min(a.y1, b.y1)};
+}
+Box Union(const Box& a, const Box& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
 Box FromRect(const Rect& r) { return {r.x, r.y, r.x + r.width, r.y + r.height}; }
 
 /// An overlap wider and taller than the tolerance.
@@ -42,9 +48,7 @@ bool Overlaps(const Box& a, const Box& b, float tol) {
     return i.width() > tol && i.height() > tol;
 }
 
-std::string Describe(const Box& b) {
-    return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", b.x0, b.y0, b.width(), b.height());
-}
+std::string Describe(const Box& b) { return fmt::format("[{:.0f},{:.0f} {:.0f}x{:.0f}]", b.x0, b.y0, b.width(), b.height()); }
 
 /// The object's path below its canvas, so a line names the element as the scene tree does.
 std::string PathOf(const GameObject& object) {
@@ -106,7 +110,8 @@ Box ScreenBoxOf(RectTransform& rect, const RectTransform::LocalRect& local) {
 std::optional<int> InterfaceCameraOrder() {
     std::optional<int> order;
     for (const Camera* camera : Camera::allCameras())
-        if (camera->interfaceOrder && !camera->targetTexture && (!order || *camera->interfaceOrder > *order)) order = camera->interfaceOrder;
+        if (camera->interfaceOrder && !camera->targetTexture && (!order || *camera->interfaceOrder > *order))
+            order = camera->interfaceOrder;
     return order;
 }
 
@@ -197,11 +202,13 @@ std::vector<ModelView> ModelViews() {
         Bounds bounds;
         if (!renderer->GetWorldBounds(bounds)) continue;
         for (const Camera* camera : Camera::allCameras()) {
-            if (camera->targetTexture || !(camera->cullingMask & (1u << renderer->gameObject().layer())) || !camera->SeesBounds(bounds))
+            if (camera->targetTexture || !(camera->cullingMask & (1u << renderer->gameObject().layer())) ||
+                !camera->SeesBounds(bounds))
                 continue;
             std::optional<Box> box;
             for (int k = 0; k < 8; ++k) {
-                const Vec3 corner{k & 1 ? bounds.max.x : bounds.min.x, k & 2 ? bounds.max.y : bounds.min.y, k & 4 ? bounds.max.z : bounds.min.z};
+                const Vec3 corner{k & 1 ? bounds.max.x : bounds.min.x, k & 2 ? bounds.max.y : bounds.min.y,
+                                  k & 4 ? bounds.max.z : bounds.min.z};
                 const Vec3 p = camera->WorldToScreenPoint(corner);
                 if (p.z <= camera->nearClipPlane) continue;
                 const Box point{p.x, p.y, p.x, p.y};
@@ -257,15 +264,18 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
             const std::string label = fmt::format("text {} \"{}\" {}", a.name(), text.VisibleText(), Describe(a.ink));
             const bool fit = rules.kinds & LayoutRules::TextFit;
             if (fit && !a.rect.Contains(a.ink, tol))
-                faults.push_back(fmt::format("{} overflows its rectangle {} at size {}", label, Describe(a.rect), text.resolvedFontSize()));
+                faults.push_back(
+                    fmt::format("{} overflows its rectangle {} at size {}", label, Describe(a.rect), text.resolvedFontSize()));
             // The size as the reference canvas measures it, with any scale of the element or its parents.
             const float localHeight = text.rectTransform().rect().size.y;
             const float scale = localHeight > 0 ? a.rect.height() / (localHeight * a.canvas->scaleFactor()) : 1.0f;
             const float size = static_cast<float>(text.resolvedFontSize()) * scale;
-            if (fit && size < minSize - 0.01f) faults.push_back(fmt::format("{} is {:.1f} units tall, under {:.0f}", label, size, minSize));
+            if (fit && size < minSize - 0.01f)
+                faults.push_back(fmt::format("{} is {:.1f} units tall, under {:.0f}", label, size, minSize));
             const bool scrolls = text.GetComponentInParent<ScrollRect>() != nullptr;
             if (fit && (!screen.Contains(a.ink, tol) || (a.clip && !scrolls && !a.clip->Contains(a.ink, tol))))
-                faults.push_back(fmt::format("{} is cut by the {}", label, screen.Contains(a.ink, tol) ? "mask above it" : "screen's edge"));
+                faults.push_back(
+                    fmt::format("{} is cut by the {}", label, screen.Contains(a.ink, tol) ? "mask above it" : "screen's edge"));
             if (const auto backdrop = rules.kinds & LayoutRules::Contrast ? Backdrop(elements, i, a.ink.center()) : std::nullopt) {
                 const Vec3 ink = glm::mix(*backdrop, Vec3(text.color.r, text.color.g, text.color.b), std::min(1.0f, a.alpha));
                 const float contrast = Contrast(ink, *backdrop);
@@ -275,14 +285,15 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
         }
         for (size_t j = i + 1; j < elements.size() && (rules.kinds & LayoutRules::Overlaps); ++j) {
             const Element& b = elements[j];
-            if (b.covered || Related(a.graphic->gameObject(), b.graphic->gameObject()) || !Overlaps(a.ink, b.ink, tol))
-                continue;
+            if (b.covered || Related(a.graphic->gameObject(), b.graphic->gameObject()) || !Overlaps(a.ink, b.ink, tol)) continue;
             if (a.text && b.text) {
                 faults.push_back(fmt::format("text {} {} overlaps text {} {}", a.name(), Describe(a.ink), b.name(), Describe(b.ink)));
             } else if (a.text && !b.text) {
-                faults.push_back(fmt::format("image {} {} covers part of text {} {}", b.name(), Describe(b.rect), a.name(), Describe(a.ink)));
+                faults.push_back(
+                    fmt::format("image {} {} covers part of text {} {}", b.name(), Describe(b.rect), a.name(), Describe(a.ink)));
             } else if (!a.text && b.text && !a.rect.Contains(b.ink, 1.0f)) {
-                faults.push_back(fmt::format("text {} {} runs over the edge of image {} {}", b.name(), Describe(b.ink), a.name(), Describe(a.rect)));
+                faults.push_back(fmt::format("text {} {} runs over the edge of image {} {}", b.name(), Describe(b.ink), a.name(),
+                                             Describe(a.rect)));
             }
         }
     }
@@ -296,7 +307,7 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
         if ((rules.kinds & LayoutRules::SafeArea) && !safe.Contains(shown, tol))
             faults.push_back(fmt::format("control {} {} leaves the safe area {}", c->name(), Describe(shown), Describe(safe)));
     }
-    for (const ModelView& view : rules.kinds & LayoutRules::Models ? ModelViews() : std::vector<ModelView>{}) {
+    for (const ModelView& view : rules.kinds& LayoutRules::Models ? ModelViews() : std::vector<ModelView>{}) {
         const std::string model = (view.model->parent() ? view.model->parent()->name() + "/" : std::string()) + view.model->name();
         for (const Element& e : elements) {
             const bool control = IsControlGraphic(e);
@@ -305,7 +316,11 @@ std::vector<std::string> FindLayoutFaults(const LayoutRules& rules) {
             const Box where = Intersect(view.screen, box);
             if (where.area() < 0.08f * box.area() || where.area() <= tol * tol || HiddenByPanel(view, e, where, elements)) continue;
             faults.push_back(fmt::format("model {} {} of camera {} lies on {} {} {}", model, Describe(view.screen),
-                                         view.camera->gameObject().name(), control ? "control" : e.text ? "text" : "image", e.name(), Describe(box)));
+                                         view.camera->gameObject().name(),
+                                         control  ? "control"
+                                         : e.text ? "text"
+                                                  : "image",
+                                         e.name(), Describe(box)));
         }
     }
     return faults;

@@ -34,7 +34,8 @@ namespace {
 
 using ShapeCase = testing::PhoneShape;
 
-const char* const LANGUAGE_NAMES[] = {"english", "chinese-simplified", "chinese-traditional", "french", "italian", "german", "spanish"};
+const char* const LANGUAGE_NAMES[] = {"english", "chinese-simplified", "chinese-traditional", "french", "italian", "german",
+                                      "spanish"};
 
 using LayoutCase = std::tuple<ShapeCase, int>;
 
@@ -67,7 +68,8 @@ protected:
         const Vec2 at{safe.x + safe.width * anchor.x + offset.x * scale, safe.y + safe.height * anchor.y + offset.y * scale};
         Graphic* hit = UiSystem::current()->Raycast(at);
         Button* button = hit ? hit->GetComponentInParent<Button>() : nullptr;
-        ASSERT_NE(button, nullptr) << "no button at " << at.x << "," << at.y << " but " << (hit ? hit->gameObject().name() : "nothing");
+        ASSERT_NE(button, nullptr) << "no button at " << at.x << "," << at.y << " but "
+                                   << (hit ? hit->gameObject().name() : "nothing");
         button->Press();
     }
     void Open(const std::string& stage) {
@@ -117,32 +119,143 @@ void ScreenLayout::WalkTheGallery(unsigned kinds) {
     };
     const std::vector<Screen> screens = {
         {"start", [&] { Load("Main"); }},
-        {"settings", [&] { Tap(top, settings); StepSeconds(1.0f); }},
-        {"settings-language", [&] { Tap(middle, {0, -35}); StepSeconds(1.0f); }},
+        {"settings",
+         [&] {
+             Tap(top, settings);
+             StepSeconds(1.0f);
+         }},
+        {"settings-language",
+         [&] {
+             Tap(middle, {0, -35});
+             StepSeconds(1.0f);
+         }},
         {"credits", [&] { Load("Credits"); }},
-        {"wheel-ad", [&] { Load("Main"); BonusManager::instance->ShowWheelPanel(WheelType::Coins, false); StepSeconds(1.5f); }, closeWheel},
-        {"wheel-daily", [&] { BonusManager::instance->ShowWheelPanel(WheelType::Coins, true); StepSeconds(1.5f); }, closeWheel},
-        {"bundle", [&] { Load("Main"); BundleUI::instance->Show(nullptr); StepSeconds(1.5f); }},
-        {"prize-common", [&] { Load("Main"); Open("prize-common"); StepSeconds(2.0f); }},
-        {"prize-rare", [&] { Load("Main"); Open("prize-rare"); StepSeconds(2.0f); }},
-        {"prize-epic", [&] { Load("Main"); Open("prize-epic"); StepSeconds(2.0f); }},
-        {"prize-legendary", [&] { Load("Main"); Open("prize-legendary"); StepSeconds(2.0f); }},
-        {"level-up", [&] { Load("Main"); Open("level-up"); StepSeconds(2.0f); }},
-        {"run", [&] { Load("Main"); PlayFromMenu(); StepSeconds(1.0f); }},
-        {"boost", [&] { Open("boost"); StepSeconds(0.8f); }},
-        {"shield", [&] { Load("Main"); PlayFromMenu(); Open("shield"); StepSeconds(0.8f); }},
-        {"experience", [&] { Die(); StepSeconds(0.6f); }},
+        {"wheel-ad",
+         [&] {
+             Load("Main");
+             BonusManager::instance->ShowWheelPanel(WheelType::Coins, false);
+             StepSeconds(1.5f);
+         },
+         closeWheel},
+        {"wheel-daily",
+         [&] {
+             BonusManager::instance->ShowWheelPanel(WheelType::Coins, true);
+             StepSeconds(1.5f);
+         },
+         closeWheel},
+        {"bundle",
+         [&] {
+             Load("Main");
+             BundleUI::instance->Show(nullptr);
+             StepSeconds(1.5f);
+         }},
+        {"prize-common",
+         [&] {
+             Load("Main");
+             Open("prize-common");
+             StepSeconds(2.0f);
+         }},
+        {"prize-rare",
+         [&] {
+             Load("Main");
+             Open("prize-rare");
+             StepSeconds(2.0f);
+         }},
+        {"prize-epic",
+         [&] {
+             Load("Main");
+             Open("prize-epic");
+             StepSeconds(2.0f);
+         }},
+        {"prize-legendary",
+         [&] {
+             Load("Main");
+             Open("prize-legendary");
+             StepSeconds(2.0f);
+         }},
+        {"level-up",
+         [&] {
+             Load("Main");
+             Open("level-up");
+             StepSeconds(2.0f);
+         }},
+        {"run",
+         [&] {
+             Load("Main");
+             PlayFromMenu();
+             StepSeconds(1.0f);
+         }},
+        {"boost",
+         [&] {
+             Open("boost");
+             StepSeconds(0.8f);
+         }},
+        {"shield",
+         [&] {
+             Load("Main");
+             PlayFromMenu();
+             Open("shield");
+             StepSeconds(0.8f);
+         }},
+        {"experience",
+         [&] {
+             Die();
+             StepSeconds(0.6f);
+         }},
         {"game-over-ad", [&] { StepSeconds(1.0f); }},
-        {"game-over", [&] { GameOverScreen::instance->declineButtons[0]->Press(); StepSeconds(1.5f); }},
-        {"game-over-coins", [&] { Load("Main"); PlayFromMenu(); Player::instance->continueCount = 1; Die(); StepSeconds(1.8f); }},
+        {"game-over",
+         [&] {
+             GameOverScreen::instance->declineButtons[0]->Press();
+             StepSeconds(1.5f);
+         }},
+        {"game-over-coins",
+         [&] {
+             Load("Main");
+             PlayFromMenu();
+             Player::instance->continueCount = 1;
+             Die();
+             StepSeconds(1.8f);
+         }},
         {"characters", [&] { Load("CharacterSelect"); }},
-        {"skins", [&] { Tap(bottom, {-175, 210}); StepSeconds(1.0f); }},
-        {"accessories", [&] { Load("CharacterSelect"); Tap(bottom, {0, 210}); StepSeconds(1.0f); }},
-        {"tracks", [&] { Load("CharacterSelect"); Tap(bottom, {175, 210}); StepSeconds(1.0f); }},
-        {"purchase", [&] { Load("CharacterSelect"); Tap({1, 0.5f}, {-44, tall ? 180.0f : 100.0f}); StepSeconds(1.0f); Tap(middle, {0, 40}); StepSeconds(1.0f); }},
-        {"rental", [&] { Load("CharacterSelect"); Tap({1, 1}, {-80, -128}); StepSeconds(2.5f); }, closeWheel},
+        {"skins",
+         [&] {
+             Tap(bottom, {-175, 210});
+             StepSeconds(1.0f);
+         }},
+        {"accessories",
+         [&] {
+             Load("CharacterSelect");
+             Tap(bottom, {0, 210});
+             StepSeconds(1.0f);
+         }},
+        {"tracks",
+         [&] {
+             Load("CharacterSelect");
+             Tap(bottom, {175, 210});
+             StepSeconds(1.0f);
+         }},
+        {"purchase",
+         [&] {
+             Load("CharacterSelect");
+             Tap({1, 0.5f}, {-44, tall ? 180.0f : 100.0f});
+             StepSeconds(1.0f);
+             Tap(middle, {0, 40});
+             StepSeconds(1.0f);
+         }},
+        {"rental",
+         [&] {
+             Load("CharacterSelect");
+             Tap({1, 1}, {-80, -128});
+             StepSeconds(2.5f);
+         },
+         closeWheel},
         {"pinball", [&] { Load("Pinball"); }},
-        {"pinball-case", [&] { StepSeconds(1.0f); Tap(middle, {0, -370}); StepSeconds(1.5f); }},
+        {"pinball-case",
+         [&] {
+             StepSeconds(1.0f);
+             Tap(middle, {0, -370});
+             StepSeconds(1.5f);
+         }},
         {"tutorial", [&] { Load("Tutorial"); }},
     };
     for (const Screen& screen : screens) {
@@ -169,7 +282,8 @@ TEST_P(ScreenLayout, DISABLED_EveryTextStandsOutFromTheFlatColourBehindIt) { Wal
 INSTANTIATE_TEST_SUITE_P(ShapesAndLanguages, ScreenLayout,
                          ::testing::Combine(::testing::ValuesIn(testing::PHONE_SHAPES), ::testing::Range(0, 7)),
                          [](const ::testing::TestParamInfo<LayoutCase>& param) {
-                             std::string name = std::string(std::get<0>(param.param).name) + "_" + LANGUAGE_NAMES[std::get<1>(param.param)];
+                             std::string name = std::string(std::get<0>(param.param).name) + "_" +
+                                                LANGUAGE_NAMES[std::get<1>(param.param)];
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;
