@@ -1,5 +1,6 @@
 #include "app/Game.h"
 
+#include "app/Stages.h"
 #include "app/StopSignals.h"
 
 #include "economy/SaveManager.h"
@@ -180,6 +181,8 @@ int RunGame(const AppOptions& given) {
         uint64_t drawnFrames = 0;
         // The slowest frame that was not a load's: deaths, panels, level-ups and the postcard.
         double worstWarmFrameMs = 0;
+        // On the script's clock, so an opened screen lands between the same taps.
+        bool opened = false;
         while (!engine.quitRequested() && !StopSignal() && (options.frames == 0 || frames < options.frames)) {
             float dt = options.dtSec;
             if (!options.headless) {
@@ -189,6 +192,10 @@ int RunGame(const AppOptions& given) {
             }
             dt = replay.FrameTime(dt);
             replay.NoteFrameTime(dt);
+            if (!options.open.empty() && !opened && Time::unscaledTime() >= options.openAtSec) {
+                opened = true;
+                if (auto refusal = OpenStage(options.open)) Log::Warning("--open {}: {}.", options.open, *refusal);
+            }
             // A frame's own work is its step less the time spent in the GL driver.
             const auto stepStart = std::chrono::steady_clock::now();
             const double drawBeforeSec = renderer ? renderer->drawSeconds() : 0.0;

@@ -1,5 +1,7 @@
 #include "app/Options.h"
 
+#include "app/Stages.h"
+
 #include "platform/core/FileUtil.h"
 #include "services/AdSettings.h"
 
@@ -128,6 +130,10 @@ int ParseOptions(int argc, char** argv, AppOptions& out) {
                        ? std::string()
                        : std::string("expected a local time as yyyy-MM-dd HH:mm:ss");
         });
+    app.add_option("--open", out.open, "Open a screen by code that no tap reaches at a set time (for the screen gallery)")
+        ->check(CLI::IsMember(StageNames()));
+    app.add_option("--open-at", out.openAtSec, "Seconds of real time after the start at which --open opens its screen")
+        ->check(CLI::Range(0.0f, 3600.0f));
     app.add_flag("--quiet", out.quiet, "Keep log lines off the terminal (the log file still gets them)");
     try {
         app.parse(argc, argv);

@@ -31,6 +31,9 @@ struct AppOptions {
     /// "yyyy-MM-dd HH:mm:ss": the device clock starts at this local time and moves with the frames (a headless soak
     /// lives through its days at the speed it plays them). Empty: the device's own clock.
     std::string clock;
+    /// A screen opened by code at `openAtSec` of game time (app/Stages.h names them); empty: none.
+    std::string open;
+    float openAtSec = 7.0f;
 };
 
 /// Parses argv; returns the exit code to stop with (0 for --help, 2 for bad usage) or -1 to run.

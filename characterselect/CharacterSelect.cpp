@@ -225,6 +225,13 @@ void CharacterSelect::OnTabSelected(CustomSelectState _state) {
         if (pressed) pressed->Hide(false);
     }
     SetArrowsVisibility(false);
+    SetCaptionsShown(false);
+}
+
+void CharacterSelect::SetCaptionsShown(bool shown) {
+    // The zoomed-in camera lifts the model to where the name and the coin reminder stand.
+    if (characterName) characterName->gameObject().SetActive(shown);
+    if (reminderMask) reminderMask->gameObject().SetActive(shown);
 }
 
 void CharacterSelect::ShowThemedPopup() {
@@ -274,6 +281,7 @@ void CharacterSelect::OnClosePopup() {
         SetArrowsVisibility(true);
     }
     CameraTween(zoomedOutCam, 0.25f);
+    SetCaptionsShown(true);
     SetBack(playButtonButton);
     SetCanSpin(true);
 }

@@ -53,6 +53,8 @@ public:
     void SetupSelectScreen();
     /// Shows or hides the sideways arrows; the up and down arrows are left alone.
     void SetArrowsVisibility(bool visible);
+    /// The character's name and the coin reminder over the carousel.
+    void SetCaptionsShown(bool shown);
     void ShowThemedPopup();
     void ShowTrackPopup();
     void ChangeCloseButtons(const Color& _sprite);

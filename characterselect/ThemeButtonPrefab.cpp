@@ -54,7 +54,8 @@ void ThemeButtonPrefab::Setup(int _themeIndex) {
         text->maxSize = layout.FontSize("captionMaxFont");
         text->color = layout.Colour("caption");
         const std::string& label = screen->themes[static_cast<size_t>(themeIndex)].themeLabel;
-        text->SetText(RewardLabels::CurrentOr(label, label));
+        // The tile is too small for a readable theme name: its letter.
+        text->SetText(RewardLabels::InitialsOf(RewardLabels::CurrentOr(label, label), 1));
     }
 }
 

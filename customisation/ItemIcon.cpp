@@ -1,6 +1,7 @@
 #include "customisation/ItemIcon.h"
 
 #include "customisation/IconMaker.h"
+#include "economy/RewardLabels.h"
 #include "economy/RewardObject.h"
 #include "platform/core/GameObject.h"
 #include "platform/render/Texture.h"
@@ -31,36 +32,13 @@ Color ItemIcon::TintOf(const std::string& iconName) {
     return Color(rgb.x, rgb.y, rgb.z, 1.0f);
 }
 
-std::string ItemIcon::InitialsOf(const std::string& displayName) {
-    std::string out;
-    bool wordStart = true;
-    for (size_t i = 0; i < displayName.size() && out.size() < 2; ++i) {
-        const unsigned char c = static_cast<unsigned char>(displayName[i]);
-        if (c == ' ' || c == '_' || c == '-') {
-            wordStart = true;
-            continue;
-        }
-        if (wordStart) {
-            if (c >= 0x80) {
-                // A word in another script: keep its whole first character.
-                size_t len = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
-                out += displayName.substr(i, len);
-                return out;
-            }
-            out += static_cast<char>(std::toupper(c));
-        }
-        wordStart = false;
-    }
-    return out;
-}
-
 void ItemIcon::Apply(Image* image, Text* caption, const RewardObject& reward) {
     std::shared_ptr<Texture> icon = image ? IconMaker::For(reward) : nullptr;
     if (image) {
         image->color = icon ? Color::White() : TintOf(reward.icon);
         image->sprite = std::move(icon);
     }
-    if (caption) caption->SetText(image && image->sprite ? std::string() : InitialsOf(reward.RewardName()));
+    if (caption) caption->SetText(image && image->sprite ? std::string() : RewardLabels::InitialsOf(reward.RewardName()));
 }
 
 Image* ItemIcon::Create(GameObject& parent, const std::string& name, Vec2 size) {

@@ -17,8 +17,6 @@ class ItemIcon {
 public:
     /// A stable, readable tint for an icon name.
     static Color TintOf(const std::string& iconName);
-    /// Up to two initials of a display name ("Bow Tie" → "BT").
-    static std::string InitialsOf(const std::string& displayName);
     /// Puts the item's look on an image and, when given, its caption.
     static void Apply(Image* image, Text* caption, const RewardObject& reward);
     /// An icon image with its caption child ("Initials") under `parent`.

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -19,6 +20,9 @@ struct RewardLabels {
         std::string text = current ? current(label) : std::string();
         return text.empty() ? std::string(fallback) : text;
     }
+    /// Up to `count` initials of a name for a tile too small for the name ("Flying Carpet": "FC"); a name in another
+    /// script keeps its first character.
+    static std::string InitialsOf(std::string_view displayName, size_t count = 2);
 };
 
 }  // namespace zk

@@ -149,7 +149,8 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
         if (prize) {
             prizeIcons[i]->gameObject().SetActive(true);
             prizeIcons[i]->color = IconColor(*prize);
-            prizeNames[i]->SetText(prize->RewardName());
+            // The tile is too small for a readable name: its letter, and the preview line below names the prize.
+            prizeNames[i]->SetText(RewardLabels::InitialsOf(prize->RewardName(), 1));
             outline->color.a = 1.0f;
             Tween::ColorTo(outline->gameObject(), OutlineColor(*prize), 1.0f);
         } else {

@@ -593,6 +593,29 @@ void PrizeManager::PrepareModel(GameObject& model) {
     }
     model.transform().SetLocalEulerAngles(Vec3(0, 180, 0));
     SetLayerRecursively(model, PRIZE_LAYER);
+    FitModel(model);
+}
+
+void PrizeManager::FitModel(GameObject& model) const {
+    if (modelMaxHeight <= 0) return;
+    Bounds bounds;
+    bool any = false;
+    for (const MeshRenderer* part : model.GetComponentsInChildren<MeshRenderer>(true)) {
+        Bounds b;
+        if (!part->GetWorldBounds(b)) continue;
+        if (!any) bounds = b;
+        bounds.Encapsulate(b.min);
+        bounds.Encapsulate(b.max);
+        any = true;
+    }
+    const float height = bounds.size().y;
+    if (!any || height <= modelMaxHeight) return;
+    // A tall prize (the rocket) shrinks about its middle, so it stays clear of the name bar and the rarity line.
+    const float shrink = modelMaxHeight / height;
+    Transform& t = model.transform();
+    const Vec3 pivot = t.position();
+    t.SetLocalScale(t.localScale() * shrink);
+    t.SetPosition(pivot + (bounds.center() - pivot) * (1.0f - shrink));
 }
 
 void PrizeManager::SetLayerRecursively(GameObject& go, int layerNumber) {

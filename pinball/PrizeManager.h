@@ -72,7 +72,11 @@ public:
     void GiveRemainingPrizes();
     /// Places a model where the character template stands, turned to face the camera, on the panel's layer.
     void PrepareModel(GameObject& model);
+    /// The tallest a prize model may stand, in world units (0: any height).
+    float modelMaxHeight = 0;
     static void SetLayerRecursively(GameObject& go, int layerNumber);
+    /// Shrinks a model taller than `modelMaxHeight` about its middle.
+    void FitModel(GameObject& model) const;
     void SetupButtons(const std::vector<PrizeButton>& _buttons);
 
     /// A coin reward the panel keeps alive for as long as it is queued.

@@ -73,7 +73,7 @@ ParticleSystem* MakeSparkles(GameObject& parent, const char* name, float rate, f
     return p;
 }
 
-void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group) {
+void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group, const Layout& layout) {
     GameObject* stage = scene.CreateGameObject("Prize Stage");
     stage->transform().SetPosition(STAGE_ORIGIN);
     GameObject* cameraObject = stage->AddChild("Prize Camera");
@@ -102,8 +102,10 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group) {
     prizes.characterModelParent = stage->AddChild("Model Holder");
     prizes.characterModelParent->transform().SetLocalPosition(Vec3(0, 0.3f, 0));
     prizes.characterTemplate = stage->AddChild("Character Template");
-    prizes.characterTemplate->transform().SetLocalPosition(Vec3(0, -0.45f, 0));
-    prizes.characterTemplate->transform().SetLocalScale(Vec3(1.3f));
+    // Models stand between the name bar and the rarity line, clear of both.
+    prizes.characterTemplate->transform().SetLocalPosition(Vec3(0, layout.Number("modelHeight"), 0));
+    prizes.characterTemplate->transform().SetLocalScale(Vec3(layout.Number("modelScale")));
+    prizes.modelMaxHeight = layout.Number("modelMaxHeight");
     prizes.characterTemplate->SetActive(false);
 
     GameObject* coinObject = stage->AddChild("Coin");
@@ -189,7 +191,7 @@ PrizeManager* AddPrizeManager(Scene& scene) {
 
     auto* prizes = root->AddComponent<PrizeManager>();
     prizes->canvasGroup = group;
-    BuildStage(scene, *prizes, *group);
+    BuildStage(scene, *prizes, *group, layout);
 
     // The name bar with the borders sliding in from the sides.
     Image* bar = Ui::CreateImage(*root, "Name Bar", layout.Colour("nameBar"), layout.Rect("nameBarShown").size);

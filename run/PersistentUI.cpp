@@ -216,6 +216,7 @@ void PersistentUI::Build() {
     meterBack->cornerRadius = layout.Number("levelMeterBackRadius");
     meterBack->raycastTarget = false;
     layout.Place(RectOf(meterBack->gameObject()), "levelMeterBack");
+    levelRow_ = {batteryParent, &levelText->gameObject(), &meterBack->gameObject()};
     levelMeter = Ui::CreatePanel(meterBack->gameObject(), "Level Meter", highlight, layout.Number("levelMeterRadius"));
     levelMeter->raycastTarget = false;
     layout.Place(RectOf(levelMeter->gameObject()), "levelMeter");
@@ -396,6 +397,10 @@ void PersistentUI::ShowForScene(const std::string& sceneName) {
     // The boot makes the display with the other managers; the boot scenes show only the splash.
     const bool boot = sceneName == "SaveOnly" || sceneName == "InitialLoad" || sceneName == "QuillorySplash";
     if (canvas) canvas->SetEnabled(!boot);
+    // The pinball table's prize bumpers stand where the level row runs; that screen keeps only the coins.
+    const bool pinball = sceneName == "Pinball";
+    for (GameObject* part : levelRow_)
+        if (part->activeSelf() == pinball) part->SetActive(!pinball);
 }
 
 void PersistentUI::PayLevelRewards() {

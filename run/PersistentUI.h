@@ -6,6 +6,7 @@
 #include "platform/core/Singleton.h"
 
 #include <array>
+#include <vector>
 
 namespace zk {
 
@@ -103,6 +104,8 @@ private:
     void PayLevelRewards();
     bool countersWired_ = false;
     ListenerId sceneListener_ = 0;
+    /// The battery gauge, the level caption and its meter.
+    std::vector<GameObject*> levelRow_;
     bool listening_ = false;
     int shownExpPoints_ = 0;
 };

@@ -60,18 +60,20 @@ void Sharing::BuildPanel() {
     Canvas* canvas = Ui::CreateCanvas(*scene, PANEL_NAME, 60);
     panel = &canvas->gameObject();
     panel->AddComponent<ShareAnswer>()->target = this;
-    frame = Ui::CreateImage(*panel, "Frame", Color(1, 1, 1, 1), Vec2(FRAME_SMALL_SIZE));
+    // The photo and the tab settle inside the game-over card, on either side of its bottom button.
+    layout_ = Layout::Load("share");
+    frame = Ui::CreateImage(*panel, "Frame", Color(1, 1, 1, 1), layout_.Rect("frameSmall").size);
     frame->raycastTarget = false;
-    RectOf(frame->gameObject()).Place({1.0f, 0.5f}, FRAME_SMALL_AT, Vec2(FRAME_SMALL_SIZE));
+    layout_.Place(RectOf(frame->gameObject()), "frameSmall");
     frame->gameObject().SetActive(false);
-    shareIndicator = Ui::CreateButton(*panel, "Share Tab", RewardLabels::CurrentOr("share", "Share"), {130, 70},
-                                      Color(0.98f, 0.78f, 0.16f, 1.0f), 30);
+    shareIndicator = Ui::CreateButton(*panel, "Share Tab", RewardLabels::CurrentOr("share", "Share"), layout_.Rect("tabShown").size,
+                                      layout_.Colour("tab"), layout_.FontSize("tabFont"));
     shareIndicator->OnClick.Add([this] { ShareButton(); }, this);
-    PlaceTab(TAB_HIDDEN_X);
+    HideTab();
 }
 
-void Sharing::PlaceTab(float x) {
-    if (shareIndicator) RectOf(shareIndicator->gameObject()).Place({1.0f, 0.5f}, {x, 40}, {130, 70});
+void Sharing::HideTab() {
+    if (shareIndicator) layout_.Place(RectOf(shareIndicator->gameObject()), "tabHidden");
 }
 
 void Sharing::CaptureScreenshot() { StartCoroutine(CaptureRoutine()); }
@@ -99,7 +101,7 @@ Routine Sharing::CaptureRoutine() {
         frame->sprite = photo;
         frame->gameObject().SetActive(false);
     }
-    PlaceTab(TAB_HIDDEN_X);
+    HideTab();
 }
 
 void Sharing::GeneratePostcard() { StartCoroutine(PostcardRoutine()); }
@@ -115,13 +117,16 @@ Routine Sharing::PostcardRoutine() {
         const Vec2 side = SIDES[Random::Range(0, 3)];
         GameObject& f = frame->gameObject();
         RectTransform& rect = RectOf(f);
-        rect.Place({1.0f, 0.5f}, FRAME_LARGE_AT + side, Vec2(FRAME_LARGE_SIZE));
+        LayoutRect large = layout_.Rect("frameLarge");
+        large.position += side;
+        large.ApplyTo(rect);
         f.SetActive(true);
-        const Vec3 large = f.transform().localPosition() - Vec3(side.x, side.y, 0);
-        Tween::MoveLocal(f, large, 0.15f).SetEase(Ease::Spring);
+        const Vec3 landed = f.transform().localPosition() - Vec3(side.x, side.y, 0);
+        Tween::MoveLocal(f, landed, 0.15f).SetEase(Ease::Spring);
         co_await WaitForSeconds(0.25f);
-        Tween::MoveLocal(f, large + Vec3(FRAME_SMALL_AT - FRAME_LARGE_AT, 0), 0.25f);
-        Tween::Size(f, Vec2(FRAME_SMALL_SIZE), 0.25f);
+        const LayoutRect small = layout_.Rect("frameSmall");
+        Tween::MoveLocal(f, landed + Vec3(small.position - layout_.Rect("frameLarge").position, 0), 0.25f);
+        Tween::Size(f, small.size, 0.25f);
         Tween::RotateAround(f, Vec3(0, 0, 1), 360.0f, 0.25f).SetEase(Ease::OutCirc);
     }
     isProcessing = true;
@@ -141,7 +146,8 @@ Routine Sharing::PostcardRoutine() {
         if (GameObject* caption = tab.Find("Label"))
             if (auto* text = caption->GetComponent<Text>()) text->SetText(RewardLabels::CurrentOr("share", "Share"));
         const Vec3 from = tab.transform().localPosition();
-        Tween::MoveLocal(tab, from + Vec3(TAB_SHOWN_X - TAB_HIDDEN_X, 0, 0), 0.15f).SetEase(Ease::Spring);
+        const Vec2 travel = layout_.Rect("tabShown").position - layout_.Rect("tabHidden").position;
+        Tween::MoveLocal(tab, from + Vec3(travel, 0), 0.15f).SetEase(Ease::Spring);
     }
 }
 
@@ -155,7 +161,7 @@ void Sharing::SetSharingCameraEnabled(bool enabled) {
     }
     if (shareIndicator) {
         Tween::Cancel(shareIndicator->gameObject());
-        PlaceTab(TAB_HIDDEN_X);
+        HideTab();
     }
 }
 

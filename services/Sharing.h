@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Math.h"
+#include "platform/ui/Layout.h"
 #include "services/PostcardShare.h"
 
 #include <memory>
@@ -26,15 +27,6 @@ class Sharing : public PostcardShare {
 public:
     static constexpr const char* PANEL_NAME = "Share Panel";
     static constexpr int PHOTO_SIZE = 512;
-    /// The tab's x offset from the screen's right edge when hidden and when in view.
-    static constexpr float TAB_HIDDEN_X = 140.0f;
-    static constexpr float TAB_SHOWN_X = -70.0f;
-    /// Where the photo drops in large, and where it settles small: above the share tab, on the right of the
-    /// game-over card beside its score, clear of the card's title and texts.
-    static constexpr Vec2 FRAME_LARGE_AT{-230.0f, 170.0f};
-    static constexpr float FRAME_LARGE_SIZE = 360.0f;
-    static constexpr Vec2 FRAME_SMALL_AT{-70.0f, 145.0f};
-    static constexpr float FRAME_SMALL_SIZE = 110.0f;
 
     void Awake() override;
     void OnDestroy() override;
@@ -70,7 +62,9 @@ private:
     Routine CaptureRoutine();
     Routine PostcardRoutine();
     void BuildPanel();
-    void PlaceTab(float x);
+    void HideTab();
+
+    Layout layout_;
 };
 
 }  // namespace zk

@@ -15,11 +15,12 @@ BatteryState CurrentState() {
     return BatteryState::Red;
 }
 
-void Mirror(GameObject* object) {
+/// Jumps a copy to the other side of the title by its small offset; a mirrored copy over the title made it unreadable.
+void Jump(GameObject* object) {
     if (!object) return;
-    Vec3 scale = object->transform().localScale();
-    scale.x = -scale.x;
-    object->transform().SetLocalScale(scale);
+    Vec3 offset = object->transform().localPosition();
+    offset.x = -offset.x;
+    object->transform().SetLocalPosition(offset);
 }
 }  // namespace
 
@@ -38,10 +39,10 @@ void GlitchAnimation::Update() {
     timer += Time::deltaTime();
     if (timer < frequency) return;
     if (stage == 0) {
-        Mirror(glitch);
+        Jump(glitch);
         stage = 1;
     } else {
-        Mirror(subGlitch);
+        Jump(subGlitch);
         stage = 0;
     }
     timer = 0.0f;

@@ -3,7 +3,8 @@
 
 namespace zk {
 
-/// Flickers two mirrored glitch images of the title: every `frequency` seconds one of them is mirrored, in turn.
+/// Flickers the title's two see-through glitch copies: every `frequency` seconds one of them, in turn, jumps to the
+/// other side of the opaque title by its small offset.
 /// The flicker quickens as the battery drains.
 class GlitchAnimation : public Component {
 public:

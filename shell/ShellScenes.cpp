@@ -96,7 +96,8 @@ LoadingManager* BuildLoadingCanvas(Scene& scene) {
     camera->cullingMask = 0;
     camera->depth = 100;
     camera->imageEffect = "Glitch";
-    camera->SetEffectFloat("_Intensity", 0.6f);
+    // Strong enough to read as a glitch, light enough that the title stays legible.
+    camera->SetEffectFloat("_Intensity", layout.Number("glitchIntensity"));
     manager->glitchCamera = camera;
     strip->SetActive(false);
 

@@ -90,7 +90,7 @@ render_shape() {
     make_save "$WORK/played"; DATA=$WORK/played
     shot loading 185 ""
     shot start 300 ""
-    read -r sx sy < <(pt 0.5 1 -194 -430)
+    read -r sx sy < <(pt 0.5 1 -194 -442)
     shot settings 400 "6 tap $sx $sy"
     read -r lx ly < <(pt 0.5 0.5 0 -119)
     shot settings-language 460 "6 tap $sx $sy
@@ -98,18 +98,20 @@ render_shape() {
     read -r cx cy < <(pt 0.5 0.5 -95 -256)
     shot credits 520 "6 tap $sx $sy
 7 tap $cx $cy"
-    read -r px py < <(pt 0.5 0 0 330)
+    read -r px py < <(pt 0.5 0 0 270)
     shot run-early 560 "6 down 0 $px $py
 8 up 0"
     shot run-high 2400 "" --autoplay
     read -r tx ty < <(pt 0.5 0 -175 80)
     shot characters 480 "6 tap $tx $ty"
-    read -r rx ry < <(pt 1 0.5 -50 40)
+    # The tall phones lift the carousel's side arrows over the side platforms.
+    arrow_y=100; [ "$TAG" = tall ] && arrow_y=180
+    read -r rx ry < <(pt 1 0.5 -44 $arrow_y)
     read -r bx by < <(pt 0.5 0.5 0 40)
     shot purchase 600 "6 tap $tx $ty
 7.5 tap $rx $ry
 8.5 tap $bx $by"
-    read -r ax ay < <(pt 1 1 -80 -110)
+    read -r ax ay < <(pt 1 1 -80 -128)
     shot rental 900 "6 tap $tx $ty
 8 tap $ax $ay"
     for list in skins:-175 accessories:0 tracks:175; do
@@ -122,9 +124,19 @@ render_shape() {
     read -r bpx bpy < <(pt 0.5 0.5 0 -370)
     shot pinball-case 800 "6 tap $nx $ny
 8 tap $bpx $bpy"
+    # Screens no tap reaches at a set time open by code (--open) over the start screen or a run under way.
+    for rarity in common rare epic legendary; do shot "prize-$rarity" 720 "" --open "prize-$rarity"; done
+    shot level-up 720 "" --open level-up
+    for power in boost shield; do
+        shot "$power" 600 "6 down 0 $px $py
+8 up 0" --open "$power" --open-at 8.4
+    done
+    # The life's points counting into the level meter, before the continue offer covers it.
+    shot experience 540 "6 down 0 $px $py
+8 up 0" --open experience --open-at 8.4
     read -r wx wy < <(pt 0.5 1 194 -472)
     shot wheel-ad 900 "6 tap $wx $wy"
-    read -r gx gy < <(pt 0 1 135 -330)
+    read -r gx gy < <(pt 0 1 115 -318)
     shot bundle 480 "6 tap $gx $gy"
     # Let go of the play button to start, then hold still so the hero climbs into the first obstacle.
     read -r hx hy < <(pt 0.5 0 0 200)
@@ -139,8 +151,8 @@ render_shape() {
 14 tap $ox $oy
 16 tap $ox $oy"
     if wanted postcard; then
-        # The share tab at the panel's right edge writes the postcard into the data folder.
-        read -r shx shy < <(pt 0.5 0.5 200 36)
+        # The share tab beside the card's bottom button writes the postcard into the data folder.
+        read -r shx shy < <(pt 0.5 0.5 180 -250)
         FORCE=1 shot postcard-share 1300 "$death
 12 tap $ox $oy
 18 tap $shx $shy"
@@ -176,7 +188,7 @@ languages() {
     local code=0
     for TAG in english chinese-simplified chinese-traditional french italian german spanish; do
         make_save "$WORK/lang-$TAG" "languageSetting=$code"; DATA=$WORK/lang-$TAG
-        read -r sx sy < <(pt 0.5 1 -194 -430)
+        read -r sx sy < <(pt 0.5 1 -194 -442)
         shot start 300 ""
         shot settings 400 "6 tap $sx $sy"
         code=$((code + 1))

@@ -82,6 +82,10 @@ void BonusManager::Build() {
     Ui::CreatePanel(root, "Dim", layout.Colour("dim"));
     title = Ui::CreateText(root, "Title", "", font("titleFont"), layout.Rect("title").size);
     title->alignment = TextAnchor::MiddleCenter;
+    // Some languages' titles need a smaller size to stay clear of the close button.
+    title->bestFit = true;
+    title->minSize = font("titleMinFont");
+    title->maxSize = font("titleFont");
     layout.Place(RectOf(title->gameObject()), "title");
 
     // The wheel view: the disc turns under a fixed pointer at the top.

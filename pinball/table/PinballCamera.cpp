@@ -1,6 +1,7 @@
 #include "pinball/table/PinballCamera.h"
 
 #include "pinball/table/Plunger.h"
+#include "platform/core/Application.h"
 #include "platform/core/Time.h"
 #include "platform/render/Camera.h"
 
@@ -49,8 +50,17 @@ void PinballCamera::Target(Vec3& position, float& fieldOfView) const {
     fieldOfView = (1.0f - p) * followingPinballCamera.fieldOfView + p * fullPinballCamera.fieldOfView;
 }
 
+void PinballCamera::FitToSafeArea() const {
+    const float w = static_cast<float>(std::max(1, Application::screenWidth()));
+    const float h = static_cast<float>(std::max(1, Application::screenHeight()));
+    const Rect safe = Application::safeArea();
+    const Rect view{safe.x / w, safe.y / h, safe.width / w, safe.height / h};
+    if (view.width > 0 && view.height > 0) mainCamera->rect = view;
+}
+
 void PinballCamera::LateUpdate() {
     if (!mainCamera) return;
+    FitToSafeArea();
     Vec3 position;
     float fov = 0.0f;
     Target(position, fov);
@@ -64,6 +74,7 @@ void PinballCamera::LateUpdate() {
 
 void PinballCamera::Snap() {
     if (!mainCamera) return;
+    FitToSafeArea();
     Vec3 position;
     float fov = 0.0f;
     Target(position, fov);

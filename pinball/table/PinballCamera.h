@@ -31,6 +31,8 @@ public:
     void Snap();
 
 private:
+    /// Draws the table inside the safe area, so a notch's counters do not lie over its top bumpers.
+    void FitToSafeArea() const;
     void Target(Vec3& position, float& fieldOfView) const;
 };
 

@@ -255,6 +255,18 @@ int Text::LargestFitting(int lo, int hi, float scale) {
     return size;
 }
 
+RectTransform::LocalRect Text::inkBounds() {
+    EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
+    if (quads_.empty()) return {};
+    Vec2 lo = quads_.front().min, hi = quads_.front().max;
+    for (const Quad& q : quads_) {
+        lo = glm::min(lo, q.min);
+        hi = glm::max(hi, q.max);
+    }
+    const Vec2 origin = Rt().rect().min;
+    return {origin + lo, hi - lo};
+}
+
 int Text::resolvedFontSize() {
     EnsureLayout(lastScale_, UiSystem::CurrentTextScale());
     return resolvedSize_;

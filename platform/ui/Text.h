@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/core/Ref.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
 
 #include <string>
 #include <string_view>
@@ -66,6 +67,8 @@ public:
     uint64_t layoutCount() const { return layoutCount_; }
     /// Lines of the last layout.
     size_t lineCount() const { return lineCount_; }
+    /// What the drawn glyphs cover, in the rectangle's local space (empty for a text without ink).
+    RectTransform::LocalRect inkBounds();
 
     struct Run {
         uint32_t codepoint;

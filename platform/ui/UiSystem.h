@@ -42,6 +42,21 @@ public:
     void LayoutAll();
     /// Builds the draw list now.
     void BuildDrawList();
+    /// One graphic as the interface draws it: the screen clip of the masks above it and the alpha of its groups.
+    struct Entry {
+        Graphic* graphic;
+        Rect clip;
+        bool clipped;
+        float alpha;
+        bool blocks;
+        Canvas* canvas;
+    };
+    /// Every graphic drawn now, back to front, laid out afresh (layout checks read it).
+    const std::vector<Entry>& CollectDrawn() {
+        LayoutAll();
+        Collect();
+        return entries_;
+    }
 
     /// Finger travel in screen pixels before a press turns into a drag.
     float dragThresholdPx = 10.0f;
@@ -77,14 +92,6 @@ private:
         Ref<Component> press;
         Ref<Component> drag;
         PointerEventData data;
-    };
-    struct Entry {
-        Graphic* graphic;
-        Rect clip;
-        bool clipped;
-        float alpha;
-        bool blocks;
-        Canvas* canvas;
     };
     void Collect();
     /// `parentRect` is the rectangle of the object's parent (empty when it has none), or null to look it up.

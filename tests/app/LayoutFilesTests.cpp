@@ -18,18 +18,7 @@
 namespace zk {
 namespace {
 
-struct ShapeCase {
-    const char* name;
-    int width;
-    int height;
-    Layout::Shape shape;
-};
-
-void PrintTo(const ShapeCase& shape, std::ostream* out) { *out << shape.name; }
-
-const ShapeCase SHAPES[] = {{"Standard", 540, 960, Layout::Shape::Standard},
-                            {"Tall", 1080, 2340, Layout::Shape::Tall},
-                            {"Wide", 768, 1024, Layout::Shape::Wide}};
+using ShapeCase = testing::PhoneShape;
 
 const char* const SCENES[] = {"Main", "Pinball", "CharacterSelect", "Credits", "Tutorial"};
 
@@ -99,7 +88,7 @@ TEST_P(LayoutFiles, EveryLayoutFileReadsCleanly) {
     EXPECT_GT(files, 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFiles, ::testing::ValuesIn(SHAPES),
+INSTANTIATE_TEST_SUITE_P(Shapes, LayoutFiles, ::testing::ValuesIn(testing::PHONE_SHAPES),
                          [](const ::testing::TestParamInfo<ShapeCase>& shape) { return std::string(shape.param.name); });
 
 }  // namespace

@@ -3,12 +3,30 @@
 #include "platform/Systems.h"
 #include "platform/core/Device.h"
 #include "platform/core/SceneManager.h"
+#include "platform/ui/Layout.h"
 #include "services/AdSettings.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace zk::testing {
+
+/// A phone shape the layouts are made for, with the notch that takes the top of a tall phone's screen.
+struct PhoneShape {
+    const char* name;
+    int width;
+    int height;
+    Layout::Shape shape;
+    float notchPx;
+};
+
+inline void PrintTo(const PhoneShape& shape, std::ostream* out) { *out << shape.name; }
+
+inline constexpr PhoneShape PHONE_SHAPES[] = {{"Standard", 540, 960, Layout::Shape::Standard, 0},
+                                              {"Tall", 1080, 2340, Layout::Shape::Tall, 110},
+                                              {"Wide", 768, 1024, Layout::Shape::Wide, 0}};
 
 /// The whole game as the executable builds it, headless: its platform systems, every scene it registers, and its
 /// own boot of the long-lived managers and the language tables.

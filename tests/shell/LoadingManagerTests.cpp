@@ -239,7 +239,7 @@ TEST_F(Loading, TheTitleComesInAndGoesOutThroughTheGlitchCamera) {
     EXPECT_FALSE(manager->glitchCamera->gameObject().activeSelf());
 }
 
-TEST(GlitchAnimation, FlickersFasterOnAFullBatteryAndMirrorsItsImagesInTurn) {
+TEST(GlitchAnimation, FlickersFasterOnAFullBatteryAndJumpsItsCopiesAcrossTheTitleInTurn) {
     struct Case {
         float level;
         float frequency;
@@ -251,19 +251,24 @@ TEST(GlitchAnimation, FlickersFasterOnAFullBatteryAndMirrorsItsImagesInTurn) {
         GameObject* title = engine.scenes().targetScene().CreateGameObject("Title");
         GameObject* a = title->AddChild("Glitch");
         GameObject* b = title->AddChild("Sub Glitch");
+        a->transform().SetLocalPosition({-4, 2, 0});
+        b->transform().SetLocalPosition({4, -2, 0});
         auto* glitch = title->AddComponent<GlitchAnimation>();
         glitch->glitch = a;
         glitch->subGlitch = b;
         EXPECT_FLOAT_EQ(glitch->frequency, c.frequency) << c.level;
-        std::vector<std::pair<float, float>> scales;
+        // The copies stay their small offset from the title and never turn round, so it reads at every moment.
+        std::vector<std::pair<float, float>> offsets;
         for (int frame = 0; frame < 60; ++frame) {
             engine.Step(1.0f / 60.0f);
-            const std::pair<float, float> now{a->transform().localScale().x, b->transform().localScale().x};
-            if (scales.empty() || scales.back() != now) scales.push_back(now);
+            EXPECT_EQ(a->transform().localScale().x, 1.0f);
+            EXPECT_EQ(b->transform().localScale().x, 1.0f);
+            const std::pair<float, float> now{a->transform().localPosition().x, b->transform().localPosition().x};
+            if (offsets.empty() || offsets.back() != now) offsets.push_back(now);
         }
-        ASSERT_GE(scales.size(), 3u);
-        const std::vector<std::pair<float, float>> first{{1, 1}, {-1, 1}, {-1, -1}};
-        const std::vector<std::pair<float, float>> seen(scales.begin(), scales.begin() + 3);
+        ASSERT_GE(offsets.size(), 3u);
+        const std::vector<std::pair<float, float>> first{{-4, 4}, {4, 4}, {4, -4}};
+        const std::vector<std::pair<float, float>> seen(offsets.begin(), offsets.begin() + 3);
         EXPECT_EQ(seen, first);
     }
     Device::ForceBatteryLevel(-1.0f);
