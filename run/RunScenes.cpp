@@ -1,6 +1,7 @@
 #include "run/RunScenes.h"
 
 #include "customisation/CharacterLooks.h"
+#include "customisation/CharacterRig.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
@@ -81,8 +82,12 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     auraCollider->SetRadius(values.magnetRadius);
     auraCollider->SetIsTrigger(true);
     BuildMagnetAuraModel(*aura, values.magnetRadius);
-    aura->SetActive(false);
+    GameObject* auraParticles = aura->AddChild("Aura Particles");
+    CharacterLooks::Shared().BuildParticles("Particles/magnetAura", *auraParticles);
+    auraParticles->GetComponent<ParticleSystem>()->playOnAwake = false;
+    // Left awake so its particles take their room with the scene; the hero puts it away before the first frame.
     player->magnetParticles = aura;
+    aura->SetActive(false);
 
     GameObject* shield = hero->AddChild("Shield Bubble");
     BuildShieldBubbleModel(*shield, values.heroRadius);
@@ -195,8 +200,7 @@ void InstallSharingHooks() {
             LoadingManager::instance->StopMiniLoad();
     };
     SharingHooks::playPortalEffect = [] {
-        if (CameraMovement::instance && CameraMovement::instance->portalEffect)
-            CameraMovement::instance->portalEffect->SetActive(true);
+        if (CameraMovement::instance) CameraMovement::instance->PlayPortalEffect();
     };
     SharingHooks::hideRunPanels = [] {
         if (!PersistentUI::instance) return;
@@ -220,6 +224,9 @@ void RegisterRunScenes() {
     BootInstances::AddMaker("BonusManager", [](Scene& scene) { EnsureSingleton<BonusManager>(scene, "BonusManager"); });
     PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
     PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
+    CharacterRig::screenParticlesParent = []() -> GameObject* {
+        return CameraMovement::instance ? CameraMovement::instance->persistentParticleParent : nullptr;
+    };
     PrizeManager::playConfetti = [] {
         if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();
     };
