@@ -539,7 +539,7 @@ Prefab CharacterLooks::PartPrefab(std::string partName) {
     return [this, name = std::move(partName)](GameObject& root) { BuildPart(name, root); };
 }
 
-void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& root) {
+ParticleSystem& CharacterLooks::BuildParticles(std::string_view effectName, GameObject& root, bool heldUntilPlayed) {
     static const CharacterParticleLook plain{};
     const CharacterParticleLook* look = &plain;
     if (auto found = particles.find(effectName); found != particles.end())
@@ -560,8 +560,7 @@ void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& roo
         system->SetSharedMaterial(soft);
     }
     system->loop = look->loop;
-    // A one-shot waits to be played; a looping effect runs from the start unless its owner holds it back.
-    system->playOnAwake = look->loop;
+    system->playOnAwake = look->loop && !heldUntilPlayed;
     system->rateOverTime = look->ratePerSec;
     system->startLifetime = RandomRange(look->lifetimeSec * 0.7f, look->lifetimeSec);
     system->startSpeed = RandomRange(look->speed * 0.5f, look->speed);
@@ -587,7 +586,11 @@ void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& roo
     system->randomSeed = look->seed;
     system->simulationSpace = look->world ? SimulationSpace::World : SimulationSpace::Local;
     system->maxParticles = look->maxParticles;
+    system->ReserveRoom();
     if (look->burst > 0) system->bursts.push_back(ParticleBurst{0.0f, look->burst});
+    // A system added to an object already awake has run its Awake with the defaults, and so started playing.
+    if (!system->playOnAwake && system->isPlaying()) system->Stop(true);
+    return *system;
 }
 
 std::vector<CharacterParticle> CharacterLooks::SkinParticles(const SkinRewardObject& skin) const {

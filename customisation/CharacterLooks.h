@@ -165,8 +165,9 @@ public:
     /// An accessory part's visual; an unknown part is logged and builds nothing visible.
     void BuildPart(std::string_view partName, GameObject& root);
     Prefab PartPrefab(std::string partName);
-    /// A particle effect; an unknown name is logged and gives a plain white effect.
-    void BuildParticles(std::string_view effectName, GameObject& root);
+    /// A particle effect; an unknown name is logged and gives a plain white effect. A looping effect plays from the
+    /// start unless `heldUntilPlayed`; a one-shot always waits to be played.
+    ParticleSystem& BuildParticles(std::string_view effectName, GameObject& root, bool heldUntilPlayed = false);
     /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
     std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
     /// The skin's death burst: the catalogue's effect, else the skin look's own; empty for none.

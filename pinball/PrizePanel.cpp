@@ -55,11 +55,7 @@ Text* MakeText(const Layout& layout, GameObject& parent, const char* name, std::
 constexpr float POP_SECONDS = 0.2f;
 
 ParticleSystem* MakeEffect(GameObject& parent, const char* name, std::string_view effect) {
-    GameObject* go = parent.AddChild(name);
-    CharacterLooks::Shared().BuildParticles(effect, *go);
-    auto* p = go->GetComponent<ParticleSystem>();
-    p->playOnAwake = false;
-    return p;
+    return &CharacterLooks::Shared().BuildParticles(effect, *parent.AddChild(name), true);
 }
 
 void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group) {

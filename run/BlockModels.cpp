@@ -74,8 +74,7 @@ void AddModel(GameObject& object, ModelShape shape, Vec3 size, std::shared_ptr<M
 
 GameObject* AddBurst(GameObject& parent, std::string name, std::string_view effect) {
     GameObject* burst = parent.AddChild(std::move(name));
-    CharacterLooks::Shared().BuildParticles(effect, *burst);
-    burst->GetComponent<ParticleSystem>()->playOnAwake = false;
+    CharacterLooks::Shared().BuildParticles(effect, *burst, true);
     return burst;
 }
 

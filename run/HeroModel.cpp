@@ -133,8 +133,7 @@ GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     CharacterLooks& looks = CharacterLooks::Shared();
     // The streaks ride with the main camera, so they rush down the screen from whichever pose the boost takes.
     camera->boostParticles = main->AddChild("Boost Particles");
-    looks.BuildParticles("Particles/boostStreaks", *camera->boostParticles);
-    camera->boostParticles->GetComponent<ParticleSystem>()->playOnAwake = false;
+    looks.BuildParticles("Particles/boostStreaks", *camera->boostParticles, true);
     looks.BuildParticles("Particles/boostFlash", *camera->boostParticles->AddChild("Boost Flash"));
     // Stands where the hero met the portal, so it stays a scene root rather than riding with the rig.
     camera->portalEffect = scene.CreateGameObject("Portal Effect");

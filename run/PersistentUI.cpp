@@ -252,10 +252,7 @@ void PersistentUI::Build() {
     expParticleHead->cornerRadius = layout.Number("expParticleRadius");
     expParticleHead->raycastTarget = false;
     GameObject* sparks = Ui::CreateElement(expParticleHead->gameObject(), "Exp Sparks");
-    CharacterLooks::Shared().BuildParticles("Particles/expSparks", *sparks);
-    expParticle = sparks->GetComponent<ParticleSystem>();
-    // The HUD is built awake, so its system has already started by now; it waits for experience to fill.
-    expParticle->Stop(true);
+    expParticle = &CharacterLooks::Shared().BuildParticles("Particles/expSparks", *sparks, true);
     sparks->AddComponent<UiParticles>();
     expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", layout, "expPercentage");
     expPercentage->gameObject().SetActive(false);

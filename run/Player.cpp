@@ -101,10 +101,6 @@ void Player::Awake() {
     rayHits.reserve(16);
 }
 
-void Player::Start() {
-    if (magnetParticles && !isMagnetized) magnetParticles->SetActive(false);
-}
-
 void Player::OnEnable() {
     if (!listensForCharacters_) {
         listensForCharacters_ = true;

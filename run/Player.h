@@ -25,8 +25,6 @@ public:
     static constexpr int SHIELDED_LAYER = 12;
 
     void Awake() override;
-    /// Called once before the first frame; every component of the scene has woken.
-    void Start() override;
     void OnEnable() override;
     void OnDestroy() override;
     void Update() override;

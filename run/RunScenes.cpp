@@ -82,12 +82,9 @@ void BuildHero(Scene& scene, const RunSceneValues& values) {
     auraCollider->SetRadius(values.magnetRadius);
     auraCollider->SetIsTrigger(true);
     BuildMagnetAuraModel(*aura, values.magnetRadius);
-    GameObject* auraParticles = aura->AddChild("Aura Particles");
-    CharacterLooks::Shared().BuildParticles("Particles/magnetAura", *auraParticles);
-    auraParticles->GetComponent<ParticleSystem>()->playOnAwake = false;
-    // Left awake so its particles take their room with the scene; the hero puts it away before the first frame.
-    player->magnetParticles = aura;
+    CharacterLooks::Shared().BuildParticles("Particles/magnetAura", *aura->AddChild("Aura Particles"), true);
     aura->SetActive(false);
+    player->magnetParticles = aura;
 
     GameObject* shield = hero->AddChild("Shield Bubble");
     BuildShieldBubbleModel(*shield, values.heroRadius);

@@ -235,15 +235,10 @@ GameObject* PinballController::CreateBumper(bool big, Vec2 slot, CaseType type, 
         bumper->prizeIcon.push_back(icon->AddComponent<MeshRenderer>(models->IconFor(kindOfPrize), models->postMaterial));
 
         CharacterLooks& looks = CharacterLooks::Shared();
-        GameObject* sparks = root->AddChild("Particles");
-        looks.BuildParticles("Particles/pinballBumper", *sparks);
-        bumper->particles = sparks->GetComponent<ParticleSystem>();
-        bumper->particles->playOnAwake = false;
+        // The sparks leave from the bumper's rim, whatever its size.
+        bumper->particles = &looks.BuildParticles("Particles/pinballBumper", *root->AddChild("Particles"));
         bumper->particles->shapeRadius = kind.radius;
-        GameObject* finish = root->AddChild("Finish Particles");
-        looks.BuildParticles("Particles/pinballBumperFinish", *finish);
-        bumper->finishParticles = finish->GetComponent<ParticleSystem>();
-        bumper->finishParticles->playOnAwake = false;
+        bumper->finishParticles = &looks.BuildParticles("Particles/pinballBumperFinish", *root->AddChild("Finish Particles"));
         bumper->finishParticles->shapeRadius = kind.radius;
     }
     bumper->SetReward(reward);

@@ -16,8 +16,10 @@ ParticleSystem::ParticleSystem() {
     SetSharedMaterial(std::move(m));
 }
 
+void ParticleSystem::ReserveRoom() { particles_.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
+
 void ParticleSystem::Awake() {
-    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    ReserveRoom();
     if (playOnAwake) Play();
 }
 

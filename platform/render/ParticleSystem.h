@@ -91,6 +91,8 @@ public:
     };
     Trails trails;
 
+    /// Takes room for `maxParticles` now, so a system first woken mid-climb allocates nothing (Awake takes it too).
+    void ReserveRoom();
     void Play();
     /// Starts again from the beginning (its bursts too) even while playing; living particles stay.
     void Replay();
