@@ -327,6 +327,17 @@ protected:
         hero->AddComponent<SphereCollider>()->SetRadius(0.3f);
         hero->transform().SetPosition(Vec3(0, -20, 0));
     }
+    /// A dynamic hero flying up into whatever stands at (0, 5).
+    GameObject* FlyHeroUp() {
+        GameObject* ball = Create("Flying Hero");
+        ball->SetTag("Player");
+        ball->transform().SetPosition(Vec3(0, 3.5f, 0));
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        body->SetVelocity(Vec3(0, 6, 0));
+        return ball;
+    }
     GameObject* hero = nullptr;
 };
 
@@ -383,13 +394,7 @@ TEST_F(SideLiftTest, ABumperSwellsWhileTheHeroTouchesItAndSettlesBack) {
     Step();
 
     // A dynamic hero flying into the bumper from below, then pulled away.
-    GameObject* ball = Create("Flying Hero");
-    ball->SetTag("Player");
-    ball->transform().SetPosition(Vec3(0, 3.5f, 0));
-    auto* body = ball->AddComponent<Rigidbody>();
-    body->SetUseGravity(false);
-    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-    body->SetVelocity(Vec3(0, 6, 0));
+    GameObject* ball = FlyHeroUp();
     float largest = 1.0f;
     for (int i = 0; i < 30; ++i) {
         Step();
@@ -420,13 +425,7 @@ TEST_F(SideLiftTest, ABumperBurstsItsSparksOnTheHitAndAgainAsTheContactEnds) {
     EXPECT_EQ(sparks->particleCount(), 0) << "quiet until hit";
 
     const uint64_t before = ParticleSystem::emittedCount();
-    GameObject* ball = Create("Flying Hero");
-    ball->SetTag("Player");
-    ball->transform().SetPosition(Vec3(0, 3.5f, 0));
-    auto* body = ball->AddComponent<Rigidbody>();
-    body->SetUseGravity(false);
-    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-    body->SetVelocity(Vec3(0, 6, 0));
+    GameObject* ball = FlyHeroUp();
     bool hit = false;
     for (int i = 0; i < 30 && !hit; ++i) {
         Step();

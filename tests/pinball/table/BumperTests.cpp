@@ -34,6 +34,13 @@ protected:
             if (prizes[i].get() == reward) return static_cast<int>(i);
         return -1;
     }
+    /// The table with five coin prizes placed on its bumpers.
+    void BuildWithFivePrizes() {
+        Build();
+        MakePrizes(5);
+        table->PlacePrizes(CaseType::Green, PrizeList());
+        Step();
+    }
     Bumper* BumperAt(int index) {
         for (Bumper* b : table->bumpers())
             if (b->index == index) return b;
@@ -172,10 +179,7 @@ TEST_F(BumperTest, OnlyTheFirstCompletedBumperOfARoundGivesAPrize) {
 }
 
 TEST_F(BumperTest, EveryHitBurstsSparksAndTheLastHitBurstsTheFinishWhereTheBumperStood) {
-    Build();
-    MakePrizes(5);
-    table->PlacePrizes(CaseType::Green, PrizeList());
-    Step();
+    BuildWithFivePrizes();
     Bumper* bumper = BumperAt(0);
     ASSERT_NE(bumper->particles, nullptr);
     ASSERT_NE(bumper->finishParticles, nullptr);
