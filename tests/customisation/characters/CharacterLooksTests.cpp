@@ -46,6 +46,13 @@ TEST_F(CharacterTest, EveryAuthoredReferenceResolves) {
     }
 }
 
+TEST_F(CharacterTest, TheShippedLooksAndEffectsReadWithoutAProblem) {
+    LogCapture capture;
+    CharacterLooks looks;
+    ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "")) << "a look left out falls back to a plain one";
+}
+
 // Each character moves in its own way: its own animator, whose clips all find their parts on its model.
 TEST_F(CharacterTest, EveryCharacterHasItsOwnAnimatorWithItsIdlesADeathAndADash) {
     MakeManager();
