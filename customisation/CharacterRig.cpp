@@ -79,8 +79,7 @@ void CharacterRig::SetSkin(const SkinRewardObject& skinReward) {
     DestroyChildren(*screenParent);
     const std::string& screenEffect = looks.SkinScreenParticles(skinReward);
     if (screenEffect.empty()) return;
-    GameObject* effect =
-        Instantiate([&](GameObject& root) { looks.BuildParticles(screenEffect, root); }, screenEffect, screenParent);
+    GameObject* effect = Instantiate([&](GameObject& root) { looks.BuildParticles(screenEffect, root); }, screenEffect, screenParent);
     effect->transform().SetLocalScale(Vec3(1.0f));
 }
 

@@ -1,8 +1,8 @@
 #include "run/RunScenes.h"
 
 #include "customisation/CharacterLooks.h"
-#include "customisation/CharacterRig.h"
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/PlayerAnimation.h"

@@ -90,9 +90,7 @@ void ParticleSystem::EmitOne() {
             pos = v * shapeRadius;
             break;
         }
-        case EmitShape::Box:
-            pos = Vec3(Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f)) * shapeBoxSize;
-            break;
+        case EmitShape::Box: pos = Vec3(Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f)) * shapeBoxSize; break;
     }
     Particle p;
     const float speed = startSpeed.Pick(Stream());

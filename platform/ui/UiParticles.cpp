@@ -13,8 +13,7 @@ void UiParticles::Awake() {
     raycastTarget = false;
     system_ = GetComponent<ParticleSystem>();
     if (!system_) {
-        Log::Warning("UiParticles on '{}' has no particle system; add the system before the UiParticles.",
-                     gameObject().name());
+        Log::Warning("UiParticles on '{}' has no particle system; add the system before the UiParticles.", gameObject().name());
         return;
     }
     system_->simulationSpace = SimulationSpace::Local;

@@ -99,7 +99,6 @@ public:
     }
 
 protected:
-
     Player* player = nullptr;
 };
 
@@ -457,8 +456,7 @@ struct EffectMoment {
 };
 
 const EffectMoment EFFECT_MOMENTS[] = {
-    {"the magnet is taken",
-     [](Player& p, CameraMovement&) { return p.magnetParticles->GetComponentInChildren<ParticleSystem>(true); },
+    {"the magnet is taken", [](Player& p, CameraMovement&) { return p.magnetParticles->GetComponentInChildren<ParticleSystem>(true); },
      [](PickupTest& t) { t.TakeMagnet(); }, -1.0f},
     {"the boost blasts off", [](Player&, CameraMovement& c) { return c.boostParticles->GetComponent<ParticleSystem>(); },
      [](PickupTest& t) { t.TakeBoost(0.3f); }, 1.5f},
