@@ -88,8 +88,8 @@ bool ReadSlot(const JsonReader& read, const std::string& name, CharacterLookSlot
 CharacterLookPalette ReadPalette(const JsonReader& read, const json& obj, const CharacterLookPalette& base) {
     CharacterLookPalette palette = base;
     for (const auto& [key, value] : obj.items()) {
-        // The skin's one text that names no colour.
-        if (!value.is_string() || key == "loseParticles") continue;
+        // The skin's texts that name no colour.
+        if (!value.is_string() || key == "loseParticles" || key == "screenParticles") continue;
         CharacterLookSlot slot{};
         if (ReadSlot(read.In(key), key, slot)) read.In(key).HexColor(value, palette[static_cast<size_t>(slot)]);
     }
@@ -314,6 +314,7 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
             for (size_t i = 0; i < trails->size(); ++i)
                 if (std::string trail; at.In("trails").At(i).Text((*trails)[i], trail, MAX_NAME_BYTES)) look.trails.push_back(trail);
         at.Read(j, "loseParticles", look.loseParticles, MAX_NAME_BYTES);
+        at.Read(j, "screenParticles", look.screenParticles, MAX_NAME_BYTES);
         if (clean()) skins[name] = std::move(look);
     });
     eachEntry("parts", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
@@ -327,8 +328,11 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
     eachEntry("particles", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
         CharacterParticleLook look;
         ColorAt(at, j, "color", look.color);
-        look.color2 = look.color;
-        ColorAt(at, j, "color2", look.color2);
+        if (j.contains("color2")) {
+            Color second = look.color;
+            ColorAt(at, j, "color2", second);
+            look.color2 = second;
+        }
         at.Read(j, "rate", look.ratePerSec, 0.0f, static_cast<float>(MAX_LOOK_COUNT));
         at.Read(j, "lifetime", look.lifetimeSec, 0.0f, MAX_LOOK_SECONDS);
         at.Read(j, "speed", look.speed, -MAX_LOOK_SIZE, MAX_LOOK_SIZE);
@@ -341,6 +345,17 @@ void CharacterLooks::Read(const nlohmann::json& doc, const std::string& source, 
         at.Read(j, "world", look.world);
         Vec3At(at, j, "at", look.at);
         at.Read(j, "max", look.maxParticles, 1, MAX_LOOK_COUNT);
+        static const std::array<std::string_view, 3> shapes{"sphere", "cone", "box"};
+        if (at.Read(j, "shape", look.shape, MAX_NAME_BYTES) && std::find(shapes.begin(), shapes.end(), look.shape) == shapes.end())
+            at.Fail("shape", "an emitter shape (sphere, cone or box)", &j["shape"]);
+        at.Read(j, "angle", look.angleDeg, 0.0f, 90.0f);
+        Vec3At(at, j, "box", look.box);
+        at.Read(j, "duration", look.durationSec, 0.05f, MAX_LOOK_SECONDS);
+        at.Read(j, "fade", look.fade);
+        SizeAt(at, j, "endSize", look.endSize);
+        at.Read(j, "trail", look.trailSec, 0.0f, MAX_LOOK_SECONDS);
+        SizeAt(at, j, "trailWidth", look.trailWidth);
+        at.Read(j, "seed", look.seed, 0u, 0xffffffffu);
         if (clean()) particles[name] = look;
     });
     eachEntry("trails", [&](const JsonReader& at, const std::string& name, const json& j, auto clean) {
@@ -524,7 +539,7 @@ Prefab CharacterLooks::PartPrefab(std::string partName) {
     return [this, name = std::move(partName)](GameObject& root) { BuildPart(name, root); };
 }
 
-void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& root) {
+ParticleSystem& CharacterLooks::BuildParticles(std::string_view effectName, GameObject& root, bool heldUntilPlayed) {
     static const CharacterParticleLook plain{};
     const CharacterParticleLook* look = &plain;
     if (auto found = particles.find(effectName); found != particles.end())
@@ -545,19 +560,37 @@ void CharacterLooks::BuildParticles(std::string_view effectName, GameObject& roo
         system->SetSharedMaterial(soft);
     }
     system->loop = look->loop;
+    system->playOnAwake = look->loop && !heldUntilPlayed;
     system->rateOverTime = look->ratePerSec;
     system->startLifetime = RandomRange(look->lifetimeSec * 0.7f, look->lifetimeSec);
     system->startSpeed = RandomRange(look->speed * 0.5f, look->speed);
     system->startSize = RandomRange(look->size * 0.6f, look->size);
     system->startColor = look->color;
-    system->randomBetweenColors = true;
-    system->startColor2 = look->color2;
+    system->randomBetweenColors = look->color2.has_value();
+    system->startColor2 = look->color2.value_or(look->color);
     system->gravityModifier = look->gravity;
-    system->shape = EmitShape::Sphere;
+    system->shape = look->shape == "cone" ? EmitShape::Cone : look->shape == "box" ? EmitShape::Box : EmitShape::Sphere;
     system->shapeRadius = look->radius;
+    system->shapeAngleDeg = look->angleDeg;
+    system->shapeBoxSize = look->box;
+    system->duration = look->durationSec;
+    if (look->fade) {
+        system->colorOverLifetime = Gradient({{0.0f, Color::White()}, {0.6f, Color(1, 1, 1, 0.8f)}, {1.0f, Color(1, 1, 1, 0)}});
+        system->sizeOverLifetime = AnimationCurve::Linear(0, 1, 1, look->endSize);
+    }
+    if (look->trailSec > 0) {
+        system->trails.enabled = true;
+        system->trails.lengthSec = look->trailSec;
+        system->trails.width = look->trailWidth;
+    }
+    system->randomSeed = look->seed;
     system->simulationSpace = look->world ? SimulationSpace::World : SimulationSpace::Local;
     system->maxParticles = look->maxParticles;
+    system->ReserveRoom();
     if (look->burst > 0) system->bursts.push_back(ParticleBurst{0.0f, look->burst});
+    // A system added to an object already awake has run its Awake with the defaults, and so started playing.
+    if (!system->playOnAwake && system->isPlaying()) system->Stop(true);
+    return *system;
 }
 
 std::vector<CharacterParticle> CharacterLooks::SkinParticles(const SkinRewardObject& skin) const {
@@ -578,6 +611,13 @@ const std::string& CharacterLooks::SkinLoseParticles(const SkinRewardObject& ski
     static const std::string none;
     auto found = skins.find(skin.skinMat);
     return found != skins.end() ? found->second.loseParticles : none;
+}
+
+const std::string& CharacterLooks::SkinScreenParticles(const SkinRewardObject& skin) const {
+    if (!skin.screenParticles.empty()) return skin.screenParticles;
+    static const std::string none;
+    auto found = skins.find(skin.skinMat);
+    return found != skins.end() ? found->second.screenParticles : none;
 }
 
 std::vector<const CharacterTrailLook*> CharacterLooks::SkinTrails(const SkinRewardObject& skin) const {

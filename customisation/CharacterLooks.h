@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -79,6 +80,8 @@ struct CharacterSkinLook {
     std::vector<std::string> trails;
     /// The burst left where the hero dies.
     std::string loseParticles;
+    /// The effect that fills the view while the skin climbs.
+    std::string screenParticles;
 };
 
 /// An accessory part: the anchor it belongs on, its colours and shapes (in the anchor's space).
@@ -90,7 +93,8 @@ struct AccessoryPartLook {
 
 struct CharacterParticleLook {
     Color color{1, 1, 1, 1};
-    Color color2{1, 1, 1, 1};
+    /// When given, each particle starts at a random blend of the two colours; otherwise in `color`.
+    std::optional<Color> color2;
     float ratePerSec = 10.0f;
     float lifetimeSec = 0.8f;
     float speed = 0.5f;
@@ -104,6 +108,19 @@ struct CharacterParticleLook {
     Vec3 at{0.0f};
     /// The most particles the effect keeps alive; room for them is taken when it is made.
     int maxParticles = 200;
+    /// "sphere" (from anywhere in the radius, outwards), "cone" (up the local y within `angle`) or "box".
+    std::string shape = "sphere";
+    float angleDeg = 25.0f;
+    Vec3 box{1.0f};
+    float durationSec = 5.0f;
+    /// Fades each particle out over its life, and scales its size to `endSize` of the start by its end.
+    bool fade = false;
+    float endSize = 1.0f;
+    /// Seconds of streak behind each particle; 0 draws none.
+    float trailSec = 0.0f;
+    float trailWidth = 0.05f;
+    /// A stream of the effect's own (0: the game's generator; see `ParticleSystem::randomSeed`).
+    uint32_t seed = 0;
 };
 
 /// A skin's trail style: the template trail whose whole look the rig copies onto a model's trail.
@@ -148,12 +165,15 @@ public:
     /// An accessory part's visual; an unknown part is logged and builds nothing visible.
     void BuildPart(std::string_view partName, GameObject& root);
     Prefab PartPrefab(std::string partName);
-    /// A particle effect; an unknown name is logged and gives a plain white effect.
-    void BuildParticles(std::string_view effectName, GameObject& root);
+    /// A particle effect; an unknown name is logged and gives a plain white effect. A looping effect plays from the
+    /// start unless `heldUntilPlayed`; a one-shot always waits to be played.
+    ParticleSystem& BuildParticles(std::string_view effectName, GameObject& root, bool heldUntilPlayed = false);
     /// The skin's particle templates: the catalogue's effect names, then the skin look's own.
     std::vector<CharacterParticle> SkinParticles(const SkinRewardObject& skin) const;
     /// The skin's death burst: the catalogue's effect, else the skin look's own; empty for none.
     const std::string& SkinLoseParticles(const SkinRewardObject& skin) const;
+    /// The skin's screen-wide effect in the run: the catalogue's, else the skin look's own; empty for none.
+    const std::string& SkinScreenParticles(const SkinRewardObject& skin) const;
     /// The skin's trail styles in order: the catalogue's names, then the skin look's own (unknown ones skipped).
     std::vector<const CharacterTrailLook*> SkinTrails(const SkinRewardObject& skin) const;
 

@@ -77,9 +77,9 @@ void CharacterRig::SetSkin(const SkinRewardObject& skinReward) {
     GameObject* screenParent = screenParticlesParent();
     if (!screenParent) return;
     DestroyChildren(*screenParent);
-    if (skinReward.screenParticles.empty()) return;
-    GameObject* effect = Instantiate([&](GameObject& root) { looks.BuildParticles(skinReward.screenParticles, root); },
-                                     skinReward.screenParticles, screenParent);
+    const std::string& screenEffect = looks.SkinScreenParticles(skinReward);
+    if (screenEffect.empty()) return;
+    GameObject* effect = Instantiate([&](GameObject& root) { looks.BuildParticles(screenEffect, root); }, screenEffect, screenParent);
     effect->transform().SetLocalScale(Vec3(1.0f));
 }
 

@@ -215,6 +215,7 @@ void ReadCharacters(EntryReader& reader, RewardCatalogue& catalogue) {
             skin->shader = TextOr(skinAt, skinEntry, "shader");
             skin->particles = Texts(skinAt, skinEntry, "particles");
             skin->loseParticles = TextOr(skinAt, skinEntry, "loseParticles");
+            skin->screenParticles = TextOr(skinAt, skinEntry, "screenParticles");
             skin->trailRenderer = Texts(skinAt, skinEntry, "trails");
             skinAt.Read(skinEntry, "bankAxis", skin->bankAxis, -MAX_BANK_AXIS, MAX_BANK_AXIS);
             reader.Accept(*skin);

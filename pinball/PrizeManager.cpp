@@ -95,6 +95,11 @@ void PrizeManager::Start() {
     };
     for (Button* button : buttons) wakeOnce(button);
     wakeOnce(shareButton);
+    // The rarity particles take their room now, so the first rare prize of a session allocates nothing.
+    if (characterParticleParent && !characterParticleParent->activeSelf()) {
+        characterParticleParent->SetActive(true);
+        characterParticleParent->SetActive(false);
+    }
 }
 
 void PrizeManager::OnDestroy() {
@@ -391,6 +396,7 @@ Routine PrizeManager::ShowRoutine() {
         Tween::RotateAround(*currentPrizeParent, Vec3(0, 1, 0), turn, 1.0f).SetEase(Ease::Spring);
     }
     if (playConfetti) playConfetti();
+    if (confettiEffect) confettiEffect->Replay();
     if (AudioManager::instance) AudioManager::instance->PlayAudioClip(SFXType::pb_goodPrize, 0.75f);
     co_await WaitForSeconds(0.25f);
 

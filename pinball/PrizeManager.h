@@ -108,6 +108,9 @@ public:
     GameObject* characterParticleParent = nullptr;
     ParticleSystem* characterMainParticle = nullptr;
     ParticleSystem* characterSmallParticle = nullptr;
+    /// The reveal's confetti: the panel's own, drawn with the prize over its dim sheet, which would hide the run
+    /// camera's.
+    ParticleSystem* confettiEffect = nullptr;
     /// Where models are placed and how large (the character template's local position and scale).
     GameObject* characterTemplate = nullptr;
     GameObject* spriteParent = nullptr;

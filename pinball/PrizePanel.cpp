@@ -1,5 +1,6 @@
 #include "pinball/PrizePanel.h"
 
+#include "customisation/CharacterLooks.h"
 #include "pinball/PrizeBackdrop.h"
 #include "pinball/PrizeButtonOutline.h"
 #include "pinball/PrizeManager.h"
@@ -10,7 +11,6 @@
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
-#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
@@ -54,23 +54,8 @@ Text* MakeText(const Layout& layout, GameObject& parent, const char* name, std::
 /// The panel's parts pop in quickly, growing from nothing or from a thin line.
 constexpr float POP_SECONDS = 0.2f;
 
-ParticleSystem* MakeSparkles(GameObject& parent, const char* name, float rate, float size, float speed) {
-    GameObject* go = parent.AddChild(name);
-    auto* p = go->AddComponent<ParticleSystem>();
-    p->playOnAwake = false;
-    p->loop = true;
-    p->shape = EmitShape::Sphere;
-    p->shapeRadius = 0.9f;
-    p->rateOverTime = rate;
-    p->startLifetime = RandomRange(0.6f, 1.2f);
-    p->startSpeed = RandomRange(speed * 0.5f, speed);
-    p->startSize = RandomRange(size * 0.5f, size);
-    p->maxParticles = 200;
-    auto look = Material::Create("Particles", Color::White());
-    look->blendMode = BlendMode::Additive;
-    look->SetMainTexture(Texture::SoftDot());
-    p->SetSharedMaterial(look);
-    return p;
+ParticleSystem* MakeEffect(GameObject& parent, const char* name, std::string_view effect) {
+    return &CharacterLooks::Shared().BuildParticles(effect, *parent.AddChild(name), true);
 }
 
 void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group, const Layout& layout) {
@@ -117,8 +102,9 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group, const La
 
     prizes.characterParticleParent = stage->AddChild("Rarity Particles");
     prizes.characterParticleParent->transform().SetLocalPosition(Vec3(0, 0.3f, 0.5f));
-    prizes.characterMainParticle = MakeSparkles(*prizes.characterParticleParent, "Main Particles", 30, 0.35f, 1.2f);
-    prizes.characterSmallParticle = MakeSparkles(*prizes.characterParticleParent, "Small Particles", 60, 0.12f, 2.0f);
+    prizes.characterMainParticle = MakeEffect(*prizes.characterParticleParent, "Main Particles", "Particles/rarityMain");
+    prizes.characterSmallParticle = MakeEffect(*prizes.characterParticleParent, "Small Particles", "Particles/raritySmall");
+    prizes.confettiEffect = MakeEffect(*stage, "Confetti", "Particles/prizeConfetti");
 
     PrizeManager::SetLayerRecursively(*stage, PrizeManager::PRIZE_LAYER);
     prizes.characterModelParent->SetActive(false);

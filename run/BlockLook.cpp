@@ -68,19 +68,28 @@ void SetLookVisible(GameObject& object, bool visible) {
     });
 }
 
+namespace {
+template <typename Act>
+void ForEachSystem(GameObject& effect, Act act) {
+    for (const auto& component : effect.components())
+        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) act(*particles);
+    for (size_t i = 0; i < effect.childCount(); ++i)
+        if (auto* particles = effect.GetChild(i)->GetComponent<ParticleSystem>()) act(*particles);
+}
+}  // namespace
+
 void PlayEffect(GameObject& effect) {
     effect.SetActive(true);
-    for (const auto& component : effect.components())
-        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) particles->Play();
-    for (size_t i = 0; i < effect.childCount(); ++i)
-        if (auto* particles = effect.GetChild(i)->GetComponent<ParticleSystem>()) particles->Play();
+    ForEachSystem(effect, [](ParticleSystem& p) { p.Play(); });
+}
+
+void ReplayEffect(GameObject& effect) {
+    effect.SetActive(true);
+    ForEachSystem(effect, [](ParticleSystem& p) { p.Replay(); });
 }
 
 void StopEffect(GameObject& effect) {
-    for (const auto& component : effect.components())
-        if (auto* particles = dynamic_cast<ParticleSystem*>(component.get())) particles->Stop(false);
-    for (size_t i = 0; i < effect.childCount(); ++i)
-        if (auto* particles = effect.GetChild(i)->GetComponent<ParticleSystem>()) particles->Stop(false);
+    ForEachSystem(effect, [](ParticleSystem& p) { p.Stop(false); });
 }
 
 }  // namespace zk

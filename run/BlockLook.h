@@ -21,5 +21,7 @@ void SetLookVisible(GameObject& object, bool visible);
 /// Activates a particle effect object and plays it; stopping lets its particles die out.
 void PlayEffect(GameObject& effect);
 void StopEffect(GameObject& effect);
+/// Like `PlayEffect`, but a burst still under way starts again from its beginning.
+void ReplayEffect(GameObject& effect);
 
 }  // namespace zk

@@ -1,5 +1,6 @@
 #include "run/BlockModels.h"
 
+#include "customisation/CharacterLooks.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -71,26 +72,10 @@ void AddModel(GameObject& object, ModelShape shape, Vec3 size, std::shared_ptr<M
     object.AddComponent<MeshRenderer>(SharedMesh(shape, size), std::move(material));
 }
 
-GameObject* AddSparks(GameObject& parent, std::string name, Color color) {
-    GameObject* sparks = parent.AddChild(std::move(name));
-    sparks->transform().SetLocalPosition(Vec3(0, 0, -0.5f));
-    auto* particles = sparks->AddComponent<ParticleSystem>();
-    particles->loop = false;
-    particles->playOnAwake = false;
-    particles->duration = 0.4f;
-    particles->rateOverTime = 0;
-    particles->bursts = {{0.0f, 14}};
-    particles->startLifetime = RandomRange(0.25f, 0.45f);
-    particles->startSpeed = RandomRange(2.0f, 4.5f);
-    particles->startSize = RandomRange(0.08f, 0.16f);
-    particles->startColor = color;
-    particles->shape = EmitShape::Sphere;
-    particles->shapeRadius = 0.4f;
-    particles->maxParticles = 32;
-    auto material = Material::Create("Particles", color);
-    material->blendMode = BlendMode::Additive;
-    particles->SetSharedMaterial(material);
-    return sparks;
+GameObject* AddBurst(GameObject& parent, std::string name, std::string_view effect) {
+    GameObject* burst = parent.AddChild(std::move(name));
+    CharacterLooks::Shared().BuildParticles(effect, *burst, true);
+    return burst;
 }
 
 GameObject* AddPart(GameObject& parent, std::string name, Vec3 localPos, ModelShape shape, Vec3 size, Color color,

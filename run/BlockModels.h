@@ -30,8 +30,8 @@ void AddModel(GameObject& object, ModelShape shape, Vec3 size, Color color);
 /// The same mesh drawn with a material its owner colours (one shared by every model that uses it).
 void AddModel(GameObject& object, ModelShape shape, Vec3 size, std::shared_ptr<Material> material);
 
-/// A child holding a small burst effect of sparks in `color`, stopped until played.
-GameObject* AddSparks(GameObject& parent, std::string name, Color color);
+/// A child holding the burst `effect` of the characters' effects table, stopped until played.
+GameObject* AddBurst(GameObject& parent, std::string name, std::string_view effect);
 
 /// A child at `localPos` with a model and, when `tag` is not empty, a solid box collider of the same size.
 GameObject* AddPart(GameObject& parent, std::string name, Vec3 localPos, ModelShape shape, Vec3 size, Color color,

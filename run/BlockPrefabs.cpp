@@ -159,7 +159,7 @@ void BuildSideLiftBlock(GameObject& root) {
 void BuildBumperBlock(GameObject& root) {
     AddBlock<BumperBlock>(root, 7);
     // The sparks must be the first child: the bumper plays its first child on a hit.
-    AddSparks(root, "Sparks", BlockColors::RING_ON);
+    AddBurst(root, "Sparks", "Particles/bumperBurst");
     const Vec3 size(1.0f, 1.0f, 0.8f);
     AddModel(root, ModelShape::RoundedBox, size, BlockColors::HAZARD);
     AddSolid(root, size);

@@ -30,14 +30,14 @@ void BumperBlock::OnCollisionEnter(const Collision& collision) {
     }
     Tween::Cancel(gameObject());
     Tween::Scale(gameObject(), startScale * 2.0f, 0.1f);
-    if (particles) PlayEffect(*particles);
+    if (particles) ReplayEffect(*particles);
 }
 
 void BumperBlock::OnCollisionExit(const Collision& collision) {
     if (!collision.gameObject || !collision.gameObject->CompareTag("Player")) return;
     Tween::Cancel(gameObject());
     Tween::Scale(gameObject(), startScale, 0.1f);
-    if (particles) PlayEffect(*particles);
+    if (particles) ReplayEffect(*particles);
 }
 
 }  // namespace zk

@@ -6,6 +6,7 @@
 #include "platform/core/Tween.h"
 #include "platform/render/Camera.h"
 #include "platform/render/ParticleSystem.h"
+#include "run/BlockLook.h"
 #include "run/ObstacleManager.h"
 #include "run/Player.h"
 #include "run/RunReplay.h"
@@ -136,11 +137,13 @@ void CameraMovement::MoveWithCharacter() {
 void CameraMovement::PlayConfetti() {
     if (!confettiEffect) return;
     confettiEffect->SetActive(true);
-    // Turning the object on again does not replay a system that has already woken, so it is restarted here.
-    if (auto* system = confettiEffect->GetComponent<ParticleSystem>()) {
-        system->Stop();
-        system->Play();
-    }
+    if (auto* system = confettiEffect->GetComponent<ParticleSystem>()) system->Replay();
+}
+
+void CameraMovement::PlayPortalEffect() {
+    if (!portalEffect) return;
+    if (Player::instance) portalEffect->transform().SetPosition(Player::instance->transform().position());
+    ReplayEffect(*portalEffect);
 }
 
 void CameraMovement::FollowRig() {
@@ -167,7 +170,7 @@ Routine CameraMovement::SwitchRoutine() {
     const int count = static_cast<int>(gameCameras.size());
     int c = Random::Range(0, count);
     if (count > 0 && c == currentCamIndex) c = (c + 1) % count;
-    if (portalEffect) portalEffect->SetActive(true);
+    PlayPortalEffect();
     StartCoroutine(PortalSounds());
     if (Player::instance) Player::instance->stopMovement = true;
     co_await WaitForSeconds(0.175f);

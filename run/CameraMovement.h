@@ -41,6 +41,8 @@ public:
     static void SetFieldOfView(GameObject& camera, float fieldOfView);
     /// Bursts `confettiEffect` over the view; a burst under way starts again from the beginning.
     void PlayConfetti();
+    /// Bursts `portalEffect` where the hero stands.
+    void PlayPortalEffect();
 
     GameObject* mainCamera = nullptr;
     GameObject* backgroundCamera = nullptr;
@@ -50,6 +52,8 @@ public:
     GameObject* portalEffect = nullptr;
     GameObject* boostParticles = nullptr;
     GameObject* confettiEffect = nullptr;
+    /// Holds the equipped skin's screen-wide particles; it rides with the rig, so they fill the view all climb.
+    GameObject* persistentParticleParent = nullptr;
     int currentCamIndex = 0;
     float cameraMovementRange = 3.0f;
     float highestPoint = -1000.0f;

@@ -133,13 +133,19 @@ GameObject* BuildCameraRig(Scene& scene, const RunSceneValues& values) {
     camera->gameCameras = values.runningPoses;
     camera->boostCameras = values.boostPoses;
     camera->cameraMovementRange = values.cameraMovementRange;
-    camera->boostParticles = rig->AddChild("Boost Particles");
-    camera->boostParticles->SetActive(false);
-    camera->portalEffect = rig->AddChild("Portal Effect");
-    camera->portalEffect->SetActive(false);
+    CharacterLooks& looks = CharacterLooks::Shared();
+    // The streaks ride with the main camera, so they rush down the screen from whichever pose the boost takes.
+    camera->boostParticles = main->AddChild("Boost Particles");
+    looks.BuildParticles("Particles/boostStreaks", *camera->boostParticles, true);
+    looks.BuildParticles("Particles/boostFlash", *camera->boostParticles->AddChild("Boost Flash"));
+    // Stands where the hero met the portal, so it stays a scene root rather than riding with the rig.
+    camera->portalEffect = scene.CreateGameObject("Portal Effect");
+    looks.BuildParticles("Particles/portalBurst", *camera->portalEffect);
+    looks.BuildParticles("Particles/portalFlash", *camera->portalEffect->AddChild("Portal Flash"));
+    camera->persistentParticleParent = rig->AddChild("Persistent Particles");
     // Kept with the rig so a celebration falls across the view wherever the climb has got to.
     camera->confettiEffect = rig->AddChild("Confetti Effect");
-    CharacterLooks::Shared().BuildParticles("Particles/confetti", *camera->confettiEffect);
+    looks.BuildParticles("Particles/confetti", *camera->confettiEffect);
     camera->confettiEffect->GetComponent<ParticleSystem>()->playOnAwake = false;
     return rig;
 }

@@ -1,6 +1,7 @@
 #include "run/PersistentUI.h"
 
 #include "customisation/BatteryEmblem.h"
+#include "customisation/CharacterLooks.h"
 #include "customisation/ColorManager.h"
 #include "economy/CoinCollectionAnimation.h"
 #include "economy/CurrencyManager.h"
@@ -14,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Tween.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
@@ -21,6 +23,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiFactory.h"
+#include "platform/ui/UiParticles.h"
 #include "run/BatteryLevel.h"
 #include "shell/AnimatedUIMovement.h"
 #include "shell/LanguageController.h"
@@ -85,7 +88,12 @@ void PersistentUI::Awake() {
     LevelManager::OnLevelledUp.Add([this](int) { LevelUpAnimation(); }, this);
     LevelManager::OnExpParticlePlaying.Add(
         [this](bool on) {
-            if (expParticle) expParticle->color.a = on ? 1.0f : 0.6f;
+            if (expParticleHead) expParticleHead->color.a = on ? 1.0f : 0.6f;
+            if (!expParticle) return;
+            if (on)
+                expParticle->Play();
+            else
+                expParticle->Stop(false);
         },
         this);
     LevelManager::OnLevelRewardsReady.Add([this] { PayLevelRewards(); }, this);
@@ -240,10 +248,13 @@ void PersistentUI::Build() {
         RectOf(*p).SetAnchoredPosition(pathPoints[i]);
         expParticlePath[i] = &RectOf(*p);
     }
-    expParticle = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", layout.Colour("expParticle"),
-                                  layout.Point("expParticleSize"));
-    expParticle->cornerRadius = layout.Number("expParticleRadius");
-    expParticle->raycastTarget = false;
+    expParticleHead = Ui::CreateImage(meterBack->gameObject(), "Exp Particle", layout.Colour("expParticle"),
+                                      layout.Point("expParticleSize"));
+    expParticleHead->cornerRadius = layout.Number("expParticleRadius");
+    expParticleHead->raycastTarget = false;
+    GameObject* sparks = Ui::CreateElement(expParticleHead->gameObject(), "Exp Sparks");
+    expParticle = &CharacterLooks::Shared().BuildParticles("Particles/expSparks", *sparks, true);
+    sparks->AddComponent<UiParticles>();
     expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", layout, "expPercentage");
     expPercentage->gameObject().SetActive(false);
 
@@ -331,7 +342,7 @@ void PersistentUI::UpdateExpBar() {
     if (levelText) levelText->SetText(LevelCaption());
     if (levelMeter) levelMeter->fillAmount = f;
     if (expPercentage) expPercentage->SetText(std::to_string(inLevel) + "/" + std::to_string(needed));
-    if (!expParticle) return;
+    if (!expParticleHead) return;
     std::array<Vec2, 4> path{};
     for (int i = 0; i < 4; ++i) {
         if (!expParticlePath[i]) return;
@@ -339,7 +350,7 @@ void PersistentUI::UpdateExpBar() {
         path[i] = {local.x, local.y};
     }
     const Vec2 at = ExpParticlePosition(f, path);
-    expParticle->transform().SetLocalPosition(Vec3(at.x, at.y, 0));
+    expParticleHead->transform().SetLocalPosition(Vec3(at.x, at.y, 0));
 }
 
 void PersistentUI::LevelUpAnimation() {

@@ -16,6 +16,7 @@ class CanvasGroup;
 class CoinCollectionAnimation;
 class GameObject;
 class Image;
+class ParticleSystem;
 class RectTransform;
 class Text;
 
@@ -79,7 +80,10 @@ public:
     Text* expPercentage = nullptr;
     AnimatedUIMovement* expScorePanel = nullptr;
     Text* expScore = nullptr;
-    Image* expParticle = nullptr;
+    /// The sparks the meter's head sheds while experience fills; they stay where they fell as the head moves on.
+    ParticleSystem* expParticle = nullptr;
+    /// The glowing dot that marks the meter's head; the sparks ride with it.
+    Image* expParticleHead = nullptr;
     std::array<RectTransform*, 4> expParticlePath{};
     CoinCollectionAnimation* coinAnimation = nullptr;
     /// The gauge's emblem; shown only in the colour-blind mode.

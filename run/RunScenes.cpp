@@ -2,6 +2,7 @@
 
 #include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
+#include "customisation/CharacterRig.h"
 #include "customisation/ColorManager.h"
 #include "customisation/CurrentCharacterModel.h"
 #include "customisation/IconMaker.h"
@@ -84,6 +85,7 @@ GameObject* BuildHero(Scene& scene, const RunSceneValues& values) {
     auraCollider->SetRadius(values.magnetRadius);
     auraCollider->SetIsTrigger(true);
     BuildMagnetAuraModel(*aura, values.magnetRadius);
+    CharacterLooks::Shared().BuildParticles("Particles/magnetAura", *aura->AddChild("Aura Particles"), true);
     aura->SetActive(false);
     player->magnetParticles = aura;
 
@@ -205,8 +207,7 @@ void InstallSharingHooks() {
             LoadingManager::instance->StopMiniLoad();
     };
     SharingHooks::playPortalEffect = [] {
-        if (CameraMovement::instance && CameraMovement::instance->portalEffect)
-            CameraMovement::instance->portalEffect->SetActive(true);
+        if (CameraMovement::instance) CameraMovement::instance->PlayPortalEffect();
     };
     SharingHooks::hideRunPanels = [] {
         if (!PersistentUI::instance) return;
@@ -231,6 +232,9 @@ void RegisterRunScenes() {
     PlayerAnimation::beatTick = &RhythmManager::OnBeatTick;
     OffsetScrollOnBeat::beatSeconds = [] { return RhythmManager::instance ? RhythmManager::instance->timePerBeat : 30.0f / 96.0f; };
     PlayerAnimation::heroIsDead = [] { return Player::instance && Player::instance->gameOver; };
+    CharacterRig::screenParticlesParent = []() -> GameObject* {
+        return CameraMovement::instance ? CameraMovement::instance->persistentParticleParent : nullptr;
+    };
     PrizeManager::playConfetti = [] {
         if (CameraMovement::instance) CameraMovement::instance->PlayConfetti();
     };

@@ -85,7 +85,7 @@ void Bumper::Hit() {
         Tween::Scale(*mesh, Vec3(2.0f * startingLocalScale.x, current.y, 1.5f * startingLocalScale.z), 0.1f);
     }
     ++timesHit;
-    if (particles) particles->Emit(12);
+    if (particles) particles->EmitBursts();
     if (PinballController::instance) PinballController::instance->OnBumperHit.Invoke(*this);
     if (maxTimesHit == 0) return;
     // Full one hit before the last, so the player sees the prize is one hit away.
@@ -101,8 +101,7 @@ void Bumper::Hit() {
         GameObject& burst = finishParticles->gameObject();
         burst.SetParent(gameObject().parent() ? gameObject().parent() : nullptr, true);
         burst.transform().SetLocalScale(Vec3(1));
-        finishParticles->Play();
-        finishParticles->Emit(40);
+        finishParticles->EmitBursts();
     }
     GameObject::Destroy(&gameObject());
 }

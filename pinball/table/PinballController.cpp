@@ -1,5 +1,6 @@
 #include "pinball/table/PinballController.h"
 
+#include "customisation/CharacterLooks.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterRig.h"
 #include "economy/LevelManager.h"
@@ -233,30 +234,12 @@ GameObject* PinballController::CreateBumper(bool big, Vec2 slot, CaseType type, 
         const RewardType kindOfPrize = reward ? reward->rewardType() : RewardType::None;
         bumper->prizeIcon.push_back(icon->AddComponent<MeshRenderer>(models->IconFor(kindOfPrize), models->postMaterial));
 
-        GameObject* sparks = root->AddChild("Particles");
-        auto* ps = sparks->AddComponent<ParticleSystem>();
-        ps->playOnAwake = false;
-        ps->loop = false;
-        ps->rateOverTime = 0;
-        ps->shape = EmitShape::Sphere;
-        ps->shapeRadius = kind.radius;
-        ps->startLifetime = RandomRange(0.2f, 0.45f);
-        ps->startSpeed = RandomRange(2.0f, 5.0f);
-        ps->startSize = RandomRange(0.08f, 0.18f);
-        ps->SetSharedMaterial(models->sparkMaterial);
-        bumper->particles = ps;
-        GameObject* finish = root->AddChild("Finish Particles");
-        auto* fps = finish->AddComponent<ParticleSystem>();
-        fps->playOnAwake = false;
-        fps->loop = false;
-        fps->rateOverTime = 0;
-        fps->shape = EmitShape::Sphere;
-        fps->shapeRadius = kind.radius;
-        fps->startLifetime = RandomRange(0.5f, 1.0f);
-        fps->startSpeed = RandomRange(3.0f, 8.0f);
-        fps->startSize = RandomRange(0.12f, 0.3f);
-        fps->SetSharedMaterial(models->sparkMaterial);
-        bumper->finishParticles = fps;
+        CharacterLooks& looks = CharacterLooks::Shared();
+        // The sparks leave from the bumper's rim, whatever its size.
+        bumper->particles = &looks.BuildParticles("Particles/pinballBumper", *root->AddChild("Particles"));
+        bumper->particles->shapeRadius = kind.radius;
+        bumper->finishParticles = &looks.BuildParticles("Particles/pinballBumperFinish", *root->AddChild("Finish Particles"));
+        bumper->finishParticles->shapeRadius = kind.radius;
     }
     bumper->SetReward(reward);
     bumpers_.emplace_back(root);

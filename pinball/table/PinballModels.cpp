@@ -30,8 +30,6 @@ std::shared_ptr<const PinballModels> PinballModels::Make(float ballRadius) {
     m->postMaterial = Material::Create("Mobile/Emissive", Color(0.95f, 0.95f, 1.0f));
     m->flipperMaterial = Material::Create("Standard", Color(0.95f, 0.96f, 1.0f));
     m->metalMaterial = Material::Create("Standard", Color(0.6f, 0.63f, 0.7f));
-    m->sparkMaterial = Material::Create("Particles", Color(1.0f, 0.9f, 0.5f));
-    m->sparkMaterial->blendMode = BlendMode::Additive;
     return m;
 }
 

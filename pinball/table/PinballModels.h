@@ -26,7 +26,6 @@ struct PinballModels {
     std::shared_ptr<Material> postMaterial;
     std::shared_ptr<Material> flipperMaterial;
     std::shared_ptr<Material> metalMaterial;
-    std::shared_ptr<Material> sparkMaterial;
 
     static std::shared_ptr<const PinballModels> Make(float ballRadius);
     /// The icon shape of a prize kind.

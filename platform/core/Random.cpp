@@ -4,10 +4,12 @@ namespace zk {
 
 void Random::Seed(uint64_t seed) { generator.seed(static_cast<std::mt19937::result_type>(seed ^ (seed >> 32))); }
 
-float Random::Range(float min, float max) {
+float Random::Range(float min, float max) { return Range(generator, min, max); }
+
+float Random::Range(std::mt19937& stream, float min, float max) {
     if (max < min) std::swap(min, max);
     // 24 bits of the draw give every float step in [0, 1] with both ends reachable.
-    const float t = static_cast<float>(generator() >> 8) / static_cast<float>((1u << 24) - 1);
+    const float t = static_cast<float>(stream() >> 8) / static_cast<float>((1u << 24) - 1);
     return min + (max - min) * t;
 }
 

@@ -15,6 +15,8 @@ public:
     /// Uniform float in [0, 1].
     static float Value();
     static std::mt19937& engine() { return generator; }
+    /// The same draws from a stream of one's own (a seeded effect), so they leave the shared sequence alone.
+    static float Range(std::mt19937& stream, float min, float max);
 
 private:
     static inline std::mt19937 generator{5489u};

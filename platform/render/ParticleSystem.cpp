@@ -8,7 +8,7 @@
 
 namespace zk {
 
-float RandomRange::Pick() const { return min == max ? min : Random::Range(std::min(min, max), std::max(min, max)); }
+float RandomRange::Pick(std::mt19937& stream) const { return min == max ? min : Random::Range(stream, min, max); }
 
 ParticleSystem::ParticleSystem() {
     auto m = Material::Create("Particles");
@@ -16,8 +16,10 @@ ParticleSystem::ParticleSystem() {
     SetSharedMaterial(std::move(m));
 }
 
+void ParticleSystem::ReserveRoom() { particles_.reserve(static_cast<size_t>(std::max(0, maxParticles))); }
+
 void ParticleSystem::Awake() {
-    particles_.reserve(static_cast<size_t>(std::max(0, maxParticles)));
+    ReserveRoom();
     if (playOnAwake) Play();
 }
 
@@ -33,6 +35,11 @@ void ParticleSystem::Play() {
     if (!std::is_sorted(bursts.begin(), bursts.end(), earlier)) std::stable_sort(bursts.begin(), bursts.end(), earlier);
 }
 
+void ParticleSystem::Replay() {
+    Stop(false);
+    Play();
+}
+
 void ParticleSystem::Stop(bool clear) {
     stoppedEmitting_ = true;
     playing_ = false;
@@ -45,6 +52,21 @@ void ParticleSystem::Emit(int count) {
     for (int i = 0; i < count; ++i) EmitOne();
 }
 
+std::mt19937& ParticleSystem::Stream() {
+    if (randomSeed == 0) return Random::engine();
+    if (ownStreamSeed_ != randomSeed) {
+        ownStream_.seed(randomSeed);
+        ownStreamSeed_ = randomSeed;
+    }
+    return ownStream_;
+}
+
+float ParticleSystem::Draw(float min, float max) { return Random::Range(Stream(), min, max); }
+
+void ParticleSystem::EmitBursts() {
+    for (const ParticleBurst& burst : bursts) Emit(burst.count);
+}
+
 void ParticleSystem::EmitOne() {
     if (static_cast<int>(particles_.size()) >= maxParticles) return;
     ++emittedCount_;
@@ -53,8 +75,8 @@ void ParticleSystem::EmitOne() {
         case EmitShape::Point: break;
         case EmitShape::Cone: {
             // A point on the base disc, leaving at up to the cone's angle from the axis.
-            const float a = Random::Range(0.0f, 2.0f * Mathf::PI);
-            const float r = std::sqrt(Random::Value());
+            const float a = Draw(0.0f, 2.0f * Mathf::PI);
+            const float r = std::sqrt(Draw(0.0f, 1.0f));
             pos = Vec3(std::cos(a) * r * shapeRadius, 0, std::sin(a) * r * shapeRadius);
             const float tilt = std::tan(shapeAngleDeg * Mathf::DEG2RAD) * r;
             dir = glm::normalize(Vec3(std::cos(a) * tilt, 1, std::sin(a) * tilt));
@@ -62,18 +84,16 @@ void ParticleSystem::EmitOne() {
         }
         case EmitShape::Sphere: {
             Vec3 v;
-            do v = Vec3(Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f), Random::Range(-1.0f, 1.0f));
+            do v = Vec3(Draw(-1.0f, 1.0f), Draw(-1.0f, 1.0f), Draw(-1.0f, 1.0f));
             while (glm::dot(v, v) > 1.0f || glm::dot(v, v) < 1e-6f);
             dir = glm::normalize(v);
             pos = v * shapeRadius;
             break;
         }
-        case EmitShape::Box:
-            pos = Vec3(Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f), Random::Range(-0.5f, 0.5f)) * shapeBoxSize;
-            break;
+        case EmitShape::Box: pos = Vec3(Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f), Draw(-0.5f, 0.5f)) * shapeBoxSize; break;
     }
     Particle p;
-    const float speed = startSpeed.Pick();
+    const float speed = startSpeed.Pick(Stream());
     if (simulationSpace == SimulationSpace::World) {
         p.position = transform().TransformPoint(pos);
         p.velocity = transform().TransformDirection(dir) * speed;
@@ -81,10 +101,10 @@ void ParticleSystem::EmitOne() {
         p.position = pos;
         p.velocity = dir * speed;
     }
-    p.startColor = randomBetweenColors ? Color::Lerp(startColor, startColor2, Random::Value()) : startColor;
-    p.startSize = startSize.Pick();
+    p.startColor = randomBetweenColors ? Color::Lerp(startColor, startColor2, Draw(0.0f, 1.0f)) : startColor;
+    p.startSize = startSize.Pick(Stream());
     p.age = 0;
-    p.lifetime = std::max(1e-3f, startLifetime.Pick());
+    p.lifetime = std::max(1e-3f, startLifetime.Pick(Stream()));
     particles_.push_back(p);
 }
 

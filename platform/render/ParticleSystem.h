@@ -3,6 +3,7 @@
 #include "platform/render/Gradient.h"
 #include "platform/render/Renderer.h"
 
+#include <random>
 #include <vector>
 
 namespace zk {
@@ -22,7 +23,7 @@ struct RandomRange {
     RandomRange() = default;
     RandomRange(float v) : min(v), max(v) {}
     RandomRange(float a, float b) : min(a), max(b) {}
-    float Pick() const;
+    float Pick(std::mt19937& stream) const;
 };
 
 struct ParticleBurst {
@@ -61,6 +62,9 @@ public:
     int maxParticles = 1000;
     /// Uses game time unless set.
     bool useUnscaledTime = false;
+    /// 0 draws from the game's one generator; any other seed gives the system a stream of its own, started from the
+    /// seed at its first draw, so an effect added to the climb never shifts what the sheets and the bot draw.
+    uint32_t randomSeed = 0;
 
     // Emission.
     float rateOverTime = 10.0f;
@@ -87,12 +91,18 @@ public:
     };
     Trails trails;
 
+    /// Takes room for `maxParticles` now, so a system first woken mid-climb allocates nothing (Awake takes it too).
+    void ReserveRoom();
     void Play();
+    /// Starts again from the beginning (its bursts too) even while playing; living particles stay.
+    void Replay();
     /// Stops emitting; with `clear` the living particles go too.
     void Stop(bool clear = false);
     void Clear();
     /// Emits `count` particles at once, even when stopped.
     void Emit(int count);
+    /// Emits every burst's count at once, now, even when stopped: an effect fired by a contact.
+    void EmitBursts();
     bool isPlaying() const { return playing_; }
     bool isEmitting() const { return playing_ && !stoppedEmitting_; }
     int particleCount() const { return static_cast<int>(particles_.size()); }
@@ -123,6 +133,8 @@ public:
 
 private:
     void EmitOne();
+    float Draw(float min, float max);
+    std::mt19937& Stream();
 
     std::vector<Particle> particles_;
     bool playing_ = false;
@@ -130,6 +142,8 @@ private:
     float time_ = 0;
     float emitAccumulator_ = 0;
     size_t nextBurst_ = 0;
+    std::mt19937 ownStream_;
+    uint32_t ownStreamSeed_ = 0;
     static inline uint64_t emittedCount_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/physics/PhysicsSystem.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/ParticleSystem.h"
 #include "run/BlockLook.h"
 #include "run/BumperBlock.h"
 #include "run/ElectricGate.h"
@@ -326,6 +327,17 @@ protected:
         hero->AddComponent<SphereCollider>()->SetRadius(0.3f);
         hero->transform().SetPosition(Vec3(0, -20, 0));
     }
+    /// A dynamic hero flying up into whatever stands at (0, 5).
+    GameObject* FlyHeroUp() {
+        GameObject* ball = Create("Flying Hero");
+        ball->SetTag("Player");
+        ball->transform().SetPosition(Vec3(0, 3.5f, 0));
+        auto* body = ball->AddComponent<Rigidbody>();
+        body->SetUseGravity(false);
+        ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
+        body->SetVelocity(Vec3(0, 6, 0));
+        return ball;
+    }
     GameObject* hero = nullptr;
 };
 
@@ -382,13 +394,7 @@ TEST_F(SideLiftTest, ABumperSwellsWhileTheHeroTouchesItAndSettlesBack) {
     Step();
 
     // A dynamic hero flying into the bumper from below, then pulled away.
-    GameObject* ball = Create("Flying Hero");
-    ball->SetTag("Player");
-    ball->transform().SetPosition(Vec3(0, 3.5f, 0));
-    auto* body = ball->AddComponent<Rigidbody>();
-    body->SetUseGravity(false);
-    ball->AddComponent<SphereCollider>()->SetRadius(0.3f);
-    body->SetVelocity(Vec3(0, 6, 0));
+    GameObject* ball = FlyHeroUp();
     float largest = 1.0f;
     for (int i = 0; i < 30; ++i) {
         Step();
@@ -405,6 +411,33 @@ TEST_F(SideLiftTest, ABumperSwellsWhileTheHeroTouchesItAndSettlesBack) {
     bumper->Setup(*bumper);
     bumper->gameObject().SetActive(true);
     EXPECT_EQ(bumper->startScale, Vec3(1.5f, 1.5f, 1));
+}
+
+TEST_F(SideLiftTest, ABumperBurstsItsSparksOnTheHitAndAgainAsTheContactEnds) {
+    BumperBlock* bumper = PlaceBlock<BumperBlock>("BumperBlock", {}, Vec3(0, 5, 0));
+    ASSERT_NE(bumper, nullptr);
+    ASSERT_NE(bumper->particles, nullptr);
+    auto* sparks = bumper->particles->GetComponent<ParticleSystem>();
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_FALSE(sparks->bursts.empty());
+    const uint64_t perBurst = static_cast<uint64_t>(sparks->bursts.front().count);
+    Step(3);
+    EXPECT_EQ(sparks->particleCount(), 0) << "quiet until hit";
+
+    const uint64_t before = ParticleSystem::emittedCount();
+    GameObject* ball = FlyHeroUp();
+    bool hit = false;
+    for (int i = 0; i < 30 && !hit; ++i) {
+        Step();
+        hit = sparks->particleCount() > 0;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(ParticleSystem::emittedCount() - before, perBurst) << "one burst on the hit";
+    for (const ParticleSystem::Particle& p : sparks->particles())
+        EXPECT_LT(glm::length(sparks->WorldPosition(p) - bumper->transform().position()), 1.5f) << "about the bumper";
+    GameObject::Destroy(ball);
+    StepSeconds(0.5f);
+    EXPECT_EQ(ParticleSystem::emittedCount() - before, 2 * perBurst) << "and one more as the contact ends";
 }
 
 }  // namespace

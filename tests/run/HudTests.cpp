@@ -4,6 +4,7 @@
 #include "economy/SaveData.h"
 #include "economy/SaveManager.h"
 #include "platform/core/Device.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiSystem.h"
@@ -178,6 +179,26 @@ TEST_F(HudTest, AnAwardCountsTheMeterFlashesOncePerLevelAndPaysTheLevelCoins) {
     StepSeconds(1.5f);
     EXPECT_EQ(Shown(0), "400");
     LevelManager::OnLevelledUp.RemoveOwner(this);
+}
+
+TEST_F(HudTest, TheMetersHeadShedsSparksWhileExperienceFillsAndTheyDieOutAfter) {
+    ParticleSystem* sparks = hud->expParticle;
+    ASSERT_NE(sparks, nullptr);
+    ASSERT_NE(hud->expParticleHead, nullptr);
+    EXPECT_FALSE(sparks->enabled()) << "drawn by the interface, not by the world's cameras";
+    StepSeconds(0.5f);
+    EXPECT_EQ(sparks->particleCount(), 0) << "quiet at rest";
+    hud->ChangeScore(30);
+    levels->StartCoroutine(levels->GiveExpRoutine(30));
+    StepSeconds(0.3f);
+    EXPECT_TRUE(sparks->isEmitting());
+    ASSERT_GT(sparks->particleCount(), 0);
+    EXPECT_EQ(sparks->transform().parent(), &hud->expParticleHead->transform()) << "riding the meter's head";
+    for (const ParticleSystem::Particle& p : sparks->particles())
+        EXPECT_LT(glm::length(Vec2(p.position)), 60.0f) << "about the head, in canvas units";
+    StepSeconds(1.5f);
+    EXPECT_FALSE(sparks->isEmitting());
+    EXPECT_EQ(sparks->particleCount(), 0);
 }
 
 TEST_F(HudTest, TheExpPanelShowsTheRunsScoreAndLevelCoinsTakeTheRealChargeNotTheForcedOne) {

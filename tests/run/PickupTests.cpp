@@ -17,6 +17,7 @@
 #include "platform/render/Renderer.h"
 #include "run/BlockLook.h"
 #include "run/Boost.h"
+#include "run/CameraMovement.h"
 #include "run/Coin.h"
 #include "run/Magnet.h"
 #include "run/ObstacleManager.h"
@@ -87,6 +88,23 @@ protected:
     float HeroY() const { return player->transform().position().y; }
     Currency Wallet() const { return CurrencyManager::instance->Currency; }
 
+public:
+    void TakeMagnet() {
+        Ahead<Magnet>("Magnet", 0.0f, 1.0f);
+        StepSeconds(0.5f);
+    }
+    void TakeBoost(float blastSec) {
+        Ahead<Boost>("Boost", 0.0f, 1.0f);
+        for (int i = 0; i < 60 && !Boost::isBoosting; ++i) Step();
+        // The first second of a boost only turns the camera; the blast follows.
+        StepSeconds(1.0f + blastSec);
+    }
+    void PassPortal() {
+        CameraMovement::instance->SwitchGameCamera();
+        Step(2);
+    }
+
+protected:
     Player* player = nullptr;
 };
 
@@ -404,6 +422,80 @@ TEST_F(PickupTest, ACoinPickupBurstsThePayingColourWhereTheCoinWasFromOneKeptSys
     }
     PersistentUI::instance->BatteryLevelCheat(-1);
 }
+
+TEST_F(PickupTest, ASkinsScreenParticlesFillTheViewUnderTheRigAndGoWithTheSkin) {
+    CameraMovement* camera = CameraMovement::instance;
+    ASSERT_NE(camera, nullptr);
+    ASSERT_NE(camera->persistentParticleParent, nullptr);
+    ASSERT_NE(player->CharacterRig(), nullptr);
+    ASSERT_NE(UnlocksManager::instance, nullptr);
+    const auto* snowy = dynamic_cast<const SkinRewardObject*>(UnlocksManager::instance->GetUnlockWithID("S_000001"));
+    const auto* plain = dynamic_cast<const SkinRewardObject*>(UnlocksManager::instance->GetUnlockWithID("S_000000"));
+    ASSERT_NE(snowy, nullptr);
+    ASSERT_NE(plain, nullptr);
+    GameObject* parent = camera->persistentParticleParent;
+    EXPECT_EQ(parent->transform().parent(), &camera->transform()) << "rides with the rig";
+
+    player->CharacterRig()->SetSkin(*snowy);
+    StartRun();
+    StepSeconds(1.0f);
+    ASSERT_EQ(parent->childCount(), 1u);
+    auto* snow = parent->GetChild(0)->GetComponent<ParticleSystem>();
+    ASSERT_NE(snow, nullptr);
+    EXPECT_TRUE(snow->isEmitting());
+    EXPECT_GT(snow->particleCount(), 0);
+
+    player->CharacterRig()->SetSkin(*plain);
+    Step();
+    EXPECT_EQ(parent->childCount(), 0u) << "a skin without one leaves the view clear";
+}
+
+/// An effect of the climb and the moment that plays it.
+struct EffectMoment {
+    const char* moment;
+    /// The effect's system in the scene.
+    std::function<ParticleSystem*(Player&, CameraMovement&)> effect;
+    /// Brings the moment about on a climbing hero.
+    std::function<void(PickupTest&)> bring;
+    /// Seconds after the moment by which it has stopped emitting.
+    float overAfterSec;
+};
+
+const EffectMoment EFFECT_MOMENTS[] = {
+    {"the magnet is taken", [](Player& p, CameraMovement&) { return p.magnetParticles->GetComponentInChildren<ParticleSystem>(true); },
+     [](PickupTest& t) { t.TakeMagnet(); }, -1.0f},
+    {"the boost blasts off", [](Player&, CameraMovement& c) { return c.boostParticles->GetComponent<ParticleSystem>(); },
+     [](PickupTest& t) { t.TakeBoost(0.3f); }, 1.5f},
+    {"the boost flashes as it blasts off",
+     [](Player&, CameraMovement& c) { return c.boostParticles->GetChild(0)->GetComponent<ParticleSystem>(); },
+     [](PickupTest& t) { t.TakeBoost(0.1f); }, 0.5f},
+    {"a portal switches the view", [](Player&, CameraMovement& c) { return c.portalEffect->GetComponent<ParticleSystem>(); },
+     [](PickupTest& t) { t.PassPortal(); }, 0.5f},
+};
+
+class PickupEffectTest : public PickupTest, public ::testing::WithParamInterface<size_t> {};
+
+TEST_P(PickupEffectTest, TheEffectPlaysAtItsMomentAndNotBefore) {
+    const EffectMoment& m = EFFECT_MOMENTS[GetParam()];
+    SCOPED_TRACE(m.moment);
+    ASSERT_NE(CameraMovement::instance, nullptr);
+    ParticleSystem* effect = m.effect(*player, *CameraMovement::instance);
+    ASSERT_NE(effect, nullptr);
+    StartRun();
+    StepSeconds(0.5f);
+    EXPECT_EQ(effect->particleCount(), 0) << "quiet before its moment";
+    m.bring(*this);
+    EXPECT_GT(effect->particleCount(), 0);
+    EXPECT_TRUE(effect->gameObject().activeInHierarchy());
+    if (m.overAfterSec < 0) {
+        EXPECT_TRUE(effect->isEmitting()) << "lasts as long as what it shows";
+        return;
+    }
+    StepSeconds(m.overAfterSec);
+    EXPECT_FALSE(effect->isEmitting()) << "over with its moment";
+}
+
+INSTANTIATE_TEST_SUITE_P(Moments, PickupEffectTest, ::testing::Range<size_t>(0, std::size(EFFECT_MOMENTS)));
 
 TEST_F(PickupTest, QuickPickupsSoundTheCoinMelodyInTurnAndAPauseDoesNotRestartIt) {
     AudioManager* audio = AudioManager::instance;

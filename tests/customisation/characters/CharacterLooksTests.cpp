@@ -41,7 +41,16 @@ TEST_F(CharacterTest, EveryAuthoredReferenceResolves) {
     for (const auto& [name, skin] : looks.skins) {
         for (const CharacterParticle& p : skin.particles) EXPECT_TRUE(looks.particles.count(p.effect)) << name << ": " << p.effect;
         for (const std::string& t : skin.trails) EXPECT_TRUE(looks.trails.count(t)) << name << ": " << t;
+        for (const std::string* effect : {&skin.loseParticles, &skin.screenParticles})
+            EXPECT_TRUE(effect->empty() || looks.particles.count(*effect)) << name << ": " << *effect;
     }
+}
+
+TEST_F(CharacterTest, TheShippedLooksAndEffectsReadWithoutAProblem) {
+    LogCapture capture;
+    CharacterLooks looks;
+    ASSERT_TRUE(looks.LoadDirectory(JoinPath(SourceAssetsDir(), "characters")));
+    EXPECT_FALSE(capture.Contains(LogLevel::Error, "")) << "a look left out falls back to a plain one";
 }
 
 // Each character moves in its own way: its own animator, whose clips all find their parts on its model.
@@ -105,7 +114,8 @@ TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
                  "BadMesh": {"shapes": [{"mesh": "teapot"}]},
                  "BadSlot": {"shapes": [{"color": "chartreuse"}]}},
       "skins": {"Materials/good": {"body": "#112233"}, "Materials/bad": {"body": "blue"}},
-      "particles": {"Sparks": {"rate": 4}, "Loops": {"loop": "yes"}, "Outline": {"at": [0, 1]}}
+      "particles": {"Sparks": {"rate": 4}, "Loops": {"loop": "yes"}, "Outline": {"at": [0, 1]},
+                    "Stars": {"shape": "star"}, "Wide": {"angle": 120}, "Seeded": {"seed": -1}}
     })");
     WriteFileAtomic(dir.File("broken.json"), "{ \"models\": ");
     LogCapture capture;
@@ -118,7 +128,9 @@ TEST(CharacterLooks, ABrokenFileOrEntryIsLoggedAndTheRestIsKept) {
     for (const char* problem :
          {"broken.json: expected JSON, found a damaged text", "good.json: models.BadMesh.shapes[0].mesh: expected a mesh kind",
           "unknown colour slot 'chartreuse'", "good.json: skins.Materials/bad.body: expected a colour",
-          "good.json: particles.Loops.loop: expected true or false", "good.json: particles.Outline.at: expected [x, y, z]"})
+          "good.json: particles.Loops.loop: expected true or false", "good.json: particles.Outline.at: expected [x, y, z]",
+          "good.json: particles.Stars.shape: expected an emitter shape", "good.json: particles.Wide.angle",
+          "good.json: particles.Seeded.seed"})
         EXPECT_TRUE(capture.Contains(LogLevel::Error, problem)) << problem;
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Device.h"
 #include "platform/core/Log.h"
 #include "platform/core/SceneManager.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
@@ -88,6 +89,31 @@ TEST_F(PrizeManagerTest, ANewItemIsUnlockedAndListedAsNewWhenItAppears) {
     EXPECT_FALSE(prizes->IsShowing());
     EXPECT_FALSE(prizes->canvasGroup->blocksRaycasts);
     EXPECT_EQ(Gained(), Currency());
+}
+
+TEST_F(PrizeManagerTest, EveryRevealThrowsConfettiAndItemsAboveCommonSparkleInTheirRarityColour) {
+    ASSERT_NE(prizes->confettiEffect, nullptr);
+    ASSERT_NE(prizes->characterMainParticle, nullptr);
+    ASSERT_NE(prizes->characterSmallParticle, nullptr);
+    struct Case {
+        const char* id;
+        bool sparkles;
+    };
+    for (const Case& c : {Case{"A_1", true}, Case{"S_3", true}, Case{"A_0", false}, Case{"T_2", false}}) {
+        SCOPED_TRACE(c.id);
+        prizes->confettiEffect->Clear();
+        ShowContinue({PrizeManager::Borrow(&Reward(c.id))});
+        Reveal();
+        EXPECT_GT(prizes->confettiEffect->particleCount(), 0) << "confetti over the reveal";
+        for (ParticleSystem* rarity : {prizes->characterMainParticle, prizes->characterSmallParticle}) {
+            EXPECT_EQ(rarity->gameObject().activeInHierarchy(), c.sparkles);
+            if (!c.sparkles) continue;
+            EXPECT_GT(rarity->particleCount(), 0);
+            EXPECT_EQ(rarity->startColor, prizes->subText->color) << "the rarity line's colour";
+        }
+        PressContinue();
+        EXPECT_FALSE(prizes->characterParticleParent->activeSelf()) << "hidden with the panel";
+    }
 }
 
 TEST_F(PrizeManagerTest, AnOwnedItemPaysUniversalCoinsWhenThePanelCloses) {

@@ -4,6 +4,7 @@
 #include "platform/core/Application.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/ui/UiSystem.h"
 #include "tests/support/PixelTest.h"
@@ -43,6 +44,22 @@ TEST_F(PrizePanelPixels, TheCoinShowsOverTheDimmedSceneAndAllGoesWhenClosed) {
     StepSeconds(0.5f);
     EXPECT_GT(At(8, 8).r, 0.95f);
     EXPECT_GT(At(W / 2, H / 2 + 30).r, 0.95f) << "the coin went with the panel";
+}
+
+TEST_F(PrizePanelPixels, TheConfettiFallsOverTheDimSheetNotBeneathIt) {
+    prizes->ShowWithContinue({PrizeManager::Coins(BatteryState::Green, 10)});
+    StepSeconds(1.0f);
+    ASSERT_NE(prizes->confettiEffect, nullptr);
+    ASSERT_GT(prizes->confettiEffect->particleCount(), 0);
+    const Color dim = At(8, 8);
+    int bright = 0;
+    for (int y = 0; y < H; y += 4)
+        for (int x = 0; x < W; x += 4) {
+            const Color c = At(x, y);
+            // The coin is green and white; confetti is pink and cyan.
+            if (c.r + c.b > dim.r + dim.b + 0.5f && c.g < c.r + c.b) ++bright;
+        }
+    EXPECT_GT(bright, 10) << "confetti shows over the panel";
 }
 
 }  // namespace

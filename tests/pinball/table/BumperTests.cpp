@@ -3,6 +3,7 @@
 #include "economy/UnlocksManager.h"
 #include "pinball/table/Bumper.h"
 #include "platform/core/Random.h"
+#include "platform/render/ParticleSystem.h"
 #include "tests/pinball/table/TableTest.h"
 
 #include <algorithm>
@@ -32,6 +33,13 @@ protected:
         for (size_t i = 0; i < prizes.size(); ++i)
             if (prizes[i].get() == reward) return static_cast<int>(i);
         return -1;
+    }
+    /// The table with five coin prizes placed on its bumpers.
+    void BuildWithFivePrizes() {
+        Build();
+        MakePrizes(5);
+        table->PlacePrizes(CaseType::Green, PrizeList());
+        Step();
     }
     Bumper* BumperAt(int index) {
         for (Bumper* b : table->bumpers())
@@ -168,6 +176,31 @@ TEST_F(BumperTest, OnlyTheFirstCompletedBumperOfARoundGivesAPrize) {
     Step();
     table->Reset();
     EXPECT_FALSE(table->prizeReceived());
+}
+
+TEST_F(BumperTest, EveryHitBurstsSparksAndTheLastHitBurstsTheFinishWhereTheBumperStood) {
+    BuildWithFivePrizes();
+    Bumper* bumper = BumperAt(0);
+    ASSERT_NE(bumper->particles, nullptr);
+    ASSERT_NE(bumper->finishParticles, nullptr);
+    ParticleSystem* sparks = bumper->particles;
+    ParticleSystem* finish = bumper->finishParticles;
+    ASSERT_FALSE(sparks->bursts.empty());
+    ASSERT_FALSE(finish->bursts.empty());
+    Step(10);
+    EXPECT_EQ(sparks->particleCount(), 0) << "quiet until hit";
+    EXPECT_EQ(finish->particleCount(), 0);
+    bumper->maxTimesHit = 2;
+    bumper->Hit();
+    EXPECT_EQ(sparks->particleCount(), sparks->bursts.front().count) << "a burst at the hit itself";
+    EXPECT_EQ(finish->particleCount(), 0);
+    const Vec3 stood = bumper->transform().position();
+    bumper->Hit();
+    EXPECT_EQ(finish->particleCount(), finish->bursts.front().count);
+    EXPECT_NE(finish->gameObject().parent(), &bumper->gameObject()) << "it outlives the bumper";
+    Step(2);
+    EXPECT_GT(finish->particleCount(), 0);
+    EXPECT_LT(glm::length(finish->transform().position() - stood), 1e-3f);
 }
 
 TEST_F(BumperTest, ABumperWithoutAPrizeKeepsCounting) {

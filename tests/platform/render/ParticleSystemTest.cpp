@@ -3,6 +3,9 @@
 #include "platform/render/TrailRenderer.h"
 #include "tests/support/EngineTest.h"
 
+#include <utility>
+#include <vector>
+
 namespace zk {
 namespace {
 
@@ -182,6 +185,48 @@ TEST_F(Particles, SizeAndColourChangeOverTheLifetime) {
     const Color c = ps->CurrentColor(p);
     EXPECT_NEAR(c.a, 0.5f, 0.05f);
     EXPECT_NEAR(c.g, 0.5f, 1e-4f);
+}
+
+TEST_F(Particles, ASeededSystemLeavesTheSharedGeneratorAloneAndRepeatsItsSequence) {
+    const auto bornAt = [&](uint32_t seed) {
+        MakeSystem();
+        ps->randomSeed = seed;
+        ps->shape = EmitShape::Sphere;
+        ps->startSpeed = RandomRange(1.0f, 3.0f);
+        Random::Seed(7);
+        const std::mt19937 shared = Random::engine();
+        ps->Emit(5);
+        std::vector<Vec3> out;
+        for (const ParticleSystem::Particle& p : ps->particles()) out.push_back(p.position + p.velocity);
+        return std::make_pair(out, Random::engine() == shared);
+    };
+    const auto [first, firstLeftShared] = bornAt(42);
+    const auto [again, againLeftShared] = bornAt(42);
+    const auto [other, otherLeftShared] = bornAt(43);
+    EXPECT_TRUE(firstLeftShared && againLeftShared && otherLeftShared) << "the game's draws do not move";
+    EXPECT_EQ(first, again) << "one seed, one sequence";
+    EXPECT_NE(first, other);
+    const auto [unseeded, unseededLeftShared] = bornAt(0);
+    EXPECT_FALSE(unseededLeftShared) << "seed 0 draws from the game's generator";
+}
+
+TEST_F(Particles, ReplayStartsABurstAgainWhileItIsStillPlayingAndEmitBurstsFiresItNow) {
+    MakeSystem();
+    ps->loop = false;
+    ps->startLifetime = 10.0f;
+    ps->bursts = {{0.0f, 4}};
+    ps->Play();
+    Step();
+    ASSERT_EQ(ps->particleCount(), 4);
+    ps->Play();
+    Step();
+    EXPECT_EQ(ps->particleCount(), 4) << "Play does not restart a system under way";
+    ps->Replay();
+    Step();
+    EXPECT_EQ(ps->particleCount(), 8) << "Replay does, and keeps the living particles";
+    ps->Stop();
+    ps->EmitBursts();
+    EXPECT_EQ(ps->particleCount(), 12) << "at once, stopped or not";
 }
 
 TEST(GradientTest, BlendsBetweenKeysAndClampsOutside) {

@@ -1,7 +1,9 @@
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Font.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/NumberFormat.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiParticles.h"
 #include "tests/platform/ui/UiTestSupport.h"
 
 #include <cmath>
@@ -98,6 +100,35 @@ TEST_F(ImageDrawing, DrawOrderFollowsTheTreeAndTheCanvasOrder) {
     EXPECT_EQ(v[0].color, Color(1, 0, 0, 1));
     EXPECT_EQ(v[4].color, Color(0, 1, 0, 1));
     EXPECT_EQ(v[8].color, Color(0, 0, 1, 1));
+}
+
+TEST_F(ImageDrawing, InterfaceParticlesDrawAQuadPerParticleAboutTheirElementAndNothingInTheWorld) {
+    GameObject* element = Ui::CreateElement(root(), "Sparks");
+    RectOf(*element).SetAnchoredPosition(Vec2(100, 50));
+    auto* system = element->AddComponent<ParticleSystem>();
+    system->Stop(true);
+    system->rateOverTime = 0;
+    system->shape = EmitShape::Point;
+    system->startSpeed = 0.0f;
+    system->startSize = 10.0f;
+    system->startLifetime = 1.0f;
+    system->startColor = Color(1, 0.5f, 0, 1);
+    auto* drawn = element->AddComponent<UiParticles>();
+    ASSERT_EQ(drawn->system(), system);
+    EXPECT_FALSE(system->enabled()) << "not drawn by the world's cameras as well";
+    ui->BuildDrawList();
+    const size_t empty = ui->drawList().vertices().size();
+    system->Emit(3);
+    ui->BuildDrawList();
+    const auto& v = ui->drawList().vertices();
+    ASSERT_EQ(v.size() - empty, 12u) << "four corners a particle";
+    EXPECT_EQ(v[empty].color, Color(1, 0.5f, 0, 1));
+    const Vec3 at = element->transform().position();
+    EXPECT_NEAR(CoveredArea(ui->drawList()), 3 * 100.0f, 1.0f) << "ten units a side";
+    EXPECT_LT(glm::length(Vec2(Centroid(ui->drawList())) - Vec2(at)), 1.0f) << "on the element";
+    StepSeconds(1.2f);
+    ui->BuildDrawList();
+    EXPECT_EQ(ui->drawList().vertices().size(), empty) << "the interface steps the system, so its particles die";
 }
 
 TEST_F(ImageDrawing, TransparentPixelsLetTouchesThroughWithAnAlphaFilter) {
