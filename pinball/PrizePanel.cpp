@@ -94,8 +94,9 @@ void BuildStage(Scene& scene, PrizeManager& prizes, CanvasGroup& group, const La
     prizes.characterTemplate->SetActive(false);
 
     GameObject* coinObject = stage->AddChild("Coin");
-    coinObject->transform().SetLocalPosition(Vec3(0, 0.3f, 0));
-    coinObject->transform().SetLocalScale(Vec3(1.6f));
+    // A coin stands where a character would and no taller, so the title and the count stay clear.
+    coinObject->transform().SetLocalPosition(Vec3(0, layout.Number("modelHeight"), 0));
+    coinObject->transform().SetLocalScale(Vec3(layout.Number("coinScale")));
     const auto coinLooks = PrizeModels::CoinMaterials();
     prizes.coinMaterials.assign(coinLooks.begin(), coinLooks.end());
     prizes.coinModel = coinObject->AddComponent<MeshRenderer>(PrizeModels::CoinMesh(), coinLooks[3]);
