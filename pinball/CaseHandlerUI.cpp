@@ -2,6 +2,7 @@
 
 #include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
+#include "customisation/IconMaker.h"
 #include "economy/RewardLabels.h"
 #include "economy/UnlocksManager.h"
 #include "pinball/CaseHandler.h"
@@ -148,9 +149,12 @@ void CaseHandlerUI::Setup(CaseHandler* _caseHandler) {
         Tween::Cancel(outline->gameObject());
         if (prize) {
             prizeIcons[i]->gameObject().SetActive(true);
-            prizeIcons[i]->color = IconColor(*prize);
-            // The tile is too small for a readable name: its letter, and the preview line below names the prize.
-            prizeNames[i]->SetText(RewardLabels::InitialsOf(prize->RewardName(), 1));
+            // The tile is too small for a readable name: its picture (or, with no GPU to draw one, its letter), and
+            // the preview line below names the prize.
+            std::shared_ptr<Texture> picture = IconMaker::For(*prize);
+            prizeIcons[i]->color = picture ? Color::White() : IconColor(*prize);
+            prizeNames[i]->SetText(picture ? std::string() : RewardLabels::InitialsOf(prize->RewardName(), 1));
+            prizeIcons[i]->sprite = std::move(picture);
             outline->color.a = 1.0f;
             Tween::ColorTo(outline->gameObject(), OutlineColor(*prize), 1.0f);
         } else {
