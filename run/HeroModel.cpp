@@ -13,6 +13,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "run/CameraMovement.h"
 #include "run/ColorOnBeat.h"
 #include "run/FollowHeight.h"
@@ -66,8 +67,11 @@ void BuildHeroModel(GameObject& root, float radius) {
 }
 
 void BuildHeroGlow(GameObject& hero, float radius) {
-    // Stays on while the battery blinks, so the view test of the hero never sees it vanish.
-    hero.AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(radius * 3.2f))), Glow(Color(0.35f, 0.55f, 0.35f, 0.5f)));
+    // Stays on while the battery blinks, so the view test of the hero never sees it vanish; the soft dot keeps
+    // it a round halo that fades to nothing well inside its quad's edges.
+    auto glow = Glow(Color(0.35f, 0.55f, 0.35f, 0.5f));
+    glow->SetMainTexture(Texture::SoftDot());
+    hero.AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(radius * 3.2f))), std::move(glow));
 }
 
 void BuildMagnetAuraModel(GameObject& root, float radius) {

@@ -191,6 +191,33 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
 }
 
+TEST_F(ScreenPixels, AroundTheHeroTheBackgroundShowsWithNoBoxBehindItOnTheMenuAndInARun) {
+    // Points beside the model but inside the square its halo's quad spans (1.6 radii each way), each against the
+    // background of its own row further out, where nothing of the hero reaches.
+    const float radius = 0.32f;
+    auto expectBackgroundAround = [&](const char* name) {
+        auto shot = Shot(name);
+        const Camera& camera = *Camera::main();
+        const Vec3 hero = player->transform().position();
+        auto pixel = [&](float dx, float dy) {
+            const Vec3 p = camera.WorldToScreenPoint(hero + Vec3(dx, dy, 0) * radius);
+            return shot->GetPixel(int(p.x), int(p.y));
+        };
+        for (const float dx : {-1.45f, 1.45f})
+            for (const float dy : {-1.45f, 1.45f}) {
+                const Color inside = pixel(dx, dy), outside = pixel(dx * 2.2f, dy);
+                EXPECT_NEAR(inside.r, outside.r, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(inside.g, outside.g, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(inside.b, outside.b, 0.02f) << name << " at " << dx << ", " << dy;
+            }
+    };
+    StepSeconds(0.5f);
+    expectBackgroundAround("hero_on_menu");
+    PlayFromMenu();
+    StepSeconds(0.3f);
+    expectBackgroundAround("hero_in_run");
+}
+
 TEST_F(ScreenPixels, ThePrizeRevealLiesOverTheStartScreenAndTheHudItsCoinIncludedAndTakesTheirTouches) {
     StepSeconds(0.5f);
     PrizeManager& reveal = *PrizeManager::instance;
