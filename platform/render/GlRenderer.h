@@ -67,7 +67,8 @@ private:
     struct Program {
         uint32_t id = 0;
         int32_t viewProj = -1, view = -1, color = -1, emission = -1, texOffsetScale = -1, mode = -1, ambient = -1, sunDir = -1,
-                sunColor = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1, camPos = -1;
+                sunColor = -1, rim = -1, shine = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1,
+                camPos = -1;
     };
     struct DrawItem {
         const Material* material;
