@@ -1,3 +1,4 @@
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -474,6 +475,21 @@ TEST_P(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
     }
     EXPECT_GT(changedTop, 0u);
     EXPECT_EQ(changedBottom, 0u);
+}
+
+TEST_P(Pixels, ABlobShadowDarkensTheSurfaceUnderItsMiddleAndFadesToNothingBeforeItsEdges) {
+    // A white floor seen from above, a shadow 2 across lying on it.
+    camera->transform().SetPosition({0, 5, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    GameObject* floor = Box({0, -0.05f, 0}, Color::White(), "Unlit", Vec3(6, 0.1f, 6));
+    BlobShadows::AddUnder(*floor, Vec3(0, 0.05f, 0), Vec2(2.0f));
+    Step();
+    EXPECT_LT(Centre().r, 0.6f) << "the middle of the shadow";
+    // Inside the shadow's square, past its round rim, the floor shows untouched.
+    for (const Vec3 corner : {Vec3(0.9f, 0, 0.9f), Vec3(-0.9f, 0, 0.9f), Vec3(0.9f, 0, -0.9f), Vec3(-0.9f, 0, -0.9f)}) {
+        const Vec3 p = camera->WorldToScreenPoint(corner);
+        EXPECT_THAT(At(int(p.x), int(p.y)), IsNear(Color::White(), 0.01f)) << corner.x << ", " << corner.z;
+    }
 }
 
 TEST_P(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {
