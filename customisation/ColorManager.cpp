@@ -174,8 +174,10 @@ void ColorManager::ChangeThemedColors(int _palette) {
     RenderSettings::SetFogColor(fogColor);
     ForEachLive(cameraBG, [&](Camera& camera) { camera.backgroundColor = backgroundColor; });
 
+    const Color maskColor = PaletteEntry(palette.backgroundColors, 1) * (0.3f + 0.7f * b);
+    ForEachLive(backgroundGlowMaterials, [&](Material& m) { m.SetColor(WithOwnAlpha(maskColor, 1.0f)); });
     if (auto circuit = circuitMaterial.lock()) {
-        circuit->SetColor("_MaskColor", PaletteEntry(palette.backgroundColors, 1) * (0.3f + 0.7f * b));
+        circuit->SetColor("_MaskColor", maskColor);
         circuit->SetColor("_Color", PaletteEntry(palette.backgroundColors, 2) * (0.55f + 0.45f * b));
     }
     const float backgroundDim = 0.2f + 0.8f * b;

@@ -92,6 +92,8 @@ public:
     std::vector<Ref<Image>> obstacleImagesTertiary;
     std::vector<std::weak_ptr<Material>> backgroundMaterials;
     std::vector<Ref<Image>> backgroundImages;
+    /// The glow at the top of the background's gradient: the circuit mask colour, dimmed by the charge as the circuit is.
+    std::vector<std::weak_ptr<Material>> backgroundGlowMaterials;
     /// The background's circuit pattern ("_MaskColor" and "_Color").
     std::weak_ptr<Material> circuitMaterial;
     std::vector<Ref<Camera>> cameraBG;

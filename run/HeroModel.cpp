@@ -1,5 +1,6 @@
 #include "run/HeroModel.h"
 
+#include "customisation/BackgroundGradient.h"
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
@@ -98,6 +99,7 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
     GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)),
                             Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)), Vec3(0, 0, 30));
     wall->SetLayer(BACKGROUND_LAYER);
+    BuildBackgroundGradient(backgroundCamera, 29.0f, BACKGROUND_LAYER);
     if (ColorManager::instance)
         ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
 }

@@ -121,6 +121,8 @@ TEST_F(Colours, BackgroundFogAndCircuitDimWithTheCharge) {
     Image* backdrop = Create("Backdrop")->AddComponent<Image>();
     backdrop->color = Color(1, 1, 1, 0.8f);
     manager->backgroundImages.push_back(backdrop);
+    auto glow = Material::Create("Sprites/Default", Color(1, 1, 1, 0.3f));
+    manager->backgroundGlowMaterials.push_back(glow);
 
     const Color bg{0.4f, 0.6f, 0.8f, 1.0f};
     for (const DimCase& c : {DimCase{1.0f, 1.0f, 1.0f, 1.0f}, DimCase{0.5f, 0.65f, 0.775f, 0.6f}, DimCase{0.0f, 0.3f, 0.55f, 0.2f}}) {
@@ -133,6 +135,8 @@ TEST_F(Colours, BackgroundFogAndCircuitDimWithTheCharge) {
         ExpectColor(circuit->GetColor("_MaskColor"), Color(0.5f, 0.5f, 1.0f, 1.0f) * c.circuitMask, at + " mask");
         ExpectColor(circuit->GetColor("_Color"), Color(1.0f, 0.5f, 0.25f, 1.0f) * c.circuitLines, at + " lines");
         ExpectColor(wall->color(), b * c.wall, at + " wall");
+        // The gradient's glow is the circuit's mask colour, added at full strength whatever the palette's alpha.
+        ExpectColor(glow->color(), (Color(0.5f, 0.5f, 1.0f, 1.0f) * c.circuitMask).WithAlpha(1.0f), at + " glow");
         // Only the colour dims: the image's own opacity would otherwise shrink with every palette change.
         ExpectColor(backdrop->color, (b * c.wall).WithAlpha(0.8f), at + " image");
     }
