@@ -1047,10 +1047,16 @@ void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats, int fromOrder, int
            stats, fromOrder, toOrder);
 }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) {
+void GlRenderer::Present(int windowWidth, int windowHeight, const Rect& viewport) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const auto x = static_cast<GLint>(viewport.x), y = static_cast<GLint>(viewport.y);
+    glBlitFramebuffer(0, 0, frameW_, frameH_, x, y, x + static_cast<GLint>(viewport.width), y + static_cast<GLint>(viewport.height),
+                      GL_COLOR_BUFFER_BIT, frameW_ == static_cast<int>(viewport.width) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     // One look per frame is enough to notice a fault without slowing every call down.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {

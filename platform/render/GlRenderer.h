@@ -10,6 +10,7 @@
 
 namespace zk {
 
+struct Rect;
 class Camera;
 class Material;
 class Mesh;
@@ -39,7 +40,8 @@ public:
     /// Draws one camera at once, between frames (a photo camera into its render texture).
     void DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     /// Copies the frame to the window's framebuffer.
-    void Present(int windowWidth, int windowHeight);
+    /// Copies the frame into `viewport` of the window, the bars around it black.
+    void Present(int windowWidth, int windowHeight, const Rect& viewport);
     /// Sends the frame's commands on without showing it.
     void Flush();
     /// Uploads the mesh now if it is not on the GPU as it stands.
