@@ -107,7 +107,7 @@ void main() {
     // Double-sided faces seen from behind light as their front.
     vec3 n = normalize(v_normal);
     n = faceforward(n, -v, n);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 2.5) * u_rim.a;
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim.a;
     if (lit) {
         // A wrapped key light keeps the shadow side soft instead of flat ambient.
         float key = clamp((dot(n, -u_sunDir) + 0.35) / 1.35, 0.0, 1.0);

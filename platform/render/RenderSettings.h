@@ -17,7 +17,7 @@ struct RenderSettingsState {
     Vec3 sunDirection{0.3f, -0.8f, 0.5f};
     Color sunColor{0.85f, 0.85f, 0.8f, 1.0f};
     /// The light that outlines lit models against the background; alpha is its strength at the silhouette.
-    Color rimLight{0.6f, 0.7f, 0.95f, 0.85f};
+    Color rimLight{0.6f, 0.7f, 0.95f, 0.6f};
     /// How bright the sun's highlight on lit models is, as a share of the sun's colour.
     float sunHighlight = 0.25f;
 };
