@@ -1,5 +1,6 @@
 #include "pinball/table/PinballTable.h"
 
+#include "customisation/BackgroundGradient.h"
 #include "customisation/ColorManager.h"
 #include "economy/RewardsManager.h"
 #include "pinball/table/Ball.h"
@@ -349,6 +350,7 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
         auto* cam = cameraObject->AddComponent<Camera>();
         cam->backgroundColor = Color(0.05f, 0.06f, 0.1f);
         cam->farClipPlane = 80.0f;
+        BuildBackgroundGradient(*cameraObject, 60.0f, 0);
         camera->mainCamera = cam;
         camera->Snap();
     }
