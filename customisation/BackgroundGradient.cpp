@@ -9,7 +9,6 @@
 #include "platform/render/Texture.h"
 
 #include <algorithm>
-#include <cmath>
 #include <memory>
 
 namespace zk {
@@ -17,57 +16,48 @@ namespace zk {
 namespace {
 
 /// Wide and tall enough for the widest pose's field of view turned as far as any pose turns, in units per unit of
-/// distance; the fade runs over the view's middle, where `REACH` of it lies.
+/// distance; the glow and the shade each run over `REACH` of it from the middle.
 constexpr float SPAN_PER_DISTANCE = 3.0f;
 constexpr float REACH = 0.75f;
-constexpr float SHADE_ALPHA = 0.5f;
+constexpr float SHADE = 0.5f;
+constexpr int ROWS = 128;
 
-/// Nothing at the bottom row, rising smoothly to opaque at the top one.
-const std::shared_ptr<Texture>& FadeDown() {
-    static const std::shared_ptr<Texture> texture = [] {
-        constexpr int ROWS = 64;
-        auto t = Texture::Create(2, ROWS);
-        for (int y = 0; y < ROWS; ++y) {
-            const float v = (static_cast<float>(y) + 0.5f) / ROWS;
-            const float a = v * v * (3.0f - 2.0f * v);
-            for (int x = 0; x < 2; ++x) t->SetPixel(x, y, Color(1, 1, 1, a * a));
-        }
-        t->SetFilter(FilterMode::Bilinear);
-        t->SetWrap(WrapMode::Clamp);
-        return t;
-    }();
-    return texture;
-}
-
-/// A quad from the view's middle to well past its edge, over whose first `REACH` × distance the fade runs (the
-/// clamped texture holds its last row beyond).
-GameObject* Layer(GameObject& camera, const char* name, const std::shared_ptr<Material>& material, float distance, bool below,
-                  int layer) {
-    static const std::shared_ptr<Mesh> quad = Mesh::Create(Meshes::Quad(Vec2(1.0f)));
-    const float span = SPAN_PER_DISTANCE * distance;
-    material->SetMainTexture(FadeDown());
-    material->SetMainTextureScale(Vec2(1.0f, 0.5f * SPAN_PER_DISTANCE / REACH));
-    GameObject* object = camera.AddChild(name);
-    object->SetLayer(layer);
-    object->transform().SetLocalPosition(Vec3(0, (below ? -0.25f : 0.25f) * span, distance));
-    object->transform().SetLocalEulerAngles(Vec3(0, 0, below ? 180.0f : 0.0f));
-    object->transform().SetLocalScale(Vec3(span, 0.5f * span, 1.0f));
-    object->AddComponent<MeshRenderer>(quad, material);
-    return object;
+float Smooth(float t) {
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float s = t * t * (3.0f - 2.0f * t);
+    return s * s;
 }
 
 }  // namespace
 
+void PaintBackgroundGradient(Texture& texture, const Color& background, const Color& glow) {
+    for (int y = 0; y < texture.height(); ++y) {
+        // Height above the view's middle, in units of the quad's distance.
+        const float above = ((static_cast<float>(y) + 0.5f) / static_cast<float>(texture.height()) - 0.5f) * SPAN_PER_DISTANCE;
+        const float lift = Smooth(above / REACH), shade = SHADE * Smooth(-above / REACH);
+        const Color c = (background + glow * lift) * (1.0f - shade);
+        for (int x = 0; x < texture.width(); ++x) texture.SetPixel(x, y, Color(c.r, c.g, c.b, 1.0f));
+    }
+}
+
 void BuildBackgroundGradient(GameObject& camera, float distance, int layer) {
-    // "Sprites/Default" draws unfogged, so the far quads keep their colour through the run's fog.
-    auto glow = Material::Create("Sprites/Default", Color(0.25f, 0.35f, 0.6f));
-    glow->blendMode = BlendMode::Additive;
-    auto shade = Material::Create("Sprites/Default", Color(0.0f, 0.0f, 0.02f, SHADE_ALPHA));
-    shade->blendMode = BlendMode::Transparent;
-    Layer(camera, "Background Glow", glow, distance, false, layer);
-    Layer(camera, "Background Shade", shade, distance, true, layer);
-    // The screens pick their palette as they open, after their scene is built, and so colour the glow.
-    if (ColorManager::instance) ColorManager::instance->backgroundGlowMaterials.push_back(glow);
+    auto texture = Texture::Create(2, ROWS);
+    texture->SetFilter(FilterMode::Bilinear);
+    texture->SetWrap(WrapMode::Clamp);
+    ColorManager* colours = ColorManager::instance;
+    PaintBackgroundGradient(*texture, colours ? colours->backgroundColor : Color(0.1f, 0.12f, 0.2f),
+                            colours ? colours->backgroundGlow : Color(0.12f, 0.16f, 0.28f));
+    if (colours) colours->backgroundGradients.push_back(texture);
+    // "Sprites/Default" draws unfogged and unlit, so the far quad keeps its colours through the run's fog.
+    auto material = Material::Create("Sprites/Default", Color::White());
+    material->SetMainTexture(std::move(texture));
+    material->blendMode = BlendMode::Opaque;
+    static const std::shared_ptr<Mesh> quad = Mesh::Create(Meshes::Quad(Vec2(1.0f)));
+    GameObject* backdrop = camera.AddChild("Background Gradient");
+    backdrop->SetLayer(layer);
+    backdrop->transform().SetLocalPosition(Vec3(0, 0, distance));
+    backdrop->transform().SetLocalScale(Vec3(SPAN_PER_DISTANCE * distance, SPAN_PER_DISTANCE * distance, 1.0f));
+    backdrop->AddComponent<MeshRenderer>(quad, std::move(material));
 }
 
 }  // namespace zk

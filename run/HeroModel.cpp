@@ -95,13 +95,8 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
     main->clearFlags = CameraClearFlags::Depth;
     main->cullingMask = LayerMask::EVERYTHING & ~LayerMask::Of(BACKGROUND_LAYER);
     main->farClipPlane = 60.0f;
-    // The background wall rides with its camera, far behind the lane.
-    GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)),
-                            Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)), Vec3(0, 0, 30));
-    wall->SetLayer(BACKGROUND_LAYER);
-    BuildBackgroundGradient(backgroundCamera, 29.0f, BACKGROUND_LAYER);
-    if (ColorManager::instance)
-        ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
+    // The background wall, the theme's gradient, rides with its camera far behind the lane.
+    BuildBackgroundGradient(backgroundCamera, 30.0f, BACKGROUND_LAYER);
 }
 
 void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& values) {

@@ -102,24 +102,27 @@ out vec4 o_color;
 void main() {
     vec4 base = u_color * texture(u_tex, v_uv * u_texOffsetScale.zw + u_texOffsetScale.xy);
     vec3 rgb = base.rgb;
-    bool lit = u_mode == 0 || u_mode == 2;
-    vec3 v = normalize(u_camPos - v_world);
-    // Double-sided faces seen from behind light as their front.
-    vec3 n = normalize(v_normal);
-    n = faceforward(n, -v, n);
-    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim.a;
-    if (lit) {
-        // A wrapped key light keeps the shadow side soft instead of flat ambient.
-        float key = clamp((dot(n, -u_sunDir) + 0.35) / 1.35, 0.0, 1.0);
-        key = key * key * (3.0 - 2.0 * key);
-        // The half vector vanishes when the sun shines straight at the camera, which then sees no highlight.
-        vec3 h = v - u_sunDir;
-        float hl = length(h);
-        float shine = hl > 1e-4 ? pow(max(dot(n, h / hl), 0.0), 32.0) * u_shine : 0.0;
-        rgb = base.rgb * (u_ambient + u_sunColor * key) + u_sunColor * shine + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb) +
-              u_emission.rgb;
-    } else if (u_mode == 4 || u_mode == 5) {
-        rgb = base.rgb + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb);
+    // Unlit and sprite surfaces (the far backgrounds among them) skip the light's work entirely.
+    if (u_mode != 1 && u_mode != 3) {
+        bool lit = u_mode == 0 || u_mode == 2;
+        vec3 v = normalize(u_camPos - v_world);
+        // Double-sided faces seen from behind light as their front.
+        vec3 n = normalize(v_normal);
+        n = faceforward(n, -v, n);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim.a;
+        if (lit) {
+            // A wrapped key light keeps the shadow side soft instead of flat ambient.
+            float key = clamp((dot(n, -u_sunDir) + 0.35) / 1.35, 0.0, 1.0);
+            key = key * key * (3.0 - 2.0 * key);
+            // The half vector vanishes when the sun shines straight at the camera, which then sees no highlight.
+            vec3 h = v - u_sunDir;
+            float hl = length(h);
+            float shine = hl > 1e-4 ? pow(max(dot(n, h / hl), 0.0), 32.0) * u_shine : 0.0;
+            rgb = base.rgb * (u_ambient + u_sunColor * key) + u_sunColor * shine + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb) +
+                  u_emission.rgb;
+        } else {
+            rgb = base.rgb + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb);
+        }
     }
     if (u_mode == 2 || u_mode == 4) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
     if (u_mode != 3) rgb = applyFog(rgb, v_depth);
