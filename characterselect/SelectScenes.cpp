@@ -4,6 +4,7 @@
 #include "characterselect/RentalPopup.h"
 #include "characterselect/SelectScreenValues.h"
 #include "customisation/BackdropArt.h"
+#include "customisation/BackgroundGradient.h"
 #include "customisation/BackgroundGrid.h"
 #include "customisation/CharacterManager.h"
 #include "customisation/CharacterPlatformHolder.h"
@@ -102,6 +103,7 @@ void BuildCharacterSelectScene(Scene& scene) {
     cameraObject->transform().SetPosition(values.zoomedOutCam.position);
     cameraObject->transform().SetEulerAngles(values.zoomedOutCam.rotation);
     if (ColorManager::instance) ColorManager::instance->SetBackgroundCamera(camera);
+    BuildBackgroundGradient(*cameraObject, 40.0f, 0);
     GameObject* sun = scene.CreateGameObject("Directional Light");
     sun->transform().SetEulerAngles(Vec3(40, -30, 0));
     sun->AddComponent<Light>()->intensity = 1.0f;

@@ -18,6 +18,8 @@ public:
     float rotationPercentage = 0.0f;
     Vec3 startingLocalCenter{0.0f, 0.5f, 0.0f};
     float radius = 1.4f;
+    /// Height of the disc's top in the platform's space, where the models' shadows lie.
+    float floorHeight = 0.0f;
     /// Angle in degrees of the first character on the ring; 90 puts it on the +z side, where the select screen's camera looks from.
     float offsetAngle = 90.0f;
     std::vector<const CharacterRewardObject*> characters;

@@ -1,5 +1,7 @@
 #include "customisation/ColorManager.h"
 
+#include "customisation/BackgroundGradient.h"
+
 #include "platform/core/Application.h"
 #include "platform/core/FileUtil.h"
 #include "platform/core/GameObject.h"
@@ -8,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 
@@ -32,12 +35,12 @@ float ShownCharge(const ColorManager& manager) {
     return std::clamp(manager.batteryLevelSource ? manager.batteryLevelSource() : 1.0f, 0.0f, 1.0f);
 }
 
-// Calls `fn` on every material still alive and forgets the ones whose scene has gone.
-template <typename Fn>
-void ForEachLive(std::vector<std::weak_ptr<Material>>& materials, Fn&& fn) {
-    std::erase_if(materials, [](const std::weak_ptr<Material>& m) { return m.expired(); });
-    for (const auto& weak : materials)
-        if (auto m = weak.lock()) fn(*m);
+// Calls `fn` on every material or texture still alive and forgets the ones whose scene has gone.
+template <typename T, typename Fn>
+void ForEachLive(std::vector<std::weak_ptr<T>>& resources, Fn&& fn) {
+    std::erase_if(resources, [](const std::weak_ptr<T>& r) { return r.expired(); });
+    for (const auto& weak : resources)
+        if (auto r = weak.lock()) fn(*r);
 }
 
 template <typename T, typename Fn>
@@ -174,8 +177,11 @@ void ColorManager::ChangeThemedColors(int _palette) {
     RenderSettings::SetFogColor(fogColor);
     ForEachLive(cameraBG, [&](Camera& camera) { camera.backgroundColor = backgroundColor; });
 
+    const Color maskColor = PaletteEntry(palette.backgroundColors, 1) * (0.3f + 0.7f * b);
+    backgroundGlow = WithOwnAlpha(maskColor, 1.0f);
+    ForEachLive(backgroundGradients, [&](Texture& t) { PaintBackgroundGradient(t, backgroundColor, backgroundGlow); });
     if (auto circuit = circuitMaterial.lock()) {
-        circuit->SetColor("_MaskColor", PaletteEntry(palette.backgroundColors, 1) * (0.3f + 0.7f * b));
+        circuit->SetColor("_MaskColor", maskColor);
         circuit->SetColor("_Color", PaletteEntry(palette.backgroundColors, 2) * (0.55f + 0.45f * b));
     }
     const float backgroundDim = 0.2f + 0.8f * b;

@@ -18,6 +18,7 @@ class Camera;
 class Image;
 class Material;
 class Text;
+class Texture;
 
 /// Owns the battery colour layer and the random theme palette, the fog of the screens and the rarity
 /// colours: it recolours the materials, images, texts and cameras handed to it and the scene fog.
@@ -77,6 +78,8 @@ public:
     Color fogColor{0, 0, 0, 1};
     /// The background colour B of the current theme (the cameras' clear colour).
     Color backgroundColor{0, 0, 0, 1};
+    /// What the background gradient adds at its top: the circuit mask colour, dimmed by the charge as the circuit is.
+    Color backgroundGlow{0, 0, 0, 1};
     Color batteryColor{1, 1, 1, 1};
 
     std::vector<std::weak_ptr<Material>> batteryMaterials;
@@ -92,6 +95,8 @@ public:
     std::vector<Ref<Image>> obstacleImagesTertiary;
     std::vector<std::weak_ptr<Material>> backgroundMaterials;
     std::vector<Ref<Image>> backgroundImages;
+    /// The backdrops' gradient textures, repainted with each palette (`PaintBackgroundGradient`).
+    std::vector<std::weak_ptr<Texture>> backgroundGradients;
     /// The background's circuit pattern ("_MaskColor" and "_Color").
     std::weak_ptr<Material> circuitMaterial;
     std::vector<Ref<Camera>> cameraBG;

@@ -1,6 +1,7 @@
 #include "run/HeroModel.h"
 
 #include "customisation/BackdropArt.h"
+#include "customisation/BackgroundGradient.h"
 #include "customisation/CharacterLooks.h"
 #include "customisation/ColorManager.h"
 #include "platform/core/GameObject.h"
@@ -14,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "run/BackgroundTiling.h"
 #include "run/CameraMovement.h"
 #include "run/ColorOnBeat.h"
@@ -69,8 +71,11 @@ void BuildHeroModel(GameObject& root, float radius) {
 }
 
 void BuildHeroGlow(GameObject& hero, float radius) {
-    // Stays on while the battery blinks, so the view test of the hero never sees it vanish.
-    hero.AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(radius * 3.2f))), Glow(Color(0.35f, 0.55f, 0.35f, 0.5f)));
+    // Stays on while the battery blinks, so the view test of the hero never sees it vanish; the soft dot keeps
+    // it a round halo that fades to nothing well inside its quad's edges.
+    auto glow = Glow(Color(0.35f, 0.55f, 0.35f, 0.5f));
+    glow->SetMainTexture(Texture::SoftDot());
+    hero.AddComponent<MeshRenderer>(Mesh::Create(Meshes::Quad(Vec2(radius * 3.2f))), std::move(glow));
 }
 
 void BuildMagnetAuraModel(GameObject& root, float radius) {
@@ -93,12 +98,8 @@ void BuildRunCameras(GameObject& mainCamera, GameObject& backgroundCamera) {
     main->clearFlags = CameraClearFlags::Depth;
     main->cullingMask = LayerMask::EVERYTHING & ~LayerMask::Of(BACKGROUND_LAYER);
     main->farClipPlane = 60.0f;
-    // The background wall rides with its camera, far behind the lane.
-    GameObject* wall = Part(backgroundCamera, "Background", Meshes::Quad(Vec2(40, 70)),
-                            Material::Create("Unlit", Color(0.12f, 0.14f, 0.24f)), Vec3(0, 0, 30));
-    wall->SetLayer(BACKGROUND_LAYER);
-    if (ColorManager::instance)
-        ColorManager::instance->backgroundMaterials.push_back(wall->GetComponent<MeshRenderer>()->sharedMaterial());
+    // The background wall, the theme's gradient, rides with its camera far behind the lane.
+    BuildBackgroundGradient(backgroundCamera, 30.0f, BACKGROUND_LAYER);
 }
 
 void BuildHeroBody(GameObject& hero, Player& player, const RunSceneValues& values) {

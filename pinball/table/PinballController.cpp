@@ -20,6 +20,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
@@ -276,6 +277,8 @@ GameObject* PinballController::CreateBall(const std::string& name, Vec3 localPos
     if (models) {
         GameObject* shell = b->AddChild("Ball Shell");
         shell->AddComponent<MeshRenderer>(models->ball, models->ballMaterial);
+        // The ball turns about z only, so a round shadow on the floor behind it may ride with it.
+        BlobShadows::AddBehind(*b, Vec3(0, 0, TABLE_FLOOR_FACE_Z - localPosition.z), Vec2(config.ballRadius * 2.6f));
     }
     auto* collider = b->AddComponent<SphereCollider>();
     collider->SetRadius(config.ballRadius);

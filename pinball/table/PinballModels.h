@@ -9,6 +9,9 @@ namespace zk {
 class Material;
 class Mesh;
 
+/// Depth of the floor's front face in the table's space: the balls roll in z = 0 and their shadows fall here.
+inline constexpr float TABLE_FLOOR_FACE_Z = 0.45f;
+
 /// The table's procedural meshes and the materials shared between repeated pieces.
 struct PinballModels {
     float ballRadius = 0.35f;

@@ -1,5 +1,6 @@
 #include "pinball/table/PinballTable.h"
 
+#include "customisation/BackgroundGradient.h"
 #include "customisation/ColorManager.h"
 #include "economy/RewardsManager.h"
 #include "pinball/table/Ball.h"
@@ -234,7 +235,7 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
 
     // The board behind the ball's plane, and the frame around it.
     GameObject* floor = root->AddChild("Floor");
-    floor->transform().SetLocalPosition(Vec3(0.65f, 5.75f, 0.55f));
+    floor->transform().SetLocalPosition(Vec3(0.65f, 5.75f, TABLE_FLOOR_FACE_Z + 0.1f));
     floor->transform().SetLocalScale(Vec3(10.9f, 21.0f, 0.2f));
     controller->floorMesh = floor->AddComponent<MeshRenderer>(models->unitBox, controller->floorMaterials[0]);
     GameObject* frame = root->AddChild("Case");
@@ -349,6 +350,7 @@ PinballController* BuildPinballTable(Scene& scene, const PinballTableSetup& setu
         auto* cam = cameraObject->AddComponent<Camera>();
         cam->backgroundColor = Color(0.05f, 0.06f, 0.1f);
         cam->farClipPlane = 80.0f;
+        BuildBackgroundGradient(*cameraObject, 60.0f, 0);
         camera->mainCamera = cam;
         camera->Snap();
     }

@@ -30,14 +30,14 @@ namespace zk {
 
 namespace {
 
-enum ShaderMode { MODE_LIT = 0, MODE_UNLIT = 1, MODE_GREY = 2, MODE_SPRITE = 3, MODE_UNLIT_GREY = 4 };
+// Baked materials carry their shading in their texture and take only the view's rim light on top.
+enum ShaderMode { MODE_LIT = 0, MODE_UNLIT = 1, MODE_GREY = 2, MODE_SPRITE = 3, MODE_UNLIT_GREY = 4, MODE_BAKED = 5 };
 
 int ModeOf(const Material& m) {
     const std::string& name = m.shaderName();
     if (name == "Standard" || name == "Mobile/Emissive" || name == "Lit") return MODE_LIT;
-    if (name == "Unlit" || name == "Particles" || name == "Unlit/Color" || name == "Unlit/Texture" ||
-        name == "Mobile/Unlit (Supports Lightmap)")
-        return MODE_UNLIT;
+    if (name == "Unlit" || name == "Particles" || name == "Unlit/Color" || name == "Unlit/Texture") return MODE_UNLIT;
+    if (name == "Mobile/Unlit (Supports Lightmap)") return MODE_BAKED;
     if (name == "Greyscale") return MODE_GREY;
     if (name == "Unlit/GreyScale") return MODE_UNLIT_GREY;
     if (name == "Sprites/Default" || name == "UI/Default") return MODE_SPRITE;
@@ -58,11 +58,13 @@ layout(location = 3) in mat4 i_model;
 uniform mat4 u_viewProj;
 uniform mat4 u_view;
 out vec3 v_normal;
+out vec3 v_world;
 out vec2 v_uv;
 out float v_depth;
 void main() {
     vec4 world = i_model * vec4(a_pos, 1.0);
     v_normal = transpose(inverse(mat3(i_model))) * a_normal;
+    v_world = world.xyz;
     v_uv = a_uv;
     v_depth = -(u_view * world).z;
     gl_Position = u_viewProj * world;
@@ -82,6 +84,7 @@ vec3 applyFog(vec3 rgb, float depth) {
 
 const char* MESH_FS = R"(
 in vec3 v_normal;
+in vec3 v_world;
 in vec2 v_uv;
 in float v_depth;
 uniform vec4 u_color;
@@ -91,14 +94,35 @@ uniform int u_mode;
 uniform vec3 u_ambient;
 uniform vec3 u_sunDir;
 uniform vec3 u_sunColor;
+uniform vec4 u_rim;
+uniform float u_shine;
+uniform vec3 u_camPos;
 uniform sampler2D u_tex;
 out vec4 o_color;
 void main() {
     vec4 base = u_color * texture(u_tex, v_uv * u_texOffsetScale.zw + u_texOffsetScale.xy);
     vec3 rgb = base.rgb;
-    if (u_mode == 0 || u_mode == 2) {
-        float ndl = max(dot(normalize(v_normal), -u_sunDir), 0.0);
-        rgb = base.rgb * (u_ambient + u_sunColor * ndl) + u_emission.rgb;
+    // Unlit and sprite surfaces (the far backgrounds among them) skip the light's work entirely.
+    if (u_mode != 1 && u_mode != 3) {
+        bool lit = u_mode == 0 || u_mode == 2;
+        vec3 v = normalize(u_camPos - v_world);
+        // Double-sided faces seen from behind light as their front.
+        vec3 n = normalize(v_normal);
+        n = faceforward(n, -v, n);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * u_rim.a;
+        if (lit) {
+            // A wrapped key light keeps the shadow side soft instead of flat ambient.
+            float key = clamp((dot(n, -u_sunDir) + 0.35) / 1.35, 0.0, 1.0);
+            key = key * key * (3.0 - 2.0 * key);
+            // The half vector vanishes when the sun shines straight at the camera, which then sees no highlight.
+            vec3 h = v - u_sunDir;
+            float hl = length(h);
+            float shine = hl > 1e-4 ? pow(max(dot(n, h / hl), 0.0), 32.0) * u_shine : 0.0;
+            rgb = base.rgb * (u_ambient + u_sunColor * key) + u_sunColor * shine + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb) +
+                  u_emission.rgb;
+        } else {
+            rgb = base.rgb + u_rim.rgb * rim * (0.6 + 0.4 * base.rgb);
+        }
     }
     if (u_mode == 2 || u_mode == 4) rgb = vec3(dot(rgb, vec3(0.299, 0.587, 0.114)));
     if (u_mode != 3) rgb = applyFog(rgb, v_depth);
@@ -310,6 +334,8 @@ bool GlRenderer::BuildPrograms() {
         p.ambient = loc("u_ambient");
         p.sunDir = loc("u_sunDir");
         p.sunColor = loc("u_sunColor");
+        p.rim = loc("u_rim");
+        p.shine = loc("u_shine");
         p.fogOn = loc("u_fogOn");
         p.fogColor = loc("u_fogColor");
         p.fogRange = loc("u_fogRange");
@@ -554,6 +580,8 @@ void GlRenderer::SetCommonUniforms(const Program& p, const Camera& camera, const
     sunDir = glm::length(sunDir) > 0 ? glm::normalize(sunDir) : Vec3(0, -1, 0);
     if (p.sunDir >= 0) glUniform3f(p.sunDir, sunDir.x, sunDir.y, sunDir.z);
     if (p.sunColor >= 0) glUniform3f(p.sunColor, sun.r, sun.g, sun.b);
+    if (p.rim >= 0) glUniform4f(p.rim, rs.rimLight.r, rs.rimLight.g, rs.rimLight.b, rs.rimLight.a);
+    if (p.shine >= 0) glUniform1f(p.shine, rs.sunHighlight);
     const Transform& t = camera.transform();
     if (p.camRight >= 0) {
         const Vec3 r = t.right(), u = t.up();
@@ -1030,10 +1058,16 @@ void GlRenderer::DrawOverlay(UiBatch& ui, RenderStats& stats, int fromOrder, int
            stats, fromOrder, toOrder);
 }
 
-void GlRenderer::Present(int windowWidth, int windowHeight) {
+void GlRenderer::Present(int windowWidth, int windowHeight, const Rect& viewport) {
     glBindFramebuffer(GL_READ_FRAMEBUFFER, frameFbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, frameW_, frameH_, 0, 0, windowWidth, windowHeight, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    const auto x = static_cast<GLint>(viewport.x), y = static_cast<GLint>(viewport.y);
+    glBlitFramebuffer(0, 0, frameW_, frameH_, x, y, x + static_cast<GLint>(viewport.width), y + static_cast<GLint>(viewport.height),
+                      GL_COLOR_BUFFER_BIT, frameW_ == static_cast<int>(viewport.width) ? GL_NEAREST : GL_LINEAR);
     glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     // One look per frame is enough to notice a fault without slowing every call down.
     if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {

@@ -10,6 +10,7 @@
 
 namespace zk {
 
+struct Rect;
 class Camera;
 class Material;
 class Mesh;
@@ -39,7 +40,8 @@ public:
     /// Draws one camera at once, between frames (a photo camera into its render texture).
     void DrawCameraNow(const Camera& camera, const std::vector<Renderer*>& visible, UiBatch& ui, RenderStats& stats);
     /// Copies the frame to the window's framebuffer.
-    void Present(int windowWidth, int windowHeight);
+    /// Copies the frame into `viewport` of the window, the bars around it black.
+    void Present(int windowWidth, int windowHeight, const Rect& viewport);
     /// Sends the frame's commands on without showing it.
     void Flush();
     /// Uploads the mesh now if it is not on the GPU as it stands.
@@ -69,7 +71,8 @@ private:
     struct Program {
         uint32_t id = 0;
         int32_t viewProj = -1, view = -1, color = -1, emission = -1, texOffsetScale = -1, mode = -1, ambient = -1, sunDir = -1,
-                sunColor = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1, camPos = -1;
+                sunColor = -1, rim = -1, shine = -1, fogOn = -1, fogColor = -1, fogRange = -1, tex = -1, camRight = -1, camUp = -1,
+                camPos = -1;
     };
     struct DrawItem {
         const Material* material;

@@ -18,9 +18,10 @@ enum class BlendMode : uint8_t {
 };
 
 /// How a surface is drawn: a shader picked by name and named colour, float and texture properties.
-/// Shaders: "Standard" (lit by the sun and ambient, plus emission, fogged), "Mobile/Emissive"
-/// (same), "Unlit" and "Mobile/Unlit (Supports Lightmap)" (colour × texture, fogged), "Greyscale"
-/// (Standard seen in grey), "Unlit/GreyScale" (Unlit seen in grey, the look of locked items),
+/// Shaders: "Standard" (a soft wrapped key light from the sun, a highlight, the rim light of `RenderSettings`,
+/// ambient and emission, fogged), "Mobile/Emissive" (same), "Unlit" (colour × texture, fogged),
+/// "Mobile/Unlit (Supports Lightmap)" (shading baked in the texture plus the rim light, fogged), "Greyscale"
+/// (Standard seen in grey), "Unlit/GreyScale" (the baked kind seen in grey, the look of locked items),
 /// "Particles" (unlit, vertex colour), "Sprites/Default" (unlit, transparent).
 /// Unknown names log once and draw as "Standard". Materials are shared through
 /// `std::shared_ptr<Material>`; a change shows on every renderer that uses it.

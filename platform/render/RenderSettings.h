@@ -16,6 +16,10 @@ struct RenderSettingsState {
     /// Used when no Light component is enabled.
     Vec3 sunDirection{0.3f, -0.8f, 0.5f};
     Color sunColor{0.85f, 0.85f, 0.8f, 1.0f};
+    /// The light that outlines lit models against the background; alpha is its strength at the silhouette.
+    Color rimLight{0.6f, 0.7f, 0.95f, 0.6f};
+    /// How bright the sun's highlight on lit models is, as a share of the sun's colour.
+    float sunHighlight = 0.25f;
 };
 
 class RenderSettings {
@@ -32,6 +36,8 @@ public:
     static void SetFogEndDistance(float d) { state.fogEndDistance = d; }
     static Color ambientLight() { return state.ambientLight; }
     static void SetAmbientLight(const Color& c) { state.ambientLight = c; }
+    static Color rimLight() { return state.rimLight; }
+    static void SetRimLight(const Color& c) { state.rimLight = c; }
     /// How much of an object's own colour remains at `distance` from the camera (1 = no fog).
     static float FogFactor(float distance);
     static void Reset() { state = {}; }

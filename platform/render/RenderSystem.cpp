@@ -153,8 +153,8 @@ void RenderSystem::Render() {
     }
     ui.RunSubmitter();
     const DrawTimer timer(drawSeconds_);
-    const int w = window_->drawableWidth(), h = window_->drawableHeight();
-    gl_->BeginFrame(w, h, stats_);
+    const Rect view = window_->viewport();
+    gl_->BeginFrame(static_cast<int>(view.width), static_cast<int>(view.height), stats_);
     auto drawCamera = [&](size_t c) {
         cameraVisible.clear();
         for (size_t i = 0; i < frameRenderers.size(); ++i)
@@ -186,7 +186,7 @@ void RenderSystem::Render() {
         // Nobody sees an offscreen window: the frame stays in its buffer for screenshots and reads.
         gl_->Flush();
     } else {
-        gl_->Present(w, h);
+        gl_->Present(window_->drawableWidth(), window_->drawableHeight(), view);
         window_->Swap();
     }
     ui.Clear();

@@ -8,6 +8,8 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace zk {
@@ -25,7 +27,35 @@ Key KeyOf(SDL_Keycode code) {
     }
 }
 
+constexpr float TALLEST = 9.0f / 19.5f;
+constexpr float WIDEST = 3.0f / 4.0f;
+
+/// The requested size, shrunk in shape to fit the display's free area when it is larger.
+void FitToDisplay(int& width, int& height) {
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w <= 0 || usable.h <= 0) return;
+    // Room for the title bar and the frame, which the usable bounds still include.
+    const float room = std::min(static_cast<float>(usable.w) / static_cast<float>(width),
+                                static_cast<float>(usable.h) * 0.92f / static_cast<float>(height));
+    if (room >= 1.0f) return;
+    width = std::max(1, static_cast<int>(std::floor(static_cast<float>(width) * room)));
+    height = std::max(1, static_cast<int>(std::floor(static_cast<float>(height) * room)));
+}
+
+void UseViewportAsScreen(const Rect& viewport) {
+    Application::SetScreenSize(static_cast<int>(viewport.width), static_cast<int>(viewport.height));
+    Application::SetSafeArea({0, 0, viewport.width, viewport.height});
+}
+
 }  // namespace
+
+Rect Window::PhoneViewport(int drawableWidth, int drawableHeight) {
+    const float w = static_cast<float>(std::max(drawableWidth, 1)), h = static_cast<float>(std::max(drawableHeight, 1));
+    const float aspect = std::clamp(w / h, TALLEST, WIDEST);
+    // Whole pixels, so the frame is copied to the window one to one and stays sharp.
+    const float width = std::min(w, std::round(h * aspect)), height = std::min(h, std::round(w / aspect));
+    return {std::floor((w - width) * 0.5f), std::floor((h - height) * 0.5f), width, height};
+}
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     if (options.offscreen) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
@@ -53,8 +83,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
         Log::Error("No display found: run with --headless, or set SDL_VIDEODRIVER=offscreen to draw without a display.");
         return nullptr;
     }
-    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                                          options.height, SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = options.width, height = options.height;
+    if (!offscreen) FitToDisplay(width, height);
+    SDL_Window* window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
+                                          SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (!window) {
         Log::Error("The window could not be opened ({}); run with --headless.", SDL_GetError());
         return nullptr;
@@ -72,8 +104,8 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options) {
     w->window_ = window;
     w->context_ = context;
     w->offscreen_ = offscreen;
-    Application::SetScreenSize(w->drawableWidth(), w->drawableHeight());
-    Application::SetSafeArea({0, 0, static_cast<float>(w->drawableWidth()), static_cast<float>(w->drawableHeight())});
+    if (!offscreen) SDL_SetWindowMinimumSize(window, 180, 320);
+    UseViewportAsScreen(w->viewport());
     return w;
 }
 
@@ -96,6 +128,11 @@ int Window::drawableHeight() const {
     return h > 0 ? h : 1;
 }
 
+Rect Window::viewport() const {
+    if (offscreen_) return {0, 0, static_cast<float>(drawableWidth()), static_cast<float>(drawableHeight())};
+    return PhoneViewport(drawableWidth(), drawableHeight());
+}
+
 void Window::Swap() { SDL_GL_SwapWindow(static_cast<SDL_Window*>(window_)); }
 
 void Window::PumpEvents(Engine& engine) {
@@ -104,15 +141,18 @@ void Window::PumpEvents(Engine& engine) {
     SDL_GetWindowSize(static_cast<SDL_Window*>(window_), &winW, &winH);
     const float sx = static_cast<float>(drawableWidth()) / static_cast<float>(winW > 0 ? winW : 1);
     const float sy = static_cast<float>(drawableHeight()) / static_cast<float>(winH > 0 ? winH : 1);
-    // Window coordinates start at the top-left; the game's screen starts at the bottom-left.
-    auto toScreen = [&](int x, int y) { return Vec2(x * sx, (static_cast<float>(winH) - static_cast<float>(y)) * sy); };
+    const Rect view = viewport();
+    // Window coordinates start at the top-left; the game's screen starts at the bottom-left of its viewport.
+    auto fromDrawable = [&](float x, float yFromTop) {
+        return Vec2(x - view.x, static_cast<float>(drawableHeight()) - yFromTop - view.y);
+    };
+    auto toScreen = [&](int x, int y) { return fromDrawable(static_cast<float>(x) * sx, static_cast<float>(y) * sy); };
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
             case SDL_QUIT: engine.RequestQuit(); break;
             case SDL_WINDOWEVENT:
                 if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
-                    Application::SetScreenSize(drawableWidth(), drawableHeight());
-                    Application::SetSafeArea({0, 0, static_cast<float>(drawableWidth()), static_cast<float>(drawableHeight())});
+                    UseViewportAsScreen(viewport());
                 } else if (e.window.event == SDL_WINDOWEVENT_MINIMIZED) {
                     engine.SetPaused(true);
                 } else if (e.window.event == SDL_WINDOWEVENT_RESTORED) {
@@ -139,7 +179,8 @@ void Window::PumpEvents(Engine& engine) {
             case SDL_FINGERUP: {
                 // Finger 0 is the mouse; real fingers count from 1.
                 const int id = 1 + static_cast<int>(e.tfinger.fingerId & 0xFFFF);
-                const Vec2 pos(e.tfinger.x * drawableWidth(), (1.0f - e.tfinger.y) * drawableHeight());
+                const Vec2 pos = fromDrawable(e.tfinger.x * static_cast<float>(drawableWidth()),
+                                              e.tfinger.y * static_cast<float>(drawableHeight()));
                 if (e.type == SDL_FINGERDOWN)
                     Input::FingerDown(id, pos);
                 else if (e.type == SDL_FINGERMOTION)

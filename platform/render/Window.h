@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/Application.h"
+
 #include <memory>
 #include <string>
 
@@ -16,9 +18,14 @@ struct WindowOptions {
     bool gles = false;
 };
 
-/// The SDL window with its OpenGL 3.3 core context; turns window events into Input calls.
+/// The SDL window with its OpenGL 3.3 core context; turns window events into Input calls. A window on a display is
+/// resizable and high-density aware: the game draws at its drawable size, kept to a phone's shape between the tall
+/// 9 : 19.5 and the wide 3 : 4 with bars on the other sides; an offscreen window draws at its own size.
 class Window {
 public:
+    /// The largest rectangle of a phone's shape centred in a drawable area, in pixels from its bottom-left.
+    static Rect PhoneViewport(int drawableWidth, int drawableHeight);
+
     /// Null with one log line when no window or GL context can be made.
     static std::unique_ptr<Window> Open(const WindowOptions& options);
     ~Window();
@@ -30,6 +37,8 @@ public:
     void Swap();
     int drawableWidth() const;
     int drawableHeight() const;
+    /// Where the game's screen lies in the drawable area.
+    Rect viewport() const;
     bool offscreen() const { return offscreen_; }
 
 private:

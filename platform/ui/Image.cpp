@@ -87,12 +87,19 @@ void Image::PopulateRadial(UiDrawList& list, Vec2 rmin, Vec2 rsize, const Color&
     static constexpr float ORIGIN_ANGLE[4] = {270.0f, 0.0f, 90.0f, 180.0f};
     const float start = ORIGIN_ANGLE[std::clamp(fillOrigin, 0, 3)];
     const float sweep = 360.0f * Mathf::Clamp01(fillAmount) * (fillClockwise ? -1.0f : 1.0f);
+    const float radius = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
+    const Vec2 inner = half - Vec2(radius);
     auto boundary = [&](float deg) {
         const float a = deg * Mathf::DEG2RAD;
         const Vec2 d{std::cos(a), std::sin(a)};
         const float tx = std::fabs(d.x) > 1e-6f ? half.x / std::fabs(d.x) : 1e30f;
         const float ty = std::fabs(d.y) > 1e-6f ? half.y / std::fabs(d.y) : 1e30f;
-        return centre + d * std::min(tx, ty);
+        const Vec2 edge = d * std::min(tx, ty);
+        if (radius <= 0.0f || std::fabs(edge.x) <= inner.x || std::fabs(edge.y) <= inner.y) return centre + edge;
+        // In a rounded corner the ray leaves through the corner's circle.
+        const Vec2 fromCircle = -Vec2(std::copysign(inner.x, edge.x), std::copysign(inner.y, edge.y));
+        const float b = glm::dot(fromCircle, d), q = glm::dot(fromCircle, fromCircle) - radius * radius;
+        return centre + d * (-b + std::sqrt(std::max(b * b - q, 0.0f)));
     };
     // Between two corners the boundary is straight, so the wedge is exact with a point at every corner it passes.
     float cornerAngles[4];
@@ -100,13 +107,17 @@ void Image::PopulateRadial(UiDrawList& list, Vec2 rmin, Vec2 rsize, const Color&
         const Vec2 corner{i == 0 || i == 3 ? half.x : -half.x, i < 2 ? half.y : -half.y};
         cornerAngles[i] = std::atan2(corner.y, corner.x) * Mathf::RAD2DEG;
     }
-    float stops[6];
+    // Rounded corners are curved, so their wedge also steps every few degrees.
+    constexpr float ROUND_STEP = 6.0f;
+    float stops[8 + static_cast<int>(360.0f / ROUND_STEP)];
     int n = 0;
     stops[n++] = 0.0f;
     for (float ca : cornerAngles) {
         float offset = fillClockwise ? std::fmod(start - ca + 720.0f, 360.0f) : std::fmod(ca - start + 720.0f, 360.0f);
         if (offset > 0.0f && offset < std::fabs(sweep)) stops[n++] = offset;
     }
+    if (radius > 0.0f)
+        for (float step = ROUND_STEP; step < std::fabs(sweep); step += ROUND_STEP) stops[n++] = step;
     stops[n++] = std::fabs(sweep);
     for (int i = 1; i < n; ++i)
         for (int j = i; j > 0 && stops[j - 1] > stops[j]; --j) std::swap(stops[j - 1], stops[j]);

@@ -28,7 +28,7 @@ public:
     FillOrigin fillOrigin = 0;
     float fillAmount = 1.0f;
     bool fillClockwise = true;
-    /// Corner radius in canvas units for rounded panels (Simple images).
+    /// Corner radius in canvas units for rounded panels (Simple images and radial fills).
     float cornerRadius = 0.0f;
 
     void SetFillAmount(float amount01);

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/core/Component.h"
+#include "platform/core/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/PointerEvents.h"
 
@@ -8,7 +9,8 @@ namespace zk {
 class Graphic;
 
 /// Base of the controls: interactable (together with the canvas groups above), a target graphic tinted by the
-/// control's state and a press scale. Everything works by tap: there is no hover state.
+/// control's state and a press scale, both eased in a short tween (the release springs back a little past its
+/// size). Everything works by tap: there is no hover state.
 class Selectable : public Component, public PointerHandler {
 public:
     bool interactable = true;
@@ -19,6 +21,9 @@ public:
     Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
     /// Scale of the control while pressed (1 keeps it still).
     float pressedScale = 0.95f;
+    /// How long the press and the release take to ease in, in real time.
+    static constexpr float PRESS_SECONDS = 0.08f;
+    static constexpr float RELEASE_SECONDS = 0.18f;
 
     void Awake() override;
     void OnDisable() override;
@@ -32,8 +37,12 @@ public:
     void OnPointerUp(const PointerEventData& e) override;
 
 protected:
-    void ApplyState();
+    /// Shows the state's look, eased unless `instant` or the change is to or from disabled.
+    void ApplyState(bool instant = false);
+    /// Eases the scale and the graphic's tint from what they show now to the state's.
+    void EaseTo(const Vec3& scale, const Color& color, bool pressing);
     bool pressed_ = false;
+    TweenId stateTween_ = 0;
     Vec3 baseScale_{1, 1, 1};
     Color baseColor_ = Color::White();
     bool baseKnown_ = false;

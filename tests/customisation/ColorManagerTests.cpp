@@ -5,20 +5,23 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "tests/support/EngineTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace zk {
 namespace {
 
-void ExpectColor(const Color& actual, const Color& expected, const std::string& what) {
-    EXPECT_NEAR(actual.r, expected.r, 1e-4f) << what;
-    EXPECT_NEAR(actual.g, expected.g, 1e-4f) << what;
-    EXPECT_NEAR(actual.b, expected.b, 1e-4f) << what;
-    EXPECT_NEAR(actual.a, expected.a, 1e-4f) << what;
+void ExpectColor(const Color& actual, const Color& expected, const std::string& what, float tolerance = 1e-4f) {
+    EXPECT_NEAR(actual.r, expected.r, tolerance) << what;
+    EXPECT_NEAR(actual.g, expected.g, tolerance) << what;
+    EXPECT_NEAR(actual.b, expected.b, tolerance) << what;
+    EXPECT_NEAR(actual.a, expected.a, tolerance) << what;
 }
 
 const Color GREEN{0.1921569f, 0.7843137f, 0.0f, 1.0f};
@@ -121,6 +124,8 @@ TEST_F(Colours, BackgroundFogAndCircuitDimWithTheCharge) {
     Image* backdrop = Create("Backdrop")->AddComponent<Image>();
     backdrop->color = Color(1, 1, 1, 0.8f);
     manager->backgroundImages.push_back(backdrop);
+    auto gradient = Texture::Create(1, 64);
+    manager->backgroundGradients.push_back(gradient);
 
     const Color bg{0.4f, 0.6f, 0.8f, 1.0f};
     for (const DimCase& c : {DimCase{1.0f, 1.0f, 1.0f, 1.0f}, DimCase{0.5f, 0.65f, 0.775f, 0.6f}, DimCase{0.0f, 0.3f, 0.55f, 0.2f}}) {
@@ -133,6 +138,15 @@ TEST_F(Colours, BackgroundFogAndCircuitDimWithTheCharge) {
         ExpectColor(circuit->GetColor("_MaskColor"), Color(0.5f, 0.5f, 1.0f, 1.0f) * c.circuitMask, at + " mask");
         ExpectColor(circuit->GetColor("_Color"), Color(1.0f, 0.5f, 0.25f, 1.0f) * c.circuitLines, at + " lines");
         ExpectColor(wall->color(), b * c.wall, at + " wall");
+        // The gradient is the background colour in the middle, with the circuit's mask colour added at the top and
+        // darker at the foot; it stays opaque even where the background is transparent black.
+        const Color mask = Color(0.5f, 0.5f, 1.0f, 1.0f) * c.circuitMask;
+        ExpectColor(gradient->GetPixel(0, 32), b.WithAlpha(1.0f), at + " gradient's middle", 0.02f);
+        const Color top = b + mask;
+        ExpectColor(gradient->GetPixel(0, 63), Color(std::min(top.r, 1.0f), std::min(top.g, 1.0f), std::min(top.b, 1.0f), 1.0f),
+                    at + " gradient's top", 0.02f);
+        const Color foot = gradient->GetPixel(0, 0);
+        EXPECT_LE(foot.r + foot.g + foot.b, (b.r + b.g + b.b) * 0.6f + 0.01f) << at << " gradient's foot";
         // Only the colour dims: the image's own opacity would otherwise shrink with every palette change.
         ExpectColor(backdrop->color, (b * c.wall).WithAlpha(0.8f), at + " image");
     }

@@ -191,6 +191,70 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
     EXPECT_GT(WhiteInk(*over, screen->backButton->gameObject()), 80) << "menu button label";
 }
 
+TEST_F(ScreenPixels, AroundTheHeroTheBackgroundShowsWithNoBoxBehindItOnTheMenuAndInARun) {
+    // Points beside the model but inside the square its halo's quad spans (1.6 radii each way), each against the
+    // background of its own row further out, where nothing of the hero reaches.
+    const float radius = 0.32f;
+    auto expectBackgroundAround = [&](const char* name) {
+        auto shot = Shot(name);
+        const Camera& camera = *Camera::main();
+        const Vec3 hero = player->transform().position();
+        auto pixel = [&](float dx, float dy) {
+            const Vec3 p = camera.WorldToScreenPoint(hero + Vec3(dx, dy, 0) * radius);
+            return shot->GetPixel(int(p.x), int(p.y));
+        };
+        for (const float dx : {-1.45f, 1.45f})
+            for (const float dy : {-1.45f, 1.45f}) {
+                const Color inside = pixel(dx, dy), outside = pixel(dx * 2.2f, dy);
+                EXPECT_NEAR(inside.r, outside.r, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(inside.g, outside.g, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(inside.b, outside.b, 0.02f) << name << " at " << dx << ", " << dy;
+            }
+    };
+    StepSeconds(0.5f);
+    expectBackgroundAround("hero_on_menu");
+    PlayFromMenu();
+    StepSeconds(0.3f);
+    expectBackgroundAround("hero_in_run");
+}
+
+/// The relative luminance of a screen pixel.
+float Luminance(const Color& c) { return 0.2126f * Linear(c.r) + 0.7152f * Linear(c.g) + 0.0722f * Linear(c.b); }
+float ContrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+TEST_F(ScreenPixels, TheMenuAndHudTextsStandOutFromTheBackgroundGradientInEveryPalette) {
+    StepSeconds(0.5f);
+    ColorManager& colours = *ColorManager::instance;
+    PersistentUI& hud = *PersistentUI::instance;
+    const std::pair<const char*, Text*> texts[] = {{"best score", hud.bestText},
+                                                   {"score", hud.scoreText},
+                                                   {"level", hud.levelText},
+                                                   {"hint", StartScreen::instance->touchToStartText}};
+    for (int palette = 0; palette < static_cast<int>(colours.colorPalettes.size()); ++palette) {
+        colours.ChangeThemedColors(palette);
+        auto shot = Shot("menu_palette");
+        for (const auto& [name, text] : texts) {
+            ASSERT_NE(text, nullptr) << name;
+            // The background is what the rectangle's rim shows most; the ink is the drawn pixel furthest from it.
+            const auto corners = RectOf(text->gameObject()).GetWorldCorners();
+            const int x0 = std::max(0, int(corners[0].x)), y0 = std::max(0, int(corners[0].y));
+            const int x1 = std::min(shot->width() - 1, int(corners[2].x)), y1 = std::min(shot->height() - 1, int(corners[2].y));
+            std::vector<float> rim;
+            for (int x = x0; x <= x1; ++x) rim.insert(rim.end(), {Luminance(shot->GetPixel(x, y0)), Luminance(shot->GetPixel(x, y1))});
+            ASSERT_GT(rim.size(), 10u) << name;
+            std::nth_element(rim.begin(), rim.begin() + long(rim.size() / 2), rim.end());
+            const float background = rim[rim.size() / 2];
+            float ink = background;
+            for (int y = y0; y <= y1; ++y)
+                for (int x = x0; x <= x1; ++x) {
+                    const float l = Luminance(shot->GetPixel(x, y));
+                    if (std::fabs(l - background) > std::fabs(ink - background)) ink = l;
+                }
+            EXPECT_GE(ContrastRatio(ink, background), 4.5f) << name << " in palette " << palette;
+        }
+    }
+}
+
 TEST_F(ScreenPixels, ThePrizeRevealLiesOverTheStartScreenAndTheHudItsCoinIncludedAndTakesTheirTouches) {
     StepSeconds(0.5f);
     PrizeManager& reveal = *PrizeManager::instance;

@@ -1,3 +1,4 @@
+#include "platform/render/BlobShadow.h"
 #include "platform/render/Camera.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -293,8 +294,11 @@ TEST_P(Pixels, ShadersByNameGreyEmitAndSample) {
     };
     RenderSettings::state.sunDirection = Vec3(0, 0, 1);
     RenderSettings::state.ambientLight = Color(0, 0, 0);
-    // A dim sun tells lit shaders (0.6 of the colour) from unlit ones (all of it).
+    // A dim sun tells lit shaders (0.6 of the colour) from unlit ones (all of it); the highlight and the rim
+    // light, which would add to both, have their own test.
     RenderSettings::state.sunColor = Color(0.6f, 0.6f, 0.6f);
+    RenderSettings::state.sunHighlight = 0;
+    RenderSettings::state.rimLight = Color::Clear();
     const Case cases[] = {
         {"greyscale of red", "Greyscale", Color(1, 0, 0), Color::Clear(), Color(0.179f, 0.179f, 0.179f)},
         {"emission lights a black surface", "Standard", Color(0, 0, 0), Color(0, 0.5f, 0), Color(0, 0.5f, 0)},
@@ -314,6 +318,42 @@ TEST_P(Pixels, ShadersByNameGreyEmitAndSample) {
         Step();
         EXPECT_THAT(Centre(), IsNear(c.expected, 0.02f)) << c.what;
     }
+}
+
+TEST_P(Pixels, TheRimLightOutlinesLitAndBakedModelsButNotUnlitOnesAndTheSunAddsAHighlight) {
+    struct Case {
+        const char* shader;
+        bool rimmed;
+    };
+    RenderSettings::state.sunDirection = Vec3(0, 0, 1);
+    RenderSettings::state.ambientLight = Color(0, 0, 0);
+    RenderSettings::state.sunColor = Color(0.5f, 0.5f, 0.5f);
+    RenderSettings::state.sunHighlight = 0;
+    // A blue rim on a red ball: any blue is the rim's.
+    RenderSettings::state.rimLight = Color(0, 0, 1, 1);
+    const Case cases[] = {{"Standard", true}, {"Mobile/Unlit (Supports Lightmap)", true}, {"Unlit", false}};
+    GameObject* ball = Create("Ball");
+    ball->transform().SetPosition({0, 0, 4});
+    auto* renderer = ball->AddComponent<MeshRenderer>(Mesh::Create(Meshes::Sphere(1.0f, 48, 32)), Material::Create("Unlit"));
+    const Vec3 edge = camera->WorldToScreenPoint({0.93f, 0, 4});
+    for (const Case& c : cases) {
+        renderer->material()->SetShader(c.shader);
+        renderer->material()->SetColor(Color(1, 0, 0));
+        Step();
+        EXPECT_LT(Centre().b, 0.05f) << c.shader << ": the face towards the camera has no rim";
+        const Color rim = At(static_cast<int>(edge.x), static_cast<int>(edge.y));
+        EXPECT_GT(rim.r, 0.1f) << c.shader << ": the edge is still the ball";
+        if (c.rimmed)
+            EXPECT_GT(rim.b, 0.1f) << c.shader;
+        else
+            EXPECT_LT(rim.b, 0.02f) << c.shader;
+    }
+    // With the sun behind the camera its highlight sits where the ball faces it, in the sun's colour.
+    renderer->material()->SetShader("Standard");
+    renderer->material()->SetColor(Color(0, 0, 0));
+    RenderSettings::state.sunHighlight = 0.6f;
+    Step();
+    EXPECT_THAT(Centre(), IsNear(Color(0.3f, 0.3f, 0.3f), 0.03f));
 }
 
 TEST_P(Pixels, MainTextureOffsetShiftsWhatIsSampled) {
@@ -435,6 +475,21 @@ TEST_P(Pixels, AGlitchCameraDisturbsWhatWasDrawnInItsViewportOnly) {
     }
     EXPECT_GT(changedTop, 0u);
     EXPECT_EQ(changedBottom, 0u);
+}
+
+TEST_P(Pixels, ABlobShadowDarkensTheSurfaceUnderItsMiddleAndFadesToNothingBeforeItsEdges) {
+    // A white floor seen from above, a shadow 2 across lying on it.
+    camera->transform().SetPosition({0, 5, 0});
+    camera->transform().SetEulerAngles({90, 0, 0});
+    GameObject* floor = Box({0, -0.05f, 0}, Color::White(), "Unlit", Vec3(6, 0.1f, 6));
+    BlobShadows::AddUnder(*floor, Vec3(0, 0.05f, 0), Vec2(2.0f));
+    Step();
+    EXPECT_LT(Centre().r, 0.6f) << "the middle of the shadow";
+    // Inside the shadow's square, past its round rim, the floor shows untouched.
+    for (const Vec3 corner : {Vec3(0.9f, 0, 0.9f), Vec3(-0.9f, 0, 0.9f), Vec3(0.9f, 0, -0.9f), Vec3(-0.9f, 0, -0.9f)}) {
+        const Vec3 p = camera->WorldToScreenPoint(corner);
+        EXPECT_THAT(At(int(p.x), int(p.y)), IsNear(Color::White(), 0.01f)) << corner.x << ", " << corner.z;
+    }
 }
 
 TEST_P(Pixels, ManyBoxesSharingMeshAndMaterialDrawInOneCall) {

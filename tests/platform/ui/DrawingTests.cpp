@@ -79,14 +79,31 @@ TEST_F(ImageDrawing, FillsCoverTheirShareOfTheImageFromTheirOrigin) {
     EXPECT_EQ(ui->drawList().triangleCount(), 0u);
 }
 
-TEST_F(ImageDrawing, RoundedPanelsCutTheirCorners) {
+TEST_F(ImageDrawing, RoundedPanelsAndTheirRadialFillsCutTheirCorners) {
     Image* panel = Ui::CreateImage(root(), "Panel", Color::White(), {200, 100});
     panel->cornerRadius = 20;
-    ui->BuildDrawList();
     // A rectangle less four corner squares plus four quarter discs, give or take the polygon's flat segments.
     const float exact = 200 * 100 - (4 - Mathf::PI) * 20 * 20;
-    EXPECT_NEAR(CoveredArea(ui->drawList()), exact, exact * 0.01f);
-    EXPECT_LT(CoveredArea(ui->drawList()), 200 * 100 - 1);
+    struct Case {
+        const char* what;
+        Image::Type type;
+        float fill;
+        float area;
+    };
+    // Half a sweep from the top, clockwise, covers the right half: two of the four corners.
+    const Case cases[] = {{"simple", Image::Type::Simple, 1.0f, exact},
+                          {"full radial fill", Image::Type::Filled, 1.0f, exact},
+                          {"half a radial fill", Image::Type::Filled, 0.5f, exact * 0.5f}};
+    panel->fillMethod = Image::FillMethod::Radial360;
+    panel->fillOrigin = 2;
+    panel->fillClockwise = true;
+    for (const Case& c : cases) {
+        panel->type = c.type;
+        panel->SetFillAmount(c.fill);
+        ui->BuildDrawList();
+        EXPECT_NEAR(CoveredArea(ui->drawList()), c.area, c.area * 0.01f) << c.what;
+        EXPECT_LT(CoveredArea(ui->drawList()), 200 * 100 * c.fill - 1) << c.what;
+    }
 }
 
 TEST_F(ImageDrawing, DrawOrderFollowsTheTreeAndTheCanvasOrder) {

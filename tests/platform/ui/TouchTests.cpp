@@ -165,17 +165,41 @@ TEST_F(Buttons, NonInteractableButtonsAndGroupsIgnoreTaps) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST_F(Buttons, APressedButtonShrinksAndTintsThenComesBack) {
+TEST_F(Buttons, APressedButtonEasesSmallerAndDarkerThenSpringsBack) {
     Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
     auto* image = button->GetComponent<Image>();
+    auto scale = [&] { return button->transform().localScale().x; };
+    Step();
     Down(0, {270, 480});
     Step();
-    EXPECT_NEAR(button->transform().localScale().x, 0.95f, 1e-5f);
+    EXPECT_LT(scale(), 1.0f) << "the press shows in its first frame";
+    EXPECT_GT(scale(), 0.95f) << "and eases in";
+    StepSeconds(Selectable::PRESS_SECONDS);
+    EXPECT_NEAR(scale(), 0.95f, 1e-5f);
     EXPECT_LT(image->color.r, 1.0f);
     Up(0, {270, 480});
-    Step(2);
-    EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-5f);
+    Step();
+    EXPECT_LT(scale(), 1.0f);
+    // A second press while it springs back shrinks from the resting size, not from where the spring had got to.
+    Down(0, {270, 480});
+    StepSeconds(Selectable::PRESS_SECONDS + 0.02f);
+    EXPECT_NEAR(scale(), 0.95f, 1e-5f);
+    Up(0, {270, 480});
+    StepSeconds(Selectable::RELEASE_SECONDS + 0.02f);
+    EXPECT_NEAR(scale(), 1.0f, 1e-5f);
     EXPECT_FLOAT_EQ(image->color.r, 1.0f);
+}
+
+TEST_F(Buttons, AButtonHiddenWhilePressedComesBackAtItsRestingLook) {
+    Button* button = Ui::CreateButton(root(), "Play", "Play", {200, 80}, Color::White());
+    Down(0, {270, 480});
+    StepSeconds(Selectable::PRESS_SECONDS + 0.02f);
+    button->gameObject().SetActive(false);
+    Step();
+    button->gameObject().SetActive(true);
+    Step();
+    EXPECT_NEAR(button->transform().localScale().x, 1.0f, 1e-5f);
+    EXPECT_FLOAT_EQ(button->GetComponent<Image>()->color.r, 1.0f);
 }
 
 TEST_F(Buttons, AButtonThatOpensAPanelUnderTheFingerDoesNotClickThePanel) {
