@@ -1,7 +1,9 @@
 #include "customisation/BatteryEmblem.h"
 #include "customisation/ColorManager.h"
 #include "pinball/PrizeManager.h"
+#include "platform/core/Time.h"
 #include "platform/render/Camera.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/RenderSystem.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
@@ -26,6 +28,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace zk {
@@ -192,23 +195,34 @@ TEST_F(ScreenPixels, StartScreenHudInARunAndTheGameOverPanelShowTheirElements) {
 }
 
 TEST_F(ScreenPixels, AroundTheHeroTheBackgroundShowsWithNoBoxBehindItOnTheMenuAndInARun) {
-    // Points beside the model but inside the square its halo's quad spans (1.6 radii each way), each against the
-    // background of its own row further out, where nothing of the hero reaches.
+    // Points beside the model but inside the square its halo's quad spans (1.6 radii each way), each against the same
+    // point of the same frame drawn without the hero: the backdrop behind is patterned, so only that compares.
     const float radius = 0.32f;
-    auto expectBackgroundAround = [&](const char* name) {
-        auto shot = Shot(name);
+    auto expectBackgroundAround = [&](const std::string& name) {
+        // Game time stands still between the two pictures, so the climb and the backdrop's glow do not move on.
+        const float pace = Time::timeScale();
+        Time::SetTimeScale(0);
+        auto shot = Shot(name.c_str());
+        auto* halo = player->GetComponent<MeshRenderer>();
+        ASSERT_NE(halo, nullptr);
+        halo->SetEnabled(false);
+        player->playerCharacter->SetActive(false);
+        auto bare = Shot((name + "_without_hero").c_str());
+        halo->SetEnabled(true);
+        player->playerCharacter->SetActive(true);
+        Time::SetTimeScale(pace);
         const Camera& camera = *Camera::main();
         const Vec3 hero = player->transform().position();
-        auto pixel = [&](float dx, float dy) {
+        auto at = [&](const Texture& picture, float dx, float dy) {
             const Vec3 p = camera.WorldToScreenPoint(hero + Vec3(dx, dy, 0) * radius);
-            return shot->GetPixel(int(p.x), int(p.y));
+            return picture.GetPixel(int(p.x), int(p.y));
         };
         for (const float dx : {-1.45f, 1.45f})
             for (const float dy : {-1.45f, 1.45f}) {
-                const Color inside = pixel(dx, dy), outside = pixel(dx * 2.2f, dy);
-                EXPECT_NEAR(inside.r, outside.r, 0.02f) << name << " at " << dx << ", " << dy;
-                EXPECT_NEAR(inside.g, outside.g, 0.02f) << name << " at " << dx << ", " << dy;
-                EXPECT_NEAR(inside.b, outside.b, 0.02f) << name << " at " << dx << ", " << dy;
+                const Color with = at(*shot, dx, dy), without = at(*bare, dx, dy);
+                EXPECT_NEAR(with.r, without.r, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(with.g, without.g, 0.02f) << name << " at " << dx << ", " << dy;
+                EXPECT_NEAR(with.b, without.b, 0.02f) << name << " at " << dx << ", " << dy;
             }
     };
     StepSeconds(0.5f);
