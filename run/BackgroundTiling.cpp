@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+
 namespace zk {
 
 void BackgroundTiling::OnEnable() {
@@ -15,12 +17,33 @@ void BackgroundTiling::SpawnTile() {
     if (!tile) return;
     // A column its builder has begun needs no first tile of its own when it is enabled.
     started_ = true;
-    const Vec3 start = startPosition ? transform().InverseTransformPoint(startPosition->position()) : Vec3(0);
-    const Vec3 at(start.x, tileHeight.y * static_cast<float>(tileCount), start.z);
-    GameObject* made = Instantiate(tile, fmt::format("Tile {}", tileCount), &gameObject());
-    made->transform().SetLocalPosition(at);
-    currentTileCenter = at;
+    GameObject* made = nullptr;
+    if (nextPrepared_ < prepared_.size()) {
+        made = prepared_[nextPrepared_++];
+        made->SetActive(true);
+    } else {
+        made = MakeTile(tileCount);
+    }
+    currentTileCenter = made->transform().localPosition();
     ++tileCount;
+}
+
+GameObject* BackgroundTiling::MakeTile(int index) {
+    const Vec3 start = startPosition ? transform().InverseTransformPoint(startPosition->position()) : Vec3(0);
+    GameObject* made = Instantiate(tile, fmt::format("Tile {}", index), &gameObject());
+    made->transform().SetLocalPosition(Vec3(start.x, tileHeight.y * static_cast<float>(index), start.z));
+    return made;
+}
+
+void BackgroundTiling::Prepare(int count) {
+    if (!tile) return;
+    prepared_.reserve(prepared_.size() + static_cast<size_t>(std::max(0, count)));
+    const int first = tileCount + static_cast<int>(prepared_.size() - nextPrepared_);
+    for (int i = 0; i < count; ++i) {
+        GameObject* made = MakeTile(first + i);
+        made->SetActive(false);
+        prepared_.push_back(made);
+    }
 }
 
 void BackgroundTiling::Update() {

@@ -3,6 +3,8 @@
 #include "platform/core/GameObject.h"
 #include "platform/core/Math.h"
 
+#include <vector>
+
 namespace zk {
 
 /// A column of background tiles that grows upward as the player climbs; tiles stay once made. Tiles stand and the
@@ -20,8 +22,14 @@ public:
     void OnEnable() override;
     void Update() override;
     void SpawnTile();
+    /// Makes the next `count` tiles ahead of time, hidden until the climb reaches them, so a long climb builds none.
+    void Prepare(int count);
 
 private:
+    GameObject* MakeTile(int index);
+
     bool started_ = false;
+    std::vector<GameObject*> prepared_;
+    size_t nextPrepared_ = 0;
 };
 }  // namespace zk

@@ -215,6 +215,7 @@ void BuildRunBackdrop(Scene& scene, GameObject& rig, GameObject& lane, Transform
         tile.AddComponent<MeshRenderer>(panelMesh, panel);
     };
     while (tiling->tileCount < b.wallTilesAhead) tiling->SpawnTile();
+    tiling->Prepare(b.wallTilesPrepared);
 }
 
 }  // namespace zk

@@ -99,6 +99,7 @@ bool RunSceneValues::Parse(const std::string& file, std::string_view text, RunSc
         in.Read(*backdrop, "wallTileSize", b.wallTileSize, MIN_RADIUS, MAX_DISTANCE);
         in.Read(*backdrop, "wallShare", b.wallShare, 0.0f, 1.0f);
         in.Read(*backdrop, "wallTilesAhead", b.wallTilesAhead, 0, 100);
+        in.Read(*backdrop, "wallTilesPrepared", b.wallTilesPrepared, 0, 1000);
     }
     Poses(read, doc, "runningPoses", out.runningPoses);
     Poses(read, doc, "boostPoses", out.boostPoses);

@@ -20,6 +20,8 @@ struct RunBackdrop {
     float wallShare = 0.9f;
     /// Panels made with the scene, so no climb a player makes has to build one mid-run.
     int wallTilesAhead = 2;
+    /// Tiles made hidden with the scene beyond those, so a long climb builds none.
+    int wallTilesPrepared = 30;
 };
 
 /// The numbers a designer tunes for the scene "Main": lane, hero, camera poses, fog and palettes.

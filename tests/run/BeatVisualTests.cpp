@@ -79,29 +79,39 @@ TEST_F(BeatVisualTest, AGridOfFourByFourTilesSpansMinusTwoToOneTileSizes) {
 }
 
 TEST_F(BeatVisualTest, AColumnThatRidesUpSlowerGrowsByTheClimbInItsOwnSpace) {
-    // The column rides at half the climb, so the climber passes its tiles at half its own pace.
-    GameObject* column = Create("Column");
-    column->transform().SetPosition(Vec3(0, 0, 20));
-    GameObject* climber = Create("Climber");
-    auto* tiling = column->AddComponent<BackgroundTiling>();
-    tiling->tileHeight = Vec3(0, 10, 0);
-    tiling->player = &climber->transform();
-    tiling->tile = [](GameObject&) {};
-    column->SetActive(false);
-    column->SetActive(true);
-    Step();
-    ASSERT_EQ(tiling->tileCount, 1);
-    for (float height : {5.0f, 30.0f, 60.0f}) {
-        climber->transform().SetPosition(Vec3(0, height, 0));
-        column->transform().SetPosition(Vec3(0, height / 2, 20));
+    // The column rides at half the climb, so the climber passes its tiles at half its own pace; tiles made ahead of
+    // time stand hidden where they will show and are the ones the climb reveals.
+    for (const int prepared : {0, 2}) {
+        GameObject* column = Create("Column");
+        column->transform().SetPosition(Vec3(0, 0, 20));
+        GameObject* climber = Create("Climber");
+        auto* tiling = column->AddComponent<BackgroundTiling>();
+        tiling->tileHeight = Vec3(0, 10, 0);
+        tiling->player = &climber->transform();
+        tiling->tile = [](GameObject&) {};
+        column->SetActive(false);
+        column->SetActive(true);
+        tiling->Prepare(prepared);
         Step();
-    }
-    // Local heights 2.5, 15 and 30 pass the centres at 0, 10 and 20: three tiles after the first.
-    EXPECT_EQ(tiling->tileCount, 4);
-    for (size_t i = 0; i < column->transform().childCount(); ++i) {
-        const Vec3 p = column->transform().GetChild(i)->localPosition();
-        EXPECT_FLOAT_EQ(p.y, 10.0f * static_cast<float>(i));
-        EXPECT_FLOAT_EQ(p.z, 0.0f) << "tiles stand in the column, not at the world's origin";
+        ASSERT_EQ(tiling->tileCount, 1) << prepared;
+        ASSERT_EQ(column->transform().childCount(), static_cast<size_t>(1 + prepared));
+        for (float height : {5.0f, 30.0f, 60.0f}) {
+            climber->transform().SetPosition(Vec3(0, height, 0));
+            column->transform().SetPosition(Vec3(0, height / 2, 20));
+            Step();
+        }
+        // Local heights 2.5, 15 and 30 pass the centres at 0, 10 and 20: three tiles after the first.
+        EXPECT_EQ(tiling->tileCount, 4) << prepared;
+        EXPECT_EQ(column->transform().childCount(), 4u) << prepared << ": only the tiles not made ahead were built";
+        for (size_t i = 0; i < column->transform().childCount(); ++i) {
+            const Transform& tile = *column->transform().GetChild(i);
+            EXPECT_FLOAT_EQ(tile.localPosition().y, 10.0f * static_cast<float>(i)) << prepared;
+            EXPECT_FLOAT_EQ(tile.localPosition().z, 0.0f) << "tiles stand in the column, not at the world's origin";
+            EXPECT_TRUE(tile.gameObject().activeSelf()) << prepared << ": tile " << i << " was reached";
+        }
+        GameObject::Destroy(column);
+        GameObject::Destroy(climber);
+        Step();
     }
 }
 

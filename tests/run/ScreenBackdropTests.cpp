@@ -24,8 +24,14 @@ TEST_F(RunBackdrop, TheCircuitGlowsAndScrollsAsTheHeroClimbsAndTheFarWallNeedsNo
     ASSERT_NE(wall, nullptr);
     Material& glow = *circuit->GetComponent<MeshRenderer>()->sharedMaterial();
     ASSERT_NE(glow.mainTexture(), nullptr);
+    const auto shown = [&] {
+        size_t n = 0;
+        for (size_t i = 0; i < wall->transform().childCount(); ++i) n += wall->transform().GetChild(i)->gameObject().activeSelf();
+        return n;
+    };
     const size_t panels = wall->childCount();
-    EXPECT_EQ(panels, 2u) << "the wall covers the view above and below the start";
+    EXPECT_EQ(shown(), 2u) << "the wall covers the view above and below the start";
+    EXPECT_GT(panels, shown()) << "panels further up are made with the scene";
 
     PlayFromMenu();
     const float startOffset = glow.GetTextureOffset("_MainTex").y;
