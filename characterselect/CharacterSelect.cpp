@@ -232,6 +232,8 @@ void CharacterSelect::SetCaptionsShown(bool shown) {
     // The zoomed-in camera lifts the model to where the name and the coin reminder stand.
     if (characterName) characterName->gameObject().SetActive(shown);
     if (reminderMask) reminderMask->gameObject().SetActive(shown);
+    // With a list open the model sits under it and a tap there belongs to the list.
+    if (characterButton) characterButton->SetActive(shown);
 }
 
 void CharacterSelect::ShowThemedPopup() {

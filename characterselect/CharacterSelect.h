@@ -53,7 +53,7 @@ public:
     void SetupSelectScreen();
     /// Shows or hides the sideways arrows; the up and down arrows are left alone.
     void SetArrowsVisibility(bool visible);
-    /// The character's name and the coin reminder over the carousel.
+    /// The character's name, the coin reminder and the tap on the model, all over the carousel.
     void SetCaptionsShown(bool shown);
     void ShowThemedPopup();
     void ShowTrackPopup();
@@ -100,6 +100,7 @@ public:
     /// First the up arrow, second the down arrow, then the sideways arrows.
     std::vector<GameObject*> platformArrows;
     Text* characterName = nullptr;
+    GameObject* characterButton = nullptr;
     GameObject* rentalAdButton = nullptr;
     RectTransform* rentalWheelSpin = nullptr;
     Text* adButtonText = nullptr;

@@ -79,6 +79,7 @@ void CharacterSelect::Build() {
                                                  SizeOf(layout, "characterButton"));
     layout.Place(RectOf(characterButtonArea->gameObject()), "characterButton");
     characterButtonArea->gameObject().AddComponent<Button>()->OnClick.Add([this] { OnCharacterButton(); }, this);
+    characterButton = &characterButtonArea->gameObject();
 
     characterName = Ui::CreateText(*safe, "Character Name", "", layout.FontSize("characterNameFont"), SizeOf(layout, "characterName"));
     layout.Place(RectOf(characterName->gameObject()), "characterName");

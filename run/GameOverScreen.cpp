@@ -174,6 +174,12 @@ void GameOverScreen::Build() {
     backButton->OnClick.Add([this] { BackToMain(); }, this);
     watchReplayButton = MakeButton(*finalRoot, "Watch Replay Button", "Watch replay", layout, "watchReplayButton", secondary);
     Localise(TextOf(watchReplayButton), "watchReplay");
+    // The pair shares the row with the photo and the share tab, so the longer languages wrap or shrink.
+    for (Button* b : {backButton, watchReplayButton}) {
+        TextOf(b)->wrap = true;
+        TextOf(b)->bestFit = true;
+        TextOf(b)->maxSize = FontOf(layout, b == backButton ? "backButton" : "watchReplayButton");
+    }
     watchReplayButton->OnClick.Add([this] { WatchReplay(); }, this);
 
     // Room for two rows under the card; the rest scrolls.

@@ -253,6 +253,8 @@ void PersistentUI::Build() {
     expParticleHead->cornerRadius = layout.Number("expParticleRadius");
     expParticleHead->raycastTarget = false;
     GameObject* sparks = Ui::CreateElement(expParticleHead->gameObject(), "Exp Sparks");
+    // The sparks fly from the head's centre; their element is the head's own rectangle, not a default box around it.
+    RectOf(*sparks).Stretch();
     expParticle = &CharacterLooks::Shared().BuildParticles("Particles/expSparks", *sparks, true);
     sparks->AddComponent<UiParticles>();
     expPercentage = MakeText(*topBar, "Exp Percentage", "0/50", layout, "expPercentage");

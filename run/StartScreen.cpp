@@ -176,10 +176,13 @@ void StartScreen::Build() {
     wheel->OnClick.Add([this] { WatchCoinAd(); }, this);
     wheelSpinAd->SetActive(false);
 
-    // Under the play prompt, shown once a best run is kept.
+    // Left of the hero, across from the wheel spin, shown once a best run is kept; longer languages wrap.
     watchBestRunButton = Ui::CreateButton(*safe, "Watch Best Run Button", "Watch best run", layout.Rect("watchBestRunButton").size,
                                           tab, font("watchBestRunFont"));
     layout.Place(RectOf(watchBestRunButton->gameObject()), "watchBestRunButton");
+    LabelOf(watchBestRunButton)->wrap = true;
+    LabelOf(watchBestRunButton)->bestFit = true;
+    LabelOf(watchBestRunButton)->maxSize = font("watchBestRunFont");
     Localise(LabelOf(watchBestRunButton), "watchBestRun");
     watchBestRunButton->OnClick.Add([this] { WatchBestRun(); }, this);
     watchBestRunButton->gameObject().SetActive(false);

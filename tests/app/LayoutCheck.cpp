@@ -119,6 +119,7 @@ std::vector<Element> DrawnElements() {
     std::vector<Element> elements;
     UiSystem* ui = UiSystem::current();
     if (!ui) return elements;
+    const Box screen{0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
     for (const UiSystem::Entry& entry : ui->CollectDrawn()) {
         if (entry.canvas->renderMode != Canvas::RenderMode::ScreenSpaceOverlay || !entry.graphic->isActiveAndEnabled()) continue;
         Element e;
@@ -139,18 +140,19 @@ std::vector<Element> DrawnElements() {
             e.ink = e.rect;
         }
         // A panel slid out of view, or scrolled out of its mask, is not on the screen at all.
-        const Box screen{0, 0, static_cast<float>(Application::screenWidth()), static_cast<float>(Application::screenHeight())};
         const Box shown = Intersect(e.clip ? Intersect(e.ink, *e.clip) : e.ink, screen);
         if (shown.empty()) continue;
         elements.push_back(e);
     }
     // A camera drawing within the interface (a prize's backdrop) covers every canvas beneath its order.
     const std::optional<int> coverOrder = InterfaceCameraOrder();
-    // A later image that holds an element whole is a panel or an overlay over it.
+    // A later image that holds an element whole is a panel or an overlay over it; what of the element lies past the
+    // screen's edge shows nowhere, so a screen-wide shade covers a ring swelling off the screen too.
     for (size_t i = 0; i < elements.size(); ++i) {
         if (coverOrder && elements[i].canvas->sortingOrder < *coverOrder) elements[i].covered = true;
+        const Box shown = Intersect(elements[i].ink, screen);
         for (size_t j = i + 1; j < elements.size() && !elements[i].covered; ++j)
-            if (!elements[j].text && elements[j].alpha >= 0.25f && elements[j].rect.Contains(elements[i].ink, 1.0f))
+            if (!elements[j].text && elements[j].alpha >= 0.25f && elements[j].rect.Contains(shown, 1.0f))
                 elements[i].covered = true;
     }
     return elements;

@@ -220,10 +220,10 @@ TEST_P(WatchInGameTest, AWatchedRunPlaysAsRecordedAndTheStartScreenComesBackWith
 INSTANTIATE_TEST_SUITE_P(
     Watching, WatchInGameTest,
     ::testing::Values(WatchCase{"the run just ended", "18 tap 380 230\n", "run-000001.txt"},
-                      WatchCase{"the best run from the start screen", "18 tap 160 230\n21 tap 270 180\n", "best.txt"},
+                      WatchCase{"the best run from the start screen", "18 tap 160 230\n21 tap 76 395\n", "best.txt"},
                       WatchCase{"leaving by Exit", "18 tap 380 230\n23 tap 470 868\n", "", nullptr, "Watching a replay"},
                       // A run would be kept over a best run that does not read, so this session only looks.
-                      WatchCase{"a damaged best run", "6 tap 270 180\n", "", "not a replay\n", "damaged (line 1", false}),
+                      WatchCase{"a damaged best run", "6 tap 76 395\n", "", "not a replay\n", "damaged (line 1", false}),
     [](const auto& param) { return CaseName(param.param.what); });
 
 TEST(ReplayRefusalTest, ADamagedFileOrOneOfOtherContentOrVersionIsRefusedWithItsLineAndPlaysNothing) {

@@ -126,7 +126,7 @@ void ScreenLayout::WalkTheGallery(unsigned kinds) {
          }},
         {"settings-language",
          [&] {
-             Tap(middle, {0, -35});
+             Tap(middle, {0, -133});
              StepSeconds(1.0f);
          }},
         {"credits", [&] { Load("Credits"); }},
