@@ -134,6 +134,14 @@ render_shape() {
     # The life's points counting into the level meter, before the continue offer covers it.
     shot experience 540 "6 down 0 $px $py
 8 up 0" --open experience --open-at 8.4
+    # The player's options: the colour-blind marks on the coins and the cases, and the biggest text.
+    make_save "$WORK/marked"; echo '{"ColorBlindMode": 1}' >"$WORK/marked/prefs.json"; DATA=$WORK/marked
+    shot run-colour-blind 2400 "" --autoplay
+    shot pinball-colour-blind 480 "6 tap $nx $ny"
+    make_save "$WORK/bigger"; echo '{"TextScale": 150}' >"$WORK/bigger/prefs.json"; DATA=$WORK/bigger
+    shot start-text-150 300 ""
+    shot settings-text-150 400 "6 tap $sx $sy"
+    DATA=$WORK/played
     read -r wx wy < <(pt 0.5 1 194 -472)
     shot wheel-ad 900 "6 tap $wx $wy"
     read -r gx gy < <(pt 0 1 115 -318)
