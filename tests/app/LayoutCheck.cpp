@@ -152,8 +152,7 @@ std::vector<Element> DrawnElements() {
         if (coverOrder && elements[i].canvas->sortingOrder < *coverOrder) elements[i].covered = true;
         const Box shown = Intersect(elements[i].ink, screen);
         for (size_t j = i + 1; j < elements.size() && !elements[i].covered; ++j)
-            if (!elements[j].text && elements[j].alpha >= 0.25f && elements[j].rect.Contains(shown, 1.0f))
-                elements[i].covered = true;
+            if (!elements[j].text && elements[j].alpha >= 0.25f && elements[j].rect.Contains(shown, 1.0f)) elements[i].covered = true;
     }
     return elements;
 }
