@@ -22,9 +22,9 @@ constexpr float REACH = 0.75f;
 constexpr float SHADE = 0.5f;
 constexpr int ROWS = 128;
 
+/// A smooth step squared, so the glow and the shade stay faint near the middle.
 float Smooth(float t) {
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float s = t * t * (3.0f - 2.0f * t);
+    const float s = Mathf::SmoothStep(0.0f, 1.0f, t);
     return s * s;
 }
 

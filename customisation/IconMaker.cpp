@@ -120,11 +120,6 @@ void StoreKept(std::string_view name, const Texture& picture) {
         Log::Warning("The icon {} could not be kept in {}; it is drawn again at the next start.", name, folder);
 }
 
-float Smooth(float edge0, float edge1, float x) {
-    const float t = std::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
-    return t * t * (3.0f - 2.0f * t);
-}
-
 /// Paints `c` over the pixel with `coverage` (0..1) of it, straight alpha.
 void Blend(Texture& t, int x, int y, Color c, float coverage) {
     const float a = std::clamp(c.a * coverage, 0.0f, 1.0f);
@@ -298,24 +293,24 @@ std::shared_ptr<Texture> IconMaker::TrackDisc(Color label, int size) {
         for (int x = 0; x < size; ++x) {
             const float dx = x + 0.5f - c, dy = y + 0.5f - c;
             const float r = std::sqrt(dx * dx + dy * dy);
-            const float inside = 1.0f - Smooth(radius - aa, radius + aa, r);
+            const float inside = 1.0f - Mathf::SmoothStep(radius - aa, radius + aa, r);
             if (inside <= 0.0f) continue;
             const float t = r / radius;
             // Grooves as faint rings, and a sheen across the vinyl from the upper left.
-            const float groove = 0.05f * (0.5f + 0.5f * std::sin(t * 140.0f)) * Smooth(0.42f, 0.46f, t);
-            const float sheen = 0.18f * std::pow(std::max(0.0f, (-dx + dy) / (r + 1e-3f)), 6.0f) * Smooth(0.4f, 0.5f, t);
+            const float groove = 0.05f * (0.5f + 0.5f * std::sin(t * 140.0f)) * Mathf::SmoothStep(0.42f, 0.46f, t);
+            const float sheen = 0.18f * std::pow(std::max(0.0f, (-dx + dy) / (r + 1e-3f)), 6.0f) * Mathf::SmoothStep(0.4f, 0.5f, t);
             Color px(vinyl.r + groove + sheen, vinyl.g + groove + sheen, vinyl.b + groove * 1.2f + sheen, 1.0f);
             const float labelR = radius * 0.40f;
-            const float onLabel = 1.0f - Smooth(labelR - aa, labelR + aa, r);
+            const float onLabel = 1.0f - Mathf::SmoothStep(labelR - aa, labelR + aa, r);
             const float shade = 1.0f - 0.18f * (r / labelR);
             px = Color(px.r + (label.r * shade - px.r) * onLabel, px.g + (label.g * shade - px.g) * onLabel,
                        px.b + (label.b * shade - px.b) * onLabel, 1.0f);
-            const float ring = 1.0f - Smooth(0.8f, 2.0f, std::abs(r - labelR));
+            const float ring = 1.0f - Mathf::SmoothStep(0.8f, 2.0f, std::abs(r - labelR));
             px = Color(px.r * (1 - ring * 0.5f), px.g * (1 - ring * 0.5f), px.b * (1 - ring * 0.5f), 1.0f);
-            const float ink01 = 1.0f - Smooth(-aa / labelR, aa / labelR, note(dx / labelR, dy / labelR));
+            const float ink01 = 1.0f - Mathf::SmoothStep(-aa / labelR, aa / labelR, note(dx / labelR, dy / labelR));
             px = Color(px.r + (ink.r - px.r) * ink01, px.g + (ink.g - px.g) * ink01, px.b + (ink.b - px.b) * ink01, 1.0f);
             const float holeR = radius * 0.035f;
-            const float hole = 1.0f - Smooth(holeR - aa, holeR + aa, r);
+            const float hole = 1.0f - Mathf::SmoothStep(holeR - aa, holeR + aa, r);
             px.a = inside * (1.0f - hole);
             disc->SetPixel(x, y, px);
         }
@@ -334,7 +329,7 @@ std::shared_ptr<Texture> IconMaker::Framed(const Texture* photo, RewardTier tier
             const float px = std::abs(x + 0.5f - half) - (half - corner), py = std::abs(y + 0.5f - half) - (half - corner);
             const float outside = std::sqrt(std::max(px, 0.0f) * std::max(px, 0.0f) + std::max(py, 0.0f) * std::max(py, 0.0f)) +
                                   std::min(std::max(px, py), 0.0f) - corner;
-            const float cover = 1.0f - Smooth(-1.0f, 0.5f, outside);
+            const float cover = 1.0f - Mathf::SmoothStep(-1.0f, 0.5f, outside);
             if (cover <= 0.0f) continue;
             const float v = static_cast<float>(y) / SIZE;
             Color fill(bottom.r + (top.r - bottom.r) * v, bottom.g + (top.g - bottom.g) * v, bottom.b + (top.b - bottom.b) * v, 1.0f);
@@ -342,7 +337,7 @@ std::shared_ptr<Texture> IconMaker::Framed(const Texture* photo, RewardTier tier
             const float gx = (x + 0.5f - half) / half, gy = (y + 0.5f - half * 1.1f) / half;
             const float glow = 0.35f * std::exp(-(gx * gx + gy * gy) * 2.2f);
             fill = Color(std::min(fill.r + glow, 1.0f), std::min(fill.g + glow, 1.0f), std::min(fill.b + glow, 1.0f), 1.0f);
-            const float ring = Smooth(-border - 1.0f, -border + 0.5f, outside);
+            const float ring = Mathf::SmoothStep(-border - 1.0f, -border + 0.5f, outside);
             fill = Color(fill.r + (rim.r - fill.r) * ring, fill.g + (rim.g - fill.g) * ring, fill.b + (rim.b - fill.b) * ring, 1.0f);
             fill.a = cover;
             icon->SetPixel(x, y, fill);

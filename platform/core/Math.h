@@ -60,6 +60,11 @@ inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 inline float Lerp(float a, float b, float t) { return a + (b - a) * Clamp01(t); }
 inline float LerpUnclamped(float a, float b, float t) { return a + (b - a) * t; }
 inline float InverseLerp(float a, float b, float v) { return a == b ? 0.0f : Clamp01((v - a) / (b - a)); }
+/// 0 below `edge0`, 1 above `edge1`, an S-curve between: soft edges for shapes drawn in code.
+inline float SmoothStep(float edge0, float edge1, float x) {
+    const float t = InverseLerp(edge0, edge1, x);
+    return t * t * (3.0f - 2.0f * t);
+}
 inline float MoveTowards(float current, float target, float maxDelta) {
     if (std::fabs(target - current) <= maxDelta) return target;
     return current + (target > current ? maxDelta : -maxDelta);
